@@ -1,0 +1,21 @@
+#include "game/game_state.h"
+
+namespace velkaro {
+
+bool GameState::CellFree(Category category, int column, int player) const {
+    if (ActiveRules == RuleSet::Triple) {
+        if (!HasTripleRow(category)) return false;
+        return TripleFree[TripleRowOf(category)][column][player];
+    }
+    return column == 1 && CategoryFree[player][category];
+}
+
+std::int32_t GameState::CellPoints(Category category, int column, int player) const {
+    if (ActiveRules == RuleSet::Triple) {
+        if (!HasTripleRow(category)) return 0;
+        return TriplePoints[TripleRowOf(category)][column][player];
+    }
+    return column == 1 ? Points[category][player] : 0;
+}
+
+}  // namespace velkaro

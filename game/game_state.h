@@ -1,0 +1,77 @@
+#pragma once
+// GameState: the one record of settings, players, high-score tables and the game in progress.
+// It has no behaviour; the operations in game.h change it and the window only shows it.
+// Players, dice and ranks count from 1; every per-player and per-die table has six entries
+// whatever the number of players or dice, and every index is range-checked.
+
+#include <cstdint>
+#include <string>
+
+#include "game/checked_array.h"
+#include "game/rules.h"
+
+namespace velkaro {
+
+template <typename T, TableName Name>
+using PerPlayer = CheckedArray<T, 1, kMaxPlayers, Name>;
+template <typename T, TableName Name>
+using PerDie = CheckedArray<T, 1, kMaxDice, Name>;
+template <typename T, TableName Name>
+using PerCategory = CheckedArray<T, 0, kCategoryCount - 1, Name>;
+template <typename T, TableName Name>
+using PerRank = CheckedArray<T, 1, kHighScoreRanks, Name>;
+template <typename T, TableName Name>
+using PerRuleSet = CheckedArray<T, 0, kRuleSetCount - 1, Name>;
+template <typename T, TableName Name>
+using PerTripleRow = CheckedArray<T, 0, kTripleRowCount - 1, Name>;
+template <typename T, TableName Name>
+using PerColumn = CheckedArray<T, 1, kTripleColumns, Name>;
+template <typename T, TableName Name>
+using PerSoundEvent = CheckedArray<T, 1, 5, Name>;
+
+struct GameState {
+    // Settings and players: survive new games.
+    RuleSet ActiveRules = RuleSet::American;
+    bool SoundOn = true;
+    bool HintsOn = true;
+    PerSoundEvent<std::string, "SoundFile"> SoundFile;
+    std::string ProgramDir;  // the program's directory, with a trailing separator
+    std::int32_t PlayerCount = 1;
+    PerPlayer<std::string, "PlayerName"> PlayerName;
+
+    // High-score tables, [rank][rule set]; rank 1 is the best.
+    PerRank<PerRuleSet<std::int32_t, "HighScorePoints">, "HighScorePoints"> HighScorePoints;
+    PerRank<PerRuleSet<std::string, "HighScoreName">, "HighScoreName"> HighScoreName;
+    PerRank<PerRuleSet<std::string, "HighScoreDate">, "HighScoreDate"> HighScoreDate;
+    std::string EnteredName;
+
+    // The game, reset by NewGame.
+    std::int32_t CurrentPlayer = 1;
+    bool GameOver = false;
+    PerPlayer<PerCategory<bool, "CategoryFree">, "CategoryFree"> CategoryFree;  // [player][category]
+    PerCategory<PerPlayer<std::int32_t, "Points">, "Points"> Points;              // [category][player]
+    PerPlayer<std::int32_t, "UpperSum"> UpperSum;
+    PerPlayer<std::int32_t, "BonusPoints"> BonusPoints;
+    PerPlayer<std::int32_t, "CardTotal"> CardTotal;
+    // [row][column][player]; points already multiplied by the column; rows 15..17 are the sums.
+    PerTripleRow<PerColumn<PerPlayer<std::int32_t, "TriplePoints">, "TriplePoints">, "TriplePoints"> TriplePoints;
+    PerTripleRow<PerColumn<PerPlayer<bool, "TripleFree">, "TripleFree">, "TripleFree"> TripleFree;
+    PerPlayer<std::int32_t, "TripleGrandTotal"> TripleGrandTotal;
+
+    // The turn, prepared by StartTurn.
+    std::int32_t DiceCount = 5;
+    PerDie<std::int32_t, "Dice"> Dice;  // 0 = not thrown yet this turn
+    PerDie<bool, "Held"> Held;
+    bool Thrown = false;
+    PerPlayer<std::int32_t, "ThrowsLeft"> ThrowsLeft;
+    PerDie<std::int32_t, "LastThrow"> LastThrow;
+    std::int32_t SavedThrowsLeft = 0;
+    std::int32_t LastBooked = 0;  // booking code of the last booking, 0 = nothing to undo
+    bool UndoPending = false;
+
+    // Shorthands for the state of one cell. `column` is 1 outside Triple.
+    bool CellFree(Category category, int column, int player) const;
+    std::int32_t CellPoints(Category category, int column, int player) const;
+};
+
+}  // namespace velkaro
