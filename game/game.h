@@ -1,0 +1,63 @@
+#pragma once
+// The operations of a game over the one GameState. Each operation changes the state and calls
+// the display operations it needs itself, in the order the turn flow prescribes; there is no
+// observer mechanism. A click that cannot act is ignored silently; no operation reports an error.
+
+#include "game/display.h"
+#include "game/game_state.h"
+#include "game/services.h"
+
+namespace velkaro {
+
+class Game {
+public:
+    Game(GameState& state, GameDisplay& display, RandomSource& random, Clock& clock);
+
+    GameState& State() { return state_; }
+    const GameState& State() const { return state_; }
+
+    // Sets ActiveRules and DiceCount (the state side of a layout change). The caller lays out
+    // the window and then starts a new game, so that no game goes on under a mix of rule sets.
+    void SetRules(RuleSet rules);
+
+    // Resets the game for all six players and prepares player 1's first turn.
+    void NewGame();
+
+    // Behind the Throw button: only while throws are left and the game is not over.
+    void ThrowDice();
+    // Behind a click on die 1..DiceCount; does nothing before the turn's first throw.
+    void ToggleHold(int die);
+
+    // Books the dice on the table into the current player's cell. Returns false, changing
+    // nothing, before the first throw of the turn or when the cell is booked. Precondition: the
+    // category is on the card, and column is 1 unless Triple (then 1..3).
+    bool BookCategory(Category category, int column);
+
+    // Takes the last booking back; does nothing when there is none (LastBooked 0).
+    void UndoLastBooking();
+    bool CanUndo() const { return state_.LastBooked > 0 && !state_.GameOver; }
+
+    // The table side of the high-score dialog's Clear (after the player said Yes): the table of
+    // ActiveRules becomes ten entries "Morvane Design", today, 0.
+    void ClearHighScores();
+
+    // The turn flow; public for the window's own calls and for tests.
+    void EndTurn();
+    void StartTurn();
+    void CheckGameEnd();
+
+    // The players' window contents after copying Triple grand totals into CardTotal.
+    PlayersView PlayersContents();
+
+private:
+    void PlaySoundEvent(SoundEvent event);
+    void ShowCard();
+    void ShowHints();
+
+    GameState& state_;
+    GameDisplay& display_;
+    RandomSource& random_;
+    Clock& clock_;
+};
+
+}  // namespace velkaro
