@@ -1,0 +1,59 @@
+#pragma once
+// The configuration file Velkaro.ini: the switches, the rule set, the five sound files and the
+// five top-ten tables. It is read once at start-up; afterwards each change is written at once
+// by the operation that makes it, key by key, so there is nothing to save at exit.
+//
+// Sections and keys (names match in any letter case):
+//   [Settings]        Sound, Hints (0 or 1, on when not 0; default 1), Rules (0..4; default 1)
+//   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
+//                     unselect.wav, highscore.wav, yahtzee.wav)
+//   [Score-Swedish], [Score-American], [Score-Kismet], [Score-Maxi], [Score-Triple]
+//                     Namn1..Namn10 (default "Morvane Software"), Score1..Score10 (default 0),
+//                     Date1..Date10 (default the date of the start-up)
+//
+// Every write throws ConfigWriteError (config/ini_file.h) when the file cannot be written. The
+// operation stops at that key: the keys before it are on disk, the later ones are not written,
+// and nothing in GameState is rolled back.
+
+#include <QString>
+
+#include "config/ini_file.h"
+#include "game/game_state.h"
+#include "game/rules.h"
+#include "game/services.h"
+
+namespace velkaro {
+
+// Where the program keeps Velkaro.ini: the user's shared settings directory
+// ($XDG_CONFIG_HOME, else ~/.config), never the program's directory or the working directory.
+QString ConfigurationFilePath();
+
+class Configuration {
+public:
+    // Remembers the path; touches no file. The program passes ConfigurationFilePath().
+    explicit Configuration(QString path);
+    const QString& Path() const { return file_.Path(); }
+
+    // Fills SoundOn, HintsOn, ActiveRules, SoundFile[1..5] and the three high-score tables from
+    // the file, each missing key with its default; needs state.ProgramDir (with its trailing
+    // separator) for the default sound files. Asks `clock` for the date once. A stored Rules
+    // outside 0..4 gives American. The tables are taken as stored, neither sorted nor checked.
+    // Never writes and never fails: a missing or unreadable file gives every default.
+    void LoadConfiguration(GameState& state, Clock& clock) const;
+
+    // Writes all 150 high-score keys from state: rank 1 to 10, within a rank the rule sets
+    // Swedish to Triple, for each Namn, Score, Date.
+    void SaveHighScores(const GameState& state);
+
+    // Settings/Sound: 1 when on, 0 when off.
+    void StoreSound(bool on);
+    // Settings/Rules: the rule set's number.
+    void StoreRules(RuleSet rules);
+    // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.
+    void StoreSoundSettings(const GameState& state);
+
+private:
+    IniFile file_;
+};
+
+}  // namespace velkaro

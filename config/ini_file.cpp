@@ -1,0 +1,322 @@
+#include "config/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+namespace velkaro {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = FoldCase(c);
+    return folded;
+}
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+std::size_t BodyStart(std::string_view bytes) { return bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; }
+
+// One line: its text is [begin, end), its line end [end, next); next == end on a last line
+// without a line end.
+struct Line {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+
+Line LineAt(std::string_view bytes, std::size_t begin) {
+    std::size_t end = bytes.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) return {begin, bytes.size(), bytes.size()};
+    const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    return {begin, end, end + (crlf ? 2 : 1)};
+}
+
+// The line end of the file's first line, so that added lines match the file.
+std::string_view LineEndingOf(std::string_view bytes) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos || bytes[end] == '\n') return "\n";
+    return (end + 1 < bytes.size() && bytes[end + 1] == '\n') ? "\r\n" : "\r";
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;        // section name or key
+    std::string_view value;       // trimmed, quotes not yet removed
+    std::size_t valueOffset = 0;  // where the value starts in the line, past the blanks after '='
+};
+
+ParsedLine ParseLine(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return {};
+    if (trimmed.front() == '[') {
+        const std::size_t close = trimmed.find(']');
+        if (close == std::string_view::npos) return {};
+        return {LineKind::Section, Trim(trimmed.substr(1, close - 1)), {}, 0};
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return {};
+    const std::string_view key = Trim(text.substr(0, equals));
+    if (key.empty()) return {};
+    std::size_t valueOffset = equals + 1;
+    while (valueOffset < text.size() && IsBlank(text[valueOffset])) ++valueOffset;
+    return {LineKind::Key, key, Trim(text.substr(equals + 1)), valueOffset};
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The value as written on its line: one line whatever `text` holds, in quotes when a reader
+// would otherwise trim it or take its own quotes off.
+std::string EncodedValue(std::string_view text) {
+    std::string value(text);
+    for (char& c : value) {
+        if (IsBreak(c) || c == '\0') c = ' ';
+    }
+    const bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                                          (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    return quote ? '"' + value + '"' : value;
+}
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string Capped(std::string_view text) {
+    if (text.size() <= kIniMaxTextLength) return std::string(text);
+    std::size_t cut = kIniMaxTextLength;
+    if (IsUtf8Continuation(text[cut])) {
+        for (std::size_t back = 1; back <= 3; ++back) {
+            const char c = text[cut - back];
+            if (IsUtf8Continuation(c)) continue;
+            if (static_cast<unsigned char>(c) >= 0xC0) cut -= back;
+            break;
+        }
+    }
+    return std::string(text.substr(0, cut));
+}
+
+constexpr std::int64_t kInt32Max = 2147483647;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Digits in `base`, at least one; none once the magnitude passes `limit`.
+std::optional<std::int64_t> Magnitude(std::string_view digits, int base, std::int64_t limit) {
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0 || digit >= base) return std::nullopt;
+        value = value * base + digit;
+        if (value > limit) return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int32_t> ParsedInteger(std::string_view text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const auto value = Magnitude(text.substr(2), 16, kInt32Max);
+        return value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
+    }
+    if (text.starts_with('$')) {
+        const auto value = Magnitude(text.substr(1), 16, kInt32Max);
+        return value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
+    }
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    const auto value = Magnitude(text, 10, negative ? kInt32Max + 1 : kInt32Max);
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -*value : *value);
+}
+
+std::string LookupKey(std::string_view section, std::string_view key) {
+    std::string joined = Folded(section);
+    joined += '\n';
+    joined += Folded(key);
+    return joined;
+}
+
+bool HasBreakOrNul(std::string_view name) { return name.find_first_of(std::string_view("\r\n\0", 3)) != name.npos; }
+
+void CheckName(std::string_view kind, std::string_view name, bool valid) {
+    if (valid && !name.empty() && !HasBreakOrNul(name) && !IsBlank(name.front()) && !IsBlank(name.back())) return;
+    throw std::invalid_argument("velkaro: the " + std::string(kind) + " name \"" + std::string(name) +
+                                "\" cannot be stored in an INI file");
+}
+
+void CheckNames(std::string_view section, std::string_view key) {
+    CheckName("section", section, section.find(']') == section.npos);
+    CheckName("key", key,
+              key.find('=') == key.npos && !key.starts_with('[') && !key.starts_with(';') && !key.starts_with('#'));
+}
+
+// The file as it is, for a write; a missing file is empty. A file that exists but cannot be
+// read is not treated as empty: writing over it would lose every other key.
+std::string ContentForWrite(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile()) throw ConfigWriteError(path, QStringLiteral("It is not a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw ConfigWriteError(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw ConfigWriteError(path, file.errorString());
+    return bytes.toStdString();
+}
+
+// `content` with `key` of `section` set to the encoded `value`.
+std::string WithValue(std::string content, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view bytes = content;
+    bool inSection = false;
+    bool sectionFound = false;
+    std::size_t insertAt = bytes.size();  // after the last key of the section, or after its header
+    bool insertNeedsBreak = false;
+    for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
+        const Line line = LineAt(bytes, pos);
+        const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
+        if (parsed.kind == LineKind::Section) {
+            if (sectionFound) break;
+            inSection = sectionFound = EqualFolded(parsed.name, section);
+        } else if (parsed.kind == LineKind::Key && inSection && EqualFolded(parsed.name, key)) {
+            const std::size_t valueBegin = line.begin + parsed.valueOffset;
+            content.replace(valueBegin, line.end - valueBegin, value);
+            return content;
+        }
+        if (inSection && parsed.kind != LineKind::Other) {
+            insertAt = line.next;
+            insertNeedsBreak = line.next == line.end;
+        }
+        pos = line.next;
+    }
+
+    const std::string_view lineEnd = LineEndingOf(bytes);
+    std::string added;
+    if (!sectionFound) {
+        insertNeedsBreak = bytes.size() > BodyStart(bytes) && !IsBreak(bytes.back());
+    }
+    if (insertNeedsBreak) added += lineEnd;
+    if (!sectionFound) {
+        added += '[';
+        added += section;
+        added += ']';
+        added += lineEnd;
+    }
+    added += key;
+    added += '=';
+    added += value;
+    added += lineEnd;
+    content.insert(insertAt, added);
+    return content;
+}
+
+}  // namespace
+
+ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
+    : std::runtime_error(
+          (QStringLiteral("Unable to write to %1").arg(path) + (reason.isEmpty() ? QString() : '\n' + reason))
+              .toStdString()),
+      path_(path) {}
+
+IniSnapshot::IniSnapshot(std::string_view bytes) {
+    std::unordered_set<std::string> sections;
+    std::string prefix;  // folded current section and '\n'
+    bool collecting = false;
+    for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
+        const Line line = LineAt(bytes, pos);
+        const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
+        if (parsed.kind == LineKind::Section) {
+            prefix = Folded(parsed.name);
+            collecting = sections.insert(prefix).second;
+            prefix += '\n';
+        } else if (parsed.kind == LineKind::Key && collecting) {
+            values_.try_emplace(prefix + Folded(parsed.name), Unquoted(parsed.value));
+        }
+        pos = line.next;
+    }
+}
+
+std::string IniSnapshot::ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const {
+    if (HasBreakOrNul(section) || HasBreakOrNul(key)) return Capped(defaultText);
+    const auto found = values_.find(LookupKey(section, key));
+    return Capped(found == values_.end() ? defaultText : std::string_view(found->second));
+}
+
+std::int32_t IniSnapshot::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const {
+    if (HasBreakOrNul(section) || HasBreakOrNul(key)) return defaultValue;
+    const auto found = values_.find(LookupKey(section, key));
+    if (found == values_.end()) return defaultValue;
+    return ParsedInteger(found->second).value_or(defaultValue);
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+IniSnapshot IniFile::Snapshot() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return IniSnapshot(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const {
+    return Snapshot().ReadText(section, key, defaultText);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const {
+    return Snapshot().ReadInteger(section, key, defaultValue);
+}
+
+void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view text) {
+    CheckNames(section, key);
+    const bool existed = QFileInfo::exists(path_);
+    const std::string before = ContentForWrite(path_);
+    const std::string after = WithValue(before, section, key, EncodedValue(text));
+    if (existed && after == before) return;
+
+    const QString directory = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(directory)) {
+        throw ConfigWriteError(path_, QStringLiteral("The directory %1 cannot be created.").arg(directory));
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) throw ConfigWriteError(path_, file.errorString());
+    if (file.write(after.data(), static_cast<qint64>(after.size())) != static_cast<qint64>(after.size())) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw ConfigWriteError(path_, reason);
+    }
+    if (!file.commit()) throw ConfigWriteError(path_, file.errorString());
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteText(section, key, std::to_string(value));
+}
+
+}  // namespace velkaro

@@ -1,0 +1,98 @@
+#pragma once
+// A small INI file service: text and integers under a section and a key, in a file that a
+// person may also edit by hand. Every other line of the file is left exactly as it was.
+//
+// The text of the file:
+// - Lines end with LF, CRLF or a lone CR, mixed as they come. A UTF-8 byte order mark at the
+//   start is skipped when reading and kept when writing.
+// - Space and tab around a line, a section name, a key and a value are not part of them.
+// - A line starting with ';' or '#' is a comment. There are no comments at the end of a line:
+//   ';' and '#' inside a value belong to the value (file names may hold them).
+// - "[name]" starts a section; text after the first ']' is ignored. A line starting with '['
+//   without a ']' is neither a section nor a key.
+// - "key=value" is a key of the current section; the key ends at the first '='. Keys before
+//   the first section belong to no section and are never found. A line without '=' is ignored.
+// - Section and key names match without regard to ASCII letter case. When a section occurs
+//   twice, only the first is used (read and written); within it the first matching key wins.
+// - A value enclosed in double quotes is read without them, so that white space at its ends
+//   survives: the writer quotes exactly the values that would otherwise read back changed.
+// - Text is bytes; no encoding is assumed or checked. The program stores UTF-8.
+//
+// Reads never fail: an unreadable, missing or garbled file gives the defaults. Reading is one
+// pass over the file, linear in its size, whatever it holds.
+// Writes are atomic: the new file is written beside the old one and renamed over it, so a
+// crash, a kill or a full disk leaves either the old file or the new one, never a torn one.
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace velkaro {
+
+// A write that could not be made. what() is "Unable to write to <path>", followed by a newline
+// and the system's reason when there is one.
+class ConfigWriteError : public std::runtime_error {
+public:
+    ConfigWriteError(const QString& path, const QString& reason);
+    const QString& Path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// The most bytes a read of text returns; a longer value is cut, never inside a UTF-8 sequence.
+inline constexpr std::size_t kIniMaxTextLength = 1023;
+
+// The content of the file at one moment, parsed once, for many reads.
+class IniSnapshot {
+public:
+    IniSnapshot() = default;  // an empty file
+    explicit IniSnapshot(std::string_view bytes);
+
+    // The stored text, or `defaultText` when the section or the key is missing. A key stored
+    // with an empty value reads as empty. At most kIniMaxTextLength bytes.
+    std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const;
+    // The stored text as a 32-bit signed integer: decimal with an optional sign, or hexadecimal
+    // after "0x", "0X" or "$". A missing key, any other text or a number out of range gives
+    // `defaultValue`.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+
+private:
+    // Folded "section\nkey" -> value, unquoted; no name holds a line break, so the join is
+    // unambiguous.
+    std::unordered_map<std::string, std::string> values_;
+};
+
+class IniFile {
+public:
+    // Remembers the path; touches no file.
+    explicit IniFile(QString path);
+    const QString& Path() const { return path_; }
+
+    // Reads the file once; a missing or unreadable file is an empty one.
+    IniSnapshot Snapshot() const;
+    // Snapshot().ReadText(...) and Snapshot().ReadInteger(...): each reads the file again.
+    std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+
+    // Gives the key its value on disk before returning: replaces the value of the existing key,
+    // or adds the key after the last key of the section, or adds the section at the end of the
+    // file; creates the file and its directory when missing. New lines end the way the file's
+    // first line does (LF in a new file). A CR, LF or NUL in `text` is stored as a space, so a
+    // value stays on its line. Nothing is written when the file already holds the same bytes.
+    // Throws ConfigWriteError when the file cannot be read or replaced; the file is then as it
+    // was. Throws std::invalid_argument for a section or key name that could not be read back
+    // (empty, with a line break or NUL, white space at an end, ']' in a section, '=' in a key,
+    // a key starting with '[', ';' or '#'); the file is not touched.
+    void WriteText(std::string_view section, std::string_view key, std::string_view text);
+    // WriteText of the decimal digits, with '-' when negative.
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+private:
+    QString path_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,302 @@
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "tests/config/temp_file.h"
+
+namespace velkaro {
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    std::int32_t MillisecondOfDayUtc() override { return 0; }
+    std::string DateStamp() override {
+        ++calls;
+        return "01-Aug-97";
+    }
+    int calls = 0;
+};
+
+constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
+constexpr const char* kSectionNames[] = {"Score-Swedish", "Score-American", "Score-Kismet", "Score-Maxi",
+                                         "Score-Triple"};
+
+class ConfigurationTest : public TempFileTest {
+protected:
+    // A state whose settings all differ from the defaults, so that a load must set each of them.
+    static GameState StaleState() {
+        GameState state;
+        state.ProgramDir = "/opt/velkaro/";
+        state.SoundOn = false;
+        state.HintsOn = false;
+        state.ActiveRules = RuleSet::Triple;
+        state.SoundFile.Fill("stale");
+        for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+            state.HighScoreName[rank].Fill("stale");
+            state.HighScorePoints[rank].Fill(-1);
+            state.HighScoreDate[rank].Fill("stale");
+        }
+        return state;
+    }
+
+    GameState Loaded() {
+        GameState state = StaleState();
+        Configuration(path_).LoadConfiguration(state, clock_);
+        return state;
+    }
+
+    FixedClock clock_;
+};
+
+TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
+    const GameState state = Loaded();
+    EXPECT_TRUE(state.SoundOn);
+    EXPECT_TRUE(state.HintsOn);
+    EXPECT_EQ(state.ActiveRules, RuleSet::American);
+    EXPECT_EQ(state.SoundFile[1], "/opt/velkaro/rolldice.wav");
+    EXPECT_EQ(state.SoundFile[2], "/opt/velkaro/select.wav");
+    EXPECT_EQ(state.SoundFile[3], "/opt/velkaro/unselect.wav");
+    EXPECT_EQ(state.SoundFile[4], "/opt/velkaro/highscore.wav");
+    EXPECT_EQ(state.SoundFile[5], "/opt/velkaro/yahtzee.wav");
+    for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+        for (RuleSet rules : kAllRules) {
+            SCOPED_TRACE(testing::Message() << "rank " << rank << " rules " << static_cast<int>(rules));
+            EXPECT_EQ(state.HighScoreName[rank][rules], "Morvane Software");
+            EXPECT_EQ(state.HighScorePoints[rank][rules], 0);
+            EXPECT_EQ(state.HighScoreDate[rank][rules], "01-Aug-97");
+        }
+    }
+    EXPECT_EQ(clock_.calls, 1);
+    EXPECT_FALSE(Exists());
+}
+
+TEST_F(ConfigurationTest, StoredValuesAreTaken) {
+    Put("[Settings]\n"
+        "Sound=0\n"
+        "Hints=7\n"
+        "Rules=3\n"
+        "[Sounds]\n"
+        "Sound1=\n"
+        "sound2=/home/eva/click.wav\n"
+        "[Score-Swedish]\n"
+        "Namn2=Anna\n"
+        "Score2=250\n"
+        "Date2=02-Jan-99\n"
+        "Score3=0x1F\n"
+        "Score4=abc\n"
+        "Score5=$1F\n"
+        "[score-american]\n"
+        "SCORE1=5\n"
+        "Score2=400\n");
+    const std::string before = Bytes();
+    const GameState state = Loaded();
+    EXPECT_FALSE(state.SoundOn);
+    EXPECT_TRUE(state.HintsOn);
+    EXPECT_EQ(state.ActiveRules, RuleSet::Maxi);
+    EXPECT_EQ(state.SoundFile[1], "");
+    EXPECT_EQ(state.SoundFile[2], "/home/eva/click.wav");
+    EXPECT_EQ(state.SoundFile[3], "/opt/velkaro/unselect.wav");
+    EXPECT_EQ(state.HighScoreName[2][RuleSet::Swedish], "Anna");
+    EXPECT_EQ(state.HighScorePoints[2][RuleSet::Swedish], 250);
+    EXPECT_EQ(state.HighScoreDate[2][RuleSet::Swedish], "02-Jan-99");
+    EXPECT_EQ(state.HighScorePoints[3][RuleSet::Swedish], 31);
+    EXPECT_EQ(state.HighScorePoints[4][RuleSet::Swedish], 0);
+    EXPECT_EQ(state.HighScorePoints[5][RuleSet::Swedish], 31);
+    // Taken as stored, not sorted.
+    EXPECT_EQ(state.HighScorePoints[1][RuleSet::American], 5);
+    EXPECT_EQ(state.HighScorePoints[2][RuleSet::American], 400);
+    EXPECT_EQ(state.HighScoreName[1][RuleSet::American], "Morvane Software");
+    EXPECT_EQ(state.HighScorePoints[2][RuleSet::Kismet], 0);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ConfigurationTest, RulesOutsideTheRuleSetsFallBackToAmerican) {
+    const struct {
+        const char* stored;
+        RuleSet expected;
+    } cases[] = {
+        {"0", RuleSet::Swedish},   {"1", RuleSet::American},
+        {"2", RuleSet::Kismet},    {"3", RuleSet::Maxi},
+        {"4", RuleSet::Triple},    {"0x2", RuleSet::Kismet},
+        {"5", RuleSet::American},  {"9", RuleSet::American},
+        {"-1", RuleSet::American}, {"2147483647", RuleSet::American},
+        {"x", RuleSet::American},
+    };
+    for (const auto& c : cases) {
+        Put(std::string("[Settings]\nRules=") + c.stored + "\n");
+        EXPECT_EQ(Loaded().ActiveRules, c.expected) << "Rules=" << c.stored;
+    }
+}
+
+// Every entry distinct, with the texts a player can type.
+GameState FilledTables() {
+    GameState state;
+    for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+        for (RuleSet rules : kAllRules) {
+            const std::string tag = std::to_string(rank) + "/" + std::to_string(static_cast<int>(rules));
+            state.HighScoreName[rank][rules] = rank == 1 ? "\xC3\x85sa \"the\" = best; #1 " + tag : "Player " + tag;
+            state.HighScorePoints[rank][rules] = rank == 10 ? -rank : 1000 * static_cast<int>(rules) + 11 - rank;
+            state.HighScoreDate[rank][rules] =
+                std::to_string(rank) + "-Maj-0" + std::to_string(static_cast<int>(rules));
+        }
+    }
+    state.HighScoreName[3][RuleSet::Maxi] = "";
+    return state;
+}
+
+TEST_F(ConfigurationTest, SaveHighScoresWritesAll150KeysInOrder) {
+    const GameState saved = FilledTables();
+    Configuration(path_).SaveHighScores(saved);
+
+    std::string expected;
+    for (int r = 0; r < kRuleSetCount; ++r) {
+        expected += std::string("[") + kSectionNames[r] + "]\n";
+        for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+            const RuleSet rules = kAllRules[r];
+            const std::string name = saved.HighScoreName[rank][rules];
+            const std::string n = std::to_string(rank);
+            expected += "Namn" + n + "=" + (name.ends_with(' ') ? '"' + name + '"' : name) + "\n";
+            expected += "Score" + n + "=" + std::to_string(saved.HighScorePoints[rank][rules]) + "\n";
+            expected += "Date" + n + "=" + saved.HighScoreDate[rank][rules] + "\n";
+        }
+    }
+    EXPECT_EQ(Visible(Bytes()), Visible(expected));
+
+    GameState loaded = StaleState();
+    Configuration(path_).LoadConfiguration(loaded, clock_);
+    EXPECT_EQ(loaded.HighScoreName, saved.HighScoreName);
+    EXPECT_EQ(loaded.HighScorePoints, saved.HighScorePoints);
+    EXPECT_EQ(loaded.HighScoreDate, saved.HighScoreDate);
+}
+
+TEST_F(ConfigurationTest, ANameWithLineBreaksAddsNoKey) {
+    GameState saved = FilledTables();
+    saved.HighScoreName[1][RuleSet::Swedish] = "Eve\n[Settings]\nRules=4\r\nSound=0\r[Score-Swedish]\nScore1=999";
+    Configuration(path_).SaveHighScores(saved);
+    const GameState loaded = Loaded();
+    EXPECT_EQ(loaded.ActiveRules, RuleSet::American);
+    EXPECT_TRUE(loaded.SoundOn);
+    EXPECT_EQ(loaded.HighScoreName[1][RuleSet::Swedish], "Eve [Settings] Rules=4  Sound=0 [Score-Swedish] Score1=999");
+    saved.HighScoreName[1][RuleSet::Swedish] = loaded.HighScoreName[1][RuleSet::Swedish];
+    EXPECT_EQ(loaded.HighScoreName, saved.HighScoreName);
+    EXPECT_EQ(loaded.HighScorePoints, saved.HighScorePoints);
+    EXPECT_EQ(loaded.HighScoreDate, saved.HighScoreDate);
+}
+
+TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
+    Configuration configuration(path_);
+    configuration.StoreSound(false);
+    configuration.StoreRules(RuleSet::Kismet);
+    GameState state;
+    for (int i = 1; i <= 5; ++i) state.SoundFile[i] = "/s/" + std::to_string(i) + ".wav";
+    state.HintsOn = false;
+    configuration.StoreSoundSettings(state);
+    EXPECT_EQ(Bytes(),
+              "[Settings]\nSound=0\nRules=2\nHints=0\n"
+              "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=/s/3.wav\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
+
+    configuration.StoreSound(true);
+    configuration.StoreRules(RuleSet::Swedish);
+    state.HintsOn = true;
+    state.SoundFile[3] = "";
+    configuration.StoreSoundSettings(state);
+    EXPECT_EQ(Bytes(),
+              "[Settings]\nSound=1\nRules=0\nHints=1\n"
+              "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
+    const GameState loaded = Loaded();
+    EXPECT_EQ(loaded.ActiveRules, RuleSet::Swedish);
+    EXPECT_EQ(loaded.SoundFile, state.SoundFile);
+}
+
+TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
+    const QString blocker = PathOf("blocker");
+    Put(blocker, "x");
+    const QString path = blocker + "/Velkaro.ini";
+    const GameState state = FilledTables();
+    const struct {
+        const char* name;
+        std::function<void(Configuration&)> write;
+    } cases[] = {
+        {"SaveHighScores", [&](Configuration& c) { c.SaveHighScores(state); }},
+        {"StoreSound", [](Configuration& c) { c.StoreSound(false); }},
+        {"StoreRules", [](Configuration& c) { c.StoreRules(RuleSet::Maxi); }},
+        {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
+    };
+    for (const auto& c : cases) {
+        Configuration configuration(path);
+        try {
+            c.write(configuration);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ConfigWriteError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Unable to write to " + path.toStdString()))
+                << c.name << ": " << error.what();
+        }
+    }
+    EXPECT_EQ(Bytes(blocker), "x");
+}
+
+TEST_F(ConfigurationTest, HostileFilesLoadAndStayUntouched) {
+    std::mt19937 random(20240601);
+    std::string noise(10 * 1024 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+
+    std::string manySections;
+    for (int i = 0; i < 100000; ++i)
+        manySections += "[Section" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    manySections += "[Score-Triple]\nScore10=77\n";
+
+    std::string longLine = "[Sounds]\nSound1=" + std::string(10 * 1024 * 1024, 'a');
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<void(const GameState&)> check;
+    } cases[] = {
+        {"10 MB of random bytes", noise, nullptr},
+        {"10 MB of NUL", std::string(10 * 1024 * 1024, '\0'), nullptr},
+        {"100,000 sections", manySections,
+         [](const GameState& s) { EXPECT_EQ(s.HighScorePoints[10][RuleSet::Triple], 77); }},
+        {"a 10 MB line", longLine, [](const GameState& s) { EXPECT_EQ(s.SoundFile[1], std::string(1023, 'a')); }},
+        {"mixed line ends", "[Settings]\r\nSound=0\rHints=0\n\r\nRules=3\n\r[Sounds]\r\r\nSound1=x\r\n\n\r\rSound2=y",
+         [](const GameState& s) {
+             EXPECT_FALSE(s.SoundOn);
+             EXPECT_FALSE(s.HintsOn);
+             EXPECT_EQ(s.ActiveRules, RuleSet::Maxi);
+             EXPECT_EQ(s.SoundFile[1], "x");
+             EXPECT_EQ(s.SoundFile[2], "y");
+         }},
+        {"invalid UTF-8",
+         "[Score-Swedish]\nNamn1=\xC3\x28\xFF\xFE\x80\xED\xA0\x80\n[\xFF\xFE]\nScore1=5\n[Settings\xC0]\nSound=0\n",
+         [](const GameState& s) {
+             EXPECT_EQ(s.HighScoreName[1][RuleSet::Swedish], "\xC3\x28\xFF\xFE\x80\xED\xA0\x80");
+             EXPECT_EQ(s.HighScorePoints[1][RuleSet::Swedish], 0);
+             EXPECT_TRUE(s.SoundOn);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.bytes);
+        const GameState state = Loaded();
+        if (c.check) c.check(state);
+        EXPECT_TRUE(Bytes() == c.bytes) << "the file changed";
+    }
+}
+
+TEST(ConfigurationFilePath, IsInTheUsersConfigDirectory) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    EXPECT_EQ(ConfigurationFilePath(), dir.path() + "/Velkaro.ini");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ConfigurationFilePath(), QDir::homePath() + "/.config/Velkaro.ini");
+    if (wasSet) qputenv("XDG_CONFIG_HOME", saved);
+}
+
+}  // namespace
+}  // namespace velkaro
