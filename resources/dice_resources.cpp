@@ -1,1 +1,0 @@
-// Placeholder until the dice pictures are embedded.
