@@ -76,9 +76,11 @@ void CheckInvariants(const GameState& s, const std::string& where) {
         ASSERT_LE(s.Dice[i], 6);
     }
     for (int p = 1; p <= kMaxPlayers; ++p) {
-        for (int c = 0; c < kCategoryCount; ++c)
-            if (s.ActiveRules != RuleSet::Triple && s.CategoryFree[p][c])
+        for (int c = 0; c < kCategoryCount; ++c) {
+            if (s.ActiveRules != RuleSet::Triple && s.CategoryFree[p][c]) {
                 ASSERT_TRUE(OnCard(s.ActiveRules, static_cast<Category>(c))) << "category " << c;
+            }
+        }
         ASSERT_EQ(StoredTotal(s, p), ExpectedTotal(s, p)) << "player " << p;
     }
 }
