@@ -1,0 +1,29 @@
+#pragma once
+// The game's help window: shows the HTML help file that lives beside the program.
+
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace velkaro {
+
+// A plain non-modal window around a QTextBrowser; links inside the file work, links out of it are
+// handed to the desktop.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Opens the contents page (the top) of `helpFile` and brings the window to the front. A bare name
+    // such as "Velkaro.hlp" is looked up in the program's directory; an absolute path is taken as it is.
+    // A file that cannot be read is reported in an error box (with the path and the system's reason),
+    // and the window is left as it was.
+    void ShowContents(const QString& helpFile);
+
+    QTextBrowser* Browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+};
+
+}  // namespace velkaro
