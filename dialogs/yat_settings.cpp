@@ -1,0 +1,164 @@
+#include "dialogs/yat_settings.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "dialogs/messages.h"
+
+namespace velkaro {
+namespace {
+
+constexpr int kRowTops[5] = {4, 33, 63, 92, 121};
+constexpr int kEditLeft = 72;
+constexpr int kLabelRight = 69;  // labels end here, right-aligned
+constexpr int kButtonLeft = 324;
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      configuration_(configuration),
+      OpenSound([this] { return RunOpenSound(); }) {
+    setObjectName(QStringLiteral("Settings"));
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedSize(368, 238);
+
+    SettingTabs = Named(new QTabWidget(this), "SettingTabs");
+    SettingTabs->setGeometry(8, 4, 353, 201);
+
+    GameSettings = Named(new QWidget, "GameSettings");
+    Hints = Named(new QCheckBox(QStringLiteral("Hints"), GameSettings), "Hints");
+    // 65 pixels is too narrow for the caption in some fonts; never cut it.
+    Hints->setGeometry(8, 8, std::max(65, Hints->sizeHint().width()), 17);
+    SettingTabs->addTab(GameSettings, QStringLiteral("Game"));
+
+    SoundSettings = Named(new QWidget, "SoundSettings");
+    struct Row {
+        QLabel*& label;
+        QLineEdit*& edit;
+        QPushButton*& button;
+        const char* name;
+        const char* caption;
+    };
+    const Row rows[5] = {
+        {ThrowLabel, ThrowEdit, ThrowButton, "Throw", "Throw"},
+        {SelectLabel, SelectEdit, SelectButton, "Select", "Select"},
+        {UnselectLabel, UnselectEdit, UnselectButton, "Unselect", "Unselect"},
+        {HighscoreLabel, HighscoreEdit, HighscoreButton, "Highscore", "High Score"},
+        {YahtzeeLabel, YahtzeeEdit, YahtzeeButton, "Yahtzee", "Yahtzee"},
+    };
+    QFont buttonFont = font();
+    buttonFont.setPixelSize(17);
+    for (int i = 0; i < 5; ++i) {
+        const Row& row = rows[i];
+        const QString name = QString::fromLatin1(row.name);
+        const int top = kRowTops[i];
+
+        row.edit = new QLineEdit(SoundSettings);
+        row.edit->setObjectName(name + "Edit");
+        row.edit->setGeometry(kEditLeft, top, 249, 24);
+
+        row.label = new QLabel(QString::fromLatin1(row.caption), SoundSettings);
+        row.label->setObjectName(name + "Label");
+        row.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        row.label->setGeometry(0, top + 4, kLabelRight, 20);
+        row.label->setBuddy(row.edit);
+
+        row.button = new QPushButton(QStringLiteral("..."), SoundSettings);
+        row.button->setObjectName(name + "Button");
+        row.button->setFont(buttonFont);
+        row.button->setGeometry(kButtonLeft, top, 20, 24);
+        connect(row.button, &QPushButton::clicked, this, &TSettings::OpenWaveFile);
+    }
+    SettingTabs->addTab(SoundSettings, QStringLiteral("Sound"));
+    SettingTabs->setCurrentWidget(GameSettings);
+
+    Ok = Named(new QPushButton(QStringLiteral("Ok"), this), "Ok");
+    Ok->setGeometry(200, 210, 75, 25);
+    Ok->setDefault(true);
+    connect(Ok, &QPushButton::clicked, this, &TSettings::OkClick);
+
+    Cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "Cancel");
+    Cancel->setGeometry(286, 210, 75, 25);
+    connect(Cancel, &QPushButton::clicked, this, &TSettings::CancelClick);
+}
+
+void TSettings::SetSoundFileChooser(SoundFileChooser chooser) { OpenSound = std::move(chooser); }
+
+void TSettings::showEvent(QShowEvent* event) {
+    // A spontaneous show is the window system restoring the dialog; what was typed stays.
+    if (!event->spontaneous()) {
+        if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+std::array<QLineEdit*, 5> TSettings::Edits() const {
+    return {ThrowEdit, SelectEdit, UnselectEdit, HighscoreEdit, YahtzeeEdit};
+}
+
+std::array<QPushButton*, 5> TSettings::Buttons() const {
+    return {ThrowButton, SelectButton, UnselectButton, HighscoreButton, YahtzeeButton};
+}
+
+void TSettings::FormShow() {
+    const auto edits = Edits();
+    for (int i = 0; i < 5; ++i) edits[i]->setText(QString::fromStdString(state_.SoundFile[i + 1]));
+    Hints->setChecked(state_.HintsOn);
+}
+
+void TSettings::OpenWaveFile() {
+    const auto buttons = Buttons();
+    const auto row = std::find(buttons.begin(), buttons.end(), sender());
+    if (row == buttons.end()) return;
+    const QString chosen = OpenSound();
+    if (!chosen.isEmpty()) Edits()[row - buttons.begin()]->setText(chosen);
+}
+
+void TSettings::OkClick() {
+    const auto edits = Edits();
+    for (int i = 0; i < 5; ++i) state_.SoundFile[i + 1] = edits[i]->text().toStdString();
+    state_.HintsOn = Hints->isChecked();
+    try {
+        configuration_.StoreSoundSettings(state_);
+    } catch (const ConfigWriteError& error) {
+        // The new settings stay in force for this run even though the file lost them.
+        ShowError(this, QString::fromUtf8(error.what()));
+    }
+    accept();
+}
+
+void TSettings::CancelClick() { reject(); }
+
+QString TSettings::RunOpenSound() {
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenSound"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Wave files (*.wav)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace velkaro
