@@ -1,11 +1,15 @@
+// Program entry: the application, then the main window, whose start-up runs before any dialog
+// exists; the dialogs are made after it, hidden. Closing the main window ends the program, and
+// nothing is saved then: every setting was written when it changed.
 #include <QApplication>
 
 #include "window/yatzy.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The title of the message boxes. No display name: the platform would append it to the
+    // window's own caption.
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velkaro"));
     velkaro::TForm1 window;
     window.show();
     return QApplication::exec();

@@ -1,10 +1,566 @@
 #include "window/yatzy.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "config/system_clock.h"
+#include "dialogs/help_viewer.h"
+#include "dialogs/messages.h"
+#include "game/checked_array.h"
+#include "resources/dice_pictures.h"
+#include "window/card_layout.h"
+#include "window/card_widgets.h"
+#include "window/sound_player.h"
+
 namespace velkaro {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+// One row of the card: its cells in columns 1 to 3 (columns 2 and 3 only for the categories
+// Triple has), its caption and the click handler of its cells.
+struct TForm1::CategoryControls {
+    Category category;
+    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
+    QLabel* TForm1::*caption;
+    void (TForm1::*click)(QObject*);
+};
+
+// A sum row: cells by column, caption, and the cell's name for column 1.
+struct TForm1::SumControls {
+    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
+    const char* cellName;
+    QLabel* TForm1::*caption;
+    const char* captionName;
+    const char* captionText;
+    bool boldCaption;
+};
+
+namespace {
+
+constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+int CaptionLeft(Category category) {
+    return category == Category::SmallStraight || category == Category::LargeStraight ? kWideCaptionLeft : kCaptionLeft;
+}
+
+QSize CaptionSize(Category category) {
+    if (category == Category::SmallStraight || category == Category::LargeStraight)
+        return {kWideCaptionWidth, kCaptionHeight};
+    if (category == Category::Sixes) return {kCaptionWidth, kSixesCaptionHeight};
+    return {kCaptionWidth, kCaptionHeight};
+}
+
+void SetBold(QLabel* label, bool bold) {
+    QFont font = label->font();
+    if (font.bold() == bold) return;
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+// "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
+// up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
+QFont CardFont() {
+    const QString wanted = QStringLiteral("MS Sans Serif");
+    const QString family =
+        QFontDatabase::hasFamily(wanted) ? wanted : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont font(family);
+    for (int pixels = 11; pixels >= 7; --pixels) {
+        font.setPixelSize(pixels);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        bool fits = metrics.height() <= kSixesCaptionHeight &&
+                    metrics.horizontalAdvance(QStringLiteral("Grand Total")) + 2 <= kCaptionWidth;
+        for (int c = 0; c < kCategoryCount && fits; ++c) {
+            const auto category = static_cast<Category>(c);
+            fits = metrics.horizontalAdvance(FromView(InfoOf(category).caption)) + 2 <= CaptionSize(category).width();
+        }
+        if (fits) break;
+    }
+    return font;
+}
+
+}  // namespace
+
+const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTable() {
+    using C = Category;
+    using F = TForm1;
+    static const std::array<CategoryControls, kCategoryCount> table{{
+        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::Label1, &F::SifferButtonClick},
+        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::Label2, &F::SifferButtonClick},
+        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::Label3, &F::SifferButtonClick},
+        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::Label4, &F::SifferButtonClick},
+        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::Label5, &F::SifferButtonClick},
+        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::Label6, &F::SifferButtonClick},
+        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Label1par, &F::Button1parClick},
+        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Label2par, &F::Button2parClick},
+        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Label3par, &F::Poang3parClick},
+        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Label2ColorPair, &F::Poang2ColorPairClick},
+        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::LabelTretal, &F::CheckOfAKind},
+        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::LabelFyrtal, &F::CheckOfAKind},
+        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::LabelFemtal, &F::CheckOfAKind},
+        {C::SmallStraight,
+         {&F::PoangLitenStege, &F::PoangLitenStegex2, &F::PoangLitenStegex3},
+         &F::LabelLitenStege,
+         &F::ButtonLitenStegeClick},
+        {C::LargeStraight,
+         {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3},
+         &F::LabelStorStege,
+         &F::ButtonStorStegeClick},
+        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::LabelFullStraight, &F::PoangFullStraightClick},
+        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::LabelFlush, &F::PoangFlushClick},
+        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::LabelColorHouse, &F::PoangColorHouseClick},
+        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::LabelKok, &F::ButtonKokClick},
+        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::LabelVilla, &F::PoangVillaClick},
+        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::LabelTower, &F::PoangTowerClick},
+        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::LabelChans, &F::ButtonChansClick},
+        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::LabelYatzy, &F::ButtonYatzyClick},
+    }};
+    return table;
+}
+
+const std::array<TForm1::SumControls, 3>& TForm1::SumTable() {
+    using F = TForm1;
+    static const std::array<SumControls, 3> table{{
+        {{&F::TotalSifferPoang, &F::TotalSifferPoangx2, &F::TotalSifferPoangx3},
+         "TotalSifferPoang",
+         &F::SifferSumma,
+         "SifferSumma",
+         "Total",
+         true},
+        {{&F::Bonus, &F::Bonusx2, &F::Bonusx3}, "Bonus", &F::BonusLabel, "BonusLabel", "Bonus", false},
+        {{&F::TotalPoang, &F::TotalPoangx2, &F::TotalPoangx3},
+         "TotalPoang",
+         &F::TotalSumma,
+         "TotalSumma",
+         "Total",
+         true},
+    }};
+    return table;
+}
+
+const std::array<DieImage * TForm1::*, kMaxDice>& TForm1::DiceTable() {
+    static const std::array<DieImage * TForm1::*, kMaxDice> table{&TForm1::DiceImage1, &TForm1::DiceImage2,
+                                                                  &TForm1::DiceImage3, &TForm1::DiceImage4,
+                                                                  &TForm1::DiceImage5, &TForm1::DiceImage6};
+    return table;
+}
+
+TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
+      random_(random ? std::move(random) : std::make_unique<StdRandomSource>()),
+      clock_(std::make_unique<SystemClock>()),
+      game_(state_, *this, *random_, *clock_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro 2.2"));
+    sound_ = new SoundPlayer(this);
+    BuildMenu();
+    BuildCard();
+    // The client area follows the central widget's fixed size, and the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    helpFile_ = QStringLiteral("Velkaro.hlp");
+    state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
+    config_.LoadConfiguration(state_, *clock_);
+    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    ApplyLayout();
+    if (!state_.SoundOn) Ljud->setChecked(false);
+    pictures_ = LoadDicePictures(devicePixelRatioF());
+    game_.NewGame();
 }
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
+                             void (TForm1::*click)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, click);
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
+    game->setObjectName(QStringLiteral("Game"));
+    Nyttspel = item(game, "Nyttspel", "&New Game", Qt::Key_F2, &TForm1::NyttspelClick);
+    Topplista1 = item(game, "Topplista1", "&High Scores...", Qt::Key_F3, &TForm1::Topplista1Click);
+    separator(game, "N2");
+    QMenu* rules = game->addMenu(QStringLiteral("&Rules"));
+    rules->setObjectName(QStringLiteral("Rules"));
+    ruleItems_ = new QActionGroup(this);
+    ruleItems_->setExclusive(true);
+    for (RuleSet set : RulesMenuOrder()) {
+        const RuleSetInfo& info = InfoOf(set);
+        QAction* action = rules->addAction(FromView(info.menuCaption));
+        action->setObjectName(FromView(info.menuItem));
+        action->setCheckable(true);
+        ruleItems_->addAction(action);
+        ruleItem_[static_cast<std::size_t>(set)] = action;
+        connect(action, &QAction::triggered, this, [this, action] { ReglerClick(action); });
+    }
+    separator(game, "N4");
+    Undo = item(game, "Undo", "Undo", Qt::Key_Delete, &TForm1::UndoClick);
+    separator(game, "N1");
+    Avsluta1 = item(game, "Avsluta1", "E&xit", {}, &TForm1::Avsluta1Click);
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("Regler"));
+    Ljud = item(options, "Ljud", "S&ound", {}, &TForm1::LjudClick);
+    Ljud->setCheckable(true);
+    Ljud->setChecked(true);
+    separator(options, "N3");
+    PlayerSettings = item(options, "PlayerSettings", "&Players...", {}, &TForm1::PlayerSettingsClick);
+    Settings = item(options, "Settings", "&Settings...", {}, &TForm1::SettingsClick);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Hjlp1"));
+    Hjlp2 = item(help, "Hjlp2", "&Help", Qt::Key_F1, &TForm1::Hjlp2Click);
+    separator(help, "N5");
+    Om1 = item(help, "Om1", "&About...", {}, &TForm1::Om1Click);
+}
+
+void TForm1::BuildCard() {
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("ClientArea"));
+    card->setFont(CardFont());
+    setCentralWidget(card);
+
+    const auto caption = [card](const QString& name, const QString& text, bool bold) {
+        auto* label = new QLabel(text, card);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedSize(kCaptionWidth, kCaptionHeight);
+        if (bold) SetBold(label, true);
+        return label;
+    };
+
+    // Hidden rows keep the place they had when they were last shown; before that, their place on
+    // the Maxi card, or the Kismet card for the colour rows.
+    const CardLayout& maxi = LayoutOf(RuleSet::Maxi);
+    const CardLayout& kismet = LayoutOf(RuleSet::Kismet);
+    for (const CategoryControls& row : CategoryTable()) {
+        const CategoryInfo& info = InfoOf(row.category);
+        const int top = CellTop(maxi, row.category) >= 0 ? CellTop(maxi, row.category) : CellTop(kismet, row.category);
+        for (int column = 1; column <= kTripleColumns; ++column) {
+            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
+            if (member == nullptr) continue;
+            auto* cell = new ScoreCell(FromView(info.cell) + QLatin1String(kColumnSuffix[column - 1]), true, card);
+            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)],
+                       column == 1 ? top : FixedColumnTop(row.category));
+            connect(cell, &ScoreCell::clicked, this,
+                    [this, click = row.click](QObject* sender) { (this->*click)(sender); });
+            this->*member = cell;
+        }
+        QLabel* label = caption(FromView(info.label), FromView(info.caption), false);
+        label->setFixedSize(CaptionSize(row.category));
+        label->move(CaptionLeft(row.category), top + kCaptionDrop);
+        this->*row.caption = label;
+    }
+
+    const std::array<int, 3> sumTops{kUpperSumTop, kBonusTop, TotalTop(LayoutOf(RuleSet::Swedish))};
+    for (std::size_t s = 0; s < SumTable().size(); ++s) {
+        const SumControls& sum = SumTable()[s];
+        for (int column = 1; column <= kTripleColumns; ++column) {
+            auto* cell =
+                new ScoreCell(QLatin1String(sum.cellName) + QLatin1String(kColumnSuffix[column - 1]), false, card);
+            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)], sumTops[s]);
+            this->*sum.cells[static_cast<std::size_t>(column - 1)] = cell;
+        }
+        QLabel* label = caption(QLatin1String(sum.captionName), QLatin1String(sum.captionText), sum.boldCaption);
+        label->move(kCaptionLeft, sumTops[s] + kCaptionDrop);
+        this->*sum.caption = label;
+    }
+    TripleTotal = new ScoreCell(QStringLiteral("TripleTotal"), false, card);
+    TripleTotal->setFixedSize(kGrandTotalWidth, kCellHeight);
+    TripleTotal->move(kGrandTotalLeft, kGrandTotalTop);
+    TripleTotalLabel = caption(QStringLiteral("TripleTotalLabel"), QStringLiteral("Grand Total"), true);
+    TripleTotalLabel->move(kGrandTotalCaptionLeft, kGrandTotalCaptionTop);
+
+    MenuBevel = new QFrame(card);
+    MenuBevel->setObjectName(QStringLiteral("MenuBevel"));
+    MenuBevel->setFrameShape(QFrame::HLine);
+    MenuBevel->setFrameShadow(QFrame::Sunken);
+    MenuBevel->setGeometry(0, 0, LayoutOf(RuleSet::Swedish).dice.clientWidth, kMenuBevelHeight);
+
+    Bevel1 = new QFrame(card);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->lower();  // the dice stand inside the frame
+
+    for (int die = 1; die <= kMaxDice; ++die) {
+        auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
+        connect(image, &DieImage::clicked, this, &TForm1::DiceImageClick);
+        this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
+    }
+
+    Throw = new QPushButton(QStringLiteral("Throw"), card);
+    Throw->setObjectName(QStringLiteral("Throw"));
+    Throw->setFixedSize(kThrowWidth, kThrowHeight);
+    // Drawn as the default button. A main window has no default-button mechanism of its own, so
+    // keyPressEvent presses it on Enter when another control has the focus.
+    Throw->setDefault(true);
+    connect(Throw, &QPushButton::clicked, this, &TForm1::ThrowClick);
+}
+
+void TForm1::ApplyLayout() {
+    game_.SetRules(state_.ActiveRules);  // DiceCount follows the rule set
+    const CardLayout& card = LayoutOf(state_.ActiveRules);
+    const RuleSetInfo& info = InfoOf(state_.ActiveRules);
+    const bool triple = info.columns == kTripleColumns;
+
+    for (const CategoryControls& row : CategoryTable()) {
+        ScoreCell* cell = this->*row.cells[0];
+        QLabel* label = this->*row.caption;
+        const int top = CellTop(card, row.category);
+        if (top >= 0) {
+            cell->move(kColumnLeft[0], top);
+            label->move(CaptionLeft(row.category), top + kCaptionDrop);
+        }
+        cell->setVisible(top >= 0);
+        label->setVisible(top >= 0);
+        for (std::size_t column = 1; column < kTripleColumns; ++column) {
+            if (row.cells[column] != nullptr) (this->*row.cells[column])->setVisible(triple);
+        }
+    }
+    for (const SumControls& sum : SumTable()) {
+        for (std::size_t column = 1; column < kTripleColumns; ++column) (this->*sum.cells[column])->setVisible(triple);
+    }
+    TotalPoang->move(kColumnLeft[0], TotalTop(card));
+    TotalSumma->move(kCaptionLeft, TotalTop(card) + kCaptionDrop);
+    TripleTotal->setVisible(triple);
+    TripleTotalLabel->setVisible(triple);
+
+    const DiceArea& area = card.dice;
+    MenuBevel->resize(area.clientWidth, kMenuBevelHeight);
+    Bevel1->setGeometry(area.frameLeft, area.frameTop, area.frameWidth, kDiceFrameHeight);
+    for (std::size_t i = 0; i < kMaxDice; ++i) {
+        DieImage* image = this->*DiceTable()[i];
+        const bool inPlay = static_cast<int>(i) < info.diceCount;
+        if (inPlay) image->move(area.diceLefts[i], area.diceTop);
+        image->setVisible(inPlay);
+    }
+    Throw->move(area.throwLeft, area.throwTop);
+
+    // The window follows through its layout's fixed size constraint; a resize keeps its place
+    // on the screen.
+    centralWidget()->setFixedSize(area.clientWidth, area.clientHeight);
+    layout()->activate();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // The Throw button is the window's default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
+        Throw->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// --- GameDisplay ---
+
+void TForm1::ShowCard(const CardView& card) {
+    for (const CategoryControls& row : CategoryTable()) {
+        const auto c = static_cast<std::size_t>(row.category);
+        for (std::size_t column = 0; column < kTripleColumns; ++column) {
+            const std::optional<std::string>& text = card.cells[c][column];
+            if (text && row.cells[column] != nullptr)
+                (this->*row.cells[column])->setText(QString::fromStdString(*text));
+        }
+        if (card.captionEnabled[c]) (this->*row.caption)->setEnabled(*card.captionEnabled[c]);
+    }
+    const std::array<const std::array<std::optional<std::string>, kTripleColumns>*, 3> sums{&card.upperSum, &card.bonus,
+                                                                                            &card.total};
+    for (std::size_t s = 0; s < sums.size(); ++s) {
+        for (std::size_t column = 0; column < kTripleColumns; ++column) {
+            const std::optional<std::string>& text = (*sums[s])[column];
+            if (text) (this->*SumTable()[s].cells[column])->setText(QString::fromStdString(*text));
+        }
+    }
+    if (card.grandTotal) TripleTotal->setText(QString::fromStdString(*card.grandTotal));
+}
+
+void TForm1::ShowHints(const HintMarks& bold) {
+    for (const CategoryControls& row : CategoryTable())
+        SetBold(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
+}
+
+void TForm1::ClearHints() {
+    for (const CategoryControls& row : CategoryTable()) SetBold(this->*row.caption, false);
+}
+
+void TForm1::ShowDie(int die, int picture) {
+    if (die < 1 || die > kMaxDice) IndexViolation("die", die, 1, kMaxDice);
+    if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
+    (this->*DiceTable()[static_cast<std::size_t>(die - 1)])->SetPicture(pictures_[static_cast<std::size_t>(picture)]);
+}
+
+void TForm1::EnableDice(bool enabled) {
+    for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
+}
+
+void TForm1::EnableThrow(bool enabled) { Throw->setEnabled(enabled); }
+
+void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
+
+void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
+
+// TODO(players window): show the players' score window with `players`.
+void TForm1::ShowPlayersWindow(const PlayersView&) {}
+
+// TODO(players window): close the players' score window.
+void TForm1::ClosePlayersWindow() {}
+
+// TODO(players window): refill the players' score window from `players`.
+void TForm1::RefreshPlayersWindow(const PlayersView&) {}
+
+// TODO(name entry dialog): run TNamnInput modally; until it exists no name is ever given.
+std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>&) { return std::nullopt; }
+
+// TODO(high-score dialog): tell THighscore that the table of ActiveRules has a new entry.
+void TForm1::HighScoreInserted() {}
+
+// TODO(high-score dialog): run THighscore modally for ActiveRules.
+void TForm1::ShowHighScoreDialog() {}
+
+void TForm1::ShowNoHighScore() { ShowMessage(this, QStringLiteral("Sorry, no high score... Better luck next time!")); }
+
+// --- Menu commands ---
+
+void TForm1::NyttspelClick() { game_.NewGame(); }
+
+// TODO(high-score dialog): show THighscore modally for ActiveRules.
+void TForm1::Topplista1Click() {}
+
+void TForm1::ReglerClick(QObject* sender) {
+    std::optional<RuleSet> chosen;
+    for (RuleSet set : RulesMenuOrder()) {
+        if (ruleItem_[static_cast<std::size_t>(set)] == sender) chosen = set;
+    }
+    if (!chosen) return;
+    // The exclusive group takes the check mark off the other four items.
+    ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
+    game_.SetRules(*chosen);
+    ApplyLayout();
+    try {
+        config_.StoreRules(*chosen);
+    } catch (const ConfigWriteError& error) {
+        // The layout already belongs to the new rule set, so the game must follow it.
+        ReportWriteError(error);
+    }
+    game_.NewGame();
+}
+
+void TForm1::UndoClick() { game_.UndoLastBooking(); }
+
+void TForm1::Avsluta1Click() { close(); }
+
+void TForm1::LjudClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    state_.SoundOn = Ljud->isChecked();
+    try {
+        config_.StoreSound(state_.SoundOn);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+// TODO(player setup dialog): run TPlayerSettings; a new game when the number of players changed.
+void TForm1::PlayerSettingsClick() {}
+
+// TODO(settings dialog): run TSettings modally, then ClearHints() when HintsOn is off.
+void TForm1::SettingsClick() {}
+
+void TForm1::Hjlp2Click() {
+    if (help_ == nullptr) help_ = new HelpViewer(this);
+    help_->ShowContents(helpFile_);
+}
+
+void TForm1::Om1Click() { ShowMessage(this, QStringLiteral("Velkaro 2.2\nReleased: 24th November 97")); }
+
+void TForm1::ReportWriteError(const ConfigWriteError& error) { ShowError(this, QString::fromUtf8(error.what())); }
+
+// --- Clicks on the card ---
+
+void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categories) {
+    const int columns = InfoOf(state_.ActiveRules).columns;
+    for (Category category : categories) {
+        // A category off the card has no visible cell, and the game may not be asked to book it.
+        if (!OnCard(state_.ActiveRules, category)) continue;
+        const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(category)];
+        for (int column = 1; column <= columns; ++column) {
+            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
+            if (member != nullptr && this->*member == sender) {
+                game_.BookCategory(category, column);
+                return;
+            }
+        }
+    }
+}
+
+void TForm1::SifferButtonClick(QObject* sender) {
+    using C = Category;
+    BookCellOf(sender, {C::Ones, C::Twos, C::Threes, C::Fours, C::Fives, C::Sixes});
+}
+void TForm1::Button1parClick(QObject* sender) { BookCellOf(sender, {Category::OnePair}); }
+void TForm1::Button2parClick(QObject* sender) { BookCellOf(sender, {Category::TwoPairs}); }
+void TForm1::Poang3parClick(QObject* sender) { BookCellOf(sender, {Category::ThreePairs}); }
+void TForm1::CheckOfAKind(QObject* sender) {
+    BookCellOf(sender, {Category::ThreeOfAKind, Category::FourOfAKind, Category::FiveOfAKind});
+}
+void TForm1::ButtonLitenStegeClick(QObject* sender) { BookCellOf(sender, {Category::SmallStraight}); }
+void TForm1::ButtonStorStegeClick(QObject* sender) { BookCellOf(sender, {Category::LargeStraight}); }
+void TForm1::PoangFullStraightClick(QObject* sender) { BookCellOf(sender, {Category::FullStraight}); }
+void TForm1::ButtonKokClick(QObject* sender) { BookCellOf(sender, {Category::FullHouse}); }
+void TForm1::ButtonChansClick(QObject* sender) { BookCellOf(sender, {Category::Chance}); }
+void TForm1::ButtonYatzyClick(QObject* sender) { BookCellOf(sender, {Category::Yahtzee}); }
+void TForm1::Poang2ColorPairClick(QObject* sender) { BookCellOf(sender, {Category::TwoPairColor}); }
+void TForm1::PoangFlushClick(QObject* sender) { BookCellOf(sender, {Category::Flush}); }
+void TForm1::PoangColorHouseClick(QObject* sender) { BookCellOf(sender, {Category::ColorHouse}); }
+void TForm1::PoangVillaClick(QObject* sender) { BookCellOf(sender, {Category::Villa}); }
+void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::Tower}); }
+
+void TForm1::DiceImageClick(QObject* sender) {
+    for (int die = 1; die <= state_.DiceCount; ++die) {
+        if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
+            game_.ToggleHold(die);
+            return;
+        }
+    }
+}
+
+void TForm1::ThrowClick() { game_.ThrowDice(); }
 
 }  // namespace velkaro

@@ -1,14 +1,180 @@
 #pragma once
+// TForm1, the main window: the score card of the current player, the dice, the Throw button and
+// the menu. It shows what the game tells it through GameDisplay and forwards every click to
+// Game; it decides nothing about the rules itself.
 
 #include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "config/configuration.h"
+#include "game/display.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "game/services.h"
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace velkaro {
 
-// The main window: score card, dice, Throw button and menu.
-class TForm1 : public QMainWindow {
+class DieImage;
+class HelpViewer;
+class ScoreCell;
+class SoundPlayer;
+
+class TForm1 : public QMainWindow, public GameDisplay {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The start-up of the window: builds the controls, reads the settings, lays out the card for
+    // the stored rule set, loads the dice pictures and starts a game. `random` gives the faces of
+    // the dice (a StdRandomSource when null); `configPath` is the configuration file (the user's
+    // Velkaro.ini when empty). Tests pass both.
+    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // For the dialogs, which show and change the one state through the game's operations.
+    GameState& State() { return state_; }
+    Game& Operations() { return game_; }
+    const QString& HelpFile() const { return helpFile_; }
+    Configuration& Config() { return config_; }
+
+    // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
+    void ApplyLayout();
+
+    // GameDisplay.
+    void ShowCard(const CardView& card) override;
+    void ShowHints(const HintMarks& bold) override;
+    void ClearHints() override;
+    void ShowDie(int die, int picture) override;
+    void EnableDice(bool enabled) override;
+    void EnableThrow(bool enabled) override;
+    void EnableUndo(bool enabled) override;
+    void PlaySound(SoundEvent event, const std::string& file) override;
+    void ShowPlayersWindow(const PlayersView& players) override;
+    void ClosePlayersWindow() override;
+    void RefreshPlayersWindow(const PlayersView& players) override;
+    std::optional<std::string> AskHighScoreName(const std::optional<std::string>& prefill) override;
+    void HighScoreInserted() override;
+    void ShowHighScoreDialog() override;
+    void ShowNoHighScore() override;
+
+    // Menu commands.
+    void NyttspelClick();
+    void Topplista1Click();
+    void ReglerClick(QObject* sender);  // the five items of the Rules submenu
+    void UndoClick();
+    void Avsluta1Click();
+    void LjudClick();
+    void PlayerSettingsClick();
+    void SettingsClick();
+    void Hjlp2Click();
+    void Om1Click();
+
+    // Clicks on the card. Each booking handler serves the cells of its categories and finds the
+    // cell by comparing `sender` with its own controls; a sender that is none of them books nothing.
+    void SifferButtonClick(QObject* sender);
+    void Button1parClick(QObject* sender);
+    void Button2parClick(QObject* sender);
+    void Poang3parClick(QObject* sender);
+    void CheckOfAKind(QObject* sender);
+    void ButtonLitenStegeClick(QObject* sender);
+    void ButtonStorStegeClick(QObject* sender);
+    void PoangFullStraightClick(QObject* sender);
+    void ButtonKokClick(QObject* sender);
+    void ButtonChansClick(QObject* sender);
+    void ButtonYatzyClick(QObject* sender);
+    void Poang2ColorPairClick(QObject* sender);
+    void PoangFlushClick(QObject* sender);
+    void PoangColorHouseClick(QObject* sender);
+    void PoangVillaClick(QObject* sender);
+    void PoangTowerClick(QObject* sender);
+    void DiceImageClick(QObject* sender);
+    void ThrowClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct CategoryControls;
+    struct SumControls;
+    static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
+    static const std::array<SumControls, 3>& SumTable();
+    static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
+
+    void BuildMenu();
+    void BuildCard();
+    // Books the first of `categories` whose cell is `sender`.
+    void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
+    // A write of the configuration that failed is reported here; the caller goes on.
+    void ReportWriteError(const ConfigWriteError& error);
+
+    // Start-up state, in the order the window's start-up fills it.
+    QString helpFile_;
+    Configuration config_;
+    GameState state_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<Clock> clock_;
+    Game game_;
+    std::array<QPixmap, kDicePictureCount> pictures_;
+    SoundPlayer* sound_ = nullptr;
+    HelpViewer* help_ = nullptr;  // made at the first request for help
+    bool centred_ = false;
+
+    // Menu items.
+    QAction* Nyttspel = nullptr;
+    QAction* Topplista1 = nullptr;
+    QActionGroup* ruleItems_ = nullptr;
+    std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
+    QAction* Undo = nullptr;
+    QAction* Avsluta1 = nullptr;
+    QAction* Ljud = nullptr;
+    QAction* PlayerSettings = nullptr;
+    QAction* Settings = nullptr;
+    QAction* Hjlp2 = nullptr;
+    QAction* Om1 = nullptr;
+
+    // The card. Column 1 cells and the captions, in Category order.
+    ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
+              *Poang6 = nullptr, *Poang1par = nullptr, *Poang2par = nullptr, *Poang3par = nullptr,
+              *Poang2ColorPair = nullptr, *PoangTretal = nullptr, *PoangFyrtal = nullptr, *PoangFemtal = nullptr,
+              *PoangLitenStege = nullptr, *PoangStorStege = nullptr, *PoangFullStraight = nullptr,
+              *PoangFlush = nullptr, *PoangColorHouse = nullptr, *PoangKok = nullptr, *PoangVilla = nullptr,
+              *PoangTower = nullptr, *PoangChans = nullptr, *PoangYatzy = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label1par = nullptr, *Label2par = nullptr, *Label3par = nullptr,
+           *Label2ColorPair = nullptr, *LabelTretal = nullptr, *LabelFyrtal = nullptr, *LabelFemtal = nullptr,
+           *LabelLitenStege = nullptr, *LabelStorStege = nullptr, *LabelFullStraight = nullptr, *LabelFlush = nullptr,
+           *LabelColorHouse = nullptr, *LabelKok = nullptr, *LabelVilla = nullptr, *LabelTower = nullptr,
+           *LabelChans = nullptr, *LabelYatzy = nullptr;
+    // Triple's second and third columns.
+    ScoreCell *Poang1x2 = nullptr, *Poang2x2 = nullptr, *Poang3x2 = nullptr, *Poang4x2 = nullptr, *Poang5x2 = nullptr,
+              *Poang6x2 = nullptr, *Poang1parx2 = nullptr, *Poang2parx2 = nullptr, *PoangTretalx2 = nullptr,
+              *PoangFyrtalx2 = nullptr, *PoangLitenStegex2 = nullptr, *PoangStorStegex2 = nullptr,
+              *PoangKokx2 = nullptr, *PoangChansx2 = nullptr, *PoangYatzyx2 = nullptr;
+    ScoreCell *Poang1x3 = nullptr, *Poang2x3 = nullptr, *Poang3x3 = nullptr, *Poang4x3 = nullptr, *Poang5x3 = nullptr,
+              *Poang6x3 = nullptr, *Poang1parx3 = nullptr, *Poang2parx3 = nullptr, *PoangTretalx3 = nullptr,
+              *PoangFyrtalx3 = nullptr, *PoangLitenStegex3 = nullptr, *PoangStorStegex3 = nullptr,
+              *PoangKokx3 = nullptr, *PoangChansx3 = nullptr, *PoangYatzyx3 = nullptr;
+    // Sums, by column.
+    ScoreCell *TotalSifferPoang = nullptr, *TotalSifferPoangx2 = nullptr, *TotalSifferPoangx3 = nullptr;
+    ScoreCell *Bonus = nullptr, *Bonusx2 = nullptr, *Bonusx3 = nullptr;
+    ScoreCell *TotalPoang = nullptr, *TotalPoangx2 = nullptr, *TotalPoangx3 = nullptr;
+    ScoreCell* TripleTotal = nullptr;
+    QLabel *SifferSumma = nullptr, *BonusLabel = nullptr, *TotalSumma = nullptr, *TripleTotalLabel = nullptr;
+    // The dice area.
+    QFrame* MenuBevel = nullptr;
+    QFrame* Bevel1 = nullptr;
+    DieImage *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr, *DiceImage4 = nullptr,
+             *DiceImage5 = nullptr, *DiceImage6 = nullptr;
+    QPushButton* Throw = nullptr;
 };
 
 }  // namespace velkaro

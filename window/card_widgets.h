@@ -1,0 +1,57 @@
+#pragma once
+// The two small controls of the score card that the stock widgets lack: a score cell that reports
+// clicks, and a die picture that stays in full colour while it takes no clicks.
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QWidget>
+
+namespace velkaro {
+
+// A read-only one-line box without a tab stop. A click (left press and release inside the box)
+// emits clicked; the box never selects text and never takes the keyboard focus.
+class ScoreCell : public QLineEdit {
+    Q_OBJECT
+public:
+    // A bookable cell shows a pointing hand, a sum cell a "not allowed" cursor.
+    ScoreCell(const QString& name, bool bookable, QWidget* parent);
+
+signals:
+    void clicked(QObject* sender);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+// A die picture. A disabled die is drawn exactly like an enabled one: the game disables the
+// dice between turns, and a greyed die would read as a different face.
+class DieImage : public QWidget {
+    Q_OBJECT
+public:
+    DieImage(const QString& name, QWidget* parent);
+
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture_; }
+
+signals:
+    // Only while enabled: a disabled widget receives no mouse events.
+    void clicked(QObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool pressed_ = false;
+};
+
+}  // namespace velkaro
