@@ -2,7 +2,6 @@
 # files (the settings dialog lets the user replace them by other files on disk) and the help file.
 # They are copied next to the velkaro executable in the build tree, so that a build runs as installed,
 # and installed beside the installed binary.
-include(GNUInstallDirs)
 
 set(VELKARO_PROGRAM_FILES
   ${CMAKE_CURRENT_LIST_DIR}/sounds/rolldice.wav
@@ -26,4 +25,4 @@ foreach(file IN LISTS VELKARO_PROGRAM_FILES)
 endforeach()
 add_custom_target(velkaro_program_files ALL DEPENDS ${copies})
 
-install(FILES ${VELKARO_PROGRAM_FILES} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VELKARO_PROGRAM_FILES} DESTINATION ${VELKARO_PROGRAM_DIR})

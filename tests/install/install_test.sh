@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that the result is a working program:
+# the link in bin/, the files beside the program, a valid desktop entry and the icons, and a
+# program that starts and keeps running.
+set -euo pipefail
+build_dir=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+program=$(readlink -f "$prefix/bin/velkaro")
+dir=$(dirname "$program")
+for file in velkaro Velkaro.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
+  [ -s "$dir/$file" ] || { echo "missing beside the program: $file"; exit 1; }
+done
+for size in 16 22 24 32 48 64 128 256; do
+  [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/velkaro.png" ] || { echo "missing icon ${size}"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/velkaro.desktop"
+
+# The installed program starts through its link and is still running two seconds later.
+config=$(mktemp -d)
+set +e
+XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=offscreen timeout 2 "$prefix/bin/velkaro" >/dev/null 2>&1
+status=$?
+set -e
+rm -rf "$config"
+[ "$status" -eq 124 ] || { echo "the installed program exited with status $status"; exit 1; }
+echo "install into $prefix: ok"
