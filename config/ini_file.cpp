@@ -1,10 +1,13 @@
 #include "config/ini_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -234,11 +237,54 @@ std::string WithValue(std::string content, std::string_view section, std::string
     added += '=';
     added += value;
     added += lineEnd;
+    if (lineEnd == "\r" && insertAt < bytes.size() && bytes[insertAt] == '\n') added += '\n';
     content.insert(insertAt, added);
     return content;
 }
 
+// Polling rather than QLockFile's own wait, whose sleeps double from 100 ms: a burst of writes
+// by another program would otherwise cost each waiting write far more than the burst itself.
+constexpr std::chrono::milliseconds kLockRetryInterval{2};
+
+// What tells one hold of the lock from the next: the holder and when it made the lock file.
+QString LockHolder(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application)) return {};
+    return QStringLiteral("%1@%2 %3")
+        .arg(pid)
+        .arg(host, QFileInfo(lock.fileName()).lastModified().toString(Qt::ISODateWithMs));
+}
+
+// Takes `lock` for a write of `path`; the wait starts again whenever the lock changes hands.
+void TakeWriteLock(QLockFile& lock, const QString& path) {
+    lock.setStaleLockTime(kIniLockStaleTime);
+    QString holder;
+    QDeadlineTimer deadline(kIniLockWait);
+    while (!lock.tryLock()) {
+        if (lock.error() != QLockFile::LockFailedError) {
+            throw ConfigWriteError(path, QStringLiteral("The lock file %1 cannot be created.").arg(lock.fileName()));
+        }
+        const QString current = LockHolder(lock);
+        if (current != holder) {
+            holder = current;
+            deadline.setRemainingTime(kIniLockWait);
+        } else if (deadline.hasExpired()) {
+            throw ConfigWriteError(path, QStringLiteral("Another program has held the lock file %1 for %2 seconds.")
+                                             .arg(lock.fileName())
+                                             .arg(std::chrono::duration<double>(kIniLockWait).count()));
+        }
+        std::this_thread::sleep_for(kLockRetryInterval);
+    }
+}
+
 }  // namespace
+
+std::string IniWithText(std::string_view bytes, std::string_view section, std::string_view key, std::string_view text) {
+    CheckNames(section, key);
+    return WithValue(std::string(bytes), section, key, EncodedValue(text));
+}
 
 ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
     : std::runtime_error(
@@ -296,15 +342,19 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view text) {
     CheckNames(section, key);
-    const bool existed = QFileInfo::exists(path_);
-    const std::string before = ContentForWrite(path_);
-    const std::string after = WithValue(before, section, key, EncodedValue(text));
-    if (existed && after == before) return;
-
+    // The lock file goes beside the file, so the directory must be there first.
     const QString directory = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(directory)) {
         throw ConfigWriteError(path_, QStringLiteral("The directory %1 cannot be created.").arg(directory));
     }
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    TakeWriteLock(lock, path_);
+
+    const bool existed = QFileInfo::exists(path_);
+    const std::string before = ContentForWrite(path_);
+    const std::string after = IniWithText(before, section, key, text);
+    if (existed && after == before) return;
+
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) throw ConfigWriteError(path_, file.errorString());
     if (file.write(after.data(), static_cast<qint64>(after.size())) != static_cast<qint64>(after.size())) {

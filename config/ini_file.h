@@ -22,8 +22,13 @@
 // pass over the file, linear in its size, whatever it holds.
 // Writes are atomic: the new file is written beside the old one and renamed over it, so a
 // crash, a kill or a full disk leaves either the old file or the new one, never a torn one.
+// A write reads the file, edits it and replaces it; two programs doing that at once would each
+// put back the other's old value. Writers therefore take the lock file "<file>.lock" beside the
+// file (QLockFile) for the read, the edit and the replacement, so concurrent writers of different
+// keys lose neither. Readers take no lock: the rename gives them the old file or the new one.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -45,6 +50,19 @@ private:
 
 // The most bytes a read of text returns; a longer value is cut, never inside a UTF-8 sequence.
 inline constexpr std::size_t kIniMaxTextLength = 1023;
+
+// How long a write waits for a lock that one other writer keeps holding before it gives up. A
+// queue of other writers that each take and release the lock in turn does not count against it.
+inline constexpr std::chrono::milliseconds kIniLockWait{5000};
+// A lock file older than this whose holder cannot be told (a writer killed between creating it
+// and filling it in) is taken over. A lock held by a running writer is never taken over, however
+// old: its holder keeps a file lock on it. A lock of a writer that has died is taken over at once.
+inline constexpr std::chrono::milliseconds kIniLockStaleTime{3000};
+
+// The file that held `bytes` (empty for a missing file) after WriteText(section, key, text), by
+// the rules of WriteText: the edit on bytes alone, which WriteText applies to the file. Throws
+// std::invalid_argument for the names WriteText refuses.
+std::string IniWithText(std::string_view bytes, std::string_view section, std::string_view key, std::string_view text);
 
 // The content of the file at one moment, parsed once, for many reads.
 class IniSnapshot {
@@ -81,8 +99,14 @@ public:
     // Gives the key its value on disk before returning: replaces the value of the existing key,
     // or adds the key after the last key of the section, or adds the section at the end of the
     // file; creates the file and its directory when missing. New lines end the way the file's
-    // first line does (LF in a new file). A CR, LF or NUL in `text` is stored as a space, so a
-    // value stays on its line. Nothing is written when the file already holds the same bytes.
+    // first line does (LF in a new file), except that an added line ending in a lone CR before an
+    // LF ends with CRLF, so that the two do not join into one line end and swallow a line. A CR,
+    // LF or NUL in `text` is stored as a space, so a value stays on its line. Nothing is written
+    // when the file already holds the same bytes.
+    // Holds the lock file "<path>.lock" from the read to the replacement. When another writer has
+    // held it for kIniLockWait, or the lock file cannot be made, throws ConfigWriteError and
+    // writes nothing: writing without the lock could undo the other writer's change unseen,
+    // whereas the error tells the user that this change was not stored.
     // Throws ConfigWriteError when the file cannot be read or replaced; the file is then as it
     // was. Throws std::invalid_argument for a section or key name that could not be read back
     // (empty, with a line break or NUL, white space at an end, ']' in a section, '=' in a key,

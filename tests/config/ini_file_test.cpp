@@ -184,6 +184,8 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
         {"CRLF value replaced", "[Settings]\r\nSound=1\r\nHints=1\r\n", "Settings", "Sound", "0",
          "[Settings]\r\nSound=0\r\nHints=1\r\n"},
         {"lone CR stays lone CR", "[S]\rA=1\r", "S", "B", "2", "[S]\rA=1\rB=2\r"},
+        {"a lone CR before an LF would swallow the empty line", "[S]\rA=1\n\n[T]\r", "S", "B", "2",
+         "[S]\rA=1\nB=2\r\n\n[T]\r"},
         {"names matched in any case", "[SETTINGS]\nSOUND=1\n", "Settings", "Sound", "0", "[SETTINGS]\nSOUND=0\n"},
         {"byte order mark kept", "\xEF\xBB\xBF[Settings]\nSound=1\n", "Settings", "Sound", "0",
          "\xEF\xBB\xBF[Settings]\nSound=0\n"},
