@@ -1,0 +1,98 @@
+#include "dialogs/players_window.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+
+#include "game/checked_array.h"
+
+namespace velkaro {
+namespace {
+
+constexpr int kRowTops[kMaxPlayers] = {16, 34, 51, 69, 86, 104};
+constexpr int kRowHeight = 18;
+constexpr int kWidth = 236;
+constexpr int kNameLeft = 8;
+constexpr int kScoreRight = 219;  // right edge of the right-aligned totals
+constexpr int kScoreWidth = 44;
+
+void SetBold(QLabel* label, bool bold) {
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+TPlayers::TPlayers(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Players"));
+    setWindowTitle(QStringLiteral("Players Score"));
+    setFixedSize(kWidth, 134);
+
+    PlayersBox = new QGroupBox(QStringLiteral("Player scores"), this);
+    PlayersBox->setObjectName(QStringLiteral("PlayersBox"));
+    PlayersBox->setGeometry(5, 0, 225, 129);
+
+    QLabel** names[kMaxPlayers] = {&Namn1, &Namn2, &Namn3, &Namn4, &Namn5, &Namn6};
+    QLabel** scores[kMaxPlayers] = {&Score1, &Score2, &Score3, &Score4, &Score5, &Score6};
+    const int scoreLeft = kScoreRight - kScoreWidth;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        const QString number = QString::number(i + 1);
+        auto* name = new QLabel(PlayersBox);
+        name->setObjectName(QStringLiteral("Namn") + number);
+        name->setTextFormat(Qt::PlainText);  // a name is never markup
+        name->setGeometry(kNameLeft, kRowTops[i], scoreLeft - 4 - kNameLeft, kRowHeight - 1);
+        auto* score = new QLabel(QStringLiteral("0"), PlayersBox);
+        score->setObjectName(QStringLiteral("Score") + number);
+        score->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        score->setGeometry(scoreLeft, kRowTops[i], kScoreWidth, kRowHeight - 1);
+        name->setVisible(i == 0);
+        score->setVisible(i == 0);
+        *names[i] = names_[i] = name;
+        *scores[i] = scores_[i] = score;
+    }
+    SetBold(Namn1, true);
+}
+
+void TPlayers::ShowPlayers(const PlayersView& players) {
+    FormShow(players);
+    Refresh(players);
+    CentreOnScreen(this);
+    show();
+}
+
+void TPlayers::FormShow(const PlayersView& players) {
+    const int n = players.playerCount;
+    VELKARO_CHECK(n >= 1 && n <= kMaxPlayers, "player count outside 1..6");
+    PlayersBox->resize(PlayersBox->width(), kRowHeight * n + 21);
+    // The box sits at the top; 30 pixels below it as designed.
+    setFixedSize(kWidth, PlayersBox->y() + PlayersBox->height() + 30);
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        names_[i]->setText(QString::fromStdString(players.names[static_cast<std::size_t>(i)]));
+        names_[i]->setVisible(i < n);
+        scores_[i]->setVisible(i < n);
+    }
+}
+
+void TPlayers::Refresh(const PlayersView& players) {
+    VELKARO_CHECK(players.boldPlayer >= 1 && players.boldPlayer <= kMaxPlayers, "bold player outside 1..6");
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        names_[i]->setText(QString::fromStdString(players.names[k]));
+        scores_[i]->setText(QString::fromStdString(players.totals[k]));
+        SetBold(names_[i], i + 1 == players.boldPlayer);
+    }
+}
+
+void TPlayers::ClosePlayers() { hide(); }
+
+}  // namespace velkaro

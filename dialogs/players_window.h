@@ -1,0 +1,45 @@
+#pragma once
+// TPlayers, the players' score window: every player's name and total while two or more play,
+// the player whose turn it is in bold. Not modal, and without title-bar buttons: the main
+// window shows and closes it, the user cannot.
+
+#include <QWidget>
+
+#include "game/display.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace velkaro {
+
+class TPlayers : public QWidget {
+    Q_OBJECT
+public:
+    // `parent` is the main window, so that this tool window stays above it. Hidden until
+    // ShowPlayers.
+    explicit TPlayers(QWidget* parent = nullptr);
+
+    // Sizes the window to players.playerCount rows (1..6; the window is 18 × n + 51 high),
+    // shows rows 1..n only, fills names, totals and the bold name, centres it on the screen and
+    // shows it. The totals and the bold name are filled here too, so that a new game never
+    // shows the previous game's until its first booking.
+    void ShowPlayers(const PlayersView& players);
+    // After a booking or an undo: names and totals of all six rows, and only
+    // players.boldPlayer (1..6) in bold. Sizes and visible rows stay as ShowPlayers left them.
+    void Refresh(const PlayersView& players);
+    // Hides the window; the next ShowPlayers shows it again.
+    void ClosePlayers();
+
+    // The controls, by their names.
+    QGroupBox* PlayersBox;
+    QLabel *Namn1, *Namn2, *Namn3, *Namn4, *Namn5, *Namn6;
+    QLabel *Score1, *Score2, *Score3, *Score4, *Score5, *Score6;
+
+private:
+    void FormShow(const PlayersView& players);
+
+    QLabel* names_[kMaxPlayers];
+    QLabel* scores_[kMaxPlayers];
+};
+
+}  // namespace velkaro

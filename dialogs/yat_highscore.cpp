@@ -1,0 +1,214 @@
+#include "dialogs/yat_highscore.h"
+
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <string>
+
+#include "config/ini_file.h"
+#include "dialogs/messages.h"
+#include "game/rules.h"
+
+namespace velkaro {
+namespace {
+
+constexpr int kRowTops[kHighScoreRanks] = {22, 47, 71, 96, 120, 145, 169, 194, 218, 243};
+constexpr int kNrRight = 24;  // "1." at 14 and "10." at 7, 17 wide, end together
+constexpr int kNameLeft = 28;
+constexpr int kNameWidth = 135;
+constexpr int kDateLeft = 167;
+constexpr int kDateWidth = 70;
+constexpr int kScoreRight = 266;  // 245 + 21
+constexpr int kScoreWidth = 21;
+constexpr int kDateScoreGap = 4;
+
+// The widest total the tables hold in practice (Triple grand totals reach four digits).
+QString WidestScore() { return QStringLiteral("2100"); }
+
+// The widest text a date can be ("dd-mmm-yy", the month by the system's short names).
+int WidestDate(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString date = QStringLiteral("00-%1-00").arg(QLocale::system().monthName(month, QLocale::ShortFormat));
+        widest = std::max(widest, metrics.horizontalAdvance(date));
+    }
+    return widest;
+}
+
+// The rows' font: the dialog's, a pixel or two smaller where a date and a four-digit total would
+// not both fit between the date column's left and the totals' right edge.
+QFont RowFont(QFont font) {
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > 8; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (WidestDate(metrics) + kDateScoreGap + metrics.horizontalAdvance(WidestScore()) + 2 <=
+            kScoreRight - kDateLeft)
+            break;
+    }
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QFont& font, const QString& name, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+THighscore::THighscore(const GameState& state, std::function<void()> save, std::function<void()> clear, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      save_(std::move(save)),
+      clear_(std::move(clear)) {
+    setObjectName(QStringLiteral("Highscore"));
+    setWindowTitle(QStringLiteral("Highscores"));
+    setFixedSize(285, 316);
+
+    HiscoreBox = new QGroupBox(this);
+    HiscoreBox->setObjectName(QStringLiteral("HiscoreBox"));
+    HiscoreBox->setGeometry(8, 8, 273, 273);
+
+    // Four-digit totals and "10." are wider than their designed labels in most fonts: those
+    // labels grow leftwards, keeping the right edge their column is aligned on, and the dates
+    // give up the room.
+    const QFont rowFont = RowFont(font());
+    const QFontMetrics metrics(rowFont);
+    const int lineHeight = metrics.height();
+    const int scoreWidth = std::max(kScoreWidth, metrics.horizontalAdvance(WidestScore()) + 2);
+    const int scoreLeft = kScoreRight - scoreWidth;
+    const int dateWidth = std::min(kDateWidth, scoreLeft - kDateScoreGap - kDateLeft);
+    for (int i = 0; i < kHighScoreRanks; ++i) {
+        const QString number = QString::number(i + 1);
+        const int top = kRowTops[i];
+
+        Nr[i] = MakeLabel(HiscoreBox, rowFont, QStringLiteral("Nr") + number, number + QLatin1Char('.'));
+        Nr[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        const int designedNrWidth = i + 1 < 10 ? kNrRight - 14 : 17;
+        const int nrWidth = std::max(designedNrWidth, metrics.horizontalAdvance(Nr[i]->text()) + 1);
+        Nr[i]->setGeometry(kNrRight - nrWidth, top, nrWidth, lineHeight);
+
+        // Fixed width and no wrapping or eliding: a long name is cut at the label's edge.
+        Namn[i] = MakeLabel(HiscoreBox, rowFont, QStringLiteral("Namn") + number);
+        Namn[i]->setGeometry(kNameLeft, top, kNameWidth, lineHeight);
+        Namn[i]->setFixedWidth(kNameWidth);
+        Namn[i]->setWordWrap(false);
+
+        Date[i] = MakeLabel(HiscoreBox, rowFont, QStringLiteral("Date") + number);
+        Date[i]->setGeometry(kDateLeft, top, dateWidth, lineHeight);
+
+        HiScore[i] = MakeLabel(HiscoreBox, rowFont, QStringLiteral("HiScore") + number);
+        HiScore[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        HiScore[i]->setGeometry(scoreLeft, top, scoreWidth, lineHeight);
+    }
+
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(34, 287, 97, 25);
+    connect(OK, &QPushButton::clicked, this, &THighscore::OKClick);
+
+    Clear = new QPushButton(QStringLiteral("Clear"), this);
+    Clear->setObjectName(QStringLiteral("Clear"));
+    Clear->setGeometry(154, 287, 97, 25);
+    connect(Clear, &QPushButton::clicked, this, &THighscore::ClearClick);
+}
+
+bool THighscore::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) BecameActive();
+    if (event->type() == QEvent::WindowDeactivate) activated_ = false;
+    return QDialog::event(event);
+}
+
+void THighscore::showEvent(QShowEvent* event) {
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
+    activated_ = false;
+    // Not every window system activates a dialog that opens (X without a window manager, focus
+    // stealing prevention); the opening fills and saves all the same, once the dialog is on screen.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) BecameActive();
+        },
+        Qt::QueuedConnection);
+}
+
+void THighscore::hideEvent(QHideEvent* event) {
+    saveFailed_ = false;
+    QDialog::hideEvent(event);
+}
+
+void THighscore::BecameActive() {
+    if (activated_) return;
+    activated_ = true;
+    FormActivate();
+}
+
+void THighscore::FormActivate() {
+    // An activation while our own error box runs its event loop must not save again.
+    if (saving_) return;
+    if (saveFailed_) {
+        Fill();
+        return;
+    }
+    ShowHighScores();
+}
+
+void THighscore::ShowHighScores() {
+    Fill();
+    Save();
+}
+
+void THighscore::Fill() {
+    const RuleSet rules = state_.ActiveRules;
+    const std::string_view caption = InfoOf(rules).highScoreCaption;
+    HiscoreBox->setTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    for (int k = 1; k <= kHighScoreRanks; ++k) {
+        const int i = k - 1;
+        Namn[i]->setText(QString::fromStdString(state_.HighScoreName[k][rules]));
+        Date[i]->setText(QString::fromStdString(state_.HighScoreDate[k][rules]));
+        HiScore[i]->setText(QString::number(state_.HighScorePoints[k][rules]));
+    }
+}
+
+void THighscore::Save() {
+    if (saving_) return;
+    saving_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{saving_};
+    try {
+        save_();
+        saveFailed_ = false;
+    } catch (const ConfigWriteError& error) {
+        saveFailed_ = true;
+        ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void THighscore::ClearClick() {
+    if (!AskYesNo(this, QStringLiteral("Are you sure?"))) return;
+    clear_();
+    ShowHighScores();
+}
+
+void THighscore::OKClick() { accept(); }
+
+}  // namespace velkaro

@@ -1,0 +1,72 @@
+#include "dialogs/yat_inmat.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace velkaro {
+namespace {
+
+constexpr int kMaxNameLength = 35;
+
+// A centred caption keeps its designed centre when the font needs more room than designed.
+QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const int needed = std::max(width, label->sizeHint().width());
+    label->setGeometry(left + width / 2 - needed / 2, top, needed, std::max(16, label->sizeHint().height()));
+    return label;
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+TNamnInput::TNamnInput(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("NamnInput"));
+    setWindowTitle(QStringLiteral("Congratulations"));
+    setFixedSize(246, 106);
+
+    // Namn is made first so that it comes first in the tab order.
+    Namn = new QLineEdit(this);
+    Namn->setObjectName(QStringLiteral("Namn"));
+    Namn->setGeometry(10, 51, 225, 24);
+    Namn->setMaxLength(kMaxNameLength);
+
+    Label1 = CentredLabel(this, "Label1", QStringLiteral("You got a highscore!"), 62, 8, 122);
+    Label2 = CentredLabel(this, "Label2", QStringLiteral("Please enter your name:"), 51, 29, 145);
+
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(76, 80, 95, 25);
+    OK->setDefault(true);
+    connect(OK, &QPushButton::clicked, this, &TNamnInput::OKClick);
+}
+
+std::optional<std::string> TNamnInput::Ask(const std::optional<std::string>& prefill) {
+    if (prefill) Namn->setText(QString::fromStdString(*prefill));
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return Namn->text().toStdString();
+}
+
+void TNamnInput::showEvent(QShowEvent* event) {
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
+    // Selected, so that typing replaces a name that is offered.
+    Namn->setFocus(Qt::TabFocusReason);
+    Namn->selectAll();
+}
+
+void TNamnInput::OKClick() { accept(); }
+
+}  // namespace velkaro
