@@ -18,6 +18,11 @@
 #include "config/system_clock.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
+#include "dialogs/players_set.h"
+#include "dialogs/players_window.h"
+#include "dialogs/yat_highscore.h"
+#include "dialogs/yat_inmat.h"
+#include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
 #include "resources/dice_pictures.h"
 #include "window/card_layout.h"
@@ -437,23 +442,30 @@ void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
 
 void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
 
-// TODO(players window): show the players' score window with `players`.
-void TForm1::ShowPlayersWindow(const PlayersView&) {}
+void TForm1::ShowPlayersWindow(const PlayersView& players) { PlayersWindow().ShowPlayers(players); }
 
-// TODO(players window): close the players' score window.
-void TForm1::ClosePlayersWindow() {}
+void TForm1::ClosePlayersWindow() {
+    if (players_ != nullptr) players_->ClosePlayers();
+}
 
-// TODO(players window): refill the players' score window from `players`.
-void TForm1::RefreshPlayersWindow(const PlayersView&) {}
+void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(players); }
 
-// TODO(name entry dialog): run TNamnInput modally; until it exists no name is ever given.
-std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>&) { return std::nullopt; }
+std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
+    if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
+    return nameInput_->Ask(prefill);
+}
 
-// TODO(high-score dialog): tell THighscore that the table of ActiveRules has a new entry.
-void TForm1::HighScoreInserted() {}
+// A new entry is stored at once: an earlier player's entry would otherwise live in memory only
+// until the high-score dialog is next shown, and be lost if the program ended before that.
+void TForm1::HighScoreInserted() {
+    try {
+        config_.SaveHighScores(state_);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
 
-// TODO(high-score dialog): run THighscore modally for ActiveRules.
-void TForm1::ShowHighScoreDialog() {}
+void TForm1::ShowHighScoreDialog() { HighScoreDialog().exec(); }
 
 void TForm1::ShowNoHighScore() { ShowMessage(this, QStringLiteral("Sorry, no high score... Better luck next time!")); }
 
@@ -461,8 +473,7 @@ void TForm1::ShowNoHighScore() { ShowMessage(this, QStringLiteral("Sorry, no hig
 
 void TForm1::NyttspelClick() { game_.NewGame(); }
 
-// TODO(high-score dialog): show THighscore modally for ActiveRules.
-void TForm1::Topplista1Click() {}
+void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
 void TForm1::ReglerClick(QObject* sender) {
     std::optional<RuleSet> chosen;
@@ -497,11 +508,34 @@ void TForm1::LjudClick() {
     }
 }
 
-// TODO(player setup dialog): run TPlayerSettings; a new game when the number of players changed.
-void TForm1::PlayerSettingsClick() {}
+void TForm1::PlayerSettingsClick() {
+    const int old = state_.PlayerCount;
+    ClosePlayersWindow();
+    if (playerSettings_ == nullptr) playerSettings_ = new TPlayerSettings(state_, this);
+    playerSettings_->exec();
+    if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
+    if (state_.PlayerCount != old) game_.NewGame();
+}
 
-// TODO(settings dialog): run TSettings modally, then ClearHints() when HintsOn is off.
-void TForm1::SettingsClick() {}
+TPlayers& TForm1::PlayersWindow() {
+    if (players_ == nullptr) players_ = new TPlayers(this);
+    return *players_;
+}
+
+THighscore& TForm1::HighScoreDialog() {
+    if (highscore_ == nullptr) {
+        highscore_ = new THighscore(
+            state_, [this] { config_.SaveHighScores(state_); }, [this] { game_.ClearHighScores(); }, this);
+    }
+    return *highscore_;
+}
+
+void TForm1::SettingsClick() {
+    if (settings_ == nullptr) settings_ = new TSettings(state_, config_, this);
+    settings_->exec();
+    // Hints switched on appear at the next throw or undo; switched off, they go at once.
+    if (!state_.HintsOn) ClearHints();
+}
 
 void TForm1::Hjlp2Click() {
     if (help_ == nullptr) help_ = new HelpViewer(this);

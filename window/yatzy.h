@@ -28,6 +28,11 @@ class DieImage;
 class HelpViewer;
 class ScoreCell;
 class SoundPlayer;
+class TSettings;
+class TPlayerSettings;
+class TPlayers;
+class THighscore;
+class TNamnInput;
 
 class TForm1 : public QMainWindow, public GameDisplay {
     Q_OBJECT
@@ -109,6 +114,8 @@ private:
     static const std::array<SumControls, 3>& SumTable();
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
+    TPlayers& PlayersWindow();
+    THighscore& HighScoreDialog();
     void BuildMenu();
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
@@ -125,7 +132,13 @@ private:
     Game game_;
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
-    HelpViewer* help_ = nullptr;  // made at the first request for help
+    // Dialogs are made at their first use and kept, so each keeps its controls between openings.
+    HelpViewer* help_ = nullptr;
+    TSettings* settings_ = nullptr;
+    TPlayerSettings* playerSettings_ = nullptr;
+    TPlayers* players_ = nullptr;
+    THighscore* highscore_ = nullptr;
+    TNamnInput* nameInput_ = nullptr;
     bool centred_ = false;
 
     // Menu items.

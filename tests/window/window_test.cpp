@@ -26,95 +26,14 @@
 #include "resources/dice_pictures.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
+#include "tests/window/window_fixture.h"
 
 namespace velkaro {
 namespace {
 
-// Gives the faces a test puts in, in order; 1 when it runs out.
-class FixedFaces final : public RandomSource {
-public:
-    void Seed(std::uint32_t) override {}
-    int Face() override {
-        if (faces_.empty()) return 1;
-        const int face = faces_.front();
-        faces_.pop_front();
-        return face;
-    }
-    void Add(const std::string& dice) {
-        for (char c : dice) faces_.push_back(c - '0');
-    }
-    std::size_t Left() const { return faces_.size(); }
-
-private:
-    std::deque<int> faces_;
-};
-
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    // Starts the window, optionally over a configuration file with `ini` as its text.
-    void Start(const QByteArray& ini = {}) {
-        if (!ini.isEmpty()) {
-            QFile file(IniPath());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(ini);
-        }
-        StartAt(IniPath());
-    }
-
-    void StartAt(const QString& iniPath) {
-        auto faces = std::make_unique<FixedFaces>();
-        faces_ = faces.get();
-        window_ = std::make_unique<TForm1>(std::move(faces), iniPath);
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QString IniPath() const { return dir_.filePath(QStringLiteral("Velkaro.ini")); }
-
-    template <typename T>
-    T* Find(const QString& name) {
-        T* found = window_->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << "no control " << name.toStdString();
-        return found;
-    }
-    QLineEdit* Cell(const QString& name) { return Find<QLineEdit>(name); }
-    QLabel* Caption(const QString& name) { return Find<QLabel>(name); }
-    DieImage* Die(int i) { return Find<DieImage>(QStringLiteral("DiceImage%1").arg(i)); }
-    QPushButton* ThrowButton() { return Find<QPushButton>(QStringLiteral("Throw")); }
-    QAction* Item(const QString& name) { return Find<QAction>(name); }
-
-    void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-    void ClickCell(const QString& name) { Click(Cell(name)); }
-    // The faces of the next throw for the dice that are not held, e.g. "22335".
-    void ThrowWith(const std::string& dice) {
-        faces_->Add(dice);
-        Click(ThrowButton());
-    }
-    void SwitchTo(RuleSet rules) { Item(QString::fromUtf8(InfoOf(rules).menuItem.data()))->trigger(); }
-    // A key press as the platform delivers it: to the control with the focus, if any.
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window_.get();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    }
-
-    QTemporaryDir dir_;
-    FixedFaces* faces_ = nullptr;
-    std::unique_ptr<TForm1> window_;
-};
-
-// Runs `check` on the next modal message box and closes it with its default button.
-void OnNextMessageBox(std::function<void(QMessageBox*)> check) {
-    QTimer::singleShot(0, [check] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr) << "no message box is open";
-        check(box);
-        box->accept();
-    });
-}
+using testing::FixedFaces;
+using testing::OnNextMessageBox;
+using testing::WindowTest;
 
 // --- Layout per rule set ---
 
