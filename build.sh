@@ -3,6 +3,8 @@
 #   ./build.sh run             install what is missing, build, start the game
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh sanitize-test   the tests again, built with AddressSanitizer and UBSan
+#   ./build.sh bench           start-up time and memory against a bare Qt window, and the window's
+#                              handling of a throw and a booking (figures printed, nothing asserted)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,9 +16,12 @@ PACKAGES=(
   fonts-dejavu-core desktop-file-utils
 )
 
+# Only for ./build.sh bench: an X server without a window manager, and the X client libraries.
+BENCH_PACKAGES=(xvfb libx11-dev libxdamage-dev)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -55,8 +60,21 @@ case "${1:-}" in
     configure_and_build build-sanitize -DVELKARO_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
+  bench)
+    install_missing "${BENCH_PACKAGES[@]}"
+    configure_and_build build-bench -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
+    display=:$((90 + RANDOM % 100))
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null' EXIT
+    sleep 1
+    config=$(mktemp -d)
+    (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 10 ./velkaro ./bench/bare_window)
+    ./build-bench/bench/window_bench
+    rm -rf "$config"
+    ;;
   *)
-    echo "usage: $0 run | test | sanitize-test" >&2
+    echo "usage: $0 run | test | sanitize-test | bench" >&2
     exit 2
     ;;
 esac
