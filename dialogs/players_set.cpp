@@ -52,6 +52,7 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
         edit->setObjectName(QStringLiteral("Edit") + QString::number(i + 1));
         edit->setGeometry(48, kEditTops[i], 177, 24);
         edit->setMaxLength(kMaxNameLength);
+        edit->setAccessibleName(QStringLiteral("Name of player %1").arg(i + 1));
         edit->setVisible(i == 0);
         *edits[i] = edit;
         edits_[i] = edit;

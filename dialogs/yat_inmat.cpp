@@ -42,6 +42,7 @@ TNamnInput::TNamnInput(QWidget* parent)
     Namn->setObjectName(QStringLiteral("Namn"));
     Namn->setGeometry(10, 51, 225, 24);
     Namn->setMaxLength(kMaxNameLength);
+    Namn->setAccessibleName(QStringLiteral("Your name"));
 
     Label1 = CentredLabel(this, "Label1", QStringLiteral("You got a highscore!"), 62, 8, 122);
     Label2 = CentredLabel(this, "Label2", QStringLiteral("Please enter your name:"), 51, 29, 145);

@@ -73,6 +73,7 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         row.edit = new QLineEdit(SoundSettings);
         row.edit->setObjectName(name + "Edit");
         row.edit->setGeometry(kEditLeft, top, 249, 24);
+        row.edit->setAccessibleName(QStringLiteral("%1 sound file").arg(QString::fromLatin1(row.caption)));
 
         row.label = new QLabel(QString::fromLatin1(row.caption), SoundSettings);
         row.label->setObjectName(name + "Label");
@@ -84,6 +85,7 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         row.button->setObjectName(name + "Button");
         row.button->setFont(buttonFont);
         row.button->setGeometry(kButtonLeft, top, 20, 24);
+        row.button->setAccessibleName(QStringLiteral("Choose the %1 sound file").arg(QString::fromLatin1(row.caption)));
         connect(row.button, &QPushButton::clicked, this, &TSettings::OpenWaveFile);
     }
     SettingTabs->addTab(SoundSettings, QStringLiteral("Sound"));

@@ -25,6 +25,7 @@
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
 #include "resources/dice_pictures.h"
+#include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
 #include "window/sound_player.h"
@@ -72,6 +73,12 @@ void SetBold(QLabel* label, bool bold) {
     if (font.bold() == bold) return;
     font.setBold(bold);
     label->setFont(font);
+}
+
+// A hinted caption is bold, and says so to a screen reader.
+void MarkHint(QLabel* caption, bool hinted) {
+    SetBold(caption, hinted);
+    caption->setAccessibleDescription(hinted ? QStringLiteral("the dice fit") : QString());
 }
 
 // "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
@@ -397,12 +404,16 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 // --- GameDisplay ---
 
 void TForm1::ShowCard(const CardView& card) {
+    const int columns = InfoOf(state_.ActiveRules).columns;
     for (const CategoryControls& row : CategoryTable()) {
         const auto c = static_cast<std::size_t>(row.category);
+        const QString caption = FromView(InfoOf(row.category).caption);
         for (std::size_t column = 0; column < kTripleColumns; ++column) {
             const std::optional<std::string>& text = card.cells[c][column];
-            if (text && row.cells[column] != nullptr)
-                (this->*row.cells[column])->setText(QString::fromStdString(*text));
+            if (!text || row.cells[column] == nullptr) continue;
+            ScoreCell* cell = this->*row.cells[column];
+            cell->setText(QString::fromStdString(*text));
+            cell->setAccessibleName(CellAccessibleName(caption, static_cast<int>(column) + 1, columns, cell->text()));
         }
         if (card.captionEnabled[c]) (this->*row.caption)->setEnabled(*card.captionEnabled[c]);
     }
@@ -411,32 +422,49 @@ void TForm1::ShowCard(const CardView& card) {
     for (std::size_t s = 0; s < sums.size(); ++s) {
         for (std::size_t column = 0; column < kTripleColumns; ++column) {
             const std::optional<std::string>& text = (*sums[s])[column];
-            if (text) (this->*SumTable()[s].cells[column])->setText(QString::fromStdString(*text));
+            if (!text) continue;
+            ScoreCell* cell = this->*SumTable()[s].cells[column];
+            cell->setText(QString::fromStdString(*text));
+            cell->setAccessibleName(SumAccessibleName(QLatin1String(SumTable()[s].captionText),
+                                                      static_cast<int>(column) + 1, columns, cell->text()));
         }
     }
-    if (card.grandTotal) TripleTotal->setText(QString::fromStdString(*card.grandTotal));
+    if (card.grandTotal) {
+        TripleTotal->setText(QString::fromStdString(*card.grandTotal));
+        TripleTotal->setAccessibleName(SumAccessibleName(QStringLiteral("Grand Total"), 1, 1, TripleTotal->text()));
+    }
 }
 
 void TForm1::ShowHints(const HintMarks& bold) {
     for (const CategoryControls& row : CategoryTable())
-        SetBold(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
+        MarkHint(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
 }
 
 void TForm1::ClearHints() {
-    for (const CategoryControls& row : CategoryTable()) SetBold(this->*row.caption, false);
+    for (const CategoryControls& row : CategoryTable()) MarkHint(this->*row.caption, false);
 }
 
 void TForm1::ShowDie(int die, int picture) {
     if (die < 1 || die > kMaxDice) IndexViolation("die", die, 1, kMaxDice);
     if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
-    (this->*DiceTable()[static_cast<std::size_t>(die - 1)])->SetPicture(pictures_[static_cast<std::size_t>(picture)]);
+    DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
+    image->SetPicture(pictures_[static_cast<std::size_t>(picture)]);
+    image->setAccessibleName(DieAccessibleName(die, picture));
+    UpdateThrowName();
 }
 
 void TForm1::EnableDice(bool enabled) {
     for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
 }
 
-void TForm1::EnableThrow(bool enabled) { Throw->setEnabled(enabled); }
+void TForm1::EnableThrow(bool enabled) {
+    Throw->setEnabled(enabled);
+    UpdateThrowName();
+}
+
+void TForm1::UpdateThrowName() {
+    Throw->setAccessibleName(ThrowAccessibleName(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver));
+}
 
 void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
 

@@ -117,6 +117,8 @@ private:
     TPlayers& PlayersWindow();
     THighscore& HighScoreDialog();
     void BuildMenu();
+    // The Throw button's name for a screen reader, with the throws left.
+    void UpdateThrowName();
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);

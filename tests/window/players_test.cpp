@@ -222,5 +222,25 @@ TEST_F(PlayersTest, HintsSwitchedOffInTheSettingsGoAtOnceAndOnAgainWaitForTheThr
     EXPECT_TRUE(Caption(QStringLiteral("LabelChans"))->font().bold());
 }
 
+TEST_F(PlayersTest, AccessibleNamesFollowTheGame) {
+    Start("[Settings]\nRules=4\n");
+    EXPECT_EQ(Cell(QStringLiteral("Poang1"))->accessibleName(), "Ones, column 1: free");
+    EXPECT_EQ(Die(3)->accessibleName(), "Die 3, not thrown yet");
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 3 throws left");
+    ThrowWith("33366");
+    EXPECT_EQ(Die(4)->accessibleName(), "Die 4 shows 6");
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 2 throws left");
+    EXPECT_EQ(Caption(QStringLiteral("LabelKok"))->accessibleDescription(), "the dice fit");
+    EXPECT_EQ(Caption(QStringLiteral("LabelYatzy"))->accessibleDescription(), "");
+    Click(Die(4));
+    EXPECT_EQ(Die(4)->accessibleName(), "Die 4 shows 6, held");
+    ClickCell(QStringLiteral("PoangKokx2"));
+    EXPECT_EQ(Cell(QStringLiteral("PoangKokx2"))->accessibleName(), "Full House, column 2: 50");
+    EXPECT_EQ(Cell(QStringLiteral("TotalPoangx2"))->accessibleName(), "Total, column 2: 50");
+    EXPECT_EQ(Cell(QStringLiteral("TripleTotal"))->accessibleName(), "Grand Total: 50");
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 3 throws left");
+    EXPECT_EQ(Caption(QStringLiteral("LabelKok"))->accessibleDescription(), "");
+}
+
 }  // namespace
 }  // namespace velkaro
