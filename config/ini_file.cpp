@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,11 @@ QString LockHolder(const QLockFile& lock) {
         .arg(host, QFileInfo(lock.fileName()).lastModified().toString(Qt::ISODateWithMs));
 }
 
+bool IsOlderThan(const QString& path, std::chrono::milliseconds age) {
+    const QDateTime modified = QFileInfo(path).lastModified();
+    return modified.isValid() && modified.msecsTo(QDateTime::currentDateTime()) > age.count();
+}
+
 // Takes `lock` for a write of `path`; the wait starts again whenever the lock changes hands.
 void TakeWriteLock(QLockFile& lock, const QString& path) {
     lock.setStaleLockTime(kIniLockStaleTime);
@@ -267,6 +273,9 @@ void TakeWriteLock(QLockFile& lock, const QString& path) {
             throw ConfigWriteError(path, QStringLiteral("The lock file %1 cannot be created.").arg(lock.fileName()));
         }
         const QString current = LockHolder(lock);
+        // QLockFile would wait for the stale time. The removal fails while a writer holds the file
+        // lock, which it takes right after making the file, long before the age is reached.
+        if (current.isEmpty() && IsOlderThan(lock.fileName(), kIniUnfilledLockAge)) lock.removeStaleLockFile();
         if (current != holder) {
             holder = current;
             deadline.setRemainingTime(kIniLockWait);
@@ -355,12 +364,19 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
     const std::string after = IniWithText(before, section, key, text);
     if (existed && after == before) return;
 
+    // Unbuffered: commit() flushes a buffer but renames the file even when that flush fails
+    // part-way, as on a full disk, which would put a file cut short in place of the old one.
+    // Written directly, a short write shows here, and writing on gets the system's reason.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) throw ConfigWriteError(path_, file.errorString());
-    if (file.write(after.data(), static_cast<qint64>(after.size())) != static_cast<qint64>(after.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw ConfigWriteError(path_, reason);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw ConfigWriteError(path_, file.errorString());
+    for (std::size_t done = 0; done < after.size();) {
+        const qint64 written = file.write(after.data() + done, static_cast<qint64>(after.size() - done));
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw ConfigWriteError(path_, reason);
+        }
+        done += static_cast<std::size_t>(written);
     }
     if (!file.commit()) throw ConfigWriteError(path_, file.errorString());
 }

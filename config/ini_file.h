@@ -54,10 +54,13 @@ inline constexpr std::size_t kIniMaxTextLength = 1023;
 // How long a write waits for a lock that one other writer keeps holding before it gives up. A
 // queue of other writers that each take and release the lock in turn does not count against it.
 inline constexpr std::chrono::milliseconds kIniLockWait{5000};
-// A lock file older than this whose holder cannot be told (a writer killed between creating it
-// and filling it in) is taken over. A lock held by a running writer is never taken over, however
-// old: its holder keeps a file lock on it. A lock of a writer that has died is taken over at once.
+// A lock file that no running writer holds is taken over: at once when the process named in it
+// is gone; after kIniUnfilledLockAge when it names none, as a writer killed between making it
+// and filling it in leaves it; after kIniLockStaleTime otherwise (its process id taken by another
+// program). A running writer's lock is never taken over, however old: it holds a file lock
+// (flock) on it from the moment it is made, and a lock file is only removed under that file lock.
 inline constexpr std::chrono::milliseconds kIniLockStaleTime{3000};
+inline constexpr std::chrono::milliseconds kIniUnfilledLockAge{250};
 
 // The file that held `bytes` (empty for a missing file) after WriteText(section, key, text), by
 // the rules of WriteText: the edit on bytes alone, which WriteText applies to the file. Throws
