@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 
+#include "tests/config/ini_lines.h"
 #include "tests/config/temp_file.h"
 
 namespace velkaro {
@@ -281,9 +284,17 @@ TEST_F(ConfigurationTest, HostileFilesLoadAndStayUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Put(c.bytes);
+        const auto start = std::chrono::steady_clock::now();
         const GameState state = Loaded();
+        std::cout << c.name << ": loaded in "
+                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                  << " ms" << std::endl;
         if (c.check) c.check(state);
         EXPECT_TRUE(Bytes() == c.bytes) << "the file changed";
+
+        Configuration(path_).StoreRules(RuleSet::Kismet);
+        EXPECT_EQ(OtherLinesChanged(c.bytes, Bytes(), "Settings", "Rules"), "");
+        EXPECT_EQ(Loaded().ActiveRules, RuleSet::Kismet);
     }
 }
 
