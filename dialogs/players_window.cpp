@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "game/checked_array.h"
 
@@ -23,12 +24,23 @@ void SetBold(QLabel* label, bool bold) {
     label->setFont(font);
 }
 
-void CentreOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+// Centred on the screen, unless that would cover the main window's card (`keepClear`): then
+// beside it, on the side with room, still centred from top to bottom.
+void Place(QWidget* window, const QRect& keepClear) {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(available.center());
+    if (keepClear.isValid() && frame.intersects(keepClear)) {
+        constexpr int kGap = 8;
+        if (keepClear.right() + kGap + frame.width() <= available.right()) {
+            frame.moveLeft(keepClear.right() + kGap);
+        } else if (keepClear.left() - kGap - frame.width() >= available.left()) {
+            frame.moveRight(keepClear.left() - kGap);
+        }
     }
+    window->move(frame.topLeft());
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ TPlayers::TPlayers(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWi
         name->setGeometry(kNameLeft, kRowTops[i], scoreLeft - 4 - kNameLeft, kRowHeight - 1);
         auto* score = new QLabel(QStringLiteral("0"), PlayersBox);
         score->setObjectName(QStringLiteral("Score") + number);
-        score->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         score->setGeometry(scoreLeft, kRowTops[i], kScoreWidth, kRowHeight - 1);
         name->setVisible(i == 0);
         score->setVisible(i == 0);
@@ -61,12 +73,20 @@ TPlayers::TPlayers(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWi
         *scores[i] = scores_[i] = score;
     }
     SetBold(Namn1, true);
+    // The rows are placed for a box whose frame line runs through its title. Where the style draws
+    // the title above the line, the first row would touch the line: move the rows below it.
+    // The last row still ends inside the box, whose height leaves three pixels below it.
+    const int shift = std::clamp(PlayersBox->contentsRect().top() - kRowTops[0], 0, 3);
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        names_[i]->move(names_[i]->x(), kRowTops[i] + shift);
+        scores_[i]->move(scores_[i]->x(), kRowTops[i] + shift);
+    }
 }
 
-void TPlayers::ShowPlayers(const PlayersView& players) {
+void TPlayers::ShowPlayers(const PlayersView& players, const QRect& keepClear) {
     FormShow(players);
     Refresh(players);
-    CentreOnScreen(this);
+    Place(this, keepClear);
     show();
 }
 

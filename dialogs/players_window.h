@@ -3,6 +3,7 @@
 // the player whose turn it is in bold. Not modal, and without title-bar buttons: the main
 // window shows and closes it, the user cannot.
 
+#include <QRect>
 #include <QWidget>
 
 #include "game/display.h"
@@ -22,8 +23,9 @@ public:
     // Sizes the window to players.playerCount rows (1..6; the window is 18 × n + 51 high),
     // shows rows 1..n only, fills names, totals and the bold name, centres it on the screen and
     // shows it. The totals and the bold name are filled here too, so that a new game never
-    // shows the previous game's until its first booking.
-    void ShowPlayers(const PlayersView& players);
+    // shows the previous game's until its first booking. When the centred window would cover
+    // `keepClear` (the main window's frame), it stands beside it instead, where the screen has room.
+    void ShowPlayers(const PlayersView& players, const QRect& keepClear = {});
     // After a booking or an undo: names and totals of all six rows, and only
     // players.boldPlayer (1..6) in bold. Sizes and visible rows stay as ShowPlayers left them.
     void Refresh(const PlayersView& players);

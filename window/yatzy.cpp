@@ -470,7 +470,7 @@ void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
 
 void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
 
-void TForm1::ShowPlayersWindow(const PlayersView& players) { PlayersWindow().ShowPlayers(players); }
+void TForm1::ShowPlayersWindow(const PlayersView& players) { PlayersWindow().ShowPlayers(players, frameGeometry()); }
 
 void TForm1::ClosePlayersWindow() {
     if (players_ != nullptr) players_->ClosePlayers();

@@ -78,6 +78,8 @@ TEST_F(PlayersTest, ThreeNamedPlayersStartANewGameWithTheirWindow) {
     EXPECT_TRUE(PlayersWindow()->isVisible());
     EXPECT_EQ(PlayersWindow()->windowTitle(), "Players Score");
     EXPECT_EQ(PlayersWindow()->height(), 105);
+    EXPECT_FALSE(PlayersWindow()->frameGeometry().intersects(window_->frameGeometry()))
+        << "the players' window covers the card";
     EXPECT_EQ(PlayerLabel("Namn", 3), "C");
     EXPECT_TRUE(PlayersWindow()->findChild<QLabel*>(QStringLiteral("Namn3"))->isVisible());
     EXPECT_FALSE(PlayersWindow()->findChild<QLabel*>(QStringLiteral("Namn4"))->isVisible());
