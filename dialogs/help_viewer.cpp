@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -49,6 +50,15 @@ void HelpViewer::ShowContents(const QString& helpFile) {
     }
     browser_->clearHistory();
     browser_->verticalScrollBar()->setValue(0);
+    if (!isVisible() && !placed_) {
+        // The first time, centred on the screen; afterwards where the user left it.
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();

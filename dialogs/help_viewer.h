@@ -24,6 +24,7 @@ public:
 
 private:
     QTextBrowser* browser_;
+    bool placed_ = false;
 };
 
 }  // namespace velkaro
