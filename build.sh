@@ -3,6 +3,7 @@
 #   ./build.sh run             install what is missing, build, start the game
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh sanitize-test   the tests again, built with AddressSanitizer and UBSan
+#   ./build.sh fuzz [OPTIONS]  the INI fuzzer for 60 s (clang, libFuzzer; options go to libFuzzer)
 #   ./build.sh bench           start-up time and memory against a bare Qt window, and the window's
 #                              handling of a throw and a booking (figures printed, nothing asserted)
 set -euo pipefail
@@ -13,6 +14,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core desktop-file-utils
 )
 
@@ -60,6 +62,10 @@ case "${1:-}" in
     configure_and_build build-sanitize -DVELKARO_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
+  fuzz)
+    install_missing
+    tests/fuzz/run_fuzzer.sh "${@:2}"
+    ;;
   bench)
     install_missing "${BENCH_PACKAGES[@]}"
     configure_and_build build-bench -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release
@@ -74,7 +80,7 @@ case "${1:-}" in
     rm -rf "$config"
     ;;
   *)
-    echo "usage: $0 run | test | sanitize-test | bench" >&2
+    echo "usage: $0 run | test | sanitize-test | fuzz | bench" >&2
     exit 2
     ;;
 esac

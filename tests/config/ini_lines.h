@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/config/temp_file.h"
+#include "tests/config/visible.h"
 
 namespace velkaro {
 
