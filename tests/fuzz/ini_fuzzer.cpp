@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <iterator>
 
 #include "config/ini_file.h"
 #include "tests/config/ini_lines.h"
@@ -69,8 +69,8 @@ bool ReadsBackAs(std::string_view written, std::string_view read) {
 [[noreturn]] void Fail(const char* what, std::string_view section, std::string_view key, std::string_view value,
                        std::string_view before, std::string_view after, const std::string& detail) {
     std::fprintf(stderr, "ini_fuzzer: %s\n  section [%s] key [%s]\n  value  [%s]\n  before [%s]\n  after  [%s]\n  %s\n",
-                 what, Visible(section).c_str(), Visible(key).c_str(), Visible(value).c_str(),
-                 Visible(before).c_str(), Visible(after).c_str(), detail.c_str());
+                 what, Visible(section).c_str(), Visible(key).c_str(), Visible(value).c_str(), Visible(before).c_str(),
+                 Visible(after).c_str(), detail.c_str());
     std::abort();
 }
 
