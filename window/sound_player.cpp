@@ -1,17 +1,19 @@
 #include "window/sound_player.h"
 
-#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
+
+#include "window/sound_output.h"
 
 namespace velkaro {
 namespace {
 
 // QSoundEffect warns on stderr about every file it cannot decode. Looking at the header first keeps
-// a missing, empty or foreign file quiet; a file that only pretends to be WAV is left to the decoder.
+// a missing, empty or foreign file quiet, and keeps the module unloaded for a file that cannot play;
+// a file that only pretends to be WAV is left to the decoder.
 bool LooksLikeWave(const QString& file) {
     if (file.isEmpty()) return false;  // QFile would say so on stderr
     QFile f(file);
@@ -24,25 +26,30 @@ bool LooksLikeWave(const QString& file) {
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
+SoundPlayer::SoundPlayer(const QString& moduleDirectory, QObject* parent)
+    : QObject(parent), moduleDirectory_(moduleDirectory) {}
+
+// The output goes before QObject's destructor deletes the children it made.
 SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::Play(const QString& file) {
     lastRequested_ = file;
-    if (effect_ != nullptr) effect_->stop();
+    if (output_ != nullptr) output_->Stop();
     if (!LooksLikeWave(file)) return;
+    if (!moduleTried_) LoadModule();
+    if (output_ == nullptr) return;
+    output_->Play(QFileInfo(file).absoluteFilePath());
+}
 
-    // Without an output device (a server, a CI machine) QSoundEffect would only complain.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
-    if (effect_ == nullptr) {
-        effect_ = new QSoundEffect(device, this);
-    } else if (effect_->audioDevice() != device) {
-        effect_->setAudioDevice(device);
-    }
-    effect_->setLoopCount(1);
-    // Loading is asynchronous; play() before the file has loaded starts it as soon as it has.
-    effect_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    effect_->play();
+void SoundPlayer::LoadModule() {
+    moduleTried_ = true;
+    const QString dir = moduleDirectory_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleDirectory_;
+    QLibrary module(QDir(dir).filePath(QString::fromLatin1(kSoundModuleBaseName)));
+    // Never unloaded, also not when Qt cleans up its libraries at exit: Qt Multimedia keeps threads and
+    // global objects of its own that must not outlive their code.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    const auto create = reinterpret_cast<CreateSoundOutputFunction>(module.resolve(kCreateSoundOutputSymbol));
+    if (create != nullptr) output_.reset(create(this));
 }
 
 }  // namespace velkaro
