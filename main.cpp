@@ -1,6 +1,6 @@
 // Program entry: the application, then the main window, whose start-up runs before any dialog
-// exists; the dialogs are made after it, hidden. Closing the main window ends the program, and
-// nothing is saved then: every setting was written when it changed.
+// exists; each dialog is made when it is first opened, and kept. Closing the main window ends
+// the program, and nothing is saved then: every setting was written when it changed.
 #include <QApplication>
 #include <QIcon>
 
@@ -11,10 +11,10 @@ int main(int argc, char* argv[]) {
     // The title of the message boxes. No display name: the platform would append it to the
     // window's own caption.
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/velkaro-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
     velkaro::TForm1 window;
+    // One size, scaled for the others: every picture decoded here delays the first frame. An
+    // installed program's menus and task bar take the sharper icons of the desktop entry.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velkaro-48.png")));
     window.show();
     return QApplication::exec();
 }

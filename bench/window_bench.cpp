@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "window/card_widgets.h"
 #include "window/yatzy.h"
 
 namespace {
@@ -23,14 +23,14 @@ struct Window {
         // The American card but the Yahtzee: booking it last would end the game and ask for a name.
         for (const char* name : {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal",
                                  "PoangFyrtal", "PoangLitenStege", "PoangStorStege", "PoangKok", "PoangChans"})
-            cells.push_back(window.findChild<QLineEdit*>(QString::fromLatin1(name)));
+            cells.push_back(window.findChild<velkaro::ScoreCell*>(QString::fromLatin1(name)));
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
     QTemporaryDir dir;
     velkaro::TForm1 window;
     QPushButton* throwButton = nullptr;
-    std::vector<QLineEdit*> cells;
+    std::vector<velkaro::ScoreCell*> cells;
 };
 
 void ThrowClick(benchmark::State& state) {

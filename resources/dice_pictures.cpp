@@ -17,17 +17,20 @@ QString DicePictureName(int index) {
         .arg(kismet ? QStringLiteral("KIS") : QString());
 }
 
-std::array<QPixmap, kDicePictureCount> LoadDicePictures(qreal devicePixelRatio) {
+QPixmap LoadDicePicture(int index, qreal devicePixelRatio) {
     const bool large = devicePixelRatio > 1;
+    const QString path = QStringLiteral(":/") + DicePictureName(index) + (large ? QStringLiteral("@2x") : QString());
+    QPixmap picture;
+    const bool loaded = picture.load(path);
+    VELKARO_CHECK(loaded, qPrintable(QStringLiteral("dice picture %1 is not embedded").arg(path)));
+    picture.setDevicePixelRatio(large ? 2 : 1);
+    return picture;
+}
+
+std::array<QPixmap, kDicePictureCount> LoadDicePictures(qreal devicePixelRatio) {
     std::array<QPixmap, kDicePictureCount> pictures;
-    for (int index = 0; index < kDicePictureCount; ++index) {
-        const QString path =
-            QStringLiteral(":/") + DicePictureName(index) + (large ? QStringLiteral("@2x") : QString());
-        QPixmap& picture = pictures[static_cast<std::size_t>(index)];
-        const bool loaded = picture.load(path);
-        VELKARO_CHECK(loaded, qPrintable(QStringLiteral("dice picture %1 is not embedded").arg(path)));
-        picture.setDevicePixelRatio(large ? 2 : 1);
-    }
+    for (int index = 0; index < kDicePictureCount; ++index)
+        pictures[static_cast<std::size_t>(index)] = LoadDicePicture(index, devicePixelRatio);
     return pictures;
 }
 

@@ -26,4 +26,7 @@ QString DicePictureName(int index);
 // without them, and aborts.
 std::array<QPixmap, kDicePictureCount> LoadDicePictures(qreal devicePixelRatio);
 
+// The one picture `index` (0..24), loaded as LoadDicePictures loads each.
+QPixmap LoadDicePicture(int index, qreal devicePixelRatio);
+
 }  // namespace velkaro

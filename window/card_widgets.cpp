@@ -1,33 +1,46 @@
 #include "window/card_widgets.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "window/card_layout.h"
 
 namespace velkaro {
 
-ScoreCell::ScoreCell(const QString& name, bool bookable, QWidget* parent) : QLineEdit(parent) {
+ScoreCell::ScoreCell(const QString& name, bool bookable, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
-    // setReadOnly picks a cursor of its own, so the cursor comes after it.
-    setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setCursor(bookable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    setAlignment(Qt::AlignCenter);
     setFixedSize(kCellWidth, kCellHeight);
-    // The box is 20 pixels high; the style's text margins would push a number out of it.
-    setTextMargins(0, 0, 0, 0);
-    setContentsMargins(0, 0, 0, 0);
+    setBackgroundRole(QPalette::Base);
 }
 
-// The line edit's own mouse handling would select text; a cell is a button that shows a number.
+void ScoreCell::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
+void ScoreCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    if (text_.isEmpty()) return;
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(rect(), Qt::AlignCenter, text_);
+}
+
 void ScoreCell::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
 }
-
-void ScoreCell::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void ScoreCell::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
@@ -35,10 +48,6 @@ void ScoreCell::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click) emit clicked(this);
 }
-
-void ScoreCell::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
-void ScoreCell::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 DieImage::DieImage(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);

@@ -2,31 +2,35 @@
 // The two small controls of the score card that the stock widgets lack: a score cell that reports
 // clicks, and a die picture that stays in full colour while it takes no clicks.
 
-#include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
 namespace velkaro {
 
-// A read-only one-line box without a tab stop. A click (left press and release inside the box)
-// emits clicked; the box never selects text and never takes the keyboard focus.
-class ScoreCell : public QLineEdit {
+// A read-only one-line box without a tab stop, drawn as the style draws a line edit. A click
+// (left press and release inside the box) emits clicked; the box never takes the keyboard focus.
+// It is painted rather than a QLineEdit: the card has 63 of them, none ever edited, and a line
+// edit's editing machinery is the largest part of the window's start-up.
+class ScoreCell : public QWidget {
     Q_OBJECT
 public:
     // A bookable cell shows a pointing hand, a sum cell a "not allowed" cursor.
     ScoreCell(const QString& name, bool bookable, QWidget* parent);
 
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    bool isReadOnly() const { return true; }
+
 signals:
     void clicked(QObject* sender);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QString text_;
     bool pressed_ = false;
 };
 

@@ -85,8 +85,11 @@ void MarkHint(QLabel* caption, bool hinted) {
 // up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
 QFont CardFont() {
     const QString wanted = QStringLiteral("MS Sans Serif");
-    const QString family =
-        QFontDatabase::hasFamily(wanted) ? wanted : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // families() only lists what is installed; hasFamily would also resolve the name as an alias
+    // through fontconfig's substitution rules, which costs the start-up several milliseconds.
+    const QString family = QFontDatabase::families().contains(wanted)
+                               ? wanted
+                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont font(family);
     for (int pixels = 11; pixels >= 7; --pixels) {
         font.setPixelSize(pixels);
@@ -191,7 +194,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
     ApplyLayout();
     if (!state_.SoundOn) Ljud->setChecked(false);
-    pictures_ = LoadDicePictures(devicePixelRatioF());
+    // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
 
@@ -448,7 +451,9 @@ void TForm1::ShowDie(int die, int picture) {
     if (die < 1 || die > kMaxDice) IndexViolation("die", die, 1, kMaxDice);
     if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
     DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-    image->SetPicture(pictures_[static_cast<std::size_t>(picture)]);
+    QPixmap& cached = pictures_[static_cast<std::size_t>(picture)];
+    if (cached.isNull()) cached = LoadDicePicture(picture, devicePixelRatioF());
+    image->SetPicture(cached);
     image->setAccessibleName(DieAccessibleName(die, picture));
     UpdateThrowName();
 }

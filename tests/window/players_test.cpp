@@ -52,7 +52,7 @@ protected:
 
     // Fills the current player's Swedish card with five `face`s in every turn, the last booking
     // excepted; returns the cell left to book.
-    QLineEdit* FillAllButOne(char face) {
+    ScoreCell* FillAllButOne(char face) {
         for (std::size_t i = 0; i + 1 < std::size(kSwedishCells); ++i) {
             ThrowWith(std::string(5, face));
             ClickCell(QLatin1String(kSwedishCells[i]));
@@ -121,7 +121,7 @@ TEST_F(PlayersTest, RankTenDecidesBetweenSorryAndANewEntry) {
     for (int rankTen : {119, 118}) {
         SCOPED_TRACE(rankTen);
         Start(QStringLiteral("[Settings]\nRules=0\nSound=0\n[Score-Swedish]\nScore10=%1\n").arg(rankTen).toUtf8());
-        QLineEdit* last = FillAllButOne('3');
+        ScoreCell* last = FillAllButOne('3');
         if (rankTen == 119) {
             bool sorry = false;
             OnModal<QMessageBox>([&](QMessageBox* box) {

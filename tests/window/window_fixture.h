@@ -82,7 +82,7 @@ protected:
         EXPECT_NE(found, nullptr) << "no control " << name.toStdString();
         return found;
     }
-    QLineEdit* Cell(const QString& name) { return Find<QLineEdit>(name); }
+    ScoreCell* Cell(const QString& name) { return Find<ScoreCell>(name); }
     QLabel* Caption(const QString& name) { return Find<QLabel>(name); }
     DieImage* Die(int i) { return Find<DieImage>(QStringLiteral("DiceImage%1").arg(i)); }
     QPushButton* ThrowButton() { return Find<QPushButton>(QStringLiteral("Throw")); }
