@@ -75,7 +75,7 @@ case "${1:-}" in
     trap 'kill $xvfb 2>/dev/null' EXIT
     sleep 1
     config=$(mktemp -d)
-    (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 10 ./velkaro ./bench/bare_window)
+    (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 20 ./velkaro ./bench/bare_window)
     ./build-bench/bench/window_bench
     rm -rf "$config"
     ;;
