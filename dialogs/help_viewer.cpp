@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QScreen>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/messages.h"
+#include "dialogs/placement.h"
 
 namespace velkaro {
 
@@ -52,11 +53,7 @@ void HelpViewer::ShowContents(const QString& helpFile) {
     browser_->verticalScrollBar()->setValue(0);
     if (!isVisible() && !placed_) {
         // The first time, centred on the screen; afterwards where the user left it.
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
         placed_ = true;
     }
     show();

@@ -13,6 +13,7 @@
 
 #include "config/ini_file.h"
 #include "dialogs/messages.h"
+#include "dialogs/placement.h"
 #include "game/rules.h"
 
 namespace velkaro {
@@ -60,14 +61,6 @@ QLabel* MakeLabel(QWidget* parent, const QFont& font, const QString& name, const
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     return label;
-}
-
-void CentreOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "dialogs/placement.h"
+
 namespace velkaro {
 namespace {
 
@@ -19,14 +21,6 @@ QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, int
     const int needed = std::max(width, label->sizeHint().width());
     label->setGeometry(left + width / 2 - needed / 2, top, needed, std::max(16, label->sizeHint().height()));
     return label;
-}
-
-void CentreOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
 }
 
 }  // namespace

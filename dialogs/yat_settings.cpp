@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/messages.h"
+#include "dialogs/placement.h"
 
 namespace velkaro {
 namespace {
@@ -106,11 +107,7 @@ void TSettings::SetSoundFileChooser(SoundFileChooser chooser) { OpenSound = std:
 void TSettings::showEvent(QShowEvent* event) {
     // A spontaneous show is the window system restoring the dialog; what was typed stays.
     if (!event->spontaneous()) {
-        if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
         FormShow();
     }
     QDialog::showEvent(event);

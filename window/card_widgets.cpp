@@ -9,11 +9,27 @@
 
 namespace velkaro {
 
-ScoreCell::ScoreCell(const QString& name, bool bookable, QWidget* parent) : QWidget(parent) {
+CardControl::CardControl(const QString& name, QSize size, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
+    setFixedSize(size);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void CardControl::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void CardControl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click) emit clicked(this);
+}
+
+ScoreCell::ScoreCell(const QString& name, bool bookable, QWidget* parent)
+    : CardControl(name, {kCellWidth, kCellHeight}, parent) {
     setCursor(bookable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    setFixedSize(kCellWidth, kCellHeight);
     setBackgroundRole(QPalette::Base);
 }
 
@@ -37,23 +53,7 @@ void ScoreCell::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 
-void ScoreCell::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ScoreCell::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) emit clicked(this);
-}
-
-DieImage::DieImage(const QString& name, QWidget* parent) : QWidget(parent) {
-    setObjectName(name);
-    setFixedSize(kDieSize, kDieSize);
-    setFocusPolicy(Qt::NoFocus);
-}
+DieImage::DieImage(const QString& name, QWidget* parent) : CardControl(name, {kDieSize, kDieSize}, parent) {}
 
 void DieImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
@@ -65,18 +65,6 @@ void DieImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), picture_);
-}
-
-void DieImage::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void DieImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (click) emit clicked(this);
 }
 
 }  // namespace velkaro

@@ -18,6 +18,7 @@
 #include "config/system_clock.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
+#include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
 #include "dialogs/yat_highscore.h"
@@ -386,11 +387,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (const QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
