@@ -24,31 +24,13 @@
 #include <vector>
 
 #include "game/rules.h"
+#include "tests/game/fakes.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
 
 namespace velkaro::testing {
-
-// Gives the faces a test puts in, in order; 1 when it runs out.
-class FixedFaces final : public RandomSource {
-public:
-    void Seed(std::uint32_t) override {}
-    int Face() override {
-        if (faces_.empty()) return 1;
-        const int face = faces_.front();
-        faces_.pop_front();
-        return face;
-    }
-    void Add(const std::string& dice) {
-        for (char c : dice) faces_.push_back(c - '0');
-    }
-    std::size_t Left() const { return faces_.size(); }
-
-private:
-    std::deque<int> faces_;
-};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -65,7 +47,7 @@ protected:
     }
 
     void StartAt(const QString& iniPath) {
-        auto faces = std::make_unique<FixedFaces>();
+        auto faces = std::make_unique<ScriptedRandom>();
         faces_ = faces.get();
         window_ = std::make_unique<TForm1>(std::move(faces), iniPath);
         window_->show();
@@ -92,7 +74,7 @@ protected:
     void ClickCell(const QString& name) { Click(Cell(name)); }
     // The faces of the next throw for the dice that are not held, e.g. "22335".
     void ThrowWith(const std::string& dice) {
-        faces_->Add(dice);
+        faces_->Push(dice);
         Click(ThrowButton());
     }
     void SwitchTo(RuleSet rules) { Item(QString::fromUtf8(InfoOf(rules).menuItem.data()))->trigger(); }
@@ -103,7 +85,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    FixedFaces* faces_ = nullptr;
+    ScriptedRandom* faces_ = nullptr;
     std::unique_ptr<TForm1> window_;
 };
 

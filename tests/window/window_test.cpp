@@ -30,7 +30,6 @@
 namespace velkaro {
 namespace {
 
-using testing::FixedFaces;
 using testing::OnNextMessageBox;
 using testing::WindowTest;
 
@@ -324,7 +323,7 @@ TEST_F(WindowTest, EveryCellOfEveryRuleSetBooksItsOwnCategory) {
 
 TEST_F(WindowTest, EnterThrowsWhileThrowIsEnabled) {
     Start();
-    faces_->Add("111112222233333");
+    faces_->Push("111112222233333");
     Key(Qt::Key_Return);
     EXPECT_EQ(window_->State().Dice[1], 1);
     Key(Qt::Key_Enter, Qt::KeypadModifier);
@@ -333,10 +332,10 @@ TEST_F(WindowTest, EnterThrowsWhileThrowIsEnabled) {
     EXPECT_EQ(window_->State().Dice[1], 3);
     EXPECT_FALSE(ThrowButton()->isEnabled());
 
-    faces_->Add("44444");
+    faces_->Push("44444");
     Key(Qt::Key_Return);
     EXPECT_EQ(window_->State().Dice[1], 3) << "a fourth throw was made";
-    EXPECT_EQ(faces_->Left(), 5u);
+    EXPECT_EQ(faces_->faces.size(), 5u);
 
     // With the focus on the button itself, Enter still throws once, not twice.
     Key(Qt::Key_F2);
