@@ -184,6 +184,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro 2.2"));
     sound_ = new SoundPlayer(this);
+    // One font for the whole window, the menu bar included: it is the window's font in the
+    // design, and one font loaded for the first frame instead of two.
+    setFont(CardFont());
     BuildMenu();
     BuildCard();
     // The client area follows the central widget's fixed size, and the user cannot resize it.
@@ -257,7 +260,6 @@ void TForm1::BuildMenu() {
 void TForm1::BuildCard() {
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("ClientArea"));
-    card->setFont(CardFont());
     setCentralWidget(card);
 
     const auto caption = [card](const QString& name, const QString& text, bool bold) {
