@@ -1,0 +1,105 @@
+#pragma once
+// The strategy engine: for one player's card, every legal choice of a position with the expected
+// final total that it leads to under the best play afterwards (solitaire: the other players do
+// not matter). It reads every rule from game/ (CategoryPoints, the bonus steps, the cards), holds
+// no window, settings or globals, and keeps its tables in a folder that its caller names.
+//
+// Swedish, American, Kismet and Maxi are solved exactly; Triple uses a policy whose values are
+// estimates (see the method note in engine.cpp).
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/rules.h"
+
+namespace velkaro::strategy {
+
+// Dice as counts per face: [1..6]; index 0 unused.
+using DiceCounts = std::array<int, 7>;
+
+// One cell of a card: a category and its column (1 outside Triple, 1..3 under Triple).
+struct Cell {
+    Category category = Category::Ones;
+    int column = 1;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A position of one player's card. A plain value: build it by hand or with PositionOf.
+struct Position {
+    RuleSet rules = RuleSet::American;
+    // Free cells: free[column - 1][category]. Outside Triple only free[0] counts, and only for
+    // categories on the card; under Triple only categories with a Triple row count.
+    std::array<std::array<bool, kCategoryCount>, kTripleColumns> free{};
+    // Upper sum booked so far, per column (only [0] outside Triple); the points as stored, i.e.
+    // already multiplied by the column under Triple.
+    std::array<int, kTripleColumns> upperSum{};
+    // 3: the turn's first throw is still to come (dice ignored); 0..2: throws left after a throw.
+    int throwsLeft = 3;
+    DiceCounts dice{};      // the dice showing; they add up to the rule set's dice count
+    int pointsBooked = 0;   // points already on the card, bonus included; added to every value
+};
+
+struct Choice {
+    enum class Kind { Keep, Book };
+    Kind kind = Kind::Keep;
+    DiceCounts keep{};  // Keep: the dice held for the next throw (all of them counts as a keep)
+    Cell cell{};        // Book: the cell, booked with the dice showing
+    int points = 0;     // Book: the points that booking stores (0 for a scratch)
+    double value = 0;   // expected final total of the card after this choice, pointsBooked included
+};
+
+// The current player's position in a game: card, upper sums, throws left and dice on the table.
+// Before the turn's first throw, throwsLeft is 3.
+Position PositionOf(const GameState& state);
+
+// Empty when `position` is valid, else a one-line message naming what is wrong (a free cell off
+// the card, an upper sum that the booked upper cells cannot make, dice that do not add up to the
+// dice count, throws left outside 0..3, a card with no free cell).
+std::string Validate(const Position& position);
+
+// Fraction done, 0..1; may be called from worker threads.
+using ProgressFn = std::function<void(double fraction)>;
+
+class Engine {
+public:
+    // `cacheFolder`: where tables are kept, one file per rule set (empty: none is read or
+    // written). `threads`: worker threads for a computation, 0 for all cores.
+    explicit Engine(std::filesystem::path cacheFolder, int threads = 0);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Whether the table of `rules` is in memory, so that Advise and Expected answer at once.
+    bool Ready(RuleSet rules) const;
+
+    // Loads the table of `rules` from the cache, or computes it and stores it there (a file that
+    // is missing, short, corrupt or of another version is computed anew; a cache that cannot be
+    // written is only not written). Blocks the calling thread; safe to call from several threads.
+    // Returns false when `stop` was requested before it finished (nothing is kept then).
+    bool Prepare(RuleSet rules, const ProgressFn& progress = {}, std::stop_token stop = {});
+
+    // Every legal choice of `position`, best first; ties are broken the same way every time.
+    // With throws left: each keep of a sub-multiset of the dice, then every free cell; with none
+    // left: every free cell. Before the first throw (throwsLeft 3): empty.
+    // Preconditions: Validate(position) is empty and Ready(position.rules) (else it aborts).
+    std::vector<Choice> Advise(const Position& position) const;
+
+    // Expected final total from `position` under the best play, pointsBooked included.
+    double Expected(const Position& position) const;
+
+    // Expected final total of a new card.
+    double StartValue(RuleSet rules) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velkaro::strategy
