@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "dialogs/translation.h"
 #include "window/yatzy.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     // The title of the message boxes. No display name: the platform would append it to the
     // window's own caption.
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
+    // The desktop's language; before the window, which takes its texts as it is built.
+    const velkaro::Translation translation;
     velkaro::TForm1 window;
     // One size, scaled for the others: every picture decoded here delays the first frame. An
     // installed program's menus and task bar take the sharper icons of the desktop entry.

@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -189,7 +190,8 @@ void CheckNames(std::string_view section, std::string_view key) {
 std::string ContentForWrite(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    if (!info.isFile()) throw ConfigWriteError(path, QStringLiteral("It is not a regular file."));
+    if (!info.isFile())
+        throw ConfigWriteError(path, QCoreApplication::translate("ConfigWriteError", "It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw ConfigWriteError(path, file.errorString());
     const QByteArray bytes = file.readAll();
@@ -270,7 +272,9 @@ void TakeWriteLock(QLockFile& lock, const QString& path) {
     QDeadlineTimer deadline(kIniLockWait);
     while (!lock.tryLock()) {
         if (lock.error() != QLockFile::LockFailedError) {
-            throw ConfigWriteError(path, QStringLiteral("The lock file %1 cannot be created.").arg(lock.fileName()));
+            throw ConfigWriteError(
+                path, QCoreApplication::translate("ConfigWriteError", "The lock file %1 cannot be created.")
+                          .arg(lock.fileName()));
         }
         const QString current = LockHolder(lock);
         // QLockFile would wait for the stale time. The removal fails while a writer holds the file
@@ -280,9 +284,11 @@ void TakeWriteLock(QLockFile& lock, const QString& path) {
             holder = current;
             deadline.setRemainingTime(kIniLockWait);
         } else if (deadline.hasExpired()) {
-            throw ConfigWriteError(path, QStringLiteral("Another program has held the lock file %1 for %2 seconds.")
-                                             .arg(lock.fileName())
-                                             .arg(std::chrono::duration<double>(kIniLockWait).count()));
+            throw ConfigWriteError(
+                path, QCoreApplication::translate("ConfigWriteError",
+                                                  "Another program has held the lock file %1 for %2 seconds.")
+                          .arg(lock.fileName())
+                          .arg(std::chrono::duration<double>(kIniLockWait).count()));
         }
         std::this_thread::sleep_for(kLockRetryInterval);
     }
@@ -296,9 +302,9 @@ std::string IniWithText(std::string_view bytes, std::string_view section, std::s
 }
 
 ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
-    : std::runtime_error(
-          (QStringLiteral("Unable to write to %1").arg(path) + (reason.isEmpty() ? QString() : '\n' + reason))
-              .toStdString()),
+    : std::runtime_error((QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path) +
+                          (reason.isEmpty() ? QString() : '\n' + reason))
+                             .toStdString()),
       path_(path) {}
 
 IniSnapshot::IniSnapshot(std::string_view bytes) {
@@ -354,7 +360,9 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
     // The lock file goes beside the file, so the directory must be there first.
     const QString directory = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(directory)) {
-        throw ConfigWriteError(path_, QStringLiteral("The directory %1 cannot be created.").arg(directory));
+        throw ConfigWriteError(
+            path_,
+            QCoreApplication::translate("ConfigWriteError", "The directory %1 cannot be created.").arg(directory));
     }
     QLockFile lock(path_ + QStringLiteral(".lock"));
     TakeWriteLock(lock, path_);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -12,12 +14,13 @@
 
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
+#include "dialogs/translation.h"
 
 namespace velkaro {
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Velkaro Help"));
+    setWindowTitle(tr("Velkaro Help"));
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true);
     browser_->document()->setDocumentMargin(10);
@@ -28,14 +31,14 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
 }
 
 void HelpViewer::ShowContents(const QString& helpFile) {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(helpFile);
+    const QString path =
+        FileFor(QDir(QCoreApplication::applicationDirPath()).filePath(helpFile), PreferredLanguages(QLocale()));
     // QTextBrowser shows an empty page for a file it cannot read and says why only on stderr, so the
     // file is tried here first to give the user the reason.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(
-            parentWidget(),
-            QStringLiteral("Cannot open the help file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        ShowError(parentWidget(),
+                  tr("Cannot open the help file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     file.close();
@@ -59,6 +62,16 @@ void HelpViewer::ShowContents(const QString& helpFile) {
     show();
     raise();
     activateWindow();
+}
+
+QString HelpViewer::FileFor(const QString& path, const QStringList& languages) {
+    const QFileInfo english(path);
+    for (const QString& code : languages) {
+        const QString translated = english.dir().filePath(english.completeBaseName() + QLatin1Char('_') + code +
+                                                          QLatin1Char('.') + english.suffix());
+        if (QFileInfo(translated).isFile()) return translated;
+    }
+    return path;
 }
 
 }  // namespace velkaro

@@ -21,17 +21,17 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state) {
     setObjectName(QStringLiteral("PlayerSettings"));
-    setWindowTitle(QStringLiteral("Player Settings"));
+    setWindowTitle(tr("Player Settings"));
     setFixedSize(244, 239);
     // Its designed place on the screen rather than centred; move() also keeps QDialog from
     // centring it over the main window.
     move(345, 234);
 
-    PlayerSettingsBox = new QGroupBox(QStringLiteral("Number of Players"), this);
+    PlayerSettingsBox = new QGroupBox(tr("Number of Players"), this);
     PlayerSettingsBox->setObjectName(QStringLiteral("PlayerSettingsBox"));
     PlayerSettingsBox->setGeometry(2, 4, 239, 205);
 
-    Label1 = new QLabel(QStringLiteral("Player Names"), PlayerSettingsBox);
+    Label1 = new QLabel(tr("Player Names"), PlayerSettingsBox);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(48, 18, std::max(86, Label1->sizeHint().width()), 16);
 
@@ -52,7 +52,7 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
         edit->setObjectName(QStringLiteral("Edit") + QString::number(i + 1));
         edit->setGeometry(48, kEditTops[i], 177, 24);
         edit->setMaxLength(kMaxNameLength);
-        edit->setAccessibleName(QStringLiteral("Name of player %1").arg(i + 1));
+        edit->setAccessibleName(tr("Name of player %1").arg(i + 1));
         edit->setVisible(i == 0);
         *edits[i] = edit;
         edits_[i] = edit;
@@ -63,13 +63,13 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
         if (checked) RadioClick(number);
     });
 
-    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK = new QPushButton(tr("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setGeometry(88, 213, 73, 24);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, &TPlayerSettings::OKClick);
 
-    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel = new QPushButton(tr("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(168, 213, 73, 24);
     connect(Cancel, &QPushButton::clicked, this, &TPlayerSettings::CancelClick);

@@ -47,10 +47,10 @@ void Place(QWidget* window, const QRect& keepClear) {
 
 TPlayers::TPlayers(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Players"));
-    setWindowTitle(QStringLiteral("Players Score"));
+    setWindowTitle(tr("Players Score"));
     setFixedSize(kWidth, 134);
 
-    PlayersBox = new QGroupBox(QStringLiteral("Player scores"), this);
+    PlayersBox = new QGroupBox(tr("Player scores"), this);
     PlayersBox->setObjectName(QStringLiteral("PlayersBox"));
     PlayersBox->setGeometry(5, 0, 225, 129);
 

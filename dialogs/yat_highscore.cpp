@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "dialogs/captions.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
 #include "game/rules.h"
@@ -71,7 +72,7 @@ THighscore::THighscore(const GameState& state, std::function<void()> save, std::
       save_(std::move(save)),
       clear_(std::move(clear)) {
     setObjectName(QStringLiteral("Highscore"));
-    setWindowTitle(QStringLiteral("Highscores"));
+    setWindowTitle(tr("Highscores"));
     setFixedSize(285, 316);
 
     HiscoreBox = new QGroupBox(this);
@@ -111,12 +112,12 @@ THighscore::THighscore(const GameState& state, std::function<void()> save, std::
         HiScore[i]->setGeometry(scoreLeft, top, scoreWidth, lineHeight);
     }
 
-    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK = new QPushButton(tr("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setGeometry(34, 287, 97, 25);
     connect(OK, &QPushButton::clicked, this, &THighscore::OKClick);
 
-    Clear = new QPushButton(QStringLiteral("Clear"), this);
+    Clear = new QPushButton(tr("Clear"), this);
     Clear->setObjectName(QStringLiteral("Clear"));
     Clear->setGeometry(154, 287, 97, 25);
     connect(Clear, &QPushButton::clicked, this, &THighscore::ClearClick);
@@ -170,8 +171,7 @@ void THighscore::ShowHighScores() {
 
 void THighscore::Fill() {
     const RuleSet rules = state_.ActiveRules;
-    const std::string_view caption = InfoOf(rules).highScoreCaption;
-    HiscoreBox->setTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    HiscoreBox->setTitle(HighScoreCaption(rules));
     for (int k = 1; k <= kHighScoreRanks; ++k) {
         const int i = k - 1;
         Namn[i]->setText(QString::fromStdString(state_.HighScoreName[k][rules]));
@@ -197,7 +197,7 @@ void THighscore::Save() {
 }
 
 void THighscore::ClearClick() {
-    if (!AskYesNo(this, QStringLiteral("Are you sure?"))) return;
+    if (!AskYesNo(this, tr("Are you sure?"))) return;
     clear_();
     ShowHighScores();
 }

@@ -28,7 +28,7 @@ QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, int
 TNamnInput::TNamnInput(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("NamnInput"));
-    setWindowTitle(QStringLiteral("Congratulations"));
+    setWindowTitle(tr("Congratulations"));
     setFixedSize(246, 106);
 
     // Namn is made first so that it comes first in the tab order.
@@ -36,12 +36,12 @@ TNamnInput::TNamnInput(QWidget* parent)
     Namn->setObjectName(QStringLiteral("Namn"));
     Namn->setGeometry(10, 51, 225, 24);
     Namn->setMaxLength(kMaxNameLength);
-    Namn->setAccessibleName(QStringLiteral("Your name"));
+    Namn->setAccessibleName(tr("Your name"));
 
-    Label1 = CentredLabel(this, "Label1", QStringLiteral("You got a highscore!"), 62, 8, 122);
-    Label2 = CentredLabel(this, "Label2", QStringLiteral("Please enter your name:"), 51, 29, 145);
+    Label1 = CentredLabel(this, "Label1", tr("You got a highscore!"), 62, 8, 122);
+    Label2 = CentredLabel(this, "Label2", tr("Please enter your name:"), 51, 29, 145);
 
-    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK = new QPushButton(tr("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
     OK->setGeometry(76, 80, 95, 25);
     OK->setDefault(true);

@@ -37,17 +37,17 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
       configuration_(configuration),
       OpenSound([this] { return RunOpenSound(); }) {
     setObjectName(QStringLiteral("Settings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setFixedSize(368, 238);
 
     SettingTabs = Named(new QTabWidget(this), "SettingTabs");
     SettingTabs->setGeometry(8, 4, 353, 201);
 
     GameSettings = Named(new QWidget, "GameSettings");
-    Hints = Named(new QCheckBox(QStringLiteral("Hints"), GameSettings), "Hints");
+    Hints = Named(new QCheckBox(tr("Hints"), GameSettings), "Hints");
     // 65 pixels is too narrow for the caption in some fonts; never cut it.
     Hints->setGeometry(8, 8, std::max(65, Hints->sizeHint().width()), 17);
-    SettingTabs->addTab(GameSettings, QStringLiteral("Game"));
+    SettingTabs->addTab(GameSettings, tr("Game"));
 
     SoundSettings = Named(new QWidget, "SoundSettings");
     struct Row {
@@ -58,11 +58,11 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         const char* caption;
     };
     const Row rows[5] = {
-        {ThrowLabel, ThrowEdit, ThrowButton, "Throw", "Throw"},
-        {SelectLabel, SelectEdit, SelectButton, "Select", "Select"},
-        {UnselectLabel, UnselectEdit, UnselectButton, "Unselect", "Unselect"},
-        {HighscoreLabel, HighscoreEdit, HighscoreButton, "Highscore", "High Score"},
-        {YahtzeeLabel, YahtzeeEdit, YahtzeeButton, "Yahtzee", "Yahtzee"},
+        {ThrowLabel, ThrowEdit, ThrowButton, "Throw", QT_TR_NOOP("Throw")},
+        {SelectLabel, SelectEdit, SelectButton, "Select", QT_TR_NOOP("Select")},
+        {UnselectLabel, UnselectEdit, UnselectButton, "Unselect", QT_TR_NOOP("Unselect")},
+        {HighscoreLabel, HighscoreEdit, HighscoreButton, "Highscore", QT_TR_NOOP("High Score")},
+        {YahtzeeLabel, YahtzeeEdit, YahtzeeButton, "Yahtzee", QT_TR_NOOP("Yahtzee")},
     };
     QFont buttonFont = font();
     buttonFont.setPixelSize(17);
@@ -70,13 +70,14 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         const Row& row = rows[i];
         const QString name = QString::fromLatin1(row.name);
         const int top = kRowTops[i];
+        const QString caption = tr(row.caption);
 
         row.edit = new QLineEdit(SoundSettings);
         row.edit->setObjectName(name + "Edit");
         row.edit->setGeometry(kEditLeft, top, 249, 24);
-        row.edit->setAccessibleName(QStringLiteral("%1 sound file").arg(QString::fromLatin1(row.caption)));
+        row.edit->setAccessibleName(tr("%1 sound file").arg(caption));
 
-        row.label = new QLabel(QString::fromLatin1(row.caption), SoundSettings);
+        row.label = new QLabel(caption, SoundSettings);
         row.label->setObjectName(name + "Label");
         row.label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         row.label->setGeometry(0, top + 4, kLabelRight, 20);
@@ -86,18 +87,18 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         row.button->setObjectName(name + "Button");
         row.button->setFont(buttonFont);
         row.button->setGeometry(kButtonLeft, top, 20, 24);
-        row.button->setAccessibleName(QStringLiteral("Choose the %1 sound file").arg(QString::fromLatin1(row.caption)));
+        row.button->setAccessibleName(tr("Choose the %1 sound file").arg(caption));
         connect(row.button, &QPushButton::clicked, this, &TSettings::OpenWaveFile);
     }
-    SettingTabs->addTab(SoundSettings, QStringLiteral("Sound"));
+    SettingTabs->addTab(SoundSettings, tr("Sound"));
     SettingTabs->setCurrentWidget(GameSettings);
 
-    Ok = Named(new QPushButton(QStringLiteral("Ok"), this), "Ok");
+    Ok = Named(new QPushButton(tr("Ok"), this), "Ok");
     Ok->setGeometry(200, 210, 75, 25);
     Ok->setDefault(true);
     connect(Ok, &QPushButton::clicked, this, &TSettings::OkClick);
 
-    Cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "Cancel");
+    Cancel = Named(new QPushButton(tr("Cancel"), this), "Cancel");
     Cancel->setGeometry(286, 210, 75, 25);
     connect(Cancel, &QPushButton::clicked, this, &TSettings::CancelClick);
 }
@@ -155,7 +156,7 @@ QString TSettings::RunOpenSound() {
     dialog.setObjectName(QStringLiteral("OpenSound"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Wave files (*.wav)"));
+    dialog.setNameFilter(tr("Wave files (*.wav)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include "config/system_clock.h"
+#include "dialogs/captions.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -48,8 +49,12 @@ struct TForm1::SumControls {
     const char* cellName;
     QLabel* TForm1::*caption;
     const char* captionName;
-    const char* captionText;
+    struct {
+        const char* source;
+        const char* comment;  // tells the two "Total" rows apart for a translation
+    } captionText;
     bool boldCaption;
+    QString Caption() const { return tr(captionText.source, captionText.comment); }
 };
 
 namespace {
@@ -79,7 +84,7 @@ void SetBold(QLabel* label, bool bold) {
 // A hinted caption is bold, and says so to a screen reader.
 void MarkHint(QLabel* caption, bool hinted) {
     SetBold(caption, hinted);
-    caption->setAccessibleDescription(hinted ? QStringLiteral("the dice fit") : QString());
+    caption->setAccessibleDescription(hinted ? TForm1::tr("the dice fit") : QString());
 }
 
 // "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
@@ -98,10 +103,10 @@ QFont CardFont() {
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         bool fits = metrics.height() <= kSixesCaptionHeight &&
-                    metrics.horizontalAdvance(QStringLiteral("Grand Total")) + 2 <= kCaptionWidth;
+                    metrics.horizontalAdvance(TForm1::tr("Grand Total")) + 2 <= kCaptionWidth;
         for (int c = 0; c < kCategoryCount && fits; ++c) {
             const auto category = static_cast<Category>(c);
-            fits = metrics.horizontalAdvance(FromView(InfoOf(category).caption)) + 2 <= CaptionSize(category).width();
+            fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <= CaptionSize(category).width();
         }
         if (fits) break;
     }
@@ -154,14 +159,19 @@ const std::array<TForm1::SumControls, 3>& TForm1::SumTable() {
          "TotalSifferPoang",
          &F::SifferSumma,
          "SifferSumma",
-         "Total",
+         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "upper sum"),
          true},
-        {{&F::Bonus, &F::Bonusx2, &F::Bonusx3}, "Bonus", &F::BonusLabel, "BonusLabel", "Bonus", false},
+        {{&F::Bonus, &F::Bonusx2, &F::Bonusx3},
+         "Bonus",
+         &F::BonusLabel,
+         "BonusLabel",
+         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Bonus", "upper bonus"),
+         false},
         {{&F::TotalPoang, &F::TotalPoangx2, &F::TotalPoangx3},
          "TotalPoang",
          &F::TotalSumma,
          "TotalSumma",
-         "Total",
+         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "card total"),
          true},
     }};
     return table;
@@ -208,7 +218,7 @@ void TForm1::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     const auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
                              void (TForm1::*click)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        QAction* action = menu->addAction(tr(caption));
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, click);
@@ -218,18 +228,18 @@ void TForm1::BuildMenu() {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
+    QMenu* game = menuBar()->addMenu(tr("&Game"));
     game->setObjectName(QStringLiteral("Game"));
-    Nyttspel = item(game, "Nyttspel", "&New Game", Qt::Key_F2, &TForm1::NyttspelClick);
-    Topplista1 = item(game, "Topplista1", "&High Scores...", Qt::Key_F3, &TForm1::Topplista1Click);
+    Nyttspel = item(game, "Nyttspel", QT_TR_NOOP("&New Game"), Qt::Key_F2, &TForm1::NyttspelClick);
+    Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
     separator(game, "N2");
-    QMenu* rules = game->addMenu(QStringLiteral("&Rules"));
+    QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
     ruleItems_ = new QActionGroup(this);
     ruleItems_->setExclusive(true);
     for (RuleSet set : RulesMenuOrder()) {
         const RuleSetInfo& info = InfoOf(set);
-        QAction* action = rules->addAction(FromView(info.menuCaption));
+        QAction* action = rules->addAction(RulesMenuCaption(set));
         action->setObjectName(FromView(info.menuItem));
         action->setCheckable(true);
         ruleItems_->addAction(action);
@@ -237,24 +247,24 @@ void TForm1::BuildMenu() {
         connect(action, &QAction::triggered, this, [this, action] { ReglerClick(action); });
     }
     separator(game, "N4");
-    Undo = item(game, "Undo", "Undo", Qt::Key_Delete, &TForm1::UndoClick);
+    Undo = item(game, "Undo", QT_TR_NOOP("Undo"), Qt::Key_Delete, &TForm1::UndoClick);
     separator(game, "N1");
-    Avsluta1 = item(game, "Avsluta1", "E&xit", {}, &TForm1::Avsluta1Click);
+    Avsluta1 = item(game, "Avsluta1", QT_TR_NOOP("E&xit"), {}, &TForm1::Avsluta1Click);
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("Regler"));
-    Ljud = item(options, "Ljud", "S&ound", {}, &TForm1::LjudClick);
+    Ljud = item(options, "Ljud", QT_TR_NOOP("S&ound"), {}, &TForm1::LjudClick);
     Ljud->setCheckable(true);
     Ljud->setChecked(true);
     separator(options, "N3");
-    PlayerSettings = item(options, "PlayerSettings", "&Players...", {}, &TForm1::PlayerSettingsClick);
-    Settings = item(options, "Settings", "&Settings...", {}, &TForm1::SettingsClick);
+    PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
+    Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Hjlp1"));
-    Hjlp2 = item(help, "Hjlp2", "&Help", Qt::Key_F1, &TForm1::Hjlp2Click);
+    Hjlp2 = item(help, "Hjlp2", QT_TR_NOOP("&Help"), Qt::Key_F1, &TForm1::Hjlp2Click);
     separator(help, "N5");
-    Om1 = item(help, "Om1", "&About...", {}, &TForm1::Om1Click);
+    Om1 = item(help, "Om1", QT_TR_NOOP("&About..."), {}, &TForm1::Om1Click);
 }
 
 void TForm1::BuildCard() {
@@ -288,7 +298,7 @@ void TForm1::BuildCard() {
                     [this, click = row.click](QObject* sender) { (this->*click)(sender); });
             this->*member = cell;
         }
-        QLabel* label = caption(FromView(info.label), FromView(info.caption), false);
+        QLabel* label = caption(FromView(info.label), CategoryCaption(row.category), false);
         label->setFixedSize(CaptionSize(row.category));
         label->move(CaptionLeft(row.category), top + kCaptionDrop);
         this->*row.caption = label;
@@ -303,14 +313,14 @@ void TForm1::BuildCard() {
             cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)], sumTops[s]);
             this->*sum.cells[static_cast<std::size_t>(column - 1)] = cell;
         }
-        QLabel* label = caption(QLatin1String(sum.captionName), QLatin1String(sum.captionText), sum.boldCaption);
+        QLabel* label = caption(QLatin1String(sum.captionName), sum.Caption(), sum.boldCaption);
         label->move(kCaptionLeft, sumTops[s] + kCaptionDrop);
         this->*sum.caption = label;
     }
     TripleTotal = new ScoreCell(QStringLiteral("TripleTotal"), false, card);
     TripleTotal->setFixedSize(kGrandTotalWidth, kCellHeight);
     TripleTotal->move(kGrandTotalLeft, kGrandTotalTop);
-    TripleTotalLabel = caption(QStringLiteral("TripleTotalLabel"), QStringLiteral("Grand Total"), true);
+    TripleTotalLabel = caption(QStringLiteral("TripleTotalLabel"), tr("Grand Total"), true);
     TripleTotalLabel->move(kGrandTotalCaptionLeft, kGrandTotalCaptionTop);
 
     MenuBevel = new QFrame(card);
@@ -331,7 +341,7 @@ void TForm1::BuildCard() {
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
 
-    Throw = new QPushButton(QStringLiteral("Throw"), card);
+    Throw = new QPushButton(tr("Throw"), card);
     Throw->setObjectName(QStringLiteral("Throw"));
     Throw->setFixedSize(kThrowWidth, kThrowHeight);
     // Drawn as the default button. A main window has no default-button mechanism of its own, so
@@ -409,7 +419,7 @@ void TForm1::ShowCard(const CardView& card) {
     const int columns = InfoOf(state_.ActiveRules).columns;
     for (const CategoryControls& row : CategoryTable()) {
         const auto c = static_cast<std::size_t>(row.category);
-        const QString caption = FromView(InfoOf(row.category).caption);
+        const QString caption = CategoryCaption(row.category);
         for (std::size_t column = 0; column < kTripleColumns; ++column) {
             const std::optional<std::string>& text = card.cells[c][column];
             if (!text || row.cells[column] == nullptr) continue;
@@ -427,13 +437,13 @@ void TForm1::ShowCard(const CardView& card) {
             if (!text) continue;
             ScoreCell* cell = this->*SumTable()[s].cells[column];
             cell->setText(QString::fromStdString(*text));
-            cell->setAccessibleName(SumAccessibleName(QLatin1String(SumTable()[s].captionText),
-                                                      static_cast<int>(column) + 1, columns, cell->text()));
+            cell->setAccessibleName(
+                SumAccessibleName(SumTable()[s].Caption(), static_cast<int>(column) + 1, columns, cell->text()));
         }
     }
     if (card.grandTotal) {
         TripleTotal->setText(QString::fromStdString(*card.grandTotal));
-        TripleTotal->setAccessibleName(SumAccessibleName(QStringLiteral("Grand Total"), 1, 1, TripleTotal->text()));
+        TripleTotal->setAccessibleName(SumAccessibleName(tr("Grand Total"), 1, 1, TripleTotal->text()));
     }
 }
 
@@ -499,7 +509,7 @@ void TForm1::HighScoreInserted() {
 
 void TForm1::ShowHighScoreDialog() { HighScoreDialog().exec(); }
 
-void TForm1::ShowNoHighScore() { ShowMessage(this, QStringLiteral("Sorry, no high score... Better luck next time!")); }
+void TForm1::ShowNoHighScore() { ShowMessage(this, tr("Sorry, no high score... Better luck next time!")); }
 
 // --- Menu commands ---
 
@@ -574,7 +584,7 @@ void TForm1::Hjlp2Click() {
     help_->ShowContents(helpFile_);
 }
 
-void TForm1::Om1Click() { ShowMessage(this, QStringLiteral("Velkaro 2.2\nReleased: 24th November 97")); }
+void TForm1::Om1Click() { ShowMessage(this, tr("Velkaro 2.2\nReleased: 24th November 97")); }
 
 void TForm1::ReportWriteError(const ConfigWriteError& error) { ShowError(this, QString::fromUtf8(error.what())); }
 

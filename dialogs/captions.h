@@ -1,0 +1,16 @@
+#pragma once
+// The names of the categories and rule sets as the player reads them: the English texts of
+// game/rules.h in the program's language (context "Category" for the captions, "RuleSet" for
+// the Rules menu items and the high-score titles).
+
+#include <QString>
+
+#include "game/rules.h"
+
+namespace velkaro {
+
+QString CategoryCaption(Category category);  // "Full House"
+QString RulesMenuCaption(RuleSet rules);     // "&Kismet", with its access key
+QString HighScoreCaption(RuleSet rules);     // "HighScores (Kismet)"
+
+}  // namespace velkaro
