@@ -5,441 +5,442 @@
     <name>AccessibleName</name>
     <message>
         <source>%1, column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Spalte %2</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>free</source>
-        <translation type="unfinished"></translation>
+        <translation>frei</translation>
     </message>
     <message>
         <source>Die %1, not thrown yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfel %1, noch nicht geworfen</translation>
     </message>
     <message>
         <source>Die %1 shows %2, held</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfel %1 zeigt %2, gehalten</translation>
     </message>
     <message>
         <source>Die %1 shows %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfel %1 zeigt %2</translation>
     </message>
     <message>
         <source>Throw, the game is over</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfeln, das Spiel ist zu Ende</translation>
     </message>
     <message>
         <source>Throw, no throws left</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfeln, keine Würfe mehr</translation>
     </message>
     <message>
         <source>Throw, 1 throw left</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfeln, noch 1 Wurf</translation>
     </message>
     <message>
         <source>Throw, %1 throws left</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfeln, noch %1 Würfe</translation>
     </message>
 </context>
 <context>
     <name>Category</name>
     <message>
         <source>Ones</source>
-        <translation type="unfinished"></translation>
+        <translation>Einser</translation>
     </message>
     <message>
         <source>Twos</source>
-        <translation type="unfinished"></translation>
+        <translation>Zweier</translation>
     </message>
     <message>
         <source>Threes</source>
-        <translation type="unfinished"></translation>
+        <translation>Dreier</translation>
     </message>
     <message>
         <source>Fours</source>
-        <translation type="unfinished"></translation>
+        <translation>Vierer</translation>
     </message>
     <message>
         <source>Fives</source>
-        <translation type="unfinished"></translation>
+        <translation>Fünfer</translation>
     </message>
     <message>
         <source>Sixes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sechser</translation>
     </message>
     <message>
         <source>1 Pair</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Paar</translation>
     </message>
     <message>
         <source>2 Pairs</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei Paare</translation>
     </message>
     <message>
         <source>3 Pairs</source>
-        <translation type="unfinished"></translation>
+        <translation>Drei Paare</translation>
     </message>
     <message>
         <source>2 Pair Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei Farbpaare</translation>
     </message>
     <message>
         <source>3 of a Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Dreierpasch</translation>
     </message>
     <message>
         <source>4 of a Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Viererpasch</translation>
     </message>
     <message>
         <source>5 of a Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Fünferpasch</translation>
     </message>
     <message>
         <source>Small Straight</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleine Straße</translation>
     </message>
     <message>
         <source>Large Straight</source>
-        <translation type="unfinished"></translation>
+        <translation>Große Straße</translation>
     </message>
     <message>
         <source>Full Straight</source>
-        <translation type="unfinished"></translation>
+        <translation>Volle Straße</translation>
     </message>
     <message>
         <source>Flush</source>
-        <translation type="unfinished"></translation>
+        <translation>Flush</translation>
     </message>
     <message>
         <source>Color House</source>
-        <translation type="unfinished"></translation>
+        <translation>Farb-Full-House</translation>
     </message>
     <message>
         <source>Full House</source>
-        <translation type="unfinished"></translation>
+        <translation>Full House</translation>
     </message>
     <message>
         <source>Villa (3 + 3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Villa (3 + 3)</translation>
     </message>
     <message>
         <source>Tower (2 + 4)</source>
-        <translation type="unfinished"></translation>
+        <translation>Turm (2 + 4)</translation>
     </message>
     <message>
         <source>Chance</source>
-        <translation type="unfinished"></translation>
+        <translation>Chance</translation>
     </message>
     <message>
         <source>Yahtzee</source>
-        <translation type="unfinished"></translation>
+        <translation>Kniffel</translation>
     </message>
 </context>
 <context>
     <name>ConfigWriteError</name>
     <message>
         <source>It is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
     </message>
     <message>
         <source>The lock file %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sperrdatei %1 kann nicht angelegt werden.</translation>
     </message>
     <message>
         <source>Another program has held the lock file %1 for %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein anderes Programm hält die Sperrdatei %1 seit %2 Sekunden.</translation>
     </message>
     <message>
         <source>Unable to write to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben in %1 nicht möglich</translation>
     </message>
     <message>
         <source>The directory %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
     </message>
 </context>
 <context>
     <name>RuleSet</name>
     <message>
         <source>Yathzee (&amp;Swedish)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yatzy (&amp;schwedisch)</translation>
     </message>
     <message>
         <source>&amp;Yathzee (American)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Yahtzee (amerikanisch)</translation>
     </message>
     <message>
         <source>&amp;Kismet</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kismet</translation>
     </message>
     <message>
         <source>&amp;Maxi Yathzee</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Maxi Yatzy</translation>
     </message>
     <message>
         <source>&amp;Triple Yathzee</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Triple Yahtzee</translation>
     </message>
     <message>
         <source>HighScores (Swedish Yahtzee)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste (Yatzy, schwedisch)</translation>
     </message>
     <message>
         <source>HighScores (American Yahtzee)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste (Yahtzee, amerikanisch)</translation>
     </message>
     <message>
         <source>HighScores (Kismet)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste (Kismet)</translation>
     </message>
     <message>
         <source>HighScores (Maxi Yahtzee)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste (Maxi Yatzy)</translation>
     </message>
     <message>
         <source>HighScores (Triple Yahtzee)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste (Triple Yahtzee)</translation>
     </message>
 </context>
 <context>
     <name>velkaro::HelpViewer</name>
     <message>
         <source>Velkaro Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Velkaro-Hilfe</translation>
     </message>
     <message>
         <source>Cannot open the help file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Hilfedatei %1 kann nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
     <message>
         <source>the dice fit</source>
-        <translation type="unfinished"></translation>
+        <translation>die Würfel passen</translation>
     </message>
     <message>
         <source>Grand Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamtsumme</translation>
     </message>
     <message>
         <source>Total</source>
         <comment>upper sum</comment>
-        <translation type="unfinished"></translation>
+        <translation>Summe oben</translation>
     </message>
     <message>
         <source>Bonus</source>
         <comment>upper bonus</comment>
-        <translation type="unfinished"></translation>
+        <translation>Bonus</translation>
     </message>
     <message>
         <source>Total</source>
         <comment>card total</comment>
-        <translation type="unfinished"></translation>
+        <translation>Endsumme</translation>
     </message>
     <message>
         <source>&amp;Game</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Spiel</translation>
     </message>
     <message>
         <source>&amp;New Game</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neues Spiel</translation>
     </message>
     <message>
         <source>&amp;High Scores...</source>
-        <translation type="unfinished"></translation>
+        <translation>Be&amp;stenliste...</translation>
     </message>
     <message>
         <source>&amp;Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Regeln</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Optionen</translation>
     </message>
     <message>
         <source>S&amp;ound</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ton</translation>
     </message>
     <message>
         <source>&amp;Players...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Spieler...</translation>
     </message>
     <message>
         <source>&amp;Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Einstellungen...</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>&amp;About...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;ber...</translation>
     </message>
     <message>
         <source>Throw</source>
-        <translation type="unfinished"></translation>
+        <translation>Würfeln</translation>
     </message>
     <message>
         <source>Sorry, no high score... Better luck next time!</source>
-        <translation type="unfinished"></translation>
+        <translation>Leider kein Platz in der Bestenliste... Mehr Glück beim nächsten Mal!</translation>
     </message>
     <message>
         <source>Velkaro 2.2
 Released: 24th November 97</source>
-        <translation type="unfinished"></translation>
+        <translation>Velkaro 2.2
+Veröffentlicht: 24. November 97</translation>
     </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
     <message>
         <source>Highscores</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Are you sure?</source>
-        <translation type="unfinished"></translation>
+        <translation>Bist du sicher?</translation>
     </message>
 </context>
 <context>
     <name>velkaro::TNamnInput</name>
     <message>
         <source>Congratulations</source>
-        <translation type="unfinished"></translation>
+        <translation>Glückwunsch</translation>
     </message>
     <message>
         <source>Your name</source>
-        <translation type="unfinished"></translation>
+        <translation>Dein Name</translation>
     </message>
     <message>
         <source>You got a highscore!</source>
-        <translation type="unfinished"></translation>
+        <translation>Du bist in der Bestenliste!</translation>
     </message>
     <message>
         <source>Please enter your name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte gib deinen Namen ein:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>velkaro::TPlayerSettings</name>
     <message>
         <source>Player Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Spielereinstellungen</translation>
     </message>
     <message>
         <source>Number of Players</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Spieler</translation>
     </message>
     <message>
         <source>Player Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Namen der Spieler</translation>
     </message>
     <message>
         <source>Name of player %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Name von Spieler %1</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>velkaro::TPlayers</name>
     <message>
         <source>Players Score</source>
-        <translation type="unfinished"></translation>
+        <translation>Punktestand</translation>
     </message>
     <message>
         <source>Player scores</source>
-        <translation type="unfinished"></translation>
+        <translation>Punkte der Spieler</translation>
     </message>
 </context>
 <context>
     <name>velkaro::TSettings</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Hints</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipps</translation>
     </message>
     <message>
         <source>Game</source>
-        <translation type="unfinished"></translation>
+        <translation>Spiel</translation>
     </message>
     <message>
         <source>Throw</source>
-        <translation type="unfinished"></translation>
+        <translation>Wurf</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Halten</translation>
     </message>
     <message>
         <source>Unselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Freigeben</translation>
     </message>
     <message>
         <source>High Score</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestenliste</translation>
     </message>
     <message>
         <source>Yahtzee</source>
-        <translation type="unfinished"></translation>
+        <translation>Kniffel</translation>
     </message>
     <message>
         <source>%1 sound file</source>
-        <translation type="unfinished"></translation>
+        <translation>Klangdatei für %1</translation>
     </message>
     <message>
         <source>Choose the %1 sound file</source>
-        <translation type="unfinished"></translation>
+        <translation>Klangdatei für %1 wählen</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Klänge</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Wave files (*.wav)</source>
-        <translation type="unfinished"></translation>
+        <translation>Wave-Dateien (*.wav)</translation>
     </message>
 </context>
 </TS>
