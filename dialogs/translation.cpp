@@ -17,6 +17,15 @@ public:
     }
 };
 
+// Qt's texts of the standard buttons that the program's boxes and its file dialog show. Some of
+// Qt's catalogues on the system (the Swedish one in Debian 12) predate these texts; the program's
+// own translation carries them too, and answers when Qt's, which is asked first, has nothing.
+[[maybe_unused]] constexpr const char* kStandardButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),     QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Open"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+};
+
 }  // namespace
 
 QStringList PreferredLanguages(const QLocale& locale) {
