@@ -1,5 +1,6 @@
 # Files that the game opens from its own directory rather than from its resources: the default sound
-# files (the settings dialog lets the user replace them by other files on disk) and the help file.
+# files (the settings dialog lets the user replace them by other files on disk) and the help file, in
+# English and translated (the help window picks the one in the user's language).
 # They are copied next to the velkaro executable in the build tree, so that a build runs as installed,
 # and installed beside the installed binary.
 
@@ -10,6 +11,8 @@ set(VELKARO_PROGRAM_FILES
   ${CMAKE_CURRENT_LIST_DIR}/sounds/highscore.wav
   ${CMAKE_CURRENT_LIST_DIR}/sounds/yahtzee.wav
   ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro.hlp
+  ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro_sv.hlp
+  ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro_de.hlp
 )
 
 set(copies)

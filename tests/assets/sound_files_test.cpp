@@ -99,7 +99,8 @@ TEST(SoundFilesTest, SelectAndUnselectDiffer) {
 TEST(SoundFilesTest, BuildPutsTheFilesBesideTheProgram) {
     QStringList names;
     for (const char* name : kSoundFiles) names << QString::fromLatin1("sounds/") + name;
-    names << QStringLiteral("help/Velkaro.hlp");
+    names << QStringLiteral("help/Velkaro.hlp") << QStringLiteral("help/Velkaro_sv.hlp")
+          << QStringLiteral("help/Velkaro_de.hlp");
     for (const QString& relative : names) {
         SCOPED_TRACE(relative.toStdString());
         const QString name = relative.section(QLatin1Char('/'), 1);

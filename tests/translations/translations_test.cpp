@@ -370,8 +370,10 @@ TEST(HelpByLanguageTest, TranslatedHelpFilesUseTheWindowsNames) {
         QTextDocument document;
         document.setHtml(html);
         const QString text = document.toPlainText();
-        const Translation translation(QLocale(QLatin1String(code)));
+        const Translation translation{QLocale(QLatin1String(code))};
         for (int c = 0; c < kCategoryCount; ++c) {
+            // The help names the upper rows as "Ones ... Sixes".
+            if (c > static_cast<int>(Category::Ones) && c < static_cast<int>(Category::Sixes)) continue;
             const QString caption = CategoryCaption(static_cast<Category>(c));
             EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
         }
