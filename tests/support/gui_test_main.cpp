@@ -2,8 +2,11 @@
 
 #include <QApplication>
 
+#include "tests/support/plain_locale.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    velkaro::testing::UsePlainLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
     ::testing::InitGoogleTest(&argc, argv);
