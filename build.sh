@@ -16,6 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core desktop-file-utils
+  appstream man-db
 )
 
 # Only for ./build.sh bench: an X server without a window manager, and the X client libraries.

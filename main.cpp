@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
     // The title of the message boxes. No display name: the platform would append it to the
     // window's own caption.
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELKARO_APP_ID));
     velkaro::TForm1 window;
     // One size, scaled for the others: every picture decoded here delays the first frame. An
     // installed program's menus and task bar take the sharper icons of the desktop entry.
