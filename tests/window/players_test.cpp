@@ -77,7 +77,7 @@ TEST_F(PlayersTest, ThreeNamedPlayersStartANewGameWithTheirWindow) {
     ASSERT_NE(PlayersWindow(), nullptr);
     EXPECT_TRUE(PlayersWindow()->isVisible());
     EXPECT_EQ(PlayersWindow()->windowTitle(), "Players Score");
-    EXPECT_EQ(PlayersWindow()->height(), 105);
+    EXPECT_EQ(PlayersWindow()->height(), 80) << "18 x 3 + 21 for the box, 5 below it";
     EXPECT_FALSE(PlayersWindow()->frameGeometry().intersects(window_->frameGeometry()))
         << "the players' window covers the card";
     EXPECT_EQ(PlayerLabel("Namn", 3), "C");
