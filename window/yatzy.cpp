@@ -627,6 +627,10 @@ void TForm1::DiceImageClick(QObject* sender) {
     }
 }
 
-void TForm1::ThrowClick() { game_.ThrowDice(); }
+void TForm1::ThrowClick() {
+    game_.ThrowDice();
+    // With every die held no die is shown anew, and the throws left change all the same.
+    UpdateThrowName();
+}
 
 }  // namespace velkaro

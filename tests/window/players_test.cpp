@@ -244,5 +244,17 @@ TEST_F(PlayersTest, AccessibleNamesFollowTheGame) {
     EXPECT_EQ(Caption(QStringLiteral("LabelKok"))->accessibleDescription(), "");
 }
 
+TEST_F(PlayersTest, ThrowSaysItsThrowsLeftAfterAThrowWithEveryDieHeld) {
+    Start("[Settings]\nRules=0\n");
+    ThrowWith("12345");
+    for (int die = 1; die <= 5; ++die) Click(Die(die));
+    ASSERT_EQ(ThrowButton()->accessibleName(), "Throw, 2 throws left");
+    Click(ThrowButton());
+    EXPECT_EQ(window_->State().ThrowsLeft[1], 1);
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 1 throw left");
+    Click(ThrowButton());
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, no throws left");
+}
+
 }  // namespace
 }  // namespace velkaro
