@@ -27,6 +27,8 @@ QString DieAccessibleName(int die, int picture) {
                       : QStringLiteral("Die %1 shows %2").arg(die).arg(face);
 }
 
+QString DieAccessibleDescription(int die) { return QStringLiteral("Key %1 holds or releases it").arg(die); }
+
 QString ThrowAccessibleName(int throwsLeft, bool gameOver) {
     if (gameOver) return QStringLiteral("Throw, the game is over");
     if (throwsLeft == 0) return QStringLiteral("Throw, no throws left");
