@@ -6,6 +6,8 @@
 #   ./build.sh fuzz [OPTIONS]  the INI fuzzer for 60 s (clang, libFuzzer; options go to libFuzzer)
 #   ./build.sh bench           start-up time and memory against a bare Qt window, and the window's
 #                              handling of a throw and a booking (figures printed, nothing asserted)
+#   ./build.sh deb             the Debian package, build-deb/velkaro_<version>_<arch>.deb, checked
+#                              by lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,6 +19,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  appstream man-db dpkg-dev file lintian
 )
 
 # Only for ./build.sh bench: an X server without a window manager, and the X client libraries.
@@ -80,8 +83,21 @@ case "${1:-}" in
     ./build-bench/bench/window_bench
     rm -rf "$config"
     ;;
+  deb)
+    install_missing
+    # Debian's compiler and linker flags (hardening included), as a package build uses them; CMake
+    # reads no CPPFLAGS, so they join the compiler flags.
+    eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+    configure_and_build build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+      -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS"
+    rm -f build-deb/velkaro_*.deb
+    (cd build-deb && cpack -G DEB >/dev/null)
+    lintian --fail-on error --tag-display-limit 0 build-deb/velkaro_*.deb
+    ls -l build-deb/velkaro_*.deb
+    ;;
   *)
-    echo "usage: $0 run | test | sanitize-test | fuzz | bench" >&2
+    echo "usage: $0 run | test | sanitize-test | fuzz | bench | deb" >&2
     exit 2
     ;;
 esac

@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     // The title of the message boxes. No display name: the platform would append it to the
     // window's own caption.
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELKARO_APP_ID));
     // The desktop's language; before the window, which takes its texts as it is built.
     const velkaro::Translation translation;
     velkaro::TForm1 window;

@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes titled with the application title ("Velkaro").
+// Message boxes titled with the application title ("Velkaro"), their buttons without icons.
 
 #include <QString>
 
@@ -11,7 +11,8 @@ namespace velkaro {
 void ShowMessage(QWidget* parent, const QString& text);
 // Yes and No, no icon; true only for Yes.
 bool AskYesNo(QWidget* parent, const QString& text);
-// An error box with OK (a failed write of the configuration file).
+// An error box with OK and the error icon (a failed write of the configuration file, a help file
+// that cannot be shown).
 void ShowError(QWidget* parent, const QString& text);
 
 }  // namespace velkaro

@@ -8,11 +8,16 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "dialogs/whole_box_click.h"
+
 namespace velkaro {
 namespace {
 
 constexpr int kRadioTops[kMaxPlayers] = {41, 66, 94, 121, 148, 175};
 constexpr int kEditTops[kMaxPlayers] = {37, 63, 90, 117, 144, 171};
+constexpr int kRadioWidth = 33;
+// The height of the dialogs' check box: the button stands centred on its name box.
+constexpr int kRadioHeight = 17;
 constexpr int kMaxNameLength = 35;
 
 }  // namespace
@@ -43,7 +48,8 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
         const QString number = QString::number(i + 1);
         auto* radio = new QRadioButton(number, PlayerSettingsBox);
         radio->setObjectName(QStringLiteral("RadioButton") + number);
-        radio->setGeometry(16, kRadioTops[i], std::max(33, radio->sizeHint().width()), radio->sizeHint().height());
+        radio->setGeometry(16, kRadioTops[i], std::max(kRadioWidth, radio->sizeHint().width()), kRadioHeight);
+        TakeClicksInWholeBox(radio);
         radios_->addButton(radio, i + 1);
         *radios[i] = radio;
     }

@@ -17,6 +17,8 @@ constexpr int kWidth = 236;
 constexpr int kNameLeft = 8;
 constexpr int kScoreRight = 219;  // right edge of the right-aligned totals
 constexpr int kScoreWidth = 44;
+// Below the box the window ends as far from it as the box stands from the window's left edge.
+constexpr int kBottomMargin = 5;
 
 void SetBold(QLabel* label, bool bold) {
     QFont font = label->font();
@@ -25,7 +27,9 @@ void SetBold(QLabel* label, bool bold) {
 }
 
 // Centred on the screen, unless that would cover the main window's card (`keepClear`): then
-// beside it, on the side with room, still centred from top to bottom.
+// beside it, on the side with room, still centred from top to bottom. The main window is centred
+// too, so a centred players' window would stand in the middle of the card, over the cells the
+// player is about to click, and it cannot be moved out of the way by hand.
 void Place(QWidget* window, const QRect& keepClear) {
     const QScreen* screen = window->screen();
     if (screen == nullptr) return;
@@ -94,10 +98,11 @@ void TPlayers::FormShow(const PlayersView& players) {
     const int n = players.playerCount;
     VELKARO_CHECK(n >= 1 && n <= kMaxPlayers, "player count outside 1..6");
     PlayersBox->resize(PlayersBox->width(), kRowHeight * n + 21);
-    // The box sits at the top; 30 pixels below it as designed.
-    setFixedSize(kWidth, PlayersBox->y() + PlayersBox->height() + 30);
+    // The box sits at the top. The designed 18 × n + 51 is the height of the whole window, title
+    // bar and borders included; the client area ends a small margin below the box.
+    setFixedSize(kWidth, PlayersBox->y() + PlayersBox->height() + kBottomMargin);
     for (int i = 0; i < kMaxPlayers; ++i) {
-        names_[i]->setText(QString::fromStdString(players.names[static_cast<std::size_t>(i)]));
+        SetName(i, players.names[static_cast<std::size_t>(i)]);
         names_[i]->setVisible(i < n);
         scores_[i]->setVisible(i < n);
     }
@@ -107,12 +112,19 @@ void TPlayers::Refresh(const PlayersView& players) {
     VELKARO_CHECK(players.boldPlayer >= 1 && players.boldPlayer <= kMaxPlayers, "bold player outside 1..6");
     for (int i = 0; i < kMaxPlayers; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        names_[i]->setText(QString::fromStdString(players.names[k]));
+        SetName(i, players.names[k]);
         scores_[i]->setText(QString::fromStdString(players.totals[k]));
         SetBold(names_[i], i + 1 == players.boldPlayer);
     }
 }
 
 void TPlayers::ClosePlayers() { hide(); }
+
+void TPlayers::SetName(int row, const std::string& name) {
+    QLabel* label = names_[row];
+    label->setText(QString::fromStdString(name));
+    // A label without text would be announced by the group box's title instead.
+    label->setAccessibleName(name.empty() ? tr("Player %1").arg(row + 1) : QString());
+}
 
 }  // namespace velkaro

@@ -20,7 +20,8 @@ public:
     // ShowPlayers.
     explicit TPlayers(QWidget* parent = nullptr);
 
-    // Sizes the window to players.playerCount rows (1..6; the window is 18 × n + 51 high),
+    // Sizes the window to players.playerCount rows (1..6; the box is 18 × n + 21 high and the
+    // client area ends 5 pixels below it),
     // shows rows 1..n only, fills names, totals and the bold name, centres it on the screen and
     // shows it. The totals and the bold name are filled here too, so that a new game never
     // shows the previous game's until its first booking. When the centred window would cover
@@ -39,6 +40,8 @@ public:
 
 private:
     void FormShow(const PlayersView& players);
+    // Row 0..5's name; an empty one is "Player N" to a screen reader.
+    void SetName(int row, const std::string& name);
 
     QLabel* names_[kMaxPlayers];
     QLabel* scores_[kMaxPlayers];

@@ -21,17 +21,23 @@ namespace velkaro {
 namespace {
 
 constexpr int kRowTops[kHighScoreRanks] = {22, 47, 71, 96, 120, 145, 169, 194, 218, 243};
-constexpr int kNrRight = 24;  // "1." at 14 and "10." at 7, 17 wide, end together
+constexpr int kNrLeft = 14;   // "1." to "9."
+constexpr int kNr10Left = 7;  // "10."
+constexpr int kNrRight = 24;  // where both end: "10." is 17 wide
 constexpr int kNameLeft = 28;
 constexpr int kNameWidth = 135;
 constexpr int kDateLeft = 167;
 constexpr int kDateWidth = 70;
-constexpr int kScoreRight = 266;  // 245 + 21
+constexpr int kScoreLeft = 245;
 constexpr int kScoreWidth = 21;
-constexpr int kDateScoreGap = 4;
+constexpr int kScoreRight = kScoreLeft + kScoreWidth;  // the right-aligned totals end here
 
-// The widest total the tables hold in practice (Triple grand totals reach four digits).
-QString WidestScore() { return QStringLiteral("2100"); }
+// The widest total the tables hold in practice: Triple grand totals reach four digits.
+int WidestScore(const QFontMetrics& metrics) {
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    return 4 * digit;
+}
 
 // The widest text a date can be ("dd-mmm-yy", the month by the system's short names).
 int WidestDate(const QFontMetrics& metrics) {
@@ -43,15 +49,13 @@ int WidestDate(const QFontMetrics& metrics) {
     return widest;
 }
 
-// The rows' font: the dialog's, a pixel or two smaller where a date and a four-digit total would
-// not both fit between the date column's left and the totals' right edge.
+// The rows' font: the dialog's, a pixel or two smaller where a date would not fit its column or
+// a four-digit total would not fit between the date column and the totals' right edge.
 QFont RowFont(QFont font) {
     for (int pixels = QFontInfo(font).pixelSize(); pixels > 8; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
-        if (WidestDate(metrics) + kDateScoreGap + metrics.horizontalAdvance(WidestScore()) + 2 <=
-            kScoreRight - kDateLeft)
-            break;
+        if (WidestDate(metrics) <= kDateWidth && WidestScore(metrics) <= kScoreRight - (kDateLeft + kDateWidth)) break;
     }
     return font;
 }
@@ -79,23 +83,24 @@ THighscore::THighscore(const GameState& state, std::function<void()> save, std::
     HiscoreBox->setObjectName(QStringLiteral("HiscoreBox"));
     HiscoreBox->setGeometry(8, 8, 273, 273);
 
-    // Four-digit totals and "10." are wider than their designed labels in most fonts: those
-    // labels grow leftwards, keeping the right edge their column is aligned on, and the dates
-    // give up the room.
+    // The labels stand where they were designed. A text wider than its label (a four-digit Triple
+    // total is wider than the totals' 21 pixels in most fonts) grows the label only as far as the
+    // text needs: leftwards in the right-aligned columns, so that their right edges stay aligned,
+    // and never into the next column.
     const QFont rowFont = RowFont(font());
     const QFontMetrics metrics(rowFont);
     const int lineHeight = metrics.height();
-    const int scoreWidth = std::max(kScoreWidth, metrics.horizontalAdvance(WidestScore()) + 2);
+    const int scoreWidth = std::max(kScoreWidth, WidestScore(metrics));
     const int scoreLeft = kScoreRight - scoreWidth;
-    const int dateWidth = std::min(kDateWidth, scoreLeft - kDateScoreGap - kDateLeft);
+    const int dateWidth = std::max(kDateWidth, std::min(WidestDate(metrics), scoreLeft - kDateLeft));
     for (int i = 0; i < kHighScoreRanks; ++i) {
         const QString number = QString::number(i + 1);
         const int top = kRowTops[i];
 
         Nr[i] = MakeLabel(HiscoreBox, rowFont, QStringLiteral("Nr") + number, number + QLatin1Char('.'));
         Nr[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        const int designedNrWidth = i + 1 < 10 ? kNrRight - 14 : 17;
-        const int nrWidth = std::max(designedNrWidth, metrics.horizontalAdvance(Nr[i]->text()) + 1);
+        const int designedNrWidth = kNrRight - (i + 1 < 10 ? kNrLeft : kNr10Left);
+        const int nrWidth = std::max(designedNrWidth, metrics.horizontalAdvance(Nr[i]->text()));
         Nr[i]->setGeometry(kNrRight - nrWidth, top, nrWidth, lineHeight);
 
         // Fixed width and no wrapping or eliding: a long name is cut at the label's edge.

@@ -1,5 +1,6 @@
 #include "dialogs/yat_inmat.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,13 +14,16 @@ namespace {
 
 constexpr int kMaxNameLength = 35;
 
-// A centred caption keeps its designed centre when the font needs more room than designed.
+// A centred caption at its designed place. Where the font's text is wider than designed ("Please
+// enter your name:" needs 147 of its 145 pixels in DejaVu Sans at 12 pixels), the label grows
+// only as far as the text needs, about its designed centre.
 QLabel* CentredLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    const int needed = std::max(width, label->sizeHint().width());
-    label->setGeometry(left + width / 2 - needed / 2, top, needed, std::max(16, label->sizeHint().height()));
+    const QFontMetrics metrics(label->font());
+    const int needed = std::max(width, metrics.horizontalAdvance(text));
+    label->setGeometry(left - (needed - width + 1) / 2, top, needed, std::max(16, metrics.height()));
     return label;
 }
 

@@ -14,6 +14,7 @@
 
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
+#include "dialogs/whole_box_click.h"
 
 namespace velkaro {
 namespace {
@@ -47,6 +48,7 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
     Hints = Named(new QCheckBox(tr("Hints"), GameSettings), "Hints");
     // 65 pixels is too narrow for the caption in some fonts; never cut it.
     Hints->setGeometry(8, 8, std::max(65, Hints->sizeHint().width()), 17);
+    TakeClicksInWholeBox(Hints);
     SettingTabs->addTab(GameSettings, tr("Game"));
 
     SoundSettings = Named(new QWidget, "SoundSettings");

@@ -28,4 +28,4 @@ foreach(file IN LISTS VELKARO_PROGRAM_FILES)
 endforeach()
 add_custom_target(velkaro_program_files ALL DEPENDS ${copies})
 
-install(FILES ${VELKARO_PROGRAM_FILES} DESTINATION ${VELKARO_PROGRAM_DIR})
+velkaro_install_beside_program(FILES ${VELKARO_PROGRAM_FILES})

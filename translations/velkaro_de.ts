@@ -43,6 +43,10 @@
         <source>Throw, %1 throws left</source>
         <translation>Würfeln, noch %1 Würfe</translation>
     </message>
+    <message>
+        <source>Key %1 holds or releases it</source>
+        <translation>Taste %1 hält den Würfel oder gibt ihn frei</translation>
+    </message>
 </context>
 <context>
     <name>Category</name>
@@ -405,6 +409,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Player scores</source>
         <translation>Punkte der Spieler</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,10 @@
         <source>Throw, %1 throws left</source>
         <translation>Kasta, %1 kast kvar</translation>
     </message>
+    <message>
+        <source>Key %1 holds or releases it</source>
+        <translation>Tangent %1 sparar eller släpper den</translation>
+    </message>
 </context>
 <context>
     <name>Category</name>
@@ -405,6 +409,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Player scores</source>
         <translation>Poängställning</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,10 @@ QString DieAccessibleName(int die, int picture) {
                       : QCoreApplication::translate("AccessibleName", "Die %1 shows %2").arg(die).arg(face);
 }
 
+QString DieAccessibleDescription(int die) {
+    return QCoreApplication::translate("AccessibleName", "Key %1 holds or releases it").arg(die);
+}
+
 QString ThrowAccessibleName(int throwsLeft, bool gameOver) {
     if (gameOver) return QCoreApplication::translate("AccessibleName", "Throw, the game is over");
     if (throwsLeft == 0) return QCoreApplication::translate("AccessibleName", "Throw, no throws left");

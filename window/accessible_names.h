@@ -16,6 +16,9 @@ QString SumAccessibleName(const QString& caption, int column, int columns, const
 // the 25 dice pictures.
 QString DieAccessibleName(int die, int picture);
 
+// "Key 3 holds or releases it": how die 3 is clicked from the keyboard.
+QString DieAccessibleDescription(int die);
+
 // "Throw, 2 throws left", "Throw, no throws left", "Throw, the game is over".
 QString ThrowAccessibleName(int throwsLeft, bool gameOver);
 

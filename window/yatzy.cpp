@@ -337,6 +337,7 @@ void TForm1::BuildCard() {
 
     for (int die = 1; die <= kMaxDice; ++die) {
         auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
+        image->setAccessibleDescription(DieAccessibleDescription(die));
         connect(image, &DieImage::clicked, this, &TForm1::DiceImageClick);
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
@@ -407,6 +408,17 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
         Throw->click();
+        event->accept();
+        return;
+    }
+    // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
+    // (in play, enabled, no modal dialog open), and once per press, as a click is.
+    const int die = event->key() - Qt::Key_0;
+    if (die >= 1 && die <= kMaxDice && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
+        if (!event->isAutoRepeat() && die <= state_.DiceCount && image->isEnabled() &&
+            QApplication::activeModalWidget() == nullptr)
+            DiceImageClick(image);
         event->accept();
         return;
     }
@@ -637,6 +649,10 @@ void TForm1::DiceImageClick(QObject* sender) {
     }
 }
 
-void TForm1::ThrowClick() { game_.ThrowDice(); }
+void TForm1::ThrowClick() {
+    game_.ThrowDice();
+    // With every die held no die is shown anew, and the throws left change all the same.
+    UpdateThrowName();
+}
 
 }  // namespace velkaro

@@ -148,8 +148,8 @@ TEST(HelpViewerTest, RealHelpFileCoversEveryRuleSetAndCategory) {
         "Small Straight", "Large Straight", "Full Straight", "Flush", "Color House", "Full House", "Villa (3 + 3)",
         "Tower (2 + 4)", "Chance", "Yahtzee", "Grand Total",
         // the aids and the keys
-        "Hints", "Undo", "Players Score", "High Scores", "Settings", "Enter", "F1", "F2", "F3", "Del", "rolldice.wav",
-        "select.wav", "unselect.wav", "highscore.wav", "yahtzee.wav"};
+        "Hints", "Undo", "Players Score", "High Scores", "Settings", "Enter", "1 to 6", "F1", "F2", "F3", "Del",
+        "rolldice.wav", "select.wav", "unselect.wav", "highscore.wav", "yahtzee.wav"};
     for (const char* text : expected) EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(viewer.Browser()->verticalScrollBar()->value(), 0) << "opens at the contents";
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +59,42 @@ TEST_F(PlayerSettingsTest, StartsWithOnePlayerAndOneNameBox) {
     EXPECT_EQ(VisibleEdits(), 1);
     EXPECT_TRUE(dialog.OK->isDefault());
     for (QLineEdit* edit : Edits()) EXPECT_EQ(edit->maxLength(), 35) << edit->objectName().toStdString();
+}
+
+TEST_F(PlayerSettingsTest, ControlsStandInTheirDesignedBoxes) {
+    for (int i = 2; i <= kMaxPlayers; ++i) Pick(i);  // every name box shown
+    dialog.show();
+    const struct {
+        QWidget* control;
+        QRect box;  // relative to its parent
+    } cases[] = {
+        {dialog.PlayerSettingsBox, {2, 4, 239, 205}},
+        {dialog.Label1, {48, 18, 86, 16}},
+        {dialog.RadioButton1, {16, 41, 33, 17}},
+        {dialog.RadioButton2, {16, 66, 33, 17}},
+        {dialog.RadioButton3, {16, 94, 33, 17}},
+        {dialog.RadioButton4, {16, 121, 33, 17}},
+        {dialog.RadioButton5, {16, 148, 33, 17}},
+        {dialog.RadioButton6, {16, 175, 33, 17}},
+        {dialog.Edit1, {48, 37, 177, 24}},
+        {dialog.Edit2, {48, 63, 177, 24}},
+        {dialog.Edit3, {48, 90, 177, 24}},
+        {dialog.Edit4, {48, 117, 177, 24}},
+        {dialog.Edit5, {48, 144, 177, 24}},
+        {dialog.Edit6, {48, 171, 177, 24}},
+        {dialog.OK, {88, 213, 73, 24}},
+        {dialog.Cancel, {168, 213, 73, 24}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.control->geometry(), c.box) << c.control->objectName().toStdString();
+    // A radio button is its whole box: to a screen reader, and to a click beside its caption.
+    for (QRadioButton* radio : Radios()) {
+        const QRect reported = QAccessible::queryAccessibleInterface(radio)->rect();
+        EXPECT_EQ(QRect(radio->parentWidget()->mapFromGlobal(reported.topLeft()), reported.size()), radio->geometry())
+            << radio->objectName().toStdString();
+    }
+    QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton, {}, QPoint(31, 15));
+    EXPECT_TRUE(dialog.RadioButton2->isChecked()) << "a click at the box's far corner missed";
+    dialog.hide();
 }
 
 TEST_F(PlayerSettingsTest, OkStoresCountAndNames) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <array>
@@ -42,18 +43,21 @@ TEST_F(PlayersWindowTest, ShowPlayersSizesToThePlayers) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Players Score");
     EXPECT_FALSE(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
-    for (int n : {2, 3, 6}) {
+    for (int n = 1; n <= kMaxPlayers; ++n) {
         window.ShowPlayers(View(n, {"0", "0", "0", "0", "0", "0"}, 1));
         ASSERT_TRUE(window.isVisible());
-        EXPECT_EQ(window.height(), 18 * n + 51) << n << " players";
-        EXPECT_EQ(window.width(), 236);
-        EXPECT_EQ(window.PlayersBox->height(), 18 * n + 21) << n << " players";
+        EXPECT_EQ(window.PlayersBox->geometry(), QRect(5, 0, 225, 18 * n + 21)) << n << " players";
+        // The client area ends 5 pixels below the box, as far as the box stands from the left.
+        EXPECT_EQ(window.size(), QSize(236, 18 * n + 26)) << n << " players";
+        EXPECT_EQ(window.height() - window.PlayersBox->geometry().bottom() - 1, window.PlayersBox->x());
+        EXPECT_LE(Names()[n - 1]->geometry().bottom(), window.PlayersBox->height() - 1)
+            << "row " << n << " leaves the box";
         ExpectRows(n, 1);
         window.ClosePlayers();
         EXPECT_FALSE(window.isVisible());
     }
     window.ShowPlayers(View(3, {"0", "0", "0", "0", "0", "0"}, 1));
-    EXPECT_EQ(window.height(), 105);
+    EXPECT_EQ(window.height(), 80);
     EXPECT_EQ(window.Namn3->text(), "Cid");
     EXPECT_EQ(window.Score1->geometry().right() + 1, 219);
     EXPECT_TRUE(window.Score1->alignment() & Qt::AlignRight);
@@ -77,6 +81,23 @@ TEST_F(PlayersWindowTest, ANewGameDoesNotShowThePreviousGamesTotals) {
     EXPECT_EQ(window.Score1->text(), "0");
     EXPECT_EQ(window.Score2->text(), "0");
     ExpectRows(2, 1);
+}
+
+TEST_F(PlayersWindowTest, AnEmptyNameIsPlayerNToAScreenReader) {
+    const auto spoken = [](QLabel* label) {
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString();
+    };
+    PlayersView view = View(3, {"0", "0", "0", "0", "0", "0"}, 1);
+    view.names[1] = "";
+    window.ShowPlayers(view);
+    EXPECT_EQ(window.Namn2->text(), "");
+    EXPECT_EQ(spoken(window.Namn1), "Anna");
+    EXPECT_EQ(spoken(window.Namn2), "Player 2");
+    view.names[1] = "Bo";
+    view.names[0] = "";
+    window.Refresh(view);
+    EXPECT_EQ(spoken(window.Namn1), "Player 1");
+    EXPECT_EQ(spoken(window.Namn2), "Bo");
 }
 
 }  // namespace

@@ -219,6 +219,29 @@ TEST_F(HighscoreTest, LongNamesAreCutNotElided) {
     dialog.hide();
 }
 
+TEST_F(HighscoreTest, RowsStandInTheirDesignedColumns) {
+    EXPECT_EQ(dialog.HiscoreBox->geometry(), QRect(8, 8, 273, 273));
+    EXPECT_EQ(dialog.OK->geometry(), QRect(34, 287, 97, 25));
+    EXPECT_EQ(dialog.Clear->geometry(), QRect(154, 287, 97, 25));
+    const int tops[kHighScoreRanks] = {22, 47, 71, 96, 120, 145, 169, 194, 218, 243};
+    // The totals' label is 21 wide at 245 where four digits fit in that; else it grows leftwards
+    // by what four digits need, and stops short of the dates.
+    const QFontMetrics rows(dialog.HiScore[0]->font());
+    const int scoreWidth = std::max(21, rows.horizontalAdvance(QStringLiteral("2244")));
+    for (int i = 0; i < kHighScoreRanks; ++i) {
+        SCOPED_TRACE("rank " + std::to_string(i + 1));
+        const int top = tops[i];
+        const int height = dialog.Nr[i]->height();
+        EXPECT_EQ(dialog.Nr[i]->geometry(), i < 9 ? QRect(14, top, 10, height) : QRect(7, top, 17, height));
+        EXPECT_EQ(dialog.Namn[i]->geometry(), QRect(28, top, 135, height));
+        EXPECT_EQ(dialog.Date[i]->geometry(), QRect(167, top, 70, height));
+        EXPECT_EQ(dialog.HiScore[i]->geometry(), QRect(266 - scoreWidth, top, scoreWidth, height));
+        EXPECT_LT(dialog.Date[i]->geometry().right(), dialog.HiScore[i]->x());
+        EXPECT_LE(rows.horizontalAdvance(dialog.Nr[i]->text()), dialog.Nr[i]->width());
+    }
+    EXPECT_LE(rows.horizontalAdvance(QStringLiteral("28-May-24")), 70);
+}
+
 TEST(HighscoreLayoutTest, DatesAndFourDigitTotalsFitAtTheUsualFontSizes) {
     const QFont original = QApplication::font();
     for (int pixels : {11, 12, 13, 14}) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "modal.h"
 
@@ -40,6 +44,32 @@ TEST(NamnInputTest, PrefillReplacesTheTextAndWithoutOneTheLastTextStays) {
         QTest::keyClick(d->Namn, Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Ask(std::nullopt), "Bo");
+}
+
+TEST(NamnInputTest, ControlsStandInTheirDesignedBoxes) {
+    TNamnInput dialog;
+    EXPECT_EQ(dialog.Namn->geometry(), QRect(10, 51, 225, 24));
+    EXPECT_EQ(dialog.OK->geometry(), QRect(76, 80, 95, 25));
+    // A caption keeps its designed box; only a text wider than that box in the font at hand
+    // widens it, by what the text needs and about the same centre.
+    const struct {
+        QLabel* label;
+        QRect designed;
+    } captions[] = {{dialog.Label1, {62, 8, 122, 16}}, {dialog.Label2, {51, 29, 145, 16}}};
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.label->objectName().toStdString());
+        const int text = QFontMetrics(c.label->font()).horizontalAdvance(c.label->text());
+        const QRect box = c.label->geometry();
+        if (text <= c.designed.width()) {
+            EXPECT_EQ(box, c.designed);
+        } else {
+            EXPECT_EQ(box.width(), text);
+            EXPECT_LE(std::abs(box.center().x() - c.designed.center().x()), 1);
+            EXPECT_EQ(box.top(), c.designed.top());
+            EXPECT_EQ(box.height(), c.designed.height());
+        }
+        EXPECT_TRUE(c.label->alignment() & Qt::AlignHCenter);
+    }
 }
 
 TEST(NamnInputTest, ClosingGivesNoNameAndNamesStopAt35Characters) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the result is a working program:
 # the link in bin/, the files beside the program (the sound module among them), a valid desktop
-# entry and the icons, and a program that does not link Qt Multimedia, starts and keeps running.
+# entry, the icons, the metainfo and the manual page, and a program that does not link Qt
+# Multimedia, starts and keeps running.
 set -euo pipefail
-build_dir=$1
+build_dir=$1 app_id=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -17,7 +18,12 @@ done
 for size in 16 22 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/velkaro.png" ] || { echo "missing icon ${size}"; exit 1; }
 done
-desktop-file-validate "$prefix/share/applications/velkaro.desktop"
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz; do
+  [ -s "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
+done
+# The metainfo with the desktop entry it names.
+appstreamcli validate-tree --no-net "$prefix"
 
 # Qt Multimedia comes with the sound module, on the first sound; linked into the program, its libraries
 # would all be loaded before the first frame.

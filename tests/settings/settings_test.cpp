@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -318,6 +319,32 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheNewSettingsStayInForce) {
     EXPECT_TRUE(error.contains(blocker)) << error.toStdString();
     EXPECT_EQ(state_.SoundFile[5], "/new/yahtzee.wav");
     EXPECT_FALSE(state_.HintsOn);
+}
+
+TEST_F(SettingsTest, ControlsStandInTheirDesignedBoxes) {
+    dialog_.show();
+    EXPECT_EQ(dialog_.size(), QSize(368, 238));
+    EXPECT_EQ(dialog_.SettingTabs->geometry(), QRect(8, 4, 353, 201));
+    EXPECT_EQ(dialog_.Ok->geometry(), QRect(200, 210, 75, 25));
+    EXPECT_EQ(dialog_.Cancel->geometry(), QRect(286, 210, 75, 25));
+    const int tops[5] = {4, 33, 63, 92, 121};
+    const std::array<QLabel*, 5> labels{dialog_.ThrowLabel, dialog_.SelectLabel, dialog_.UnselectLabel,
+                                        dialog_.HighscoreLabel, dialog_.YahtzeeLabel};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Edits()[i]->geometry(), QRect(72, tops[i], 249, 24)) << i;
+        EXPECT_EQ(Buttons()[i]->geometry(), QRect(324, tops[i], 20, 24)) << i;
+        EXPECT_EQ(labels[i]->geometry().right() + 1, 69) << i;
+        EXPECT_EQ(labels[i]->y(), tops[i] + 4) << i;
+    }
+    // The check box is its whole designed box: to a screen reader, and to a click beside its caption.
+    dialog_.SettingTabs->setCurrentWidget(dialog_.GameSettings);
+    EXPECT_EQ(dialog_.Hints->geometry(), QRect(8, 8, 65, 17));
+    const QRect reported = QAccessible::queryAccessibleInterface(dialog_.Hints)->rect();
+    EXPECT_EQ(QRect(dialog_.GameSettings->mapFromGlobal(reported.topLeft()), reported.size()), QRect(8, 8, 65, 17));
+    const bool before = dialog_.Hints->isChecked();
+    QTest::mouseClick(dialog_.Hints, Qt::LeftButton, {}, QPoint(62, 8));
+    EXPECT_NE(dialog_.Hints->isChecked(), before) << "a click at the box's far end missed";
+    dialog_.hide();
 }
 
 TEST_F(SettingsTest, CaptionsFitTheirControls) {

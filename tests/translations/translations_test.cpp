@@ -164,7 +164,8 @@ TEST_P(TranslatedWindowTest, DialogTextsFitTheirControls) {
     const auto expectFits = [](QWidget* dialog) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (label->text().isEmpty()) continue;
-            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
         }
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
             // The file buttons' "..." and the tab bar's arrows are no words.

@@ -77,7 +77,7 @@ TEST_F(PlayersTest, ThreeNamedPlayersStartANewGameWithTheirWindow) {
     ASSERT_NE(PlayersWindow(), nullptr);
     EXPECT_TRUE(PlayersWindow()->isVisible());
     EXPECT_EQ(PlayersWindow()->windowTitle(), "Players Score");
-    EXPECT_EQ(PlayersWindow()->height(), 105);
+    EXPECT_EQ(PlayersWindow()->height(), 80) << "18 x 3 + 21 for the box, 5 below it";
     EXPECT_FALSE(PlayersWindow()->frameGeometry().intersects(window_->frameGeometry()))
         << "the players' window covers the card";
     EXPECT_EQ(PlayerLabel("Namn", 3), "C");
@@ -242,6 +242,18 @@ TEST_F(PlayersTest, AccessibleNamesFollowTheGame) {
     EXPECT_EQ(Cell(QStringLiteral("TripleTotal"))->accessibleName(), "Grand Total: 50");
     EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 3 throws left");
     EXPECT_EQ(Caption(QStringLiteral("LabelKok"))->accessibleDescription(), "");
+}
+
+TEST_F(PlayersTest, ThrowSaysItsThrowsLeftAfterAThrowWithEveryDieHeld) {
+    Start("[Settings]\nRules=0\n");
+    ThrowWith("12345");
+    for (int die = 1; die <= 5; ++die) Click(Die(die));
+    ASSERT_EQ(ThrowButton()->accessibleName(), "Throw, 2 throws left");
+    Click(ThrowButton());
+    EXPECT_EQ(window_->State().ThrowsLeft[1], 1);
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, 1 throw left");
+    Click(ThrowButton());
+    EXPECT_EQ(ThrowButton()->accessibleName(), "Throw, no throws left");
 }
 
 }  // namespace

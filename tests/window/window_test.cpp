@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,9 +24,9 @@
 #include "game/rules.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
+#include "tests/window/window_fixture.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
-#include "tests/window/window_fixture.h"
 
 namespace velkaro {
 namespace {
@@ -344,6 +345,70 @@ TEST_F(WindowTest, EnterThrowsWhileThrowIsEnabled) {
     Key(Qt::Key_Return);
     EXPECT_EQ(window_->State().Dice[1], 4);
     EXPECT_EQ(window_->State().ThrowsLeft[1], 2);
+}
+
+TEST_F(WindowTest, Keys1To6HoldTheirDieOnlyWhereAClickWould) {
+    const char* const swedish = "[Settings]\nRules=0\n";
+    const char* const maxi = "[Settings]\nRules=3\n";
+    const struct {
+        const char* what;
+        const char* ini;
+        bool thrown;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int die;
+        bool held;
+    } cases[] = {
+        {"1 after a throw", swedish, true, Qt::Key_1, Qt::NoModifier, 1, true},
+        {"5 after a throw", swedish, true, Qt::Key_5, Qt::NoModifier, 5, true},
+        {"3 on the keypad", swedish, true, Qt::Key_3, Qt::KeypadModifier, 3, true},
+        {"1 before the turn's first throw", swedish, false, Qt::Key_1, Qt::NoModifier, 1, false},
+        {"6 with five dice in play", swedish, true, Qt::Key_6, Qt::NoModifier, 6, false},
+        {"6 under Maxi", maxi, true, Qt::Key_6, Qt::NoModifier, 6, true},
+        {"6 on the keypad under Maxi", maxi, true, Qt::Key_6, Qt::KeypadModifier, 6, true},
+        {"Ctrl+2", swedish, true, Qt::Key_2, Qt::ControlModifier, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.ini);
+        if (c.thrown) ThrowWith("123456");
+        Key(c.key, c.modifiers);
+        for (int die = 1; die <= kMaxDice; ++die) EXPECT_EQ(window_->State().Held[die], die == c.die && c.held) << die;
+        if (c.held) {
+            EXPECT_EQ(Die(c.die)->accessibleName(), QStringLiteral("Die %1 shows %1, held").arg(c.die));
+        }
+    }
+}
+
+TEST_F(WindowTest, ADieKeyIsOneClickPerPressAndNothingUnderADialog) {
+    Start("[Settings]\nRules=0\n");
+    for (int die = 1; die <= kMaxDice; ++die)
+        EXPECT_EQ(Die(die)->accessibleDescription(), QStringLiteral("Key %1 holds or releases it").arg(die));
+    ThrowWith("12345");
+    const auto held = [this](int die) { return window_->State().Held[die]; };
+    Key(Qt::Key_2);
+    EXPECT_TRUE(held(2));
+    Key(Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_FALSE(held(2)) << "a second press releases, as a second click does";
+    Click(Die(2));
+    Key(Qt::Key_2);
+    EXPECT_FALSE(held(2)) << "a key after a click";
+
+    // A key held down repeats its press; only the press itself acts.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), /*autorep=*/true);
+    QApplication::sendEvent(window_.get(), &repeat);
+    EXPECT_FALSE(held(4));
+
+    OnNextMessageBox([this](QMessageBox*) { QTest::keyClick(window_.get(), Qt::Key_3); });
+    Item(QStringLiteral("Om1"))->trigger();
+    EXPECT_FALSE(held(3)) << "a key reached the dice under a modal dialog";
+
+    // A turn from the keyboard: every die held, then Enter throws none of them.
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5}) Key(key);
+    faces_->Push("66666");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(window_->State().ThrowsLeft[1], 1);
+    for (int die = 1; die <= 5; ++die) EXPECT_EQ(window_->State().Dice[die], die);
 }
 
 TEST_F(WindowTest, F2StartsANewGameUnderTheSameRules) {
