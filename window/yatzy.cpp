@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
@@ -89,7 +90,8 @@ void MarkHint(QLabel* caption, bool hinted) {
 
 // "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
 // up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
-QFont CardFont() {
+// `sumCaptions` are the captions in boxes of the standard width besides the categories'.
+QFont CardFont(const QStringList& sumCaptions) {
     const QString wanted = QStringLiteral("MS Sans Serif");
     // families() only lists what is installed; hasFamily would also resolve the name as an alias
     // through fontconfig's substitution rules, which costs the start-up several milliseconds.
@@ -102,8 +104,9 @@ QFont CardFont() {
         QFont bold = font;
         bold.setBold(true);
         const QFontMetrics metrics(bold);
-        bool fits = metrics.height() <= kSixesCaptionHeight &&
-                    metrics.horizontalAdvance(TForm1::tr("Grand Total")) + 2 <= kCaptionWidth;
+        bool fits = metrics.height() <= kSixesCaptionHeight;
+        for (const QString& caption : sumCaptions)
+            fits = fits && metrics.horizontalAdvance(caption) + 2 <= kCaptionWidth;
         for (int c = 0; c < kCategoryCount && fits; ++c) {
             const auto category = static_cast<Category>(c);
             fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <= CaptionSize(category).width();
@@ -196,7 +199,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     sound_ = new SoundPlayer(this);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
-    setFont(CardFont());
+    QStringList sumCaptions{tr("Grand Total")};
+    for (const SumControls& sum : SumTable()) sumCaptions << sum.Caption();
+    setFont(CardFont(sumCaptions));
     BuildMenu();
     BuildCard();
     // The client area follows the central widget's fixed size, and the user cannot resize it.

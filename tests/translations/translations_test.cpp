@@ -119,21 +119,27 @@ TEST_P(SwedishAndGermanTest, CaptionsMenusAndMessagesReadFromTheControls) {
 }
 
 // Every caption label of the window, those of the rows the current rule set hides included, fits
-// its box also in bold (a hinted caption turns bold), in the font the window chose for the language.
-TEST_P(TranslatedWindowTest, EveryCaptionOfEveryRuleSetFitsItsBoxAlsoInBold) {
-    Start();
+// its box also in bold (a hinted caption turns bold), in the font the window chose; returns the
+// captions measured.
+QSet<QString> ExpectCaptionsFit(TForm1& window) {
     QSet<QString> measured;
-    for (QLabel* label : window_->centralWidget()->findChildren<QLabel*>()) {
+    for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
         QFont bold = label->font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
-        ASSERT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+        EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
         EXPECT_LE(metrics.horizontalAdvance(label->text()) + 2, label->width())
             << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\" at " << bold.pixelSize()
             << " px";
         EXPECT_LE(metrics.height(), label->height()) << label->objectName().toStdString();
         measured << label->text();
     }
+    return measured;
+}
+
+TEST_P(TranslatedWindowTest, EveryCaptionOfEveryRuleSetFitsItsBoxAlsoInBold) {
+    Start();
+    const QSet<QString> measured = ExpectCaptionsFit(*window_);
     for (int c = 0; c < kCategoryCount; ++c)
         EXPECT_TRUE(measured.contains(CategoryCaption(static_cast<Category>(c)))) << "caption " << c << " not measured";
     EXPECT_GE(window_->font().pixelSize(), 10) << "the step-down went further than the longest words need";
@@ -246,12 +252,22 @@ TEST_F(BrokenTranslationTest, AMissingOrBrokenFileLeavesEveryTextEnglish) {
 }
 
 TEST_F(BrokenTranslationTest, AnEmptyEntryLeavesItsTextEnglish) {
-    const auto translation = Translation::FromFile(QStringLiteral(VELKARO_EMPTY_ENTRIES_QM));
+    const auto translation = Translation::FromFile(QStringLiteral(VELKARO_TEST_QM_DIR "/empty_entries.qm"));
     ASSERT_FALSE(translation->Language().isEmpty()) << "the file should load";
     Start();
     EXPECT_EQ(Caption(QStringLiteral("Label1"))->text(), QStringLiteral("Ones"));
     EXPECT_EQ(Caption(QStringLiteral("Label2"))->text(), QStringLiteral("Tvåor"));
     EXPECT_EQ(ThrowButton()->text(), QStringLiteral("Throw"));
+    window_.reset();
+}
+
+TEST_F(BrokenTranslationTest, CaptionsLongerThanAnyTranslationsMakeTheCardsFontStepDown) {
+    const auto translation = Translation::FromFile(QStringLiteral(VELKARO_TEST_QM_DIR "/long_captions.qm"));
+    ASSERT_FALSE(translation->Language().isEmpty()) << "the file should load";
+    Start();
+    EXPECT_EQ(Caption(QStringLiteral("Label1"))->text(), QStringLiteral("Augensumme Einser"));
+    EXPECT_LE(window_->font().pixelSize(), 9);
+    ExpectCaptionsFit(*window_);
     window_.reset();
 }
 
