@@ -31,8 +31,9 @@ bool Load(QTranslator& translator, const QString& file);
 class Translation {
 public:
     explicit Translation(const QLocale& locale = QLocale());
-    // Installs the translation in `file` (and no Qt translation), as for a language whose
-    // translation is `file`; the loader the constructor uses, for files that are not built in.
+    // Installs the translation in `file` alone (no Qt translation), through the same loader as the
+    // constructor, for a file that is not built in; its Language() is the part of the file name
+    // after the last '_' ("sv" for "velkaro_sv.qm"), or empty when the file was refused.
     static std::unique_ptr<Translation> FromFile(const QString& file);
     ~Translation();
     Translation(const Translation&) = delete;
