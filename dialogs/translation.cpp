@@ -17,13 +17,19 @@ public:
     }
 };
 
-// Qt's texts of the standard buttons that the program's boxes and its file dialog show. Some of
-// Qt's catalogues on the system (the Swedish one in Debian 12) predate these texts; the program's
-// own translation carries them too, and answers when Qt's, which is asked first, has nothing.
-[[maybe_unused]] constexpr const char* kStandardButtonTexts[] = {
-    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),     QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
-    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Open"),
+// Qt's texts that the program's message boxes and its file dialog show. Some of Qt's catalogues
+// on the system (the Swedish one in Debian 12) predate these texts; the program's own translation
+// carries them too, and answers when Qt's, which is asked first, has nothing.
+[[maybe_unused]] constexpr const char* kQtTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Open"),
     QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QFileDialog", "Look in:"),
+    QT_TRANSLATE_NOOP("QFileSystemModel", "Computer"),
+    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "File"),
+    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Folder"),
 };
 
 }  // namespace
