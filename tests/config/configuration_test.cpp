@@ -153,7 +153,7 @@ GameState FilledTables() {
 }
 
 TEST_F(ConfigurationTest, SaveHighScoresWritesAll150KeysInOrder) {
-    const GameState saved = FilledTables();
+    GameState saved = FilledTables();
     Configuration(path_).SaveHighScores(saved);
 
     std::string expected;
@@ -220,7 +220,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
     const QString blocker = PathOf("blocker");
     Put(blocker, "x");
     const QString path = blocker + "/Velkaro.ini";
-    const GameState state = FilledTables();
+    GameState state = FilledTables();
     const struct {
         const char* name;
         std::function<void(Configuration&)> write;

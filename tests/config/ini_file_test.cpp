@@ -52,7 +52,7 @@ TEST_F(IniFileTest, ReadsTextAsAPersonWouldExpect) {
         {"no line end at the end", "[S]\nK=x", "S", "K", "x"},
         {"byte order mark", "\xEF\xBB\xBF[S]\nK=x\n", "S", "K", "x"},
         {"UTF-8 and invalid bytes", "[S]\nK=\xC3\xA5\xFF\xFE\x80\n", "S", "K", "\xC3\xA5\xFF\xFE\x80"},
-        {"NUL in a value", "[S]\nK=a\0b\n"sv, "S", "K", "a\0b"sv},
+        {"NUL in a value, read as a space as a write stores it", "[S]\nK=a\0b\n"sv, "S", "K", "a b"},
         {"a name with a line break finds nothing", "[S]\nK=x\n", "S\nK", "", "DEFAULT"},
     };
     for (const TextCase& c : cases) {
