@@ -54,7 +54,9 @@ QString ConfigurationFilePath() {
 Configuration::Configuration(QString path) : file_(std::move(path)) {}
 
 void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
-    const IniSnapshot ini = file_.Snapshot();
+    std::vector<std::string_view> sections = {kSettings, kSounds};
+    for (RuleSet rules : kHighScoreOrder) sections.push_back(SectionOf(rules));
+    const IniSnapshot ini = file_.Snapshot(sections);
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     // Any other number would index the rule-set tables out of range.
@@ -78,7 +80,9 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
 
 void Configuration::SaveHighScores(GameState& state) {
     GameState saved = state;
-    file_.Update([&](const IniSnapshot& current) {
+    std::vector<std::string_view> sections;
+    for (RuleSet rules : kHighScoreOrder) sections.push_back(SectionOf(rules));
+    file_.Update(sections, [&](const IniSnapshot& current) {
         // A key that is not in the file reads as this, which no stored value can be.
         constexpr std::string_view kAbsent = "\n";
         for (RuleSet rules : kHighScoreOrder) {

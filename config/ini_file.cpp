@@ -56,10 +56,19 @@ struct Line {
 };
 
 Line LineAt(std::string_view bytes, std::size_t begin) {
-    std::size_t end = bytes.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) return {begin, bytes.size(), bytes.size()};
+    // A plain loop: find_first_of looks each byte up in the set, several times slower on a large file.
+    std::size_t end = begin;
+    while (end < bytes.size() && !IsBreak(bytes[end])) ++end;
+    if (end == bytes.size()) return {begin, bytes.size(), bytes.size()};
     const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
     return {begin, end, end + (crlf ? 2 : 1)};
+}
+
+// Whether the line can be a section header: only those need parsing where keys do not matter.
+bool MayBeSection(std::string_view bytes, const Line& line) {
+    std::size_t i = line.begin;
+    while (i < line.end && IsBlank(bytes[i])) ++i;
+    return i < line.end && bytes[i] == '[';
 }
 
 // The line end of the file's first line, so that added lines match the file.
@@ -328,6 +337,8 @@ std::string IniWithTexts(std::string_view bytes, const std::vector<IniEdit>& edi
     std::unordered_set<std::string> seen;
     for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
         const Line line = LineAt(bytes, pos);
+        pos = line.next;
+        if (!MayBeSection(bytes, line)) continue;
         const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Section) {
             if (!regions.empty() && regions.back().end == bytes.size()) regions.back().end = line.begin;
@@ -337,7 +348,6 @@ std::string IniWithTexts(std::string_view bytes, const std::vector<IniEdit>& edi
                 regions.push_back({line.begin, bytes.size(), &found->second});
             }
         }
-        pos = line.next;
     }
 
     const std::string_view lineEnd = LineEndingOf(bytes);
@@ -371,23 +381,33 @@ ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
               .toStdString()),
       path_(path) {}
 
-IniSnapshot::IniSnapshot(std::string_view bytes) {
+IniSnapshot::IniSnapshot(std::string_view bytes) : IniSnapshot(bytes, nullptr) {}
+
+IniSnapshot::IniSnapshot(std::string_view bytes, const std::vector<std::string_view>& sections)
+    : IniSnapshot(bytes, &sections) {}
+
+IniSnapshot::IniSnapshot(std::string_view bytes, const std::vector<std::string_view>* only) {
+    std::unordered_set<std::string> wanted;
+    if (only != nullptr) {
+        for (std::string_view section : *only) wanted.insert(Folded(section));
+    }
     std::unordered_set<std::string> sections;
     std::string prefix;  // folded current section and '\n'
     bool collecting = false;
     for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
         const Line line = LineAt(bytes, pos);
+        pos = line.next;
+        if (!collecting && !MayBeSection(bytes, line)) continue;
         const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Section) {
             prefix = Folded(parsed.name);
-            collecting = sections.insert(prefix).second;
+            collecting = sections.insert(prefix).second && (only == nullptr || wanted.contains(prefix));
             prefix += '\n';
         } else if (parsed.kind == LineKind::Key && collecting) {
             const auto [it, added] = values_.try_emplace(prefix + Folded(parsed.name), Unquoted(parsed.value));
             // As a write stores it: text after a NUL would otherwise be lost to every C string.
             if (added) std::replace(it->second.begin(), it->second.end(), '\0', ' ');
         }
-        pos = line.next;
     }
 }
 
@@ -411,6 +431,11 @@ IniSnapshot IniFile::Snapshot() const {
     return IniSnapshot(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
 }
 
+IniSnapshot IniFile::Snapshot(const std::vector<std::string_view>& sections) const {
+    const PlayerFileContent file = ReadPlayerFile(path_, kConfigurationFileLimit);
+    return IniSnapshot(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())), sections);
+}
+
 std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const {
     return Snapshot().ReadText(section, key, defaultText);
 }
@@ -422,15 +447,16 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view text) {
     CheckNames(section, key);
     const std::vector<IniEdit> edits = {{std::string(section), std::string(key), std::string(text)}};
-    Update([&edits](const IniSnapshot&) { return edits; });
+    Update({}, [&edits](const IniSnapshot&) { return edits; });
 }
 
 void IniFile::WriteTexts(const std::vector<IniEdit>& edits) {
     for (const IniEdit& edit : edits) CheckNames(edit.section, edit.key);
-    Update([&edits](const IniSnapshot&) { return edits; });
+    Update({}, [&edits](const IniSnapshot&) { return edits; });
 }
 
-void IniFile::Update(const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits) {
+void IniFile::Update(const std::vector<std::string_view>& read,
+                     const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits) {
     // The lock file goes beside the file, so the directory must be there first.
     const QString directory = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(directory)) {
@@ -441,7 +467,7 @@ void IniFile::Update(const std::function<std::vector<IniEdit>(const IniSnapshot&
 
     const std::optional<std::string> before = ContentForWrite(path_);
     const std::string_view current = before ? std::string_view(*before) : std::string_view();
-    const std::string after = IniWithTexts(current, edits(IniSnapshot(current)));
+    const std::string after = IniWithTexts(current, edits(IniSnapshot(current, read)));
     if (before && after == *before) return;
 
     // Unbuffered: commit() flushes a buffer but renames the file even when that flush fails

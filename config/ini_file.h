@@ -85,6 +85,9 @@ class IniSnapshot {
 public:
     IniSnapshot() = default;  // an empty file
     explicit IniSnapshot(std::string_view bytes);
+    // The named sections alone: every key of any other section reads as missing. Quicker on a
+    // large file, most of whose lines it need not parse.
+    IniSnapshot(std::string_view bytes, const std::vector<std::string_view>& sections);
 
     // The stored text, or `defaultText` when the section or the key is missing. A key stored
     // with an empty value reads as empty. At most kIniMaxTextLength bytes.
@@ -95,6 +98,8 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
 
 private:
+    IniSnapshot(std::string_view bytes, const std::vector<std::string_view>* only);
+
     // Folded "section\nkey" -> value, unquoted; no name holds a line break, so the join is
     // unambiguous.
     std::unordered_map<std::string, std::string> values_;
@@ -108,6 +113,8 @@ public:
 
     // Reads the file once; a missing or unreadable file is an empty one.
     IniSnapshot Snapshot() const;
+    // The named sections alone (IniSnapshot's constructor of that kind).
+    IniSnapshot Snapshot(const std::vector<std::string_view>& sections) const;
     // Snapshot().ReadText(...) and Snapshot().ReadInteger(...): each reads the file again.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
@@ -134,9 +141,11 @@ public:
     // either all the edits reach it or, on an error, none.
     void WriteTexts(const std::vector<IniEdit>& edits);
     // As WriteTexts, with edits made from the file as it is once the lock is held: `edits` is
-    // called once with its content (empty for a missing file), so that a writer can merge what
-    // another program wrote since. Throws what WriteText throws, and what `edits` throws.
-    void Update(const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits);
+    // called once with the sections `read` of its content (empty for a missing file), so that a
+    // writer can merge what another program wrote since. Throws what WriteText throws, and what
+    // `edits` throws.
+    void Update(const std::vector<std::string_view>& read,
+                const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits);
 
 private:
     QString path_;
