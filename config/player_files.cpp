@@ -12,7 +12,11 @@
 namespace velkaro {
 namespace {
 
-QString MiB(std::int64_t bytes) { return QString::number(bytes / kMiB); }
+// "16 MiB", "512 KiB".
+QString SizeText(std::int64_t bytes) {
+    if (bytes % kMiB == 0) return QStringLiteral("%1 MiB").arg(bytes / kMiB);
+    return QStringLiteral("%1 KiB").arg(bytes / kKiB);
+}
 
 }  // namespace
 
@@ -119,7 +123,7 @@ QString PlayerFile::Reason() const {
         case Status::NotRegular:
             return QStringLiteral("It is not a regular file.");
         case Status::TooLarge:
-            return QStringLiteral("It is larger than %1 MiB.").arg(MiB(limit_));
+            return QStringLiteral("It is too large (more than %1).").arg(SizeText(limit_));
         case Status::Failed:
             break;
     }

@@ -11,17 +11,19 @@
 
 namespace velkaro {
 
-inline constexpr std::int64_t kMiB = 1024 * 1024;
+inline constexpr std::int64_t kKiB = 1024;
+inline constexpr std::int64_t kMiB = 1024 * kKiB;
 
 // The size bounds, one per kind of file, each well above any real file of that kind.
 // A sound event is a short effect: the largest default is 44 KB, and 16 MiB holds over a minute and
 // a half of CD-quality stereo. A larger file is silent; the sound system reads a file whole into
 // memory, which for a 2 GB file would be 2 GB.
 inline constexpr std::int64_t kSoundFileLimit = 16 * kMiB;
-// The help file that comes with the game is 20 KB of HTML. The help window lays out the whole
-// document before it shows anything, on the window's thread, at roughly 100 ms a megabyte, so the
-// bound keeps the worst wait for F1 under half a second. A larger file is reported as too large.
-inline constexpr std::int64_t kHelpFileLimit = 4 * kMiB;
+// The help file that comes with the game is 20 KB of HTML. The help window parses and lays out the
+// whole page on the window's thread before it answers again, at about 200 ms a MiB, so the bound
+// keeps F1 near 100 ms at worst, with room for a help file twenty-five times the size of this one.
+// A larger file is reported as too large.
+inline constexpr std::int64_t kHelpFileLimit = 512 * kKiB;
 // Velkaro.ini holds some 160 short keys, a few KB; 16 MiB leaves room for any amount of hand-added
 // text while keeping the start-up and every write (which reads and rewrites the whole file) quick.
 // A larger file is not read: the game starts with the defaults, and writes refuse to replace a file
@@ -60,7 +62,7 @@ public:
     QByteArray ReadAll();
 
     // Why the file cannot be used, as a sentence for the player: "It is not a regular file.",
-    // "It is larger than 16 MiB.", or the system's reason. Empty while the file is open.
+    // "It is too large (more than 16 MiB).", or the system's reason. Empty while the file is open.
     QString Reason() const;
 
 private:
