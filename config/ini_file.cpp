@@ -469,6 +469,12 @@ void IniFile::Update(const std::vector<std::string_view>& read,
     const std::string_view current = before ? std::string_view(*before) : std::string_view();
     const std::string after = IniWithTexts(current, edits(IniSnapshot(current, read)));
     if (before && after == *before) return;
+    // A file past the bound would not be read again: the change would be lost with everything else.
+    if (after.size() > static_cast<std::size_t>(kConfigurationFileLimit)) {
+        throw ConfigWriteError(path_, QStringLiteral("The file would grow to more than %1 MiB, more than this game "
+                                                     "reads; it is left as it is.")
+                                          .arg(kConfigurationFileLimit / kMiB));
+    }
 
     // Unbuffered: commit() flushes a buffer but renames the file even when that flush fails
     // part-way, as on a full disk, which would put a file cut short in place of the old one.
