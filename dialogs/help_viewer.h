@@ -17,7 +17,8 @@ public:
     // Opens the contents page (the top) of `helpFile` and brings the window to the front. A bare name
     // such as "Velkaro.hlp" is looked up in the program's directory; an absolute path is taken as it is.
     // A file that cannot be read is reported in an error box (with the path and the system's reason),
-    // and the window is left as it was.
+    // and the window is left as it was; so is anything but a regular file (a FIFO, a device, a
+    // directory), a file larger than kHelpFileLimit (config/player_files.h) and one with NUL bytes.
     void ShowContents(const QString& helpFile);
 
     QTextBrowser* Browser() const { return browser_; }
