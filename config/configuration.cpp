@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "scores/high_scores.h"
 
 namespace velkaro {
 namespace {
@@ -29,7 +32,6 @@ constexpr std::string_view kNameKey = "Namn";
 constexpr std::string_view kScoreKey = "Score";
 constexpr std::string_view kDateKey = "Date";
 
-constexpr std::string_view kDefaultHighScoreName = "Morvane Software";
 constexpr std::int32_t kDefaultRules = static_cast<std::int32_t>(RuleSet::American);
 
 std::string RankedKey(std::string_view key, int rank) { return std::string(key) + std::to_string(rank); }
@@ -43,14 +45,18 @@ constexpr std::array<RuleSet, kRuleSetCount> kHighScoreOrder = {RuleSet::Swedish
 }  // namespace
 
 QString ConfigurationFilePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QString::fromUtf8(kFileName.data(), static_cast<qsizetype>(kFileName.size())));
+    // Without HOME the location is the root's ".config", which Qt names with a doubled slash.
+    return QDir::cleanPath(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QString::fromUtf8(kFileName.data(), static_cast<qsizetype>(kFileName.size()))));
 }
 
 Configuration::Configuration(QString path) : file_(std::move(path)) {}
 
-void Configuration::LoadConfiguration(GameState& state, Clock& clock) const {
-    const IniSnapshot ini = file_.Snapshot();
+void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
+    std::vector<std::string_view> sections = {kSettings, kSounds};
+    for (RuleSet rules : kHighScoreOrder) sections.push_back(SectionOf(rules));
+    const IniSnapshot ini = file_.Snapshot(sections);
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     // Any other number would index the rule-set tables out of range.
@@ -61,6 +67,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) const {
             ini.ReadText(kSounds, kSoundFileKeys[i - 1], state.ProgramDir + std::string(kDefaultSoundFiles[i - 1]));
     }
     const std::string today = clock.DateStamp();
+    loadDate_ = today;
     for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
         for (RuleSet rules : kHighScoreOrder) {
             const std::string_view section = SectionOf(rules);
@@ -71,16 +78,47 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) const {
     }
 }
 
-void Configuration::SaveHighScores(const GameState& state) {
-    for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+void Configuration::SaveHighScores(GameState& state) {
+    GameState saved = state;
+    std::vector<std::string_view> sections;
+    for (RuleSet rules : kHighScoreOrder) sections.push_back(SectionOf(rules));
+    file_.Update(sections, [&](const IniSnapshot& current) {
+        // A key that is not in the file reads as this, which no stored value can be.
+        constexpr std::string_view kAbsent = "\n";
         for (RuleSet rules : kHighScoreOrder) {
+            if (cleared_[static_cast<std::size_t>(rules)]) continue;
             const std::string_view section = SectionOf(rules);
-            file_.WriteText(section, RankedKey(kNameKey, rank), state.HighScoreName[rank][rules]);
-            file_.WriteInteger(section, RankedKey(kScoreKey, rank), state.HighScorePoints[rank][rules]);
-            file_.WriteText(section, RankedKey(kDateKey, rank), state.HighScoreDate[rank][rules]);
+            std::vector<HighScoreEntry> stored;
+            for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+                // A rank is in the file when its points are; its other keys default as at start-up.
+                const std::string scoreKey = RankedKey(kScoreKey, rank);
+                if (current.ReadText(section, scoreKey, kAbsent) == kAbsent) continue;
+                stored.push_back({current.ReadText(section, RankedKey(kNameKey, rank), kDefaultHighScoreName),
+                                  current.ReadInteger(section, scoreKey, 0),
+                                  current.ReadText(section, RankedKey(kDateKey, rank), loadDate_)});
+            }
+            MergeHighScores(saved, rules, stored);
         }
-    }
+        std::vector<IniEdit> edits;
+        edits.reserve(3 * kHighScoreRanks * kRuleSetCount);
+        for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+            for (RuleSet rules : kHighScoreOrder) {
+                const std::string section(SectionOf(rules));
+                edits.push_back({section, RankedKey(kNameKey, rank), saved.HighScoreName[rank][rules]});
+                edits.push_back(
+                    {section, RankedKey(kScoreKey, rank), std::to_string(saved.HighScorePoints[rank][rules])});
+                edits.push_back({section, RankedKey(kDateKey, rank), saved.HighScoreDate[rank][rules]});
+            }
+        }
+        return edits;
+    });
+    state.HighScoreName = saved.HighScoreName;
+    state.HighScorePoints = saved.HighScorePoints;
+    state.HighScoreDate = saved.HighScoreDate;
+    cleared_.fill(false);
 }
+
+void Configuration::TableCleared(RuleSet rules) { cleared_[static_cast<std::size_t>(rules)] = true; }
 
 void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKey, on ? 1 : 0); }
 

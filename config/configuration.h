@@ -11,11 +11,14 @@
 //                     Namn1..Namn10 (default "Morvane Software"), Score1..Score10 (default 0),
 //                     Date1..Date10 (default the date of the start-up)
 //
-// Every write throws ConfigWriteError (config/ini_file.h) when the file cannot be written. The
-// operation stops at that key: the keys before it are on disk, the later ones are not written,
-// and nothing in GameState is rolled back.
+// Every write throws ConfigWriteError (config/ini_file.h) when the file cannot be written. An
+// operation of several writes stops at the key that failed: the keys before it are on disk, the
+// later ones are not written. SaveHighScores is one write, all of its keys or none. Nothing in
+// GameState that the caller changed before is rolled back.
 
 #include <QString>
+#include <array>
+#include <string>
 
 #include "config/ini_file.h"
 #include "game/game_state.h"
@@ -38,12 +41,21 @@ public:
     // the file, each missing key with its default; needs state.ProgramDir (with its trailing
     // separator) for the default sound files. Asks `clock` for the date once. A stored Rules
     // outside 0..4 gives American. The tables are taken as stored, neither sorted nor checked.
-    // Never writes and never fails: a missing or unreadable file gives every default.
-    void LoadConfiguration(GameState& state, Clock& clock) const;
+    // Never writes and never fails: a missing or unreadable file gives every default, and so does
+    // anything but a regular file of at most kConfigurationFileLimit bytes.
+    void LoadConfiguration(GameState& state, Clock& clock);
 
-    // Writes all 150 high-score keys from state: rank 1 to 10, within a rank the rule sets
-    // Swedish to Triple, for each Namn, Score, Date.
-    void SaveHighScores(const GameState& state);
+    // Writes all 150 high-score keys from state (rank 1 to 10, within a rank the rule sets
+    // Swedish to Triple, for each Namn, Score, Date) in one write of the file. Under the file's
+    // lock it first reads the five tables from the file and merges into each table of state the
+    // entries it does not hold (MergeHighScores, scores/high_scores.h): those of another game
+    // running at the same time that saved since, which would otherwise be lost. A table cleared
+    // since the last save (TableCleared) replaces the file's table without a merge. The tables of
+    // state change only when the write succeeds; on an error nothing is written.
+    void SaveHighScores(GameState& state);
+    // The table of `rules` was cleared in memory: the next successful SaveHighScores stores it as
+    // it is, without taking entries back from the file.
+    void TableCleared(RuleSet rules);
 
     // Settings/Sound: 1 when on, 0 when off.
     void StoreSound(bool on);
@@ -54,6 +66,8 @@ public:
 
 private:
     IniFile file_;
+    std::string loadDate_;                       // the date that LoadConfiguration gave a missing Date key
+    std::array<bool, kRuleSetCount> cleared_{};  // by RuleSet value
 };
 
 }  // namespace velkaro

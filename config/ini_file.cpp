@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 #include <thread>
 #include <unordered_set>
 #include <utility>
+
+#include "config/player_files.h"
 
 namespace velkaro {
 namespace {
@@ -54,10 +57,19 @@ struct Line {
 };
 
 Line LineAt(std::string_view bytes, std::size_t begin) {
-    std::size_t end = bytes.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) return {begin, bytes.size(), bytes.size()};
+    // A plain loop: find_first_of looks each byte up in the set, several times slower on a large file.
+    std::size_t end = begin;
+    while (end < bytes.size() && !IsBreak(bytes[end])) ++end;
+    if (end == bytes.size()) return {begin, bytes.size(), bytes.size()};
     const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
     return {begin, end, end + (crlf ? 2 : 1)};
+}
+
+// Whether the line can be a section header: only those need parsing where keys do not matter.
+bool MayBeSection(std::string_view bytes, const Line& line) {
+    std::size_t i = line.begin;
+    while (i < line.end && IsBlank(bytes[i])) ++i;
+    return i < line.end && bytes[i] == '[';
 }
 
 // The line end of the file's first line, so that added lines match the file.
@@ -186,21 +198,30 @@ void CheckNames(std::string_view section, std::string_view key) {
 }
 
 // The file as it is, for a write; a missing file is empty. A file that exists but cannot be
-// read is not treated as empty: writing over it would lose every other key.
-std::string ContentForWrite(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    if (!info.isFile())
-        throw ConfigWriteError(path, QCoreApplication::translate("ConfigWriteError", "It is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ConfigWriteError(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw ConfigWriteError(path, file.errorString());
-    return bytes.toStdString();
+// read is not treated as empty: writing over it would lose every other key. Nor is anything but a
+// regular file of at most kConfigurationFileLimit bytes read.
+std::optional<std::string> ContentForWrite(const QString& path) {
+    PlayerFileContent file = ReadPlayerFile(path, kConfigurationFileLimit);
+    switch (file.status) {
+        case PlayerFile::Status::Open:
+            return file.bytes.toStdString();
+        case PlayerFile::Status::Missing:
+            return std::nullopt;
+        case PlayerFile::Status::TooLarge:
+            throw ConfigWriteError(
+                path, file.reason + QCoreApplication::translate("ConfigWriteError",
+                                                                " It is left as it is: a file this large is "
+                                                                "not a configuration file of this game."));
+        case PlayerFile::Status::NotRegular:
+        case PlayerFile::Status::Failed:
+            break;
+    }
+    throw ConfigWriteError(path, file.reason);
 }
 
-// `content` with `key` of `section` set to the encoded `value`.
-std::string WithValue(std::string content, std::string_view section, std::string_view key, std::string_view value) {
+// `content` with `key` of `section` set to the encoded `value`; added lines end with `lineEnd`.
+std::string WithValue(std::string content, std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view lineEnd) {
     const std::string_view bytes = content;
     bool inSection = false;
     bool sectionFound = false;
@@ -224,7 +245,6 @@ std::string WithValue(std::string content, std::string_view section, std::string
         pos = line.next;
     }
 
-    const std::string_view lineEnd = LineEndingOf(bytes);
     std::string added;
     if (!sectionFound) {
         insertNeedsBreak = bytes.size() > BodyStart(bytes) && !IsBreak(bytes.back());
@@ -298,7 +318,68 @@ void TakeWriteLock(QLockFile& lock, const QString& path) {
 
 std::string IniWithText(std::string_view bytes, std::string_view section, std::string_view key, std::string_view text) {
     CheckNames(section, key);
-    return WithValue(std::string(bytes), section, key, EncodedValue(text));
+    return WithValue(std::string(bytes), section, key, EncodedValue(text), LineEndingOf(bytes));
+}
+
+std::string IniWithTexts(std::string_view bytes, const std::vector<IniEdit>& edits) {
+    for (const IniEdit& edit : edits) CheckNames(edit.section, edit.key);
+
+    // The edits by section, in the order each section first comes up.
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::vector<const IniEdit*>> bySection;
+    for (const IniEdit& edit : edits) {
+        auto [it, added] = bySection.try_emplace(Folded(edit.section));
+        if (added) order.push_back(it->first);
+        it->second.push_back(&edit);
+    }
+
+    // An edit changes the first section of its name alone: from its header to the next header, or
+    // to the end of the file. Each is found in one pass and edited on its own.
+    struct Region {
+        std::size_t begin;
+        std::size_t end;
+        const std::vector<const IniEdit*>* edits;
+    };
+    std::vector<Region> regions;
+    std::unordered_set<std::string> seen;
+    for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
+        const Line line = LineAt(bytes, pos);
+        pos = line.next;
+        if (!MayBeSection(bytes, line)) continue;
+        const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
+        if (parsed.kind == LineKind::Section) {
+            if (!regions.empty() && regions.back().end == bytes.size()) regions.back().end = line.begin;
+            std::string folded = Folded(parsed.name);
+            const auto found = bySection.find(folded);
+            if (found != bySection.end() && seen.insert(std::move(folded)).second) {
+                regions.push_back({line.begin, bytes.size(), &found->second});
+            }
+        }
+    }
+
+    const std::string_view lineEnd = LineEndingOf(bytes);
+    const auto edited = [lineEnd](std::string text, const std::vector<const IniEdit*>& sectionEdits) {
+        for (const IniEdit* edit : sectionEdits) {
+            text = WithValue(std::move(text), edit->section, edit->key, EncodedValue(edit->text), lineEnd);
+        }
+        return text;
+    };
+    std::string result;
+    result.reserve(bytes.size() + 64 * edits.size());
+    std::size_t copied = 0;
+    for (const Region& region : regions) {
+        result.append(bytes.substr(copied, region.begin - copied));
+        result += edited(std::string(bytes.substr(region.begin, region.end - region.begin)), *region.edits);
+        copied = region.end;
+    }
+    result.append(bytes.substr(copied));
+    // Sections that are not in the file are added at its end, each with its keys.
+    for (const std::string& folded : order) {
+        if (seen.contains(folded)) continue;
+        if (result.size() > BodyStart(result) && !IsBreak(result.back())) result += lineEnd;
+        result += edited(std::string(), bySection.at(folded));
+    }
+    return result;
 }
 
 ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
@@ -307,21 +388,33 @@ ConfigWriteError::ConfigWriteError(const QString& path, const QString& reason)
                              .toStdString()),
       path_(path) {}
 
-IniSnapshot::IniSnapshot(std::string_view bytes) {
+IniSnapshot::IniSnapshot(std::string_view bytes) : IniSnapshot(bytes, nullptr) {}
+
+IniSnapshot::IniSnapshot(std::string_view bytes, const std::vector<std::string_view>& sections)
+    : IniSnapshot(bytes, &sections) {}
+
+IniSnapshot::IniSnapshot(std::string_view bytes, const std::vector<std::string_view>* only) {
+    std::unordered_set<std::string> wanted;
+    if (only != nullptr) {
+        for (std::string_view section : *only) wanted.insert(Folded(section));
+    }
     std::unordered_set<std::string> sections;
     std::string prefix;  // folded current section and '\n'
     bool collecting = false;
     for (std::size_t pos = BodyStart(bytes); pos < bytes.size();) {
         const Line line = LineAt(bytes, pos);
+        pos = line.next;
+        if (!collecting && !MayBeSection(bytes, line)) continue;
         const ParsedLine parsed = ParseLine(bytes.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Section) {
             prefix = Folded(parsed.name);
-            collecting = sections.insert(prefix).second;
+            collecting = sections.insert(prefix).second && (only == nullptr || wanted.contains(prefix));
             prefix += '\n';
         } else if (parsed.kind == LineKind::Key && collecting) {
-            values_.try_emplace(prefix + Folded(parsed.name), Unquoted(parsed.value));
+            const auto [it, added] = values_.try_emplace(prefix + Folded(parsed.name), Unquoted(parsed.value));
+            // As a write stores it: text after a NUL would otherwise be lost to every C string.
+            if (added) std::replace(it->second.begin(), it->second.end(), '\0', ' ');
         }
-        pos = line.next;
     }
 }
 
@@ -341,10 +434,13 @@ std::int32_t IniSnapshot::ReadInteger(std::string_view section, std::string_view
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 IniSnapshot IniFile::Snapshot() const {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    return IniSnapshot(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const PlayerFileContent file = ReadPlayerFile(path_, kConfigurationFileLimit);
+    return IniSnapshot(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
+}
+
+IniSnapshot IniFile::Snapshot(const std::vector<std::string_view>& sections) const {
+    const PlayerFileContent file = ReadPlayerFile(path_, kConfigurationFileLimit);
+    return IniSnapshot(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())), sections);
 }
 
 std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const {
@@ -357,6 +453,17 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view text) {
     CheckNames(section, key);
+    const std::vector<IniEdit> edits = {{std::string(section), std::string(key), std::string(text)}};
+    Update({}, [&edits](const IniSnapshot&) { return edits; });
+}
+
+void IniFile::WriteTexts(const std::vector<IniEdit>& edits) {
+    for (const IniEdit& edit : edits) CheckNames(edit.section, edit.key);
+    Update({}, [&edits](const IniSnapshot&) { return edits; });
+}
+
+void IniFile::Update(const std::vector<std::string_view>& read,
+                     const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits) {
     // The lock file goes beside the file, so the directory must be there first.
     const QString directory = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(directory)) {
@@ -367,10 +474,18 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
     QLockFile lock(path_ + QStringLiteral(".lock"));
     TakeWriteLock(lock, path_);
 
-    const bool existed = QFileInfo::exists(path_);
-    const std::string before = ContentForWrite(path_);
-    const std::string after = IniWithText(before, section, key, text);
-    if (existed && after == before) return;
+    const std::optional<std::string> before = ContentForWrite(path_);
+    const std::string_view current = before ? std::string_view(*before) : std::string_view();
+    const std::string after = IniWithTexts(current, edits(IniSnapshot(current, read)));
+    if (before && after == *before) return;
+    // A file past the bound would not be read again: the change would be lost with everything else.
+    if (after.size() > static_cast<std::size_t>(kConfigurationFileLimit)) {
+        throw ConfigWriteError(
+            path_, QCoreApplication::translate("ConfigWriteError",
+                                               "The file would grow to more than %1 MiB, more than this game "
+                                               "reads; it is left as it is.")
+                       .arg(kConfigurationFileLimit / kMiB));
+    }
 
     // Unbuffered: commit() flushes a buffer but renames the file even when that flush fails
     // part-way, as on a full disk, which would put a file cut short in place of the old one.

@@ -19,7 +19,9 @@
 // - Text is bytes; no encoding is assumed or checked. The program stores UTF-8.
 //
 // Reads never fail: an unreadable, missing or garbled file gives the defaults. Reading is one
-// pass over the file, linear in its size, whatever it holds.
+// pass over the file, linear in its size, whatever it holds. Only a regular file of at most
+// kConfigurationFileLimit bytes (config/player_files.h) is read: anything else (a FIFO, a device,
+// a directory, a larger file) reads as empty, and a write refuses to replace it.
 // Writes are atomic: the new file is written beside the old one and renamed over it, so a
 // crash, a kill or a full disk leaves either the old file or the new one, never a torn one.
 // A write reads the file, edits it and replaces it; two programs doing that at once would each
@@ -30,10 +32,12 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace velkaro {
 
@@ -67,11 +71,23 @@ inline constexpr std::chrono::milliseconds kIniUnfilledLockAge{250};
 // std::invalid_argument for the names WriteText refuses.
 std::string IniWithText(std::string_view bytes, std::string_view section, std::string_view key, std::string_view text);
 
+// One key's new value, for many keys in one write.
+struct IniEdit {
+    std::string section;
+    std::string key;
+    std::string text;
+};
+// IniWithText of each edit in turn, in one pass over `bytes` instead of one per edit.
+std::string IniWithTexts(std::string_view bytes, const std::vector<IniEdit>& edits);
+
 // The content of the file at one moment, parsed once, for many reads.
 class IniSnapshot {
 public:
     IniSnapshot() = default;  // an empty file
     explicit IniSnapshot(std::string_view bytes);
+    // The named sections alone: every key of any other section reads as missing. Quicker on a
+    // large file, most of whose lines it need not parse.
+    IniSnapshot(std::string_view bytes, const std::vector<std::string_view>& sections);
 
     // The stored text, or `defaultText` when the section or the key is missing. A key stored
     // with an empty value reads as empty. At most kIniMaxTextLength bytes.
@@ -82,6 +98,8 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
 
 private:
+    IniSnapshot(std::string_view bytes, const std::vector<std::string_view>* only);
+
     // Folded "section\nkey" -> value, unquoted; no name holds a line break, so the join is
     // unambiguous.
     std::unordered_map<std::string, std::string> values_;
@@ -95,6 +113,8 @@ public:
 
     // Reads the file once; a missing or unreadable file is an empty one.
     IniSnapshot Snapshot() const;
+    // The named sections alone (IniSnapshot's constructor of that kind).
+    IniSnapshot Snapshot(const std::vector<std::string_view>& sections) const;
     // Snapshot().ReadText(...) and Snapshot().ReadInteger(...): each reads the file again.
     std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultText) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
@@ -117,6 +137,15 @@ public:
     void WriteText(std::string_view section, std::string_view key, std::string_view text);
     // WriteText of the decimal digits, with '-' when negative.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // WriteText of each edit in turn, as one write: the file is read, edited and replaced once, so
+    // either all the edits reach it or, on an error, none.
+    void WriteTexts(const std::vector<IniEdit>& edits);
+    // As WriteTexts, with edits made from the file as it is once the lock is held: `edits` is
+    // called once with the sections `read` of its content (empty for a missing file), so that a
+    // writer can merge what another program wrote since. Throws what WriteText throws, and what
+    // `edits` throws.
+    void Update(const std::vector<std::string_view>& read,
+                const std::function<std::vector<IniEdit>(const IniSnapshot& current)>& edits);
 
 private:
     QString path_;

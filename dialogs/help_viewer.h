@@ -19,7 +19,8 @@ public:
     // such as "Velkaro.hlp" is looked up in the program's directory; an absolute path is taken as it is.
     // Of the file, the one in the user's language is shown where it lies beside it (FileFor).
     // A file that cannot be read is reported in an error box (with the path and the system's reason),
-    // and the window is left as it was.
+    // and the window is left as it was; so is anything but a regular file (a FIFO, a device, a
+    // directory), a file larger than kHelpFileLimit (config/player_files.h) and one with NUL bytes.
     void ShowContents(const QString& helpFile);
 
     // The file in the first of `languages` (ISO 639 codes, in order of preference) that exists beside

@@ -171,7 +171,8 @@ void THighscore::FormActivate() {
 
 void THighscore::ShowHighScores() {
     Fill();
-    Save();
+    // The save merges in what another game has stored since, which is then shown too.
+    if (Save()) Fill();
 }
 
 void THighscore::Fill() {
@@ -185,8 +186,8 @@ void THighscore::Fill() {
     }
 }
 
-void THighscore::Save() {
-    if (saving_) return;
+bool THighscore::Save() {
+    if (saving_) return false;
     saving_ = true;
     struct Reset {
         bool& flag;
@@ -195,9 +196,11 @@ void THighscore::Save() {
     try {
         save_();
         saveFailed_ = false;
+        return true;
     } catch (const ConfigWriteError& error) {
         saveFailed_ = true;
         ShowError(this, QString::fromUtf8(error.what()));
+        return false;
     }
 }
 

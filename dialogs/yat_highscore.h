@@ -17,7 +17,8 @@ namespace velkaro {
 class THighscore : public QDialog {
     Q_OBJECT
 public:
-    // `state` must outlive the dialog. `save` writes the five tables (Configuration::SaveHighScores)
+    // `state` must outlive the dialog. `save` writes the five tables (Configuration::SaveHighScores,
+    // which may merge entries of another game into them; the dialog then shows the merged table)
     // and may throw ConfigWriteError, which the dialog reports in an error box and then stays
     // open with the table it filled. `clear` resets the table of ActiveRules (Game::ClearHighScores);
     // it runs only after the user said Yes to "Are you sure?". Run the dialog with exec(); OK and
@@ -25,7 +26,8 @@ public:
     THighscore(const GameState& state, std::function<void()> save, std::function<void()> clear,
                QWidget* parent = nullptr);
 
-    // Fills the caption and the ten rows from the table of ActiveRules, then saves. Runs by
+    // Fills the caption and the ten rows from the table of ActiveRules, then saves, then fills
+    // again from the table as the save left it. Runs by
     // itself on every activation, and once when the dialog opens even if the window system does
     // not activate it; after a failed save it fills without saving again until the
     // dialog is next opened or Clear is confirmed, so that its own error box, whose closing
@@ -50,7 +52,7 @@ private:
     void BecameActive();
     void FormActivate();
     void Fill();
-    void Save();
+    bool Save();  // whether the tables were saved
     void ClearClick();
     void OKClick();
 

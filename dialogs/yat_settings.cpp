@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QValidator>
 #include <algorithm>
 
 #include "dialogs/messages.h"
@@ -23,6 +24,20 @@ constexpr int kRowTops[5] = {4, 33, 63, 92, 121};
 constexpr int kEditLeft = 72;
 constexpr int kLabelRight = 69;  // labels end here, right-aligned
 constexpr int kButtonLeft = 324;
+
+// A file name is one line of the configuration file, where a line break or a NUL would be stored
+// as a space and the sound be lost after the next start: the boxes do not take them, typed or
+// pasted. A paste that holds one is refused whole.
+class FileNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0)) return Invalid;
+        }
+        return Acceptable;
+    }
+};
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -77,6 +92,7 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
         row.edit = new QLineEdit(SoundSettings);
         row.edit->setObjectName(name + "Edit");
         row.edit->setGeometry(kEditLeft, top, 249, 24);
+        row.edit->setValidator(new FileNameValidator(row.edit));
         row.edit->setAccessibleName(tr("%1 sound file").arg(caption));
 
         row.label = new QLabel(caption, SoundSettings);

@@ -1,5 +1,7 @@
 #include "scores/high_scores.h"
 
+#include <algorithm>
+
 namespace velkaro {
 
 bool CardComplete(const GameState& state, int player) {
@@ -42,6 +44,39 @@ void ClearHighScores(GameState& state, RuleSet rules, const std::string& date) {
         state.HighScoreDate[k][rules] = date;
         state.HighScorePoints[k][rules] = 0;
     }
+}
+
+bool MergeHighScores(GameState& state, RuleSet rules, const std::vector<HighScoreEntry>& stored) {
+    std::vector<HighScoreEntry> own;
+    for (int k = 1; k <= kHighScoreRanks; ++k) {
+        own.push_back({state.HighScoreName[k][rules], state.HighScorePoints[k][rules], state.HighScoreDate[k][rules]});
+    }
+    // Each stored entry is paired with one equal entry of the table, if there is one left.
+    std::vector<bool> paired(own.size(), false);
+    bool foreign = false;
+    for (const HighScoreEntry& entry : stored) {
+        bool found = false;
+        for (std::size_t i = 0; i < own.size() && !found; ++i) {
+            if (!paired[i] && own[i] == entry) paired[i] = found = true;
+        }
+        foreign = foreign || !found;
+    }
+    if (!foreign) return false;
+
+    std::vector<HighScoreEntry> merged;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (!paired[i]) merged.push_back(own[i]);
+    }
+    merged.insert(merged.end(), stored.begin(), stored.end());
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.points > b.points; });
+    for (int k = 1; k <= kHighScoreRanks; ++k) {
+        HighScoreEntry& entry = merged[static_cast<std::size_t>(k - 1)];
+        state.HighScoreName[k][rules] = std::move(entry.name);
+        state.HighScorePoints[k][rules] = entry.points;
+        state.HighScoreDate[k][rules] = std::move(entry.date);
+    }
+    return true;
 }
 
 }  // namespace velkaro

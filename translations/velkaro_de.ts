@@ -146,10 +146,6 @@
 <context>
     <name>ConfigWriteError</name>
     <message>
-        <source>It is not a regular file.</source>
-        <translation>Es ist keine gewöhnliche Datei.</translation>
-    </message>
-    <message>
         <source>The lock file %1 cannot be created.</source>
         <translation>Die Sperrdatei %1 kann nicht angelegt werden.</translation>
     </message>
@@ -164,6 +160,29 @@
     <message>
         <source>The directory %1 cannot be created.</source>
         <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source> It is left as it is: a file this large is not a configuration file of this game.</source>
+        <translation> Sie bleibt unverändert: Eine so große Datei ist keine Konfigurationsdatei dieses Spiels.</translation>
+    </message>
+    <message>
+        <source>The file would grow to more than %1 MiB, more than this game reads; it is left as it is.</source>
+        <translation>Die Datei würde auf mehr als %1 MiB wachsen, mehr als dieses Spiel liest; sie bleibt unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerFile</name>
+    <message>
+        <source>No such file or directory.</source>
+        <translation>Datei oder Verzeichnis nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is too large (more than %1).</source>
+        <translation>Sie ist zu groß (mehr als %1).</translation>
     </message>
 </context>
 <context>
@@ -266,6 +285,10 @@
     <message>
         <source>Cannot open the help file %1: %2</source>
         <translation>Die Hilfedatei %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>It is not a text file.</source>
+        <translation>Es ist keine Textdatei.</translation>
     </message>
 </context>
 <context>

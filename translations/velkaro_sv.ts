@@ -146,10 +146,6 @@
 <context>
     <name>ConfigWriteError</name>
     <message>
-        <source>It is not a regular file.</source>
-        <translation>Det är inte en vanlig fil.</translation>
-    </message>
-    <message>
         <source>The lock file %1 cannot be created.</source>
         <translation>Låsfilen %1 kan inte skapas.</translation>
     </message>
@@ -164,6 +160,29 @@
     <message>
         <source>The directory %1 cannot be created.</source>
         <translation>Mappen %1 kan inte skapas.</translation>
+    </message>
+    <message>
+        <source> It is left as it is: a file this large is not a configuration file of this game.</source>
+        <translation> Den lämnas orörd: en så stor fil är inte en inställningsfil för det här spelet.</translation>
+    </message>
+    <message>
+        <source>The file would grow to more than %1 MiB, more than this game reads; it is left as it is.</source>
+        <translation>Filen skulle växa till mer än %1 MiB, mer än det här spelet läser; den lämnas orörd.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerFile</name>
+    <message>
+        <source>No such file or directory.</source>
+        <translation>Filen eller mappen finns inte.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Det är inte en vanlig fil.</translation>
+    </message>
+    <message>
+        <source>It is too large (more than %1).</source>
+        <translation>Den är för stor (mer än %1).</translation>
     </message>
 </context>
 <context>
@@ -266,6 +285,10 @@
     <message>
         <source>Cannot open the help file %1: %2</source>
         <translation>Hjälpfilen %1 kan inte öppnas: %2</translation>
+    </message>
+    <message>
+        <source>It is not a text file.</source>
+        <translation>Det är inte en textfil.</translation>
     </message>
 </context>
 <context>

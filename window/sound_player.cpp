@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "config/player_files.h"
 #include "window/sound_output.h"
 
 namespace velkaro {
@@ -13,12 +13,12 @@ namespace {
 
 // QSoundEffect warns on stderr about every file it cannot decode. Looking at the header first keeps
 // a missing, empty or foreign file quiet, and keeps the module unloaded for a file that cannot play;
-// a file that only pretends to be WAV is left to the decoder.
+// a file that only pretends to be WAV is left to the decoder. Only a regular file within the bound is
+// looked at: the decoder reads a file whole, and a FIFO would hold the window on the open.
 bool LooksLikeWave(const QString& file) {
-    if (file.isEmpty()) return false;  // QFile would say so on stderr
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray header = f.read(12);
+    PlayerFile f(file, kSoundFileLimit);
+    if (!f.IsOpen()) return false;
+    const QByteArray header = f.Read(12);
     return header.size() == 12 && header.startsWith("RIFF") && header.endsWith("WAVE");
 }
 

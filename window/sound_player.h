@@ -13,7 +13,9 @@ class SoundOutput;
 
 // One sound at a time, in the background, never looped. Sound is a courtesy: whatever goes wrong
 // (no such file, an empty or damaged file, no sound device at all, no sound module beside the
-// program) the game goes on in silence and nothing is reported to the user.
+// program) the game goes on in silence and nothing is reported to the user. Only a regular file of
+// at most kSoundFileLimit bytes (config/player_files.h) is played; a FIFO, a device, a directory
+// or a larger file is silent, and is neither waited for nor read.
 class SoundPlayer : public QObject {
     Q_OBJECT
 public:

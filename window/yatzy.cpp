@@ -584,7 +584,12 @@ TPlayers& TForm1::PlayersWindow() {
 THighscore& TForm1::HighScoreDialog() {
     if (highscore_ == nullptr) {
         highscore_ = new THighscore(
-            state_, [this] { config_.SaveHighScores(state_); }, [this] { game_.ClearHighScores(); }, this);
+            state_, [this] { config_.SaveHighScores(state_); },
+            [this] {
+                game_.ClearHighScores();
+                config_.TableCleared(state_.ActiveRules);
+            },
+            this);
     }
     return *highscore_;
 }

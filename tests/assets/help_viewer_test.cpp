@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -16,7 +17,13 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
+#include <random>
+
+#include "config/player_files.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/watchdog.h"
 
 namespace velkaro {
 namespace {
@@ -166,6 +173,94 @@ TEST(HelpViewerTest, RealHelpFileHasATargetForEveryLink) {
         EXPECT_TRUE(targets.contains(m.captured(1))) << "broken link #" << m.captured(1).toStdString();
     }
     EXPECT_GT(links, 0);
+}
+
+// F1 on a help file that blocks on opening, is far too large or is not text: the window says the
+// file cannot be shown, names it and why, and answers again at once; nothing of a large file is read.
+TEST(HelpViewerTest, FilesThatCannotBeShownAreReportedWithoutWaitingOrReading) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto files = testing::MakeHostileFiles(dir.path(), "Velkaro.hlp", 50 * kMiB, "<html><body><p>help");
+    ASSERT_FALSE(files.empty()) << "cannot make the files";
+    std::mt19937 random(20261222);
+    QByteArray noise(2 * kMiB, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const QString noisy = dir.filePath("noise.hlp");
+    const QString someNoise = dir.filePath("some-noise.hlp");
+    const QString justPast = dir.filePath("past.hlp");
+    {
+        QFile f(noisy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+        QFile g(someNoise);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(noise.left(256 * 1024));
+    }
+    {
+        QFile f(justPast);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<p>" + QByteArray(static_cast<qsizetype>(kHelpFileLimit) - 2, 'x'));
+    }
+    files.push_back({"2 MB of random bytes", noisy, false});
+    files.push_back({"256 KB of random bytes", someNoise, false});
+    files.push_back({"one byte past the bound", justPast, false});
+    const struct {
+        const char* what;
+        const char* reason;
+    } reasons[] = {
+        {"a FIFO nobody writes", "It is not a regular file."}, {"a symlink to /dev/zero", "It is not a regular file."},
+        {"a directory", "It is not a regular file."},          {"a large sparse file", "It is too large"},
+        {"2 MB of random bytes", "It is too large"},           {"256 KB of random bytes", "It is not a text file."},
+        {"one byte past the bound", "It is too large"},
+    };
+    ASSERT_EQ(files.size(), std::size(reasons));
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& file = files[i];
+        SCOPED_TRACE(file.what);
+        HelpViewer viewer;
+        const testing::PeakResidentGrowth memory;
+        QElapsedTimer timer;
+        timer.start();
+        QString text;
+        {
+            const testing::Watchdog watchdog(std::string("F1 on ") + file.what);
+            text = TextOfMessageBoxDuring([&] { viewer.ShowContents(file.path); });
+        }
+        std::printf("%s: reported after %lld ms, peak memory +%lld KB: %s\n", file.what,
+                    static_cast<long long>(timer.elapsed()), static_cast<long long>(memory.Bytes() / 1024),
+                    text.toStdString().c_str());
+        EXPECT_TRUE(text.startsWith("Cannot open the help file " + QDir::toNativeSeparators(file.path) + ": " +
+                                    reasons[i].reason))
+            << text.toStdString();
+        EXPECT_FALSE(viewer.isVisible());
+        if (file.large) EXPECT_LT(memory.Bytes(), 8 * kMiB) << "the file was read";
+    }
+}
+
+// Just within the bound the page is shown.
+TEST(HelpViewerTest, AFileOfTheBoundIsShown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("bound.hlp");
+    QByteArray html = "<html><body><h1>At The Bound</h1>";
+    const QByteArray end = "</body></html>";
+    while (html.size() + 40 + end.size() <= kHelpFileLimit) html += "<p>A paragraph of help, forty bytes.</p>";
+    html += QByteArray(static_cast<qsizetype>(kHelpFileLimit) - html.size() - end.size(), ' ') + end;
+    ASSERT_EQ(html.size(), kHelpFileLimit);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    }
+    HelpViewer viewer;
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = TextOfMessageBoxDuring([&] { viewer.ShowContents(path); });
+    std::printf("a page of %lld bytes shown in %lld ms\n", static_cast<long long>(kHelpFileLimit),
+                static_cast<long long>(timer.elapsed()));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(viewer.Browser()->toPlainText().startsWith("At The Bound"));
 }
 
 }  // namespace

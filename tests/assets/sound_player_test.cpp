@@ -10,11 +10,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "config/player_files.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/watchdog.h"
 
 namespace velkaro {
 namespace {
@@ -36,17 +43,36 @@ bool IsMapped(const QString& name) {
     return text.find(name.toStdString()) != std::string::npos;
 }
 
-// Files of every kind that SoundPlayer must refuse before it loads anything.
+// A WAV header that declares a data chunk of `size` bytes in all, as the large file below has.
+QByteArray WaveHeader(std::int64_t size) {
+    const auto le32 = [](std::int64_t v) {
+        const auto u = static_cast<quint32>(std::min<std::int64_t>(v, 0xFFFFFFFF));
+        return QByteArray(1, char(u & 0xFF)) + char((u >> 8) & 0xFF) + char((u >> 16) & 0xFF) + char(u >> 24);
+    };
+    return "RIFF" + le32(size - 8) + "WAVEfmt " + le32(16) + QByteArray("\x01\x00\x02\x00\x44\xAC\x00\x00", 8) +
+           QByteArray("\x10\xB1\x02\x00\x04\x00\x10\x00", 8) + "data" + le32(size - 44);
+}
+
+constexpr std::int64_t kLargeWave = 2048 * velkaro::kMiB;  // 2 GB, sparse
+
+// Files of every kind that SoundPlayer must refuse before it loads anything: among them those that
+// are no ordinary small file, each with a WAV header where it can have one.
 struct Unplayable {
     QTemporaryDir dir;
     QString empty = dir.filePath("empty.wav");
     QString garbage = dir.filePath("garbage.wav");
+    std::vector<testing::HostileFile> hostile =
+        testing::MakeHostileFiles(dir.path(), "sound.wav", kLargeWave, WaveHeader(kLargeWave));
 
     Unplayable() {
         Write(empty, {});
         Write(garbage, QByteArray("\x13\x37 not a sound file at all \xff\xfe", 30).repeated(20));
     }
-    QStringList Files() const { return {QString(), dir.filePath("missing.wav"), dir.path(), empty, garbage}; }
+    QStringList Files() const {
+        QStringList files = {QString(), dir.filePath("missing.wav"), dir.path(), empty, garbage};
+        for (const auto& file : hostile) files += file.path;
+        return files;
+    }
 };
 
 TEST(SoundPlayerTest, MakesNothingUntilTheFirstPlay) {
@@ -73,6 +99,7 @@ TEST(SoundPlayerTest, LoadsTheModuleOnlyForTheFirstFileWithAWaveHeader) {
             SoundPlayer player(kModuleDir);
             expectMapped("after the constructor", false);
             const Unplayable files;
+            if (files.hostile.empty()) std::_Exit(2);
             for (const QString& file : files.Files()) player.Play(file);
             expectMapped("after files without a WAV header", false);
             player.Play(kRealWave);
@@ -138,6 +165,33 @@ TEST(SoundPlayerTest, WithoutTheModuleIsSilentAndLooksOnce) {
     SoundPlayer second(dir.path());
     second.Play(kRealWave);
     EXPECT_TRUE(IsMapped(copy)) << "a fresh player did not load " << copy.toStdString();
+}
+
+// A sound file that blocks on opening or is far too large: the throw that plays it returns at once,
+// the window goes on (its event loop runs), and nothing of the file is read into memory.
+TEST(SoundPlayerTest, FilesThatAreNoOrdinarySmallFileAreSilentAndNeverWaitedFor) {
+    const Unplayable files;
+    ASSERT_FALSE(files.hostile.empty()) << "cannot make the files";
+    SoundPlayer player(kModuleDir);
+    player.Play(kRealWave);  // the module loaded, so that its loading does not count below
+    for (const auto& file : files.hostile) {
+        SCOPED_TRACE(file.what);
+        const testing::PeakResidentGrowth memory;
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const testing::Watchdog watchdog(std::string("playing ") + file.what);
+            player.Play(file.path);
+            bool answered = false;
+            QTimer::singleShot(0, [&answered] { answered = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 10000));
+        }
+        std::printf("%s: played and answered after %lld ms, peak memory +%lld KB\n", file.what,
+                    static_cast<long long>(timer.elapsed()), static_cast<long long>(memory.Bytes() / 1024));
+        EXPECT_EQ(player.LastRequested(), file.path);
+        QTest::qWait(50);  // an asynchronous load, if one started, would read now
+        if (file.large) EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The configuration file under faults: writers killed at any moment, two programs writing at
-// once, a lock that is never released, and a disk that is full.
+// once, two games saving their high scores at once, a lock that is never released, a disk that
+// is full, and a file that is no ordinary small file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -20,10 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/ini_file.h"
+#include "config/player_files.h"
+#include "scores/high_scores.h"
 #include "tests/config/child_process.h"
 #include "tests/config/ini_writer.h"
 #include "tests/config/temp_file.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/watchdog.h"
 
 namespace velkaro {
 namespace {
@@ -279,6 +286,151 @@ TEST_F(FullDiskTest, AWriteToAFullDiskThrowsAndLeavesTheOldFileAsItWas) {
     }
     IniFile(path).WriteText("Settings", "Sound", "0");
     EXPECT_EQ(IniFile(path).ReadInteger("Settings", "Sound", -1), 0) << "with room again, the write goes through";
+}
+
+// Two games running at once, each with its table loaded before either saves: each enters a new
+// high score and saves at the same moment. Equal points come up too.
+TEST_F(WriteFaultsTest, TwoGamesSavingANewHighScoreAtOnceKeepBothEntries) {
+    constexpr int kRounds = 50;
+    std::string table = "[Score-American]\n";
+    for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+        const std::string n = std::to_string(rank);
+        table += "Namn" + n + "=Old " + n + "\nScore" + n + "=" + std::to_string(220 - 20 * rank) + "\nDate" + n +
+                 "=01-Jan-26\n";
+    }
+    const auto start = Clock::now();
+    for (int round = 1; round <= kRounds; ++round) {
+        Put(table);
+        const std::string one = "One " + std::to_string(round);
+        const std::string two = "Two " + std::to_string(round);
+        const int onePoints = 100 + 10 * (round % 3);  // 100, 110, 120: Old 6 has 100, Old 5 120
+        const int twoPoints = 100 + 10 * ((round / 3) % 3);
+        ChildProcess first({kWriter, "highscore", path_.toStdString(), one, std::to_string(onePoints)});
+        ChildProcess second({kWriter, "highscore", path_.toStdString(), two, std::to_string(twoPoints)});
+        ASSERT_EQ(first.ReadLine(30s), "ready");
+        ASSERT_EQ(second.ReadLine(30s), "ready");
+        first.Send("\n");
+        second.Send("\n");
+        ASSERT_EQ(first.Wait(), 0) << "round " << round;
+        ASSERT_EQ(second.Wait(), 0) << "round " << round;
+
+        const IniSnapshot file(Bytes());
+        std::vector<std::string> names;
+        std::vector<int> points;
+        for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
+            names.push_back(file.ReadText("Score-American", "Namn" + std::to_string(rank), ""));
+            points.push_back(file.ReadInteger("Score-American", "Score" + std::to_string(rank), -1));
+        }
+        const auto has = [&names](const std::string& name) {
+            return std::count(names.begin(), names.end(), name) == 1;
+        };
+        EXPECT_TRUE(has(one) && has(two)) << "round " << round << ": " << ::testing::PrintToString(names);
+        EXPECT_TRUE(std::is_sorted(points.rbegin(), points.rend())) << "round " << round;
+        // The two new entries and the eight best old ones: Old 1 to Old 8, in their order.
+        std::vector<std::string> old;
+        for (const std::string& name : names) {
+            if (name.starts_with("Old ")) old.push_back(name);
+        }
+        EXPECT_EQ(old,
+                  std::vector<std::string>({"Old 1", "Old 2", "Old 3", "Old 4", "Old 5", "Old 6", "Old 7", "Old 8"}))
+            << "round " << round;
+    }
+    std::cout << kRounds << " rounds of two games saving at once in " << MillisecondsSince(start) << " ms" << std::endl;
+}
+
+// The configuration file is something the game must neither wait for nor read whole.
+class HostileConfigurationTest : public TempFileTest {
+protected:
+    class Date : public velkaro::Clock {
+    public:
+        std::int32_t MillisecondOfDayUtc() override { return 0; }
+        std::string DateStamp() override { return "22-Dec-26"; }
+    };
+};
+
+TEST_F(HostileConfigurationTest, LoadsTheDefaultsAndEveryWriteRefusesAndReplacesNothing) {
+    constexpr std::int64_t kLarge = 200 * kMiB;
+    const auto files = testing::MakeHostileFiles(dir_.path(), "Velkaro.ini", kLarge, "[Settings]\nRules=3\n");
+    ASSERT_FALSE(files.empty()) << "cannot make the files";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        struct stat before {};
+        ASSERT_EQ(lstat(QFile::encodeName(file.path).constData(), &before), 0);
+
+        Configuration configuration(file.path);
+        GameState state;
+        Date date;
+        const testing::PeakResidentGrowth memory;
+        auto start = Clock::now();
+        {
+            const testing::Watchdog watchdog(std::string("loading the configuration from ") + file.what);
+            configuration.LoadConfiguration(state, date);
+        }
+        std::cout << file.what << ": loaded in " << MillisecondsSince(start) << " ms" << std::endl;
+        EXPECT_EQ(state.ActiveRules, RuleSet::American) << "the defaults";
+        EXPECT_TRUE(state.SoundOn);
+        EXPECT_EQ(state.HighScoreName[1][RuleSet::Maxi], kDefaultHighScoreName);
+
+        const GameState loaded = state;
+        state.HighScorePoints[1][RuleSet::American] = 500;
+        const struct {
+            const char* name;
+            std::function<void()> write;
+        } writes[] = {
+            {"StoreSound", [&] { configuration.StoreSound(false); }},
+            {"StoreRules", [&] { configuration.StoreRules(RuleSet::Kismet); }},
+            {"StoreSoundSettings", [&] { configuration.StoreSoundSettings(state); }},
+            {"SaveHighScores", [&] { configuration.SaveHighScores(state); }},
+        };
+        for (const auto& write : writes) {
+            start = Clock::now();
+            const testing::Watchdog watchdog(std::string(write.name) + " to " + file.what);
+            try {
+                write.write();
+                ADD_FAILURE() << write.name << ": no error";
+            } catch (const ConfigWriteError& error) {
+                const std::string message = error.what();
+                EXPECT_TRUE(StartsWith(message, "Unable to write to " + file.path.toStdString() + "\n"))
+                    << write.name << ": " << message;
+                EXPECT_GT(message.size(), ("Unable to write to " + file.path.toStdString() + "\n").size())
+                    << write.name << ": no reason given";
+                if (&write == &writes[0]) std::cout << file.what << ": " << message << std::endl;
+            }
+        }
+        EXPECT_EQ(state.HighScoreName, loaded.HighScoreName) << "a failed save changes no table";
+        EXPECT_EQ(state.HighScorePoints[1][RuleSet::American], 500);
+        if (file.large) {
+            EXPECT_LT(memory.Bytes(), kLarge / 8) << "the file was read into memory";
+            std::cout << file.what << ": peak memory grew by " << memory.Bytes() / 1024 << " KB" << std::endl;
+        }
+
+        struct stat after {};
+        ASSERT_EQ(lstat(QFile::encodeName(file.path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_FALSE(QFileInfo::exists(file.path + ".lock"));
+    }
+}
+
+// A file of exactly the bound is read; one byte more and it reads as empty and a write refuses to
+// replace it, and so does a write that would take a file past the bound.
+TEST_F(HostileConfigurationTest, TheBoundIsTheFilesSize) {
+    std::string atBound = "[Settings]\nRules=3\nSound=1\n[Notes]\nText=";
+    atBound += std::string(static_cast<std::size_t>(kConfigurationFileLimit) - atBound.size() - 1, 'x') + "\n";
+    ASSERT_EQ(atBound.size(), static_cast<std::size_t>(kConfigurationFileLimit));
+    Put(atBound);
+    EXPECT_EQ(IniFile(path_).ReadInteger("Settings", "Rules", -1), 3);
+    IniFile(path_).WriteInteger("Settings", "Sound", 0);
+    EXPECT_EQ(IniFile(path_).ReadInteger("Settings", "Sound", -1), 0) << "a write of the same size";
+    EXPECT_THROW(IniFile(path_).WriteInteger("Settings", "Hints", 0), ConfigWriteError) << "grows past the bound";
+    EXPECT_EQ(Bytes().size(), atBound.size());
+
+    const std::string past = atBound + "\n";
+    Put(past);
+    EXPECT_EQ(IniFile(path_).ReadInteger("Settings", "Rules", -1), -1) << "read beyond the bound";
+    EXPECT_THROW(IniFile(path_).WriteInteger("Settings", "Sound", 1), ConfigWriteError);
+    EXPECT_TRUE(Bytes() == past);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "scores/high_scores.h"
 #include "tests/config/ini_lines.h"
 #include "tests/config/temp_file.h"
 
@@ -153,7 +154,7 @@ GameState FilledTables() {
 }
 
 TEST_F(ConfigurationTest, SaveHighScoresWritesAll150KeysInOrder) {
-    const GameState saved = FilledTables();
+    GameState saved = FilledTables();
     Configuration(path_).SaveHighScores(saved);
 
     std::string expected;
@@ -220,7 +221,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
     const QString blocker = PathOf("blocker");
     Put(blocker, "x");
     const QString path = blocker + "/Velkaro.ini";
-    const GameState state = FilledTables();
+    GameState state = FilledTables();
     const struct {
         const char* name;
         std::function<void(Configuration&)> write;
@@ -306,7 +307,56 @@ TEST(ConfigurationFilePath, IsInTheUsersConfigDirectory) {
     EXPECT_EQ(ConfigurationFilePath(), dir.path() + "/Velkaro.ini");
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(ConfigurationFilePath(), QDir::homePath() + "/.config/Velkaro.ini");
+    // Neither set: the root's .config, named without a doubled slash.
+    const QByteArray home = qgetenv("HOME");
+    const bool homeSet = qEnvironmentVariableIsSet("HOME");
+    qunsetenv("HOME");
+    EXPECT_EQ(ConfigurationFilePath(), "/.config/Velkaro.ini");
+    if (homeSet) qputenv("HOME", home);
     if (wasSet) qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// Two games over one file: the second to save keeps what the first saved since both started, and
+// its own table becomes the merged one; a cleared table replaces the file's without a merge.
+TEST_F(ConfigurationTest, SaveHighScoresMergesWhatAnotherGameSavedAndAClearReplaces) {
+    Configuration(path_).StoreSound(true);
+    GameState first = Loaded();
+    GameState second = Loaded();
+    Configuration firstFile(path_);
+    Configuration secondFile(path_);
+    firstFile.LoadConfiguration(first, clock_);
+    secondFile.LoadConfiguration(second, clock_);
+
+    InsertHighScore(first, RuleSet::Maxi, 250, "First", "01-Dec-26");
+    firstFile.SaveHighScores(first);
+    InsertHighScore(second, RuleSet::Maxi, 300, "Second", "02-Dec-26");
+    InsertHighScore(second, RuleSet::Kismet, 10, "Kim", "02-Dec-26");
+    secondFile.SaveHighScores(second);
+
+    const GameState stored = Loaded();
+    EXPECT_EQ(stored.HighScoreName[1][RuleSet::Maxi], "Second");
+    EXPECT_EQ(stored.HighScoreName[2][RuleSet::Maxi], "First");
+    EXPECT_EQ(stored.HighScoreDate[2][RuleSet::Maxi], "01-Dec-26");
+    EXPECT_EQ(stored.HighScorePoints[2][RuleSet::Maxi], 250);
+    EXPECT_EQ(stored.HighScoreName[1][RuleSet::Kismet], "Kim");
+    EXPECT_EQ(second.HighScoreName, stored.HighScoreName) << "the second game shows the merged tables";
+    EXPECT_EQ(second.HighScorePoints, stored.HighScorePoints);
+
+    // The first game saves again: it takes Second and Kim in and loses nothing of its own.
+    firstFile.SaveHighScores(first);
+    EXPECT_EQ(first.HighScoreName, stored.HighScoreName);
+    EXPECT_EQ(Loaded().HighScoreName, stored.HighScoreName);
+
+    ClearHighScores(first, RuleSet::Maxi, "03-Dec-26");
+    firstFile.TableCleared(RuleSet::Maxi);
+    firstFile.SaveHighScores(first);
+    const GameState cleared = Loaded();
+    EXPECT_EQ(cleared.HighScoreName[1][RuleSet::Maxi], kClearedHighScoreName);
+    EXPECT_EQ(cleared.HighScoreName[1][RuleSet::Kismet], "Kim") << "only the cleared table is replaced";
+    // The next save merges again, and finds nothing to take back.
+    firstFile.SaveHighScores(first);
+    EXPECT_EQ(Loaded().HighScoreName[1][RuleSet::Maxi], kClearedHighScoreName);
+    EXPECT_EQ(first.HighScoreName[1][RuleSet::Maxi], kClearedHighScoreName);
 }
 
 }  // namespace

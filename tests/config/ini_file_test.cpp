@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/config/temp_file.h"
 
@@ -52,7 +54,7 @@ TEST_F(IniFileTest, ReadsTextAsAPersonWouldExpect) {
         {"no line end at the end", "[S]\nK=x", "S", "K", "x"},
         {"byte order mark", "\xEF\xBB\xBF[S]\nK=x\n", "S", "K", "x"},
         {"UTF-8 and invalid bytes", "[S]\nK=\xC3\xA5\xFF\xFE\x80\n", "S", "K", "\xC3\xA5\xFF\xFE\x80"},
-        {"NUL in a value", "[S]\nK=a\0b\n"sv, "S", "K", "a\0b"sv},
+        {"NUL in a value, read as a space as a write stores it", "[S]\nK=a\0b\n"sv, "S", "K", "a b"},
         {"a name with a line break finds nothing", "[S]\nK=x\n", "S\nK", "", "DEFAULT"},
     };
     for (const TextCase& c : cases) {
@@ -302,6 +304,59 @@ TEST_F(IniFileTest, NamesThatCannotBeReadBackAreRefused) {
             << "section " << Visible(c.section) << " key " << Visible(c.key);
         EXPECT_EQ(Bytes(), "[S]\nK=1\n");
     }
+}
+
+// The one-pass edit of many keys gives the file that editing them one by one gives, whatever the
+// file: random files of sections (some twice, in other letter cases), keys, comments, blank and
+// broken lines, every kind of line end, a byte order mark, no line end at the end.
+TEST(IniWithTexts, IsEachEditInTurn) {
+    std::mt19937 random(20261222);
+    const auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const std::string_view sections[] = {"A", "a", "Score-Maxi", "SCORE-MAXI", "B b", "Sounds"};
+    const std::string_view keys[] = {"K", "k", "Namn1", "NAMN1", "Score10", "x y"};
+    const std::string_view ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\r\n"};
+    const std::string_view others[] = {"; comment", "# comment", "", "  ", "[broken", "no equals", "=v", " [A] "};
+    for (int round = 0; round < 2000; ++round) {
+        std::string file = below(8) == 0 ? "\xEF\xBB\xBF" : "";
+        const int lines = below(12);
+        for (int i = 0; i < lines; ++i) {
+            switch (below(4)) {
+                case 0:
+                    file += "[" + std::string(sections[below(std::size(sections))]) + "]";
+                    break;
+                case 1:
+                case 2:
+                    file +=
+                        std::string(keys[below(std::size(keys))]) + (below(2) ? "=" : " = ") + "v" + std::to_string(i);
+                    break;
+                default:
+                    file += others[below(std::size(others))];
+                    break;
+            }
+            if (i + 1 < lines || below(2) == 0) file += ends[below(std::size(ends))];
+        }
+        std::vector<IniEdit> edits;
+        const int count = 1 + below(8);
+        for (int i = 0; i < count; ++i) {
+            edits.push_back({std::string(sections[below(std::size(sections))]),
+                             std::string(keys[below(std::size(keys))]),
+                             below(4) == 0 ? " spaced " : "e" + std::to_string(i)});
+        }
+        std::string expected = file;
+        for (const IniEdit& edit : edits) expected = IniWithText(expected, edit.section, edit.key, edit.text);
+        ASSERT_EQ(Visible(IniWithTexts(file, edits)), Visible(expected))
+            << "round " << round << ", file " << Visible(file);
+    }
+}
+
+TEST_F(IniFileTest, WriteTextsIsOneReplacementOfTheFile) {
+    Put("[S]\nA=1\n");
+    IniFile ini(path_);
+    ini.WriteTexts({{"S", "A", "2"}, {"T", "B", "3"}, {"S", "C", "4"}});
+    EXPECT_EQ(Bytes(), "[S]\nA=2\nC=4\n[T]\nB=3\n");
+    // A name that cannot be stored refuses the whole write.
+    EXPECT_THROW(ini.WriteTexts({{"S", "A", "5"}, {"S", "bad=key", "6"}}), std::invalid_argument);
+    EXPECT_EQ(Bytes(), "[S]\nA=2\nC=4\n[T]\nB=3\n");
 }
 
 }  // namespace

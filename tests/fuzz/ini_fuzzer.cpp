@@ -9,7 +9,8 @@
 // - after a write, the key reads back as the value with CR, LF and NUL as spaces, cut at
 //   kIniMaxTextLength bytes but never inside a UTF-8 sequence;
 // - every other key of the lists reads as before;
-// - every other line of the file, its text and its line end, is as it was.
+// - every other line of the file, its text and its line end, is as it was;
+// - IniWithTexts of several edits gives the file that IniWithText of each in turn gives.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/ini_file.h"
 #include "tests/config/ini_lines.h"
@@ -111,5 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string lines = velkaro::OtherLinesChanged(before, after, section, key);
     if (!lines.empty()) Fail("other lines changed", section, key, value, before, after, lines);
+
+    // The one-pass edit of several keys is the edits in turn: this one, one more, this one again.
+    const std::string_view otherSection = kSections[(data[0] / std::size(kSections)) % std::size(kSections)];
+    const std::string_view otherKey = kKeys[(data[1] / std::size(kKeys)) % std::size(kKeys)];
+    const std::vector<velkaro::IniEdit> edits = {{std::string(section), std::string(key), std::string(value)},
+                                                 {std::string(otherSection), std::string(otherKey), "v2"},
+                                                 {std::string(section), std::string(key), "v3"}};
+    std::string inTurn(before);
+    for (const auto& edit : edits) inTurn = velkaro::IniWithText(inTurn, edit.section, edit.key, edit.text);
+    const std::string onePass = velkaro::IniWithTexts(before, edits);
+    if (onePass != inTurn) Fail("the one-pass edit differs", section, key, value, before, onePass, Visible(inTurn));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -361,6 +362,37 @@ TEST_F(SettingsTest, CaptionsFitTheirControls) {
             << button->objectName().toStdString();
     }
     dialog_.hide();
+}
+
+// A file name is one line of the file: the boxes take no line break or NUL, typed or pasted, so a
+// name cannot be stored altered and found unplayable after the next start.
+TEST_F(SettingsTest, TheFileBoxesTakeNoLineBreak) {
+    for (int i = 1; i <= 5; ++i) state_.SoundFile[i] = kOldNames[i - 1];
+    std::array<std::string, 5> after;
+    const int result = Run([&] {
+        dialog_.SettingTabs->setCurrentWidget(dialog_.SoundSettings);
+        for (QLineEdit* edit : Edits()) {
+            edit->setFocus();
+            edit->end(false);
+            QTest::keyClicks(edit, "a");
+            for (const QString& pasted :
+                 {QStringLiteral("x\ny"), QStringLiteral("x\ry"), QStringLiteral("\r\n"), QString(QChar(0))}) {
+                QApplication::clipboard()->setText(pasted);
+                edit->paste();
+                edit->insert(pasted);
+            }
+            QApplication::clipboard()->setText(QStringLiteral("b"));
+            edit->paste();
+        }
+        for (int i = 0; i < 5; ++i) after[i] = Edits()[i]->text().toStdString();
+        QTest::mouseClick(dialog_.Ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(after[i], kOldNames[i] + "ab");
+        EXPECT_EQ(state_.SoundFile[i + 1], kOldNames[i] + "ab");
+    }
+    EXPECT_EQ(Stored()[0], kOldNames[0] + "ab");
 }
 
 }  // namespace

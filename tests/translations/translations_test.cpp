@@ -327,6 +327,11 @@ TEST(TsFilesTest, MatchTheSourcesAndTranslateEveryText) {
             EXPECT_TRUE(e.type.isEmpty())
                 << e.type.toStdString() << ": " << e.context.toStdString() << " \"" << e.source.toStdString() << "\"";
             EXPECT_FALSE(e.translation.isEmpty()) << e.context.toStdString() << " \"" << e.source.toStdString() << "\"";
+            // Texts joined to others keep their spaces at the ends.
+            EXPECT_EQ(e.translation.startsWith(QLatin1Char(' ')), e.source.startsWith(QLatin1Char(' ')))
+                << e.source.toStdString();
+            EXPECT_EQ(e.translation.endsWith(QLatin1Char(' ')), e.source.endsWith(QLatin1Char(' ')))
+                << e.source.toStdString();
             // Placeholders survive the translation.
             for (const auto& m : QRegularExpression(QStringLiteral("%\\d")).globalMatch(e.source))
                 EXPECT_TRUE(e.translation.contains(m.captured())) << e.source.toStdString();

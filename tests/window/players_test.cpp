@@ -4,11 +4,13 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include "config/configuration.h"
 #include "config/ini_file.h"
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
 #include "dialogs/yat_highscore.h"
 #include "dialogs/yat_inmat.h"
+#include "scores/high_scores.h"
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
 
@@ -203,6 +205,39 @@ TEST_F(PlayersTest, ClearAsksAndClearsOnlyTheTableInForce) {
     EXPECT_EQ(Stored("Score-Triple", "Score1"), "0");
     EXPECT_EQ(Stored("Score-Maxi", "Namn1"), "Max");
     EXPECT_EQ(Stored("Score-Swedish", "Namn10"), "Morvane Software") << "showing the dialog stores all tables";
+}
+
+// Another game over the same file saved a high score while this one ran: the dialog shows it in
+// its place, the file keeps it, and a clear afterwards still clears the table.
+TEST_F(PlayersTest, TheDialogShowsAndKeepsAnEntryAnotherGameSaved) {
+    Start("[Score-American]\nNamn1=Old\nScore1=200\nDate1=01-Jan-26\n");
+    {
+        Configuration other(IniPath());
+        GameState state;
+        testing::FixedClock clock;
+        other.LoadConfiguration(state, clock);
+        InsertHighScore(state, RuleSet::American, 250, "Other", "02-Jan-26");
+        other.SaveHighScores(state);
+    }
+    QStringList shown;
+    OnModal<THighscore>([&shown](THighscore* dialog) {
+        for (int k = 1; k <= 3; ++k) shown += dialog->Namn[k - 1]->text() + ' ' + dialog->HiScore[k - 1]->text();
+        dialog->accept();
+    });
+    Item(QStringLiteral("Topplista1"))->trigger();
+    EXPECT_EQ(shown, QStringList({"Other 250", "Old 200", "Morvane Software 0"}));
+    EXPECT_EQ(window_->State().HighScoreName[1][RuleSet::American], "Other");
+    EXPECT_EQ(Stored("Score-American", "Namn1"), "Other");
+    EXPECT_EQ(Stored("Score-American", "Namn2"), "Old");
+
+    OnModal<THighscore>([](THighscore* dialog) {
+        OnModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        QTest::mouseClick(dialog->Clear, Qt::LeftButton);
+        dialog->accept();
+    });
+    Item(QStringLiteral("Topplista1"))->trigger();
+    EXPECT_EQ(Stored("Score-American", "Namn1"), "Morvane Design");
+    EXPECT_EQ(Stored("Score-American", "Namn2"), "Morvane Design");
 }
 
 TEST_F(PlayersTest, HintsSwitchedOffInTheSettingsGoAtOnceAndOnAgainWaitForTheThrow) {
