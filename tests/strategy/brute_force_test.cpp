@@ -119,7 +119,13 @@ TEST_P(AgainstBruteForce, EveryChoiceAndTheBestValue) {
     EXPECT_EQ(static_cast<int>(choices.size()) - keeps, card.Cells());
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallCards, AgainstBruteForce, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(SmallCards, AgainstBruteForce, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name =
+                                 std::to_string(info.index) + "_" + std::string(RuleSetName(info.param.rules));
+                             for (Category c : info.param.cells) name += "_" + std::string(CategoryName(c));
+                             return name + "_throws" + std::to_string(info.param.throwsLeft);
+                         });
 
 }  // namespace
 }  // namespace velkaro::strategy

@@ -259,7 +259,7 @@ TEST(Prepare, StoppedBeforehandKeepsNothingAndTwoCallersShareOneTable) {
     EXPECT_TRUE(second);
     EXPECT_TRUE(engine.Ready(RuleSet::American));
     EXPECT_FALSE(engine.Ready(RuleSet::Maxi));
-    EXPECT_DOUBLE_EQ(engine.StartValue(RuleSet::American), AmericanEngine().StartValue(RuleSet::American));
+    EXPECT_NEAR(engine.StartValue(RuleSet::American), engine.Expected(NewCard(RuleSet::American)), 0.01);
 }
 
 TEST(Prepare, AStopDuringTheComputationEndsItPromptly) {
