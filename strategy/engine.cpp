@@ -68,8 +68,8 @@ private:
 
 // The upper sums that booked upper cells can make, uncapped: face x 0..dice x multiplier each.
 bool UpperSumPossible(RuleSet rules, const std::array<bool, kCategoryCount>& free, int multiplier, int sum) {
-    if (sum < 0) return false;
     const int dice = InfoOf(rules).diceCount;
+    if (sum < 0 || sum > 21 * dice * multiplier) return false;
     std::vector<bool> possible(static_cast<std::size_t>(sum + 1), false);
     possible[0] = true;
     for (int face = 1; face <= 6; ++face) {
@@ -168,6 +168,7 @@ std::string Validate(const Position& p) {
         for (int face = 1; face <= 6; ++face) {
             const int n = p.dice[static_cast<std::size_t>(face)];
             if (n < 0) return "a negative count of face " + std::to_string(face);
+            if (n > info.diceCount) return std::to_string(n) + " dice of face " + std::to_string(face);
             count += n;
         }
         if (p.dice[0] != 0) return "dice counts of face 0";

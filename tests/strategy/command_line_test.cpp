@@ -59,6 +59,7 @@ const Bad kBad[] = {
     {"advise american --booked - --upper 5 --throws-left 2 --dice 12345", "upper sum 5 cannot be made"},
     {"advise american --booked Ones --upper 6 --throws-left 2 --dice 12345", "upper sum 6 cannot be made"},
     {"advise american --booked - --upper -1 --throws-left 2 --dice 12345", "upper sum '-1'"},
+    {"advise american --booked Sixes --upper 999999999 --throws-left 2 --dice 12345", "upper sum 999999999"},
     {"advise american --booked - --upper x --throws-left 2 --dice 12345", "upper sum 'x'"},
     {"advise american --booked - --upper 0,0,0 --throws-left 2 --dice 12345", "one sum"},
     {"advise triple --booked - --upper 0 --throws-left 2 --dice 12345", "three sums"},

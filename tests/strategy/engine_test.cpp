@@ -230,7 +230,15 @@ TEST(Validate, NamesWhatIsWrong) {
                   p.upperSum[1] = 3;
               }),
          "column 2"},
+        {"a huge upper sum", with(american, [](Position& p) { p.upperSum[0] = 999999999; }), "upper sum 999999999"},
         {"throws left", with(american, [](Position& p) { p.throwsLeft = 4; }), "throws left"},
+        {"huge counts",
+         with(american,
+              [](Position& p) {
+                  p.throwsLeft = 1;
+                  p.dice[1] = p.dice[2] = 2000000000;
+              }),
+         "2000000000 dice of face 1"},
         {"too few dice", with(american, [](Position& p) { p.throwsLeft = 2, p.dice = Dice("1234"); }), "4 dice"},
         {"a negative count",
          with(american, [](Position& p) { p.throwsLeft = 2, p.dice = Dice("123456"), p.dice[1] = -1; }), "negative"},
