@@ -268,16 +268,22 @@ StateLayout::StateLayout(const CardModel& card) {
         }
     }
     // Layer by layer (number of free cells), masks ascending within a layer.
-    offset_.resize(std::size_t{1} << cells);
+    const std::uint32_t masks = std::uint32_t{1} << cells;
+    std::vector<std::size_t> size(static_cast<std::size_t>(cells + 1), 0);
+    for (std::uint32_t mask = 0; mask < masks; ++mask)
+        size[static_cast<std::size_t>(std::popcount(mask))] += lanes_[BookedUpper(mask)].size();
     for (int layer = 0; layer <= cells; ++layer) {
         layerFirst_.push_back(count_);
-        for (std::uint32_t mask = 0; mask < (std::uint32_t{1} << cells); ++mask) {
-            if (std::popcount(mask) != layer) continue;
-            offset_[mask] = static_cast<std::uint32_t>(count_);
-            count_ += lanes_[BookedUpper(mask)].size();
-        }
+        count_ += size[static_cast<std::size_t>(layer)];
     }
     layerFirst_.push_back(count_);
+    std::vector<std::size_t> next(layerFirst_.begin(), layerFirst_.end() - 1);
+    offset_.resize(masks);
+    for (std::uint32_t mask = 0; mask < masks; ++mask) {
+        std::size_t& at = next[static_cast<std::size_t>(std::popcount(mask))];
+        offset_[mask] = static_cast<std::uint32_t>(at);
+        at += lanes_[BookedUpper(mask)].size();
+    }
 }
 
 int WorkerCount(int threads) {
