@@ -5,8 +5,9 @@
 #   ./build.sh sanitize-test   the tests again, built with AddressSanitizer and UBSan
 #   ./build.sh fuzz [OPTIONS]  the INI fuzzer for 60 s (clang, libFuzzer; options go to libFuzzer)
 #   ./build.sh bench           start-up time and memory against a bare Qt window, the window's
-#                              handling of a throw and a booking, and the high-score save on a
-#                              normal and on a 10 MB configuration file (figures printed, nothing asserted)
+#                              handling of a throw and a booking, the high-score save on a normal
+#                              and on a 10 MB configuration file, and the strategy engine's tables,
+#                              queries and simulated games (figures printed, nothing asserted)
 #   ./build.sh deb             the Debian package, build-deb/velkaro_<version>_<arch>.deb, checked
 #                              by lintian
 set -euo pipefail
@@ -83,6 +84,7 @@ case "${1:-}" in
     (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 20 ./velkaro ./bench/bare_window)
     ./build-bench/bench/window_bench
     ./build-bench/bench/save_bench
+    ./build-bench/bench/strategy_bench
     rm -rf "$config"
     ;;
   deb)

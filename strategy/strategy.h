@@ -42,8 +42,8 @@ struct Position {
     std::array<int, kTripleColumns> upperSum{};
     // 3: the turn's first throw is still to come (dice ignored); 0..2: throws left after a throw.
     int throwsLeft = 3;
-    DiceCounts dice{};      // the dice showing; they add up to the rule set's dice count
-    int pointsBooked = 0;   // points already on the card, bonus included; added to every value
+    DiceCounts dice{};     // the dice showing; they add up to the rule set's dice count
+    int pointsBooked = 0;  // points already on the card, bonus included; added to every value
 };
 
 struct Choice {
@@ -67,6 +67,9 @@ std::string Validate(const Position& position);
 // Fraction done, 0..1; may be called from worker threads.
 using ProgressFn = std::function<void(double fraction)>;
 
+// Prepare may run on several threads at once, and Advise, Expected and StartValue on any
+// thread once Ready; the engine must outlive every call into it (stop and join a Prepare
+// before destroying the engine).
 class Engine {
 public:
     // `cacheFolder`: where tables are kept, one file per rule set (empty: none is read or

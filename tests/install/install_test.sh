@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the result is a working program:
-# the link in bin/, the files beside the program (the sound module among them), a valid desktop
-# entry, the icons, the metainfo and the manual page, and a program that does not link Qt
-# Multimedia, starts and keeps running.
+# the links in bin/, the files beside the program (the sound module and the strategy tool among
+# them), a valid desktop entry, the icons, the metainfo and the manual page, and a program that
+# does not link Qt Multimedia, starts and keeps running.
 set -euo pipefail
 build_dir=$1 app_id=$2
 prefix=$(mktemp -d)
@@ -12,7 +12,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 program=$(readlink -f "$prefix/bin/velkaro")
 dir=$(dirname "$program")
-for file in velkaro libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
+for file in velkaro velkaro-strategy libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
   [ -s "$dir/$file" ] || { echo "missing beside the program: $file"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -24,6 +24,13 @@ for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz; d
 done
 # The metainfo with the desktop entry it names.
 appstreamcli validate-tree --no-net "$prefix"
+
+# The strategy tool answers through its own link (a bad rule set: a message and status 2, no table).
+set +e
+"$prefix/bin/velkaro-strategy" start nosuchrules 2>/dev/null
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "velkaro-strategy through bin/ gave status $status"; exit 1; }
 
 # Qt Multimedia comes with the sound module, on the first sound; linked into the program, its libraries
 # would all be loaded before the first frame.
