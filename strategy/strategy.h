@@ -42,8 +42,8 @@ struct Position {
     std::array<int, kTripleColumns> upperSum{};
     // 3: the turn's first throw is still to come (dice ignored); 0..2: throws left after a throw.
     int throwsLeft = 3;
-    DiceCounts dice{};      // the dice showing; they add up to the rule set's dice count
-    int pointsBooked = 0;   // points already on the card, bonus included; added to every value
+    DiceCounts dice{};     // the dice showing; they add up to the rule set's dice count
+    int pointsBooked = 0;  // points already on the card, bonus included; added to every value
 };
 
 struct Choice {

@@ -1,0 +1,283 @@
+// Method.
+//
+// What is maximised: the expected final total of one card (categories plus the upper bonus),
+// playing alone. A turn-start state is (the free cells, the upper sum capped at the rule set's
+// highest bonus threshold); the bonus is earned at the booking that crosses a threshold, so
+// the value of a state is the expected points still to come and the empty card's value is 0.
+// States are solved by backward induction over the number of free cells.
+//
+// One turn of a state is solved over multisets: dice and keeps are multisets of faces (252
+// rolls and 462 keeps of 0..5 dice; 462 and 924 for six dice). With no throw left a roll is
+// worth its best booking. A keep of k dice is worth the average over one more die of the keeps
+// of k + 1 dice, so all keeps cost six additions each; the best keep within a roll is the best
+// of the roll itself and of the multisets one die smaller, so all rolls cost one maximum per
+// face shown. Two rounds of this give the roll values after the first throw, and their
+// probability-weighted sum the state value. Upper sums that the booked upper cells cannot make
+// are not states. A worker evaluates eight upper sums of one free mask side by side; the states
+// of one layer (one number of free cells) are shared among the threads.
+//
+// States (free mask x possible capped upper sum): American 13 cells, 0..78: ~0.4 M; Swedish
+// 15 cells, 0..63: ~1.3 M; Kismet 16 cells, 0..78: ~3.3 M; Maxi 20 cells, 0..99: ~60 M.
+// Exact for Swedish, American, Kismet and Maxi: the solve is in double precision; the kept
+// table stores each state in 16-bit fixed point (see ColumnTable), at most 0.5/scale off
+// (scale 128 for every rule set: under 0.004 points), and the start value unrounded. Advise and
+// Expected redo the one turn of the position from the stored values of the states after it.
+//
+// Triple is not exact: see triple_policy.cpp.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "game/category_values.h"
+#include "game/checked_array.h"
+#include "strategy/cache.h"
+#include "strategy/column_table.h"
+#include "strategy/names.h"
+#include "strategy/rule_table.h"
+#include "strategy/strategy.h"
+#include "strategy/triple_policy.h"
+
+namespace velkaro::strategy {
+namespace {
+
+class SingleTable final : public RuleTable {
+public:
+    explicit SingleTable(ColumnTable table) : table_(std::move(table)) {}
+
+    std::vector<Choice> Advise(const Position& p) const override {
+        if (p.throwsLeft >= 3) return {};
+        std::vector<Choice> choices = table_.Choices(table_.MaskOf(p), p.upperSum[0], p.throwsLeft, p.dice);
+        for (Choice& c : choices) c.value += p.pointsBooked;
+        SortChoices(choices);
+        return choices;
+    }
+    double Expected(const Position& p) const override {
+        return p.pointsBooked + table_.Expected(table_.MaskOf(p), p.upperSum[0], p.throwsLeft, p.dice);
+    }
+    double Start() const override { return table_.Start(); }
+
+private:
+    ColumnTable table_;
+};
+
+// The upper sums that booked upper cells can make, uncapped: face x 0..dice x multiplier each.
+bool UpperSumPossible(RuleSet rules, const std::array<bool, kCategoryCount>& free, int multiplier, int sum) {
+    if (sum < 0) return false;
+    const int dice = InfoOf(rules).diceCount;
+    std::vector<bool> possible(static_cast<std::size_t>(sum + 1), false);
+    possible[0] = true;
+    for (int face = 1; face <= 6; ++face) {
+        if (free[static_cast<std::size_t>(face - 1)]) continue;
+        std::vector<bool> next(possible.size(), false);
+        for (int u = 0; u <= sum; ++u) {
+            if (!possible[static_cast<std::size_t>(u)]) continue;
+            for (int k = 0; k <= dice && u + face * k * multiplier <= sum; ++k)
+                next[static_cast<std::size_t>(u + face * k * multiplier)] = true;
+        }
+        possible = next;
+    }
+    return possible[static_cast<std::size_t>(sum)];
+}
+
+}  // namespace
+
+Position PositionOf(const GameState& s) {
+    Position p;
+    p.rules = s.ActiveRules;
+    const int player = s.CurrentPlayer;
+    if (p.rules == RuleSet::Triple) {
+        for (int column = 1; column <= kTripleColumns; ++column) {
+            int upper = 0;
+            int total = 0;
+            for (int row = 0; row < kTripleCategoryRows; ++row) {
+                const Category category = CategoryOfTripleRow(row);
+                p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(category)] =
+                    s.TripleFree[row][column][player];
+                const int points = s.TriplePoints[row][column][player];
+                if (row <= static_cast<int>(TripleRow::Sixes)) upper += points;
+                total += points;
+            }
+            p.upperSum[static_cast<std::size_t>(column - 1)] = upper;
+            p.pointsBooked += total + BonusFor(p.rules, column, upper);
+        }
+    } else {
+        int upper = 0;
+        int total = 0;
+        for (int c = 0; c < kCategoryCount; ++c) {
+            const auto category = static_cast<Category>(c);
+            if (!OnCard(p.rules, category)) continue;
+            p.free[0][static_cast<std::size_t>(c)] = s.CategoryFree[player][category];
+            const int points = s.Points[category][player];
+            if (category <= Category::Sixes) upper += points;
+            total += points;
+        }
+        p.upperSum[0] = upper;
+        p.pointsBooked = total + BonusFor(p.rules, 1, upper);
+    }
+    p.throwsLeft = s.Thrown ? s.ThrowsLeft[player] : 3;
+    if (s.Thrown)
+        for (int die = 1; die <= s.DiceCount; ++die) {
+            const int face = s.Dice[die];
+            if (face >= 1 && face <= 6) ++p.dice[static_cast<std::size_t>(face)];
+        }
+    return p;
+}
+
+std::string Validate(const Position& p) {
+    if (!IsValidRuleSet(static_cast<int>(p.rules)))
+        return "unknown rule set " + std::to_string(static_cast<int>(p.rules));
+    const RuleSetInfo& info = InfoOf(p.rules);
+    const bool triple = p.rules == RuleSet::Triple;
+    const std::string ruleName(RuleSetName(p.rules));
+    bool anyFree = false;
+    for (int column = 1; column <= kTripleColumns; ++column) {
+        const auto& free = p.free[static_cast<std::size_t>(column - 1)];
+        for (int c = 0; c < kCategoryCount; ++c) {
+            if (!free[static_cast<std::size_t>(c)]) continue;
+            const auto category = static_cast<Category>(c);
+            const bool onCard = triple ? HasTripleRow(category) : column == 1 && OnCard(p.rules, category);
+            if (!onCard) {
+                std::string where = triple || column == 1 ? "" : " in column " + std::to_string(column);
+                return std::string(CategoryName(category)) + where + " is not on the " + ruleName + " card";
+            }
+            anyFree = true;
+        }
+    }
+    if (!anyFree) return "the card has no free cell";
+    for (int column = 1; column <= kTripleColumns; ++column) {
+        const int sum = p.upperSum[static_cast<std::size_t>(column - 1)];
+        if (!triple && column > 1) {
+            if (sum != 0) return "upper sum of column " + std::to_string(column) + " outside Triple";
+            continue;
+        }
+        const auto& free = p.free[static_cast<std::size_t>(column - 1)];
+        if (!UpperSumPossible(p.rules, free, triple ? column : 1, sum)) {
+            return "upper sum " + std::to_string(sum) + (triple ? " in column " + std::to_string(column) : "") +
+                   " cannot be made by the booked upper cells";
+        }
+    }
+    if (p.throwsLeft < 0 || p.throwsLeft > 3) return "throws left " + std::to_string(p.throwsLeft) + " outside 0..3";
+    if (p.throwsLeft < 3) {
+        int count = 0;
+        for (int face = 1; face <= 6; ++face) {
+            const int n = p.dice[static_cast<std::size_t>(face)];
+            if (n < 0) return "a negative count of face " + std::to_string(face);
+            count += n;
+        }
+        if (p.dice[0] != 0) return "dice counts of face 0";
+        if (count != info.diceCount)
+            return std::to_string(count) + " dice where " + ruleName + " has " + std::to_string(info.diceCount);
+    }
+    return {};
+}
+
+struct Engine::Impl {
+    struct Slot {
+        std::mutex mutex;
+        std::condition_variable_any changed;
+        bool computing = false;
+        double progress = 0;
+        std::uint64_t progressTick = 0;
+        std::unique_ptr<RuleTable> owned;
+        std::atomic<const RuleTable*> table{nullptr};
+    };
+    std::filesystem::path cacheFolder;
+    int threads = 0;
+    std::array<Slot, kRuleSetCount> slots;
+
+    Slot& SlotOf(RuleSet rules) { return slots[static_cast<std::size_t>(InfoOf(rules).rules)]; }
+    const RuleTable& TableOf(RuleSet rules) const {
+        const RuleTable* t = slots[static_cast<std::size_t>(InfoOf(rules).rules)].table.load(std::memory_order_acquire);
+        VELKARO_CHECK(t != nullptr, "the table of the rule set is prepared (Engine::Prepare)");
+        return *t;
+    }
+
+    std::unique_ptr<RuleTable> Build(RuleSet rules, const ProgressFn& progress, std::stop_token stop) {
+        if (rules == RuleSet::Triple) return MakeTriplePolicy(cacheFolder, threads, progress, stop);
+        const CardModel card = MakeCard(rules);
+        if (auto cached = ReadColumnTable(cacheFolder, card)) {
+            if (progress) progress(1.0);
+            return std::make_unique<SingleTable>(std::move(*cached));
+        }
+        auto solution = Solve(card, threads, progress, stop);
+        if (!solution) return nullptr;
+        ColumnTable table = ColumnTable::FromSolution(*solution);
+        solution.reset();
+        WriteColumnTable(cacheFolder, table);
+        return std::make_unique<SingleTable>(std::move(table));
+    }
+};
+
+Engine::Engine(std::filesystem::path cacheFolder, int threads) : impl_(std::make_unique<Impl>()) {
+    impl_->cacheFolder = std::move(cacheFolder);
+    impl_->threads = threads;
+}
+
+Engine::~Engine() = default;
+
+bool Engine::Ready(RuleSet rules) const {
+    if (!IsValidRuleSet(static_cast<int>(rules))) return false;
+    return impl_->slots[static_cast<std::size_t>(rules)].table.load(std::memory_order_acquire) != nullptr;
+}
+
+bool Engine::Prepare(RuleSet rules, const ProgressFn& progress, std::stop_token stop) {
+    Impl::Slot& slot = impl_->SlotOf(rules);
+    std::unique_lock lock(slot.mutex);
+    std::uint64_t seen = slot.progressTick;
+    for (;;) {
+        if (slot.table.load(std::memory_order_acquire) != nullptr) return true;
+        if (!slot.computing) break;
+        // Another caller computes this table: wait for it, showing its progress.
+        slot.changed.wait(lock, stop,
+                          [&] { return slot.table.load() != nullptr || !slot.computing || slot.progressTick != seen; });
+        if (stop.stop_requested()) return false;
+        if (slot.progressTick != seen) {
+            seen = slot.progressTick;
+            const double fraction = slot.progress;
+            if (progress) {
+                lock.unlock();
+                progress(fraction);
+                lock.lock();
+            }
+        }
+    }
+    slot.computing = true;
+    lock.unlock();
+    const ProgressFn relay = [&](double fraction) {
+        {
+            std::lock_guard guard(slot.mutex);
+            slot.progress = fraction;
+            ++slot.progressTick;
+        }
+        slot.changed.notify_all();
+        if (progress) progress(fraction);
+    };
+    std::unique_ptr<RuleTable> table = impl_->Build(rules, relay, stop);
+    lock.lock();
+    slot.computing = false;
+    const bool done = table != nullptr;
+    if (done) {
+        slot.owned = std::move(table);
+        slot.table.store(slot.owned.get(), std::memory_order_release);
+    }
+    lock.unlock();
+    slot.changed.notify_all();
+    return done;
+}
+
+std::vector<Choice> Engine::Advise(const Position& position) const {
+    const std::string problem = Validate(position);
+    VELKARO_CHECK(problem.empty(), "Advise needs a valid position (Validate)");
+    return impl_->TableOf(position.rules).Advise(position);
+}
+
+double Engine::Expected(const Position& position) const {
+    const std::string problem = Validate(position);
+    VELKARO_CHECK(problem.empty(), "Expected needs a valid position (Validate)");
+    return impl_->TableOf(position.rules).Expected(position);
+}
+
+double Engine::StartValue(RuleSet rules) const { return impl_->TableOf(rules).Start(); }
+
+}  // namespace velkaro::strategy
