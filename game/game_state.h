@@ -34,6 +34,7 @@ struct GameState {
     RuleSet ActiveRules = RuleSet::American;
     bool SoundOn = true;
     bool HintsOn = true;
+    bool CoachOn = false;  // the window's coach; the game operations ignore it
     PerSoundEvent<std::string, "SoundFile"> SoundFile;
     std::string ProgramDir;  // the program's directory, with a trailing separator
     std::int32_t PlayerCount = 1;
@@ -49,7 +50,7 @@ struct GameState {
     std::int32_t CurrentPlayer = 1;
     bool GameOver = false;
     PerPlayer<PerCategory<bool, "CategoryFree">, "CategoryFree"> CategoryFree;  // [player][category]
-    PerCategory<PerPlayer<std::int32_t, "Points">, "Points"> Points;              // [category][player]
+    PerCategory<PerPlayer<std::int32_t, "Points">, "Points"> Points;            // [category][player]
     PerPlayer<std::int32_t, "UpperSum"> UpperSum;
     PerPlayer<std::int32_t, "BonusPoints"> BonusPoints;
     PerPlayer<std::int32_t, "CardTotal"> CardTotal;
