@@ -203,7 +203,7 @@ void CoachWindow::FitWidth() {
 
 void CoachWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) FitWidth();
+    if (event->type() == QEvent::FontChange && summary_ != nullptr) FitWidth();
 }
 
 void CoachWindow::SetText(QLabel* label, const QString& text) {
@@ -361,11 +361,10 @@ void CoachWindow::ShowLastBooking() {
     const std::size_t index = bookings.size() - 1;
     const CoachTracker::Booking& booking = bookings[index];
     const int columns = InfoOf(state_.ActiveRules).columns;
-    strategy::Choice booked;
-    booked.kind = strategy::Choice::Kind::Book;
-    booked.cell = booking.cell;
-    booked.points = booking.points;
-    const QString what = ChoiceText(booked, columns);
+    const QString caption = FromView(InfoOf(booking.cell.category).caption);
+    const QString what = columns > 1
+                             ? tr("%1 in column %2 for %3").arg(caption).arg(booking.cell.column).arg(booking.points)
+                             : tr("%1 for %2").arg(caption).arg(booking.points);
     SetText(lastBooking_, state_.PlayerCount > 1
                               ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player), what)
                               : tr("Last booking: %1").arg(what));

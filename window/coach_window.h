@@ -72,7 +72,7 @@ private:
     QLabel* player_;
     QLabel* progressText_;
     QProgressBar* progress_;
-    QWidget* advice_;
+    QWidget* advice_ = nullptr;
     QLabel* situation_;
     QLabel* best_;
     QWidget* diceRow_;
@@ -85,7 +85,7 @@ private:
     QLabel* lastBooking_;
     QLabel* lastCost_;
     QLabel* lastBest_;
-    QWidget* summary_;
+    QWidget* summary_ = nullptr;
     QLabel* summaryHeading_;
     QGridLayout* summaryGrid_;
     // [row][column]: row 0 the headings, rows 1..6 the players; columns name, start, choices,
