@@ -186,6 +186,12 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     progress_->hide();
 
     connect(&service_, &StrategyService::Progress, this, &CoachWindow::ShowProgress);
+    connect(&service_, &StrategyService::Failed, this, [this](RuleSet rules) {
+        if (rules != state_.ActiveRules) return;
+        progress_->hide();
+        SetText(progressText_, tr("The coach has no advice for %1.").arg(RuleSetName(rules)));
+        SetText(situation_, QString());
+    });
     connect(&service_, &StrategyService::Prepared, this, [this](RuleSet rules) {
         if (rules == state_.ActiveRules && isVisible()) Refresh();
     });

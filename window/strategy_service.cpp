@@ -105,10 +105,15 @@ void StrategyService::Finished(unsigned long long id, bool prepared) {
     const auto found = std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& job) { return job->id == id; });
     if (found == jobs_.end()) return;
     const RuleSet rules = (*found)->rules;
+    const bool cancelled = (*found)->cancelled;
     // The worker has posted this as its last act, so the join returns at once.
     jobs_.erase(found);
     // A cancelled computation that finished all the same has its table: it is ready either way.
-    if (prepared) emit Prepared(rules);
+    if (prepared) {
+        emit Prepared(rules);
+    } else if (!cancelled) {
+        emit Failed(rules);
+    }
 }
 
 }  // namespace velkaro

@@ -45,6 +45,9 @@ signals:
     void Progress(velkaro::RuleSet rules, double fraction, double secondsLeft);
     // The table of `rules` is ready: Engine().Advise answers for it at once.
     void Prepared(velkaro::RuleSet rules);
+    // The engine gave up on the table of `rules` without being cancelled; a later request tries
+    // again.
+    void Failed(velkaro::RuleSet rules);
 
 private:
     struct Job;
