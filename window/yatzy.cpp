@@ -29,7 +29,9 @@
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
+#include "window/coach_window.h"
 #include "window/sound_player.h"
+#include "window/strategy_service.h"
 
 namespace velkaro {
 
@@ -198,11 +200,17 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
     ApplyLayout();
     if (!state_.SoundOn) Ljud->setChecked(false);
+    Coach->setChecked(state_.CoachOn);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
 
-TForm1::~TForm1() = default;
+// The coach goes before the engine it asks, and the engine before the state its workers never
+// touch; the engine's destructor cancels its computation and joins its thread.
+TForm1::~TForm1() {
+    delete coach_;
+    delete strategy_;
+}
 
 void TForm1::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
@@ -246,6 +254,8 @@ void TForm1::BuildMenu() {
     Ljud = item(options, "Ljud", "S&ound", {}, &TForm1::LjudClick);
     Ljud->setCheckable(true);
     Ljud->setChecked(true);
+    Coach = item(options, "Coach", "&Coach", Qt::Key_F4, &TForm1::CoachClick);
+    Coach->setCheckable(true);
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", "&Players...", {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", "&Settings...", {}, &TForm1::SettingsClick);
@@ -390,6 +400,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     CentreOnScreen(this);
+    // After the first frame: the coach's engine is never part of the start-up.
+    if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -435,6 +447,7 @@ void TForm1::ShowCard(const CardView& card) {
         TripleTotal->setText(QString::fromStdString(*card.grandTotal));
         TripleTotal->setAccessibleName(SumAccessibleName(QStringLiteral("Grand Total"), 1, 1, TripleTotal->text()));
     }
+    NoteGameChange();
 }
 
 void TForm1::ShowHints(const HintMarks& bold) {
@@ -455,26 +468,35 @@ void TForm1::ShowDie(int die, int picture) {
     image->SetPicture(cached);
     image->setAccessibleName(DieAccessibleName(die, picture));
     UpdateThrowName();
+    NoteGameChange();
 }
 
 void TForm1::EnableDice(bool enabled) {
     for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
+    NoteGameChange();
 }
 
 void TForm1::EnableThrow(bool enabled) {
     Throw->setEnabled(enabled);
     UpdateThrowName();
+    NoteGameChange();
 }
 
 void TForm1::UpdateThrowName() {
     Throw->setAccessibleName(ThrowAccessibleName(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver));
 }
 
-void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
+void TForm1::EnableUndo(bool enabled) {
+    Undo->setEnabled(enabled);
+    NoteGameChange();
+}
 
 void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
 
-void TForm1::ShowPlayersWindow(const PlayersView& players) { PlayersWindow().ShowPlayers(players, frameGeometry()); }
+void TForm1::ShowPlayersWindow(const PlayersView& players) {
+    PlayersWindow().ShowPlayers(players, frameGeometry());
+    NoteGameChange();
+}
 
 void TForm1::ClosePlayersWindow() {
     if (players_ != nullptr) players_->ClosePlayers();
@@ -540,6 +562,62 @@ void TForm1::LjudClick() {
     }
 }
 
+void TForm1::CoachClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    state_.CoachOn = Coach->isChecked();
+    if (state_.CoachOn) {
+        ShowCoach();
+    } else if (coach_ != nullptr) {
+        coach_->hide();
+    }
+    try {
+        config_.StoreCoach(state_.CoachOn);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::ShowCoach() {
+    if (!state_.CoachOn) return;
+    if (coach_ == nullptr) {
+        coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
+        coach_->addAction(Coach);  // F4 also from the coach's own window
+        connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
+    }
+    const bool placed = coach_->isVisible();
+    coach_->Refresh();
+    coach_->show();
+    if (!placed) PlaceCoach();
+}
+
+void TForm1::PlaceCoach() {
+    const bool players = players_ != nullptr && players_->isVisible();
+    coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect());
+}
+
+void TForm1::NoteGameChange() {
+    coachTracker_.Observe(state_);
+    if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
+    coachRefreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            coachRefreshQueued_ = false;
+            if (coach_ == nullptr || !coach_->isVisible()) return;
+            coach_->Refresh();
+            // A new card size, or the players' window shown where the coach stands.
+            const QRect frame = coach_->frameGeometry();
+            const bool players = players_ != nullptr && players_->isVisible();
+            if (frame.intersects(frameGeometry()) || (players && frame.intersects(players_->frameGeometry())))
+                PlaceCoach();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
+    for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
+}
+
 void TForm1::PlayerSettingsClick() {
     const int old = state_.PlayerCount;
     ClosePlayersWindow();
@@ -547,6 +625,11 @@ void TForm1::PlayerSettingsClick() {
     playerSettings_->exec();
     if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
     if (state_.PlayerCount != old) game_.NewGame();
+}
+
+StrategyService& TForm1::Strategy() {
+    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);
+    return *strategy_;
 }
 
 TPlayers& TForm1::PlayersWindow() {

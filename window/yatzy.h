@@ -14,6 +14,8 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/services.h"
+#include "strategy/strategy.h"
+#include "window/coach_tracker.h"
 
 class QAction;
 class QActionGroup;
@@ -24,10 +26,12 @@ class QPushButton;
 
 namespace velkaro {
 
+class CoachWindow;
 class DieImage;
 class HelpViewer;
 class ScoreCell;
 class SoundPlayer;
+class StrategyService;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
@@ -49,6 +53,9 @@ public:
     Game& Operations() { return game_; }
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() { return config_; }
+    // The window's strategy engine, made at the first call (never at start-up); it lives as
+    // long as the window and cancels its computation when the window goes.
+    StrategyService& Strategy();
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
     void ApplyLayout();
@@ -77,6 +84,8 @@ public:
     void UndoClick();
     void Avsluta1Click();
     void LjudClick();
+    // The Coach item: shows or hides the coach and stores the switch.
+    void CoachClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -115,6 +124,13 @@ private:
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
+    // After each change the game shows: the coach's record follows the state at once, and the
+    // coach, while shown, refreshes once the operation under way has finished.
+    void NoteGameChange();
+    void ShowCoach();
+    void PlaceCoach();
+    // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
+    void ApplyCoachKeep(const strategy::DiceCounts& keep);
     THighscore& HighScoreDialog();
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
@@ -134,6 +150,12 @@ private:
     Game game_;
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
+    StrategyService* strategy_ = nullptr;
+    // The coach keeps its record of the game from the start-up on, so that turning it on in the
+    // middle of a game still gives whole tallies; the window and the engine come at its first use.
+    CoachTracker coachTracker_;
+    CoachWindow* coach_ = nullptr;
+    bool coachRefreshQueued_ = false;
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
@@ -151,6 +173,7 @@ private:
     QAction* Undo = nullptr;
     QAction* Avsluta1 = nullptr;
     QAction* Ljud = nullptr;
+    QAction* Coach = nullptr;
     QAction* PlayerSettings = nullptr;
     QAction* Settings = nullptr;
     QAction* Hjlp2 = nullptr;
