@@ -25,11 +25,13 @@
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
+#include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
+#include "window/computer_player.h"
 #include "window/sound_player.h"
 #include "window/strategy_service.h"
 
@@ -294,8 +296,9 @@ void TForm1::BuildCard() {
             auto* cell = new ScoreCell(FromView(info.cell) + QLatin1String(kColumnSuffix[column - 1]), true, card);
             cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)],
                        column == 1 ? top : FixedColumnTop(row.category));
-            connect(cell, &ScoreCell::clicked, this,
-                    [this, click = row.click](QObject* sender) { (this->*click)(sender); });
+            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+                if (!ComputerTurn()) (this->*click)(sender);
+            });
             this->*member = cell;
         }
         QLabel* label = caption(FromView(info.label), FromView(info.caption), false);
@@ -337,7 +340,9 @@ void TForm1::BuildCard() {
 
     for (int die = 1; die <= kMaxDice; ++die) {
         auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
-        connect(image, &DieImage::clicked, this, &TForm1::DiceImageClick);
+        connect(image, &DieImage::clicked, this, [this](QObject* sender) {
+            if (!ComputerTurn()) DiceImageClick(sender);
+        });
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
 
@@ -347,7 +352,9 @@ void TForm1::BuildCard() {
     // Drawn as the default button. A main window has no default-button mechanism of its own, so
     // keyPressEvent presses it on Enter when another control has the focus.
     Throw->setDefault(true);
-    connect(Throw, &QPushButton::clicked, this, &TForm1::ThrowClick);
+    connect(Throw, &QPushButton::clicked, this, [this] {
+        if (!ComputerTurn()) ThrowClick();
+    });
 }
 
 void TForm1::ApplyLayout() {
@@ -494,7 +501,7 @@ void TForm1::EnableUndo(bool enabled) {
 void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
-    PlayersWindow().ShowPlayers(players, frameGeometry());
+    PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
     NoteGameChange();
 }
 
@@ -502,7 +509,15 @@ void TForm1::ClosePlayersWindow() {
     if (players_ != nullptr) players_->ClosePlayers();
 }
 
-void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(players); }
+void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(Labelled(players)); }
+
+PlayersView TForm1::Labelled(PlayersView players) const {
+    for (int k = 1; k <= kMaxPlayers; ++k) {
+        std::string& name = players.names[static_cast<std::size_t>(k - 1)];
+        name = TPlayerSettings::SeatLabel(QString::fromStdString(name), state_.Seats[k]).toStdString();
+    }
+    return players;
+}
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
     if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
@@ -525,7 +540,10 @@ void TForm1::ShowNoHighScore() { ShowMessage(this, QStringLiteral("Sorry, no hig
 
 // --- Menu commands ---
 
-void TForm1::NyttspelClick() { game_.NewGame(); }
+void TForm1::NyttspelClick() {
+    game_.NewGame();
+    GameMoved();
+}
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
@@ -546,9 +564,13 @@ void TForm1::ReglerClick(QObject* sender) {
         ReportWriteError(error);
     }
     game_.NewGame();
+    GameMoved();
 }
 
-void TForm1::UndoClick() { game_.UndoLastBooking(); }
+void TForm1::UndoClick() {
+    game_.UndoLastBooking();
+    GameMoved();
+}
 
 void TForm1::Avsluta1Click() { close(); }
 
@@ -615,16 +637,21 @@ void TForm1::NoteGameChange() {
 }
 
 void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
+    if (ComputerTurn()) return;  // the dice are the computer's to hold
     for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
 }
 
 void TForm1::PlayerSettingsClick() {
     const int old = state_.PlayerCount;
+    const auto oldSeats = state_.Seats;
     ClosePlayersWindow();
     if (playerSettings_ == nullptr) playerSettings_ = new TPlayerSettings(state_, this);
     playerSettings_->exec();
     if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
-    if (state_.PlayerCount != old) game_.NewGame();
+    bool seatsChanged = false;
+    for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];
+    if (state_.PlayerCount != old || seatsChanged) game_.NewGame();
+    GameMoved();
 }
 
 StrategyService& TForm1::Strategy() {
@@ -672,7 +699,7 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
         for (int column = 1; column <= columns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member != nullptr && this->*member == sender) {
-                game_.BookCategory(category, column);
+                if (game_.BookCategory(category, column)) GameMoved();
                 return;
             }
         }
@@ -711,5 +738,65 @@ void TForm1::DiceImageClick(QObject* sender) {
 }
 
 void TForm1::ThrowClick() { game_.ThrowDice(); }
+
+// --- Computer seats ---
+
+bool TForm1::ComputerTurn() const { return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]); }
+
+bool TForm1::AnyComputerInPlay() const {
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        if (IsComputer(state_.Seats[p])) return true;
+    return false;
+}
+
+void TForm1::PlayComputerMove(const players::Move& move) {
+    switch (move.kind) {
+        case players::Move::Kind::Throw:
+            ThrowClick();
+            return;
+        case players::Move::Kind::ToggleHold:
+            VELKARO_CHECK(move.die >= 1 && move.die <= state_.DiceCount, "a computer holds a die in play");
+            DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(move.die - 1)]);
+            return;
+        case players::Move::Kind::Book: {
+            const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(move.cell.category)];
+            VELKARO_CHECK(move.cell.column >= 1 && move.cell.column <= kTripleColumns, "a computer books a column");
+            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(move.cell.column - 1)];
+            VELKARO_CHECK(member != nullptr, "a computer books a cell of the card");
+            (this->*row.click)(this->*member);
+            return;
+        }
+    }
+}
+
+void TForm1::SetComputerPause(std::chrono::milliseconds pause) {
+    computerPause_ = pause;
+    if (computer_) computer_->SetPause(pause);
+}
+
+void TForm1::GameMoved() {
+    if (!computer_ && AnyComputerInPlay()) {
+        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
+        computer_->SetPause(computerPause_);
+    }
+    if (computer_) computer_->Follow();
+    const bool ended = state_.GameOver && !overSeen_;
+    overSeen_ = state_.GameOver;
+    if (ended && AnyComputerInPlay()) ShowFinalTotals();
+}
+
+// The players' window closes at the end of a game; with the computer in play, the final totals
+// are what everyone waits for.
+void TForm1::ShowFinalTotals() {
+    const PlayersView players = Labelled(game_.PlayersContents());
+    QString text = tr("The game is over.") + QLatin1Char('\n');
+    for (int p = 1; p <= state_.PlayerCount; ++p) {
+        const auto k = static_cast<std::size_t>(p - 1);
+        QString name = QString::fromStdString(players.names[k]);
+        if (name.isEmpty()) name = tr("Player %1").arg(p);
+        text += QLatin1Char('\n') + tr("%1: %2").arg(name, QString::fromStdString(players.totals[k]));
+    }
+    ShowMessage(this, text);
+}
 
 }  // namespace velkaro

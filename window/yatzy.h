@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "config/configuration.h"
@@ -27,6 +28,10 @@ class QPushButton;
 namespace velkaro {
 
 class CoachWindow;
+namespace players {
+struct Move;
+}
+class ComputerPlayer;
 class DieImage;
 class HelpViewer;
 class ScoreCell;
@@ -59,6 +64,15 @@ public:
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
     void ApplyLayout();
+
+    // Whether the game goes on and the seat whose turn it is is played by the computer. The
+    // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
+    // usable, and Undo takes back only a person's booking (Game::CanUndo).
+    bool ComputerTurn() const;
+    // A computer seat's move, made through the handler that the same click of a person runs.
+    void PlayComputerMove(const players::Move& move);
+    // How long a computer seat takes for a step (about 0.7 s; tests make it short).
+    void SetComputerPause(std::chrono::milliseconds pause);
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -131,6 +145,13 @@ private:
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
+    // After anything that may have changed whose turn it is or the game itself: the computer
+    // seats follow, and a game with a computer seat that has just ended shows everyone's total.
+    void GameMoved();
+    void ShowFinalTotals();
+    bool AnyComputerInPlay() const;
+    // The players' window names computer seats with their strength.
+    PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
@@ -156,6 +177,10 @@ private:
     CoachTracker coachTracker_;
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
+    // Made when a seat first becomes a computer's; gone before the window's state.
+    std::unique_ptr<ComputerPlayer> computer_;
+    std::chrono::milliseconds computerPause_{700};
+    bool overSeen_ = false;  // GameOver as GameMoved last saw it
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
