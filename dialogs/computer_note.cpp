@@ -35,6 +35,7 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
                      "this happens once, later games start at once.")
                       .arg(rulesName));
     Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
+    Bar->show();
     if (!isVisible()) SetProgress(0, -1);
     adjustSize();
     const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
@@ -45,6 +46,16 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
     if (screen != nullptr && frame.bottom() > screen->availableGeometry().bottom())
         frame.moveBottom(mainFrame.top() - 8);
     move(frame.topLeft());
+    show();
+}
+
+void ComputerNote::ShowFailed(const QString& rulesName) {
+    Text->setText(tr("The computer could not work out how to play %1, and does not play. It tries again "
+                     "with the next new game.")
+                      .arg(rulesName));
+    TimeLeft->clear();
+    Bar->hide();
+    adjustSize();
     show();
 }
 

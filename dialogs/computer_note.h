@@ -19,6 +19,8 @@ public:
     // Shows the note for the rule set called `rulesName`, placed below `mainFrame` (above it
     // when the screen has no room below), and brings it up to date.
     void ShowWaiting(const QString& rulesName, const QRect& mainFrame);
+    // The table could not be made (the engine gave up, e.g. for want of memory).
+    void ShowFailed(const QString& rulesName);
     // fraction 0..1; secondsLeft negative while unknown.
     void SetProgress(double fraction, double secondsLeft);
 

@@ -23,6 +23,7 @@ ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : wind
     connect(&timer_, &QTimer::timeout, this, &ComputerPlayer::Step);
     connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
     connect(&strategy_, &StrategyService::Progress, this, &ComputerPlayer::TableProgress);
+    connect(&strategy_, &StrategyService::Failed, this, &ComputerPlayer::TableFailed);
 }
 
 ComputerPlayer::~ComputerPlayer() { delete note_; }
@@ -69,6 +70,12 @@ void ComputerPlayer::TablePrepared(RuleSet rules) {
     if (waiting_ != rules) return;
     StopWaiting();
     if (window_.ComputerTurn()) Schedule(pause_);
+}
+
+void ComputerPlayer::TableFailed(RuleSet rules) {
+    if (waiting_ != rules) return;
+    waiting_.reset();
+    if (note_) note_->ShowFailed(RulesName(rules));
 }
 
 void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {

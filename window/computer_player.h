@@ -50,6 +50,9 @@ private:
     void Schedule(std::chrono::milliseconds delay);
     void StopWaiting();
     void TablePrepared(RuleSet rules);
+    // The computer cannot play without its table: the note says so, and the next Follow (a new
+    // game, a rule-set switch, the player setup, an undo) asks for the table again.
+    void TableFailed(RuleSet rules);
     void TableProgress(RuleSet rules, double fraction, double secondsLeft);
     players::ComputerSeat& SeatOf(int player);
 

@@ -249,7 +249,7 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
         testing::CheckInvariants(state, where + " step " + std::to_string(step));
         if (::testing::Test::HasFailure()) return {};
     }
-    EXPECT_EQ(bookings, CategoriesOnCard(rules) * InfoOf(rules).columns * static_cast<int>(kinds.size())) << where;
+    EXPECT_EQ(bookings, CategoriesOnCard(rules) * static_cast<int>(kinds.size())) << where;
     GameResult result;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const int p = static_cast<int>(i) + 1;
@@ -277,24 +277,24 @@ struct Tally {
 };
 
 // 2 to 6 seats of random strengths per game.
-std::vector<SeatKind> MixedSeats(std::mt19937& choose) {
-    const int count = std::uniform_int_distribution<int>(2, 6)(choose);
+std::vector<SeatKind> MixedSeats(std::mt19937& choose, int maxSeats) {
+    const int count = std::uniform_int_distribution<int>(2, maxSeats)(choose);
     std::vector<SeatKind> kinds;
     for (int i = 0; i < count; ++i)
         kinds.push_back(static_cast<SeatKind>(std::uniform_int_distribution<int>(1, 3)(choose)));
     return kinds;
 }
 
-void PlayMixedGames(RuleSet rules, int games) {
-    strategy::Engine engine({});  // no cache: the small tables are computed in a moment
-    ASSERT_TRUE(engine.Prepare(rules));
+// Plays `games` games of 2 to `maxSeats` seats of random strengths and prints each strength's
+// mean total with its standard error.
+std::map<SeatKind, Tally> PlayMixedGames(const strategy::Engine& engine, RuleSet rules, int games, int maxSeats = 6) {
+    std::map<SeatKind, Tally> tallies;
     const Advice advice = players::AdviceOf(engine);
     std::mt19937 choose(static_cast<std::uint32_t>(rules) + 7u);
-    std::map<SeatKind, Tally> tallies;
     for (int g = 0; g < games; ++g) {
         const GameResult result =
-            PlayComputerGame(rules, MixedSeats(choose), 1000u + static_cast<std::uint32_t>(g), advice);
-        if (::testing::Test::HasFailure()) return;
+            PlayComputerGame(rules, MixedSeats(choose, maxSeats), 1000u + static_cast<std::uint32_t>(g), advice);
+        if (::testing::Test::HasFailure()) return tallies;
         for (const auto& [kind, total] : result.totals) tallies[kind].Add(total);
     }
     const char* names[] = {"person", "easy", "good", "expert"};
@@ -302,6 +302,16 @@ void PlayMixedGames(RuleSet rules, int games) {
         std::cout << "rules " << static_cast<int>(rules) << " " << names[static_cast<int>(kind)] << ": mean "
                   << tally.Mean() << " +- " << tally.StandardError() << " over " << tally.n << " cards\n";
     }
+    std::cout << "rules " << static_cast<int>(rules) << " start value " << engine.StartValue(rules) << "\n";
+    return tallies;
+}
+
+// Expert above good above easy, each mean over enough cards that the order is several standard
+// errors clear; and the expert scores what the exact table expects.
+void ExpectRankedByStrength(RuleSet rules, int games) {
+    strategy::Engine engine({});  // no cache: these tables are computed in a moment
+    ASSERT_TRUE(engine.Prepare(rules));
+    std::map<SeatKind, Tally> tallies = PlayMixedGames(engine, rules, games);
     EXPECT_GT(tallies[SeatKind::Expert].Mean(), tallies[SeatKind::Good].Mean());
     EXPECT_GT(tallies[SeatKind::Good].Mean(), tallies[SeatKind::Easy].Mean());
     EXPECT_NEAR(tallies[SeatKind::Expert].Mean(), engine.StartValue(rules),
@@ -309,8 +319,18 @@ void PlayMixedGames(RuleSet rules, int games) {
         << "the expert plays as well as the table expects";
 }
 
-TEST(ComputerGames, AmericanSeatsOfMixedStrengthRankByStrength) { PlayMixedGames(RuleSet::American, 600); }
-TEST(ComputerGames, SwedishSeatsOfMixedStrengthRankByStrength) { PlayMixedGames(RuleSet::Swedish, 300); }
+TEST(ComputerGames, AmericanSeatsOfMixedStrengthRankByStrength) { ExpectRankedByStrength(RuleSet::American, 600); }
+TEST(ComputerGames, SwedishSeatsOfMixedStrengthRankByStrength) { ExpectRankedByStrength(RuleSet::Swedish, 300); }
+
+// Triple's policy is quick to make and to ask; its 45 cells a card make a game long, so games of
+// two or three seats. Its values are estimates, so the expert is only held to the ranking.
+TEST(ComputerGames, TripleSeatsOfMixedStrengthRankByStrength) {
+    strategy::Engine engine({});
+    ASSERT_TRUE(engine.Prepare(RuleSet::Triple));
+    std::map<SeatKind, Tally> tallies = PlayMixedGames(engine, RuleSet::Triple, 100, 3);
+    EXPECT_GT(tallies[SeatKind::Expert].Mean(), tallies[SeatKind::Good].Mean());
+    EXPECT_GT(tallies[SeatKind::Good].Mean(), tallies[SeatKind::Easy].Mean());
+}
 
 // Kismet and Maxi tables take too long for a test: easy seats, whose only question to the
 // engine is which cell to scratch, play with a stand-in that ranks the free cells in card order.
