@@ -37,7 +37,7 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
     Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
     Bar->show();
     if (!isVisible()) SetProgress(0, -1);
-    adjustSize();
+    FitText();
     const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     QRect frame = frameGeometry();
@@ -49,13 +49,21 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
     show();
 }
 
+// A wrapped label's own size hint is for some other width: it gets the height of its text at
+// the note's width, and the note the height of its rows.
+void ComputerNote::FitText() {
+    const QMargins margins = layout()->contentsMargins();
+    Text->setFixedHeight(Text->heightForWidth(width() - margins.left() - margins.right()));
+    adjustSize();
+}
+
 void ComputerNote::ShowFailed(const QString& rulesName) {
     Text->setText(tr("The computer could not work out how to play %1, and does not play. It tries again "
                      "with the next new game.")
                       .arg(rulesName));
     TimeLeft->clear();
     Bar->hide();
-    adjustSize();
+    FitText();
     show();
 }
 

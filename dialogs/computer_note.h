@@ -27,6 +27,9 @@ public:
     QLabel* Text;
     QProgressBar* Bar;
     QLabel* TimeLeft;
+
+private:
+    void FitText();
 };
 
 }  // namespace velkaro

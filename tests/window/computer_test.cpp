@@ -242,6 +242,25 @@ TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals)
     EXPECT_FALSE(ThrowButton()->isEnabled());
 }
 
+TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(400));
+    SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
+    ASSERT_NE(apply, nullptr) << "the coach is on";
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    faces_->Push("11236");
+    PushRandomFaces(9, 20);
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
+    // The coach follows the game's changes: it advises on the computer's dice, a keep.
+    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && apply->isEnabled(); }, 300))
+        << "the coach offers no keep for 1 1 2 3 6";
+    const auto held = State().Held;
+    Click(apply);
+    EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
+}
+
 TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
     StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
     SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QStringLiteral("Bea"), QStringLiteral("Person")}});
