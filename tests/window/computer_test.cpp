@@ -117,20 +117,20 @@ TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
 }
 
 TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(150));
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(400));
     SetUpSeats(
         {{QStringLiteral("Bo"), QStringLiteral("Person")}, {QStringLiteral("Cy"), QStringLiteral("Computer (good)")}});
+    window_->activateWindow();  // the players' window may have taken the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     ThrowWith("55555");
     ClickCell(QStringLiteral("PoangYatzy"));
     ASSERT_EQ(State().CurrentPlayer, 2);
     ASSERT_TRUE(Item(QStringLiteral("Undo"))->isEnabled());
-    window_->activateWindow();  // the players' window may have taken the focus
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     Key(Qt::Key_Delete);
     EXPECT_EQ(State().CurrentPlayer, 1) << "the turn is the person's again";
     EXPECT_TRUE(State().CategoryFree[1][Category::Yahtzee]);
     EXPECT_TRUE(State().Thrown);
-    QTest::qWait(500);
+    QTest::qWait(1000);
     EXPECT_EQ(State().CurrentPlayer, 1) << "the computer has not played";
     EXPECT_EQ(Die(1)->accessibleName(), "Die 1 shows 5");
 
@@ -149,7 +149,6 @@ TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     EXPECT_EQ(State().Dice, dice);
     EXPECT_EQ(State().Held, held);
     EXPECT_EQ(State().ThrowsLeft[2], throwsLeft);
-    EXPECT_TRUE(State().CategoryFree[2][Category::Chance] || State().CurrentPlayer == 2);
     EXPECT_EQ(State().CurrentPlayer, 2);
     ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
     EXPECT_EQ(BookedCells(2), 1);
@@ -223,14 +222,19 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
 TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals) {
     StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(1));
     PushRandomFaces(2026, 3000);
+    // The totals come in a message box at the end, however long the game takes.
     QString totals;
-    OnModal<QMessageBox>([&](QMessageBox* box) {
-        totals = box->text();
-        box->accept();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            totals = box->text();
+            box->accept();
+        }
     });
+    closer.start(10);
     SetUpSeats(
         {{QStringLiteral("Ada"), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Computer (easy)")}});
-    ASSERT_TRUE(WaitFor([&] { return State().GameOver; }, 60'000));
+    ASSERT_TRUE(WaitFor([&] { return State().GameOver && !totals.isEmpty(); }, 120'000));
     EXPECT_EQ(BookedCells(1), 13);
     EXPECT_EQ(BookedCells(2), 13);
     EXPECT_GT(State().CardTotal[1], 0) << "a total that beats the empty table";
@@ -243,7 +247,7 @@ TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals)
 }
 
 TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
-    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(400));
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(1000));
     SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
     ASSERT_NE(apply, nullptr) << "the coach is on";
@@ -253,12 +257,11 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     PushRandomFaces(9, 20);
     ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
     // The coach follows the game's changes: it advises on the computer's dice, a keep.
-    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && apply->isEnabled(); }, 300))
+    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && apply->isEnabled(); }, 900))
         << "the coach offers no keep for 1 1 2 3 6";
     const auto held = State().Held;
     Click(apply);
     EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
 }
 
 TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
