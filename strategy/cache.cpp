@@ -1,6 +1,6 @@
 #include "strategy/cache.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -25,36 +25,34 @@ struct Header {
 };
 static_assert(sizeof(Header) == 48);
 
+constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+
 std::uint64_t Fnv(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ULL;
-    }
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
     return hash;
 }
 
-// The checksum over the header without its checksum field, then the values; the values are
-// folded in as 64-bit words so that a large table is quick to check.
+// Over the header up to its checksum, then the values, folded in 64-bit words so that a large
+// table is quick to check.
 std::uint64_t Checksum(const Header& header, const std::vector<std::uint16_t>& values) {
     std::uint64_t hash = Fnv(0xcbf29ce484222325ULL, &header, offsetof(Header, checksum));
     const std::size_t words = values.size() / 4;
-    const auto* data = values.data();
     for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t w;
-        std::memcpy(&w, data + 4 * i, sizeof w);
-        hash = (hash ^ w) * 0x100000001b3ULL;
+        std::memcpy(&w, values.data() + 4 * i, sizeof w);
+        hash = (hash ^ w) * kPrime;
         hash ^= hash >> 29;
     }
-    return Fnv(hash, data + 4 * words, (values.size() - 4 * words) * sizeof(std::uint16_t));
+    return Fnv(hash, values.data() + 4 * words, (values.size() - 4 * words) * sizeof(std::uint16_t));
 }
 
-Header HeaderOf(const CardModel& card, std::size_t count, double scale, double start) {
+Header HeaderOf(RuleSet rules, int column, std::size_t count, double scale, double start) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.version = kCacheFormatVersion;
-    h.rules = static_cast<std::uint32_t>(card.rules);
-    h.column = static_cast<std::uint32_t>(card.column);
+    h.rules = static_cast<std::uint32_t>(rules);
+    h.column = static_cast<std::uint32_t>(column);
     h.count = static_cast<std::uint32_t>(count);
     h.scale = scale;
     h.start = start;
@@ -63,47 +61,48 @@ Header HeaderOf(const CardModel& card, std::size_t count, double scale, double s
 
 }  // namespace
 
-std::filesystem::path CacheFileOf(const std::filesystem::path& folder, const CardModel& card) {
-    return folder / (std::string(RuleSetName(card.rules)) + "-column" + std::to_string(card.column) + ".table");
+std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet rules, int column) {
+    const std::string name(RuleSetName(rules));
+    if (column == 0) return folder / (name + "-policy.table");
+    return folder / (name + "-column" + std::to_string(column) + ".table");
 }
 
-std::optional<ColumnTable> ReadColumnTable(const std::filesystem::path& folder, const CardModel& card) {
+std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
+                                             std::size_t count) {
     if (folder.empty()) return std::nullopt;
-    std::ifstream in(CacheFileOf(folder, card), std::ios::binary);
+    std::ifstream in(CacheFileOf(folder, rules, column), std::ios::binary);
     if (!in) return std::nullopt;
-    const StateLayout layout(card);
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
-    const Header expected = HeaderOf(card, layout.StateCount(), h.scale, h.start);
+    const Header expected = HeaderOf(rules, column, count, h.scale, h.start);
     if (std::memcmp(&h, &expected, offsetof(Header, scale)) != 0) return std::nullopt;
-    if (!(h.scale >= 1 && h.scale <= (1 << 20)) || !(h.start >= 0 && h.start < 1e6)) return std::nullopt;
-    std::vector<std::uint16_t> values(layout.StateCount());
-    if (!in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 2)))
+    if (!(h.scale >= 1 && h.scale <= (1 << 20)) || !(h.start > -1e6 && h.start < 1e6)) return std::nullopt;
+    StoredValues stored{rules, column, h.scale, h.start, std::vector<std::uint16_t>(count)};
+    if (!in.read(reinterpret_cast<char*>(stored.values.data()), static_cast<std::streamsize>(count * 2)))
         return std::nullopt;
     if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    if (Checksum(h, values) != h.checksum) return std::nullopt;
-    return ColumnTable(card, std::move(values), h.scale, h.start);
+    if (Checksum(h, stored.values) != h.checksum) return std::nullopt;
+    return stored;
 }
 
-bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& table) {
+bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& stored) {
     if (folder.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path target = CacheFileOf(folder, table.Card());
-    std::random_device seed;
+    const std::filesystem::path target = CacheFileOf(folder, stored.rules, stored.column);
     std::filesystem::path temporary = target;
-    temporary += ".tmp" + std::to_string(seed());
-    Header h = HeaderOf(table.Card(), table.Stored().size(), table.Scale(), table.Start());
-    h.checksum = Checksum(h, table.Stored());
+    temporary += ".tmp" + std::to_string(std::random_device{}());
+    Header h = HeaderOf(stored.rules, stored.column, stored.values.size(), stored.scale, stored.start);
+    h.checksum = Checksum(h, stored.values);
     bool ok = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) {
             out.write(reinterpret_cast<const char*>(&h), sizeof h);
-            out.write(reinterpret_cast<const char*>(table.Stored().data()),
-                      static_cast<std::streamsize>(table.Stored().size() * 2));
-            out.flush();
-            ok = static_cast<bool>(out);
+            out.write(reinterpret_cast<const char*>(stored.values.data()),
+                      static_cast<std::streamsize>(stored.values.size() * 2));
+            out.close();
+            ok = !out.fail();
         }
     }
     if (ok) {
@@ -112,6 +111,18 @@ bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& ta
     }
     if (!ok) std::filesystem::remove(temporary, error);
     return ok;
+}
+
+std::optional<ColumnTable> ReadColumnTable(const std::filesystem::path& folder, const CardModel& card) {
+    const StateLayout layout(card);
+    auto stored = ReadStoredValues(folder, card.rules, card.column, layout.StateCount());
+    if (!stored) return std::nullopt;
+    return ColumnTable(card, std::move(stored->values), stored->scale, stored->start);
+}
+
+bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& table) {
+    return WriteStoredValues(folder,
+                             {table.Card().rules, table.Card().column, table.Scale(), table.Start(), table.Stored()});
 }
 
 }  // namespace velkaro::strategy

@@ -1,12 +1,15 @@
 #pragma once
-// The cache file of one single-column table, in the folder the engine was given:
-// "<rules>-column<c>.table". Layout (little-endian): the 8 bytes "VKSTRAT\n", format version,
-// rule set, column, state count (u32 each), scale and start value (f64), the FNV-1a 64-bit
-// checksum of everything before it and of the values, then the values (u16 each). A file
-// whose header, size or checksum does not match the card is not used.
+// Cache files in the folder the engine was given, one per table: "<rules>-column<c>.table" for
+// a column's state values, "triple-policy.table" for the Triple policy's calibration. Layout
+// (little-endian): the 8 bytes "VKSTRAT\n", format version, rule set, column (0 for the
+// calibration), value count (u32 each), scale and start value (f64), a 64-bit FNV-1a checksum
+// of everything before it and of the values, then the values (u16 each). A file whose header,
+// size or checksum is not what the reader expects is not used.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "strategy/column_table.h"
 
@@ -14,13 +17,24 @@ namespace velkaro::strategy {
 
 inline constexpr std::uint32_t kCacheFormatVersion = 1;
 
-std::filesystem::path CacheFileOf(const std::filesystem::path& folder, const CardModel& card);
+struct StoredValues {
+    RuleSet rules = RuleSet::American;
+    int column = 1;
+    double scale = 1;
+    double start = 0;
+    std::vector<std::uint16_t> values;
+};
 
-// The table of `card` from the cache, or nothing (empty folder, missing or unusable file).
+std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet rules, int column);
+
+// The file of (rules, column) if it holds exactly `count` values and checks out.
+std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
+                                             std::size_t count);
+// Writes through a temporary file in the same folder renamed into place; false when it could
+// not be written (nothing is left behind then). An empty folder writes nothing.
+bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& stored);
+
 std::optional<ColumnTable> ReadColumnTable(const std::filesystem::path& folder, const CardModel& card);
-
-// Writes the table through a temporary file renamed into place; false when it could not be
-// written (nothing is left behind then). An empty folder writes nothing.
 bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& table);
 
 }  // namespace velkaro::strategy

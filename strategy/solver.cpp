@@ -55,65 +55,85 @@ struct CellTerm {
     const double* next = nullptr;  // lower cell: kLanes values; upper cell: (dice + 1) x kLanes
 };
 
+// Eight upper sums side by side, as two vectors of four doubles (AVX2 where the processor
+// has it; the compiler splits them for older ones).
+typedef double Quad __attribute__((vector_size(32)));
+struct Octet {
+    Quad lo, hi;
+};
+static_assert(sizeof(Octet) == kLanes * sizeof(double));
+
+typedef double UnalignedQuad __attribute__((vector_size(32), aligned(8)));
+[[gnu::always_inline]] inline Octet Load(const double* p) {
+    return {*reinterpret_cast<const UnalignedQuad*>(p), *reinterpret_cast<const UnalignedQuad*>(p + 4)};
+}
+[[gnu::always_inline]] inline Quad Max(Quad a, Quad b) { return a > b ? a : b; }
+[[gnu::always_inline]] inline Octet Max(const Octet& a, const Octet& b) { return {Max(a.lo, b.lo), Max(a.hi, b.hi)}; }
+
 // The within-turn recursion over kLanes upper sums at once: `a` holds, per keep, kLanes
 // values. On entry the rolls hold the best booking; on return they hold the best value with
-// two throws left. Returns nothing; the caller sums the rolls.
+// two throws left.
 __attribute__((target_clones("avx2", "default"))) void TwoThrows(const Links& l, double* __restrict a) {
+    auto* o = reinterpret_cast<Octet*>(__builtin_assume_aligned(a, 32));
     for (int level = 0; level < 2; ++level) {
         // Keeping k and throwing the rest: the average over one more die.
         for (int k = l.firstRoll - 1; k >= 0; --k) {
             const std::int32_t* up = &l.up[static_cast<std::size_t>(6 * k)];
-            double sum[kLanes];
-            for (int j = 0; j < kLanes; ++j) sum[j] = 0;
-            for (int f = 0; f < 6; ++f) {
-                const double* src = a + static_cast<std::ptrdiff_t>(up[f]) * kLanes;
-                for (int j = 0; j < kLanes; ++j) sum[j] += src[j];
-            }
-            double* dst = a + static_cast<std::ptrdiff_t>(k) * kLanes;
-            for (int j = 0; j < kLanes; ++j) dst[j] = sum[j] * (1.0 / 6.0);
+            const Octet& a0 = o[up[0]];
+            const Octet& a1 = o[up[1]];
+            const Octet& a2 = o[up[2]];
+            const Octet& a3 = o[up[3]];
+            const Octet& a4 = o[up[4]];
+            const Octet& a5 = o[up[5]];
+            const Quad sixth = {1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6};
+            o[k].lo = ((a0.lo + a1.lo) + (a2.lo + a3.lo) + (a4.lo + a5.lo)) * sixth;
+            o[k].hi = ((a0.hi + a1.hi) + (a2.hi + a3.hi) + (a4.hi + a5.hi)) * sixth;
         }
         // The best keep within each multiset: itself or the best within one die less.
+        const std::int32_t* downStart = l.downStart.data();
+        const std::int32_t* down = l.down.data();
         for (int k = 1; k < l.keeps; ++k) {
-            double* dst = a + static_cast<std::ptrdiff_t>(k) * kLanes;
-            double best[kLanes];
-            for (int j = 0; j < kLanes; ++j) best[j] = dst[j];
-            for (std::int32_t d = l.downStart[static_cast<std::size_t>(k)];
-                 d < l.downStart[static_cast<std::size_t>(k) + 1]; ++d) {
-                const double* src = a + static_cast<std::ptrdiff_t>(l.down[static_cast<std::size_t>(d)]) * kLanes;
-                for (int j = 0; j < kLanes; ++j) best[j] = std::max(best[j], src[j]);
-            }
-            for (int j = 0; j < kLanes; ++j) dst[j] = best[j];
+            Octet best = o[k];
+            for (std::int32_t d = downStart[k]; d < downStart[k + 1]; ++d) best = Max(best, o[down[d]]);
+            o[k] = best;
         }
     }
 }
 
 __attribute__((target_clones("avx2", "default"))) void BookAll(const CardModel& card, const Links& l,
-                                                               const std::vector<CellTerm>& terms,
+                                                               const CellTerm* terms, int termCount,
                                                                double* __restrict a) {
     const DiceSpace& ds = DiceSpace::Of(card.dice);
     const int cells = card.Cells();
+    auto* o = reinterpret_cast<Octet*>(__builtin_assume_aligned(a, 32));
     for (int r = l.firstRoll; r < l.keeps; ++r) {
-        double best[kLanes];
-        for (int j = 0; j < kLanes; ++j) best[j] = kNone;
+        const Quad none = {kNone, kNone, kNone, kNone};
+        Octet best{none, none};
         const std::int16_t* points = &card.points[static_cast<std::size_t>((r - l.firstRoll) * cells)];
         const DiceCounts& counts = ds.Counts(r);
-        for (const CellTerm& t : terms) {
+        for (int i = 0; i < termCount; ++i) {
+            const CellTerm& t = terms[i];
             if (t.face == 0) {
                 const double p = points[t.cell];
-                for (int j = 0; j < kLanes; ++j) best[j] = std::max(best[j], p + t.next[j]);
+                const Quad pq = {p, p, p, p};
+                const Octet next = Load(t.next);
+                best = Max(best, Octet{next.lo + pq, next.hi + pq});
             } else {
-                const double* g =
-                    t.next + static_cast<std::ptrdiff_t>(counts[static_cast<std::size_t>(t.face)]) * kLanes;
-                for (int j = 0; j < kLanes; ++j) best[j] = std::max(best[j], g[j]);
+                best = Max(best, Load(t.next +
+                                      static_cast<std::ptrdiff_t>(counts[static_cast<std::size_t>(t.face)]) * kLanes));
             }
         }
-        double* dst = a + static_cast<std::ptrdiff_t>(r) * kLanes;
-        for (int j = 0; j < kLanes; ++j) dst[j] = best[j];
+        o[r] = best;
     }
 }
 
 struct Workspace {
-    std::vector<double> keeps;
+    std::vector<double> keeps;  // aligned by hand to 32 bytes
+    double* Keeps(int count) {
+        keeps.resize(static_cast<std::size_t>(count * kLanes + 4));
+        auto address = reinterpret_cast<std::uintptr_t>(keeps.data());
+        return keeps.data() + ((32 - address % 32) % 32) / sizeof(double);
+    }
     std::vector<double> terms;
     std::vector<CellTerm> cellTerms;
 };
@@ -124,7 +144,6 @@ void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout
     const std::vector<int>& lanes = layout.Lanes(mask);
     const int laneCount = std::min(kLanes, static_cast<int>(lanes.size()) - laneBegin);
     const int n = card.dice;
-    w.keeps.resize(static_cast<std::size_t>(l.keeps * kLanes));
     w.terms.resize(static_cast<std::size_t>(card.Cells() * (n + 1) * kLanes));
     w.cellTerms.clear();
     for (int i = 0; i < card.Cells(); ++i) {
@@ -152,8 +171,8 @@ void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout
         }
         w.cellTerms.push_back({i, face, t});
     }
-    double* a = w.keeps.data();
-    BookAll(card, l, w.cellTerms, a);
+    double* a = w.Keeps(l.keeps);
+    BookAll(card, l, w.cellTerms.data(), static_cast<int>(w.cellTerms.size()), a);
     TwoThrows(l, a);
     double v[kLanes] = {};
     for (int r = l.firstRoll; r < l.keeps; ++r) {
@@ -335,27 +354,34 @@ Booking BookingOf(const CardModel& card, int roll, int cell, int u) {
 TurnValues EvaluateTurn(const CardModel& card, std::uint32_t freeMask, int u,
                         const std::function<double(std::uint32_t, int)>& next) {
     const Links& l = LinksOf(card.dice);
-    TurnValues t;
-    const std::size_t keeps = static_cast<std::size_t>(l.keeps);
-    t.book.assign(keeps, kNone);
+    std::vector<double> book(static_cast<std::size_t>(l.keeps), kNone);
     for (int r = l.firstRoll; r < l.keeps; ++r) {
         for (int i = 0; i < card.Cells(); ++i) {
             if (!(freeMask >> i & 1)) continue;
             const Booking b = BookingOf(card, r, i, u);
             const double v = b.gain + next(freeMask & ~(std::uint32_t{1} << i), b.upperAfter);
-            t.book[static_cast<std::size_t>(r)] = std::max(t.book[static_cast<std::size_t>(r)], v);
+            book[static_cast<std::size_t>(r)] = std::max(book[static_cast<std::size_t>(r)], v);
         }
     }
+    return EvaluateTurnFromBook(card.dice, std::move(book));
+}
+
+TurnValues EvaluateTurnFromBook(int dice, std::vector<double> book) {
+    const Links& l = LinksOf(dice);
+    TurnValues t;
+    const std::size_t keeps = static_cast<std::size_t>(l.keeps);
+    VELKARO_CHECK(book.size() == keeps, "one booking value per keep");
+    t.book = std::move(book);
     auto level = [&](const std::vector<double>& rollValues, std::vector<double>& keep, std::vector<double>& best) {
         keep.assign(keeps, 0.0);
         best.assign(keeps, 0.0);
         for (int r = l.firstRoll; r < l.keeps; ++r)
             keep[static_cast<std::size_t>(r)] = rollValues[static_cast<std::size_t>(r)];
         for (int k = l.firstRoll - 1; k >= 0; --k) {
-            double sum = 0;
-            for (int f = 0; f < 6; ++f)
-                sum += keep[static_cast<std::size_t>(l.up[static_cast<std::size_t>(6 * k + f)])];
-            keep[static_cast<std::size_t>(k)] = sum / 6.0;
+            const std::int32_t* up = &l.up[static_cast<std::size_t>(6 * k)];
+            const auto at = [&](int f) { return keep[static_cast<std::size_t>(up[f])]; };
+            // The same order of additions as the solver's, so that values agree to the bit.
+            keep[static_cast<std::size_t>(k)] = ((at(0) + at(1)) + (at(2) + at(3)) + (at(4) + at(5))) * (1.0 / 6.0);
         }
         for (int k = 0; k < l.keeps; ++k) {
             double b = keep[static_cast<std::size_t>(k)];

@@ -104,4 +104,8 @@ Booking BookingOf(const CardModel& card, int roll, int cell, int u);
 TurnValues EvaluateTurn(const CardModel& card, std::uint32_t freeMask, int u,
                         const std::function<double(std::uint32_t, int)>& next);
 
+// The same from the value of the best booking of every roll (`book`, indexed by keep; only
+// the rolls are read).
+TurnValues EvaluateTurnFromBook(int dice, std::vector<double> book);
+
 }  // namespace velkaro::strategy

@@ -14,4 +14,9 @@ namespace velkaro::strategy {
 std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFolder, int threads,
                                             const ProgressFn& progress, std::stop_token stop);
 
+// The "column by column" policy, for comparison: columns 3, 2, 1 in turn, each played with its
+// exact single-column policy. Its choices in a thrown position, best first, with its own
+// values (the sum of the column values). `triple` comes from MakeTriplePolicy.
+std::vector<Choice> ColumnByColumnChoices(const RuleTable& triple, const Position& position);
+
 }  // namespace velkaro::strategy
