@@ -4,8 +4,9 @@
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh sanitize-test   the tests again, built with AddressSanitizer and UBSan
 #   ./build.sh fuzz [OPTIONS]  the INI fuzzer for 60 s (clang, libFuzzer; options go to libFuzzer)
-#   ./build.sh bench           start-up time and memory against a bare Qt window, and the window's
-#                              handling of a throw and a booking (figures printed, nothing asserted)
+#   ./build.sh bench           start-up time and memory against a bare Qt window, the window's
+#                              handling of a throw and a booking, and the strategy engine's tables,
+#                              queries and simulated games (figures printed, nothing asserted)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -77,6 +78,7 @@ case "${1:-}" in
     config=$(mktemp -d)
     (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 20 ./velkaro ./bench/bare_window)
     ./build-bench/bench/window_bench
+    ./build-bench/bench/strategy_bench
     rm -rf "$config"
     ;;
   *)

@@ -16,12 +16,17 @@
 // are not states. A worker evaluates eight upper sums of one free mask side by side; the states
 // of one layer (one number of free cells) are shared among the threads.
 //
-// States (free mask x possible capped upper sum): American 13 cells, 0..78: ~0.4 M; Swedish
-// 15 cells, 0..63: ~1.3 M; Kismet 16 cells, 0..78: ~3.3 M; Maxi 20 cells, 0..99: ~60 M.
-// Exact for Swedish, American, Kismet and Maxi: the solve is in double precision; the kept
-// table stores each state in 16-bit fixed point (see ColumnTable), at most 0.5/scale off
-// (scale 128 for every rule set: under 0.004 points), and the start value unrounded. Advise and
-// Expected redo the one turn of the position from the stored values of the states after it.
+// States (free cells x the capped upper sums that the booked upper cells can make):
+//   American 13 cells, sums 0..78:    385,920      Swedish 15 cells, 0..63:   1,430,528
+//   Kismet   16 cells, 0..78:       3,087,360      Maxi    20 cells, 0..99:  60,129,280
+//   (Triple's columns, 15 cells each: 1,543,680 apiece.)
+// Exact for Swedish, American, Kismet and Maxi: the solve runs in double precision over the
+// exact transition probabilities; only the kept table is rounded. It stores each state in 16
+// bits as round(value x scale), scale the largest power of two that keeps the values below
+// 65536 (256 for American and Swedish, 128 for Kismet and Maxi), so a stored value is at most
+// 0.5 / 128 < 0.004 points off; the start value is kept unrounded. Advise and Expected redo
+// the one turn of the position from the stored values of the states after it, so their values
+// carry the same bound. Maxi's solve holds its doubles (480 MB) and the 16-bit table (120 MB).
 //
 // Triple is not exact: see triple_policy.cpp.
 
@@ -63,8 +68,8 @@ private:
 
 // The upper sums that booked upper cells can make, uncapped: face x 0..dice x multiplier each.
 bool UpperSumPossible(RuleSet rules, const std::array<bool, kCategoryCount>& free, int multiplier, int sum) {
-    if (sum < 0) return false;
     const int dice = InfoOf(rules).diceCount;
+    if (sum < 0 || sum > 21 * dice * multiplier) return false;
     std::vector<bool> possible(static_cast<std::size_t>(sum + 1), false);
     possible[0] = true;
     for (int face = 1; face <= 6; ++face) {
@@ -163,6 +168,7 @@ std::string Validate(const Position& p) {
         for (int face = 1; face <= 6; ++face) {
             const int n = p.dice[static_cast<std::size_t>(face)];
             if (n < 0) return "a negative count of face " + std::to_string(face);
+            if (n > info.diceCount) return std::to_string(n) + " dice of face " + std::to_string(face);
             count += n;
         }
         if (p.dice[0] != 0) return "dice counts of face 0";

@@ -67,6 +67,9 @@ std::string Validate(const Position& position);
 // Fraction done, 0..1; may be called from worker threads.
 using ProgressFn = std::function<void(double fraction)>;
 
+// Prepare may run on several threads at once, and Advise, Expected and StartValue on any
+// thread once Ready; the engine must outlive every call into it (stop and join a Prepare
+// before destroying the engine).
 class Engine {
 public:
     // `cacheFolder`: where tables are kept, one file per rule set (empty: none is read or

@@ -270,6 +270,15 @@ std::optional<TriplePolicy::Gains> Calibrate(const TriplePolicy& policy, int thr
 
 }  // namespace
 
+std::unique_ptr<RuleTable> MakeTriplePolicy(std::vector<ColumnTable> columns) {
+    VELKARO_CHECK(columns.size() == kTripleColumns, "three columns");
+    for (int m = 1; m <= kTripleColumns; ++m)
+        VELKARO_CHECK(columns[static_cast<std::size_t>(m - 1)].Card().rules == RuleSet::Triple &&
+                          columns[static_cast<std::size_t>(m - 1)].Card().column == m,
+                      "the Triple columns in order");
+    return std::make_unique<TriplePolicy>(std::move(columns));
+}
+
 std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFolder, int threads,
                                             const ProgressFn& progress, std::stop_token stop) {
     // The column solves take about nine tenths of the time, the calibration the rest.

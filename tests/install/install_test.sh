@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that the result is a working program:
-# the link in bin/, the files beside the program (the sound module among them), a valid desktop
+# the links in bin/, the files beside the program (the sound module among them), a valid desktop
 # entry and the icons, and a program that does not link Qt Multimedia, starts and keeps running.
 set -euo pipefail
 build_dir=$1
@@ -11,13 +11,20 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 program=$(readlink -f "$prefix/bin/velkaro")
 dir=$(dirname "$program")
-for file in velkaro libvelkaro_sound.so Velkaro.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
+for file in velkaro velkaro-strategy libvelkaro_sound.so Velkaro.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
   [ -s "$dir/$file" ] || { echo "missing beside the program: $file"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/velkaro.png" ] || { echo "missing icon ${size}"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/velkaro.desktop"
+
+# The strategy tool answers through its own link (a bad rule set: a message and status 2, no table).
+set +e
+"$prefix/bin/velkaro-strategy" start nosuchrules 2>/dev/null
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "velkaro-strategy through bin/ gave status $status"; exit 1; }
 
 # Qt Multimedia comes with the sound module, on the first sound; linked into the program, its libraries
 # would all be loaded before the first frame.

@@ -1,0 +1,202 @@
+#include "strategy/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "strategy/names.h"
+
+namespace velkaro::strategy {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velkaro-strategy start RULES | advise RULES --booked LIST --upper N[,N,N] --throws-left K "
+    "--dice FACES [--points P]";
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end;
+}
+
+struct Failure {
+    std::string message;
+};
+
+RuleSet RulesOf(const std::string& name) {
+    if (const auto rules = RuleSetNamed(name)) return *rules;
+    throw Failure{"unknown rule set '" + name + "' (swedish, american, kismet, maxi, triple)"};
+}
+
+Position AdvisePosition(const std::vector<std::string>& args) {
+    Position p;
+    p.rules = RulesOf(args[1]);
+    const bool triple = p.rules == RuleSet::Triple;
+    const std::string rulesName(RuleSetName(p.rules));
+    std::string booked, upper, throwsLeft, dice, points;
+    bool seenBooked = false, seenUpper = false, seenThrows = false, seenDice = false, seenPoints = false;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        std::string* value = nullptr;
+        bool* seen = nullptr;
+        if (option == "--booked")
+            value = &booked, seen = &seenBooked;
+        else if (option == "--upper")
+            value = &upper, seen = &seenUpper;
+        else if (option == "--throws-left")
+            value = &throwsLeft, seen = &seenThrows;
+        else if (option == "--dice")
+            value = &dice, seen = &seenDice;
+        else if (option == "--points")
+            value = &points, seen = &seenPoints;
+        else
+            throw Failure{"unknown option '" + option + "'"};
+        if (*seen) throw Failure{option + " given twice"};
+        if (i + 1 >= args.size()) throw Failure{option + " needs a value"};
+        *seen = true;
+        *value = args[i + 1];
+    }
+    if (!seenBooked) throw Failure{"missing --booked (the booked cells, or -)"};
+    if (!seenUpper) throw Failure{"missing --upper"};
+    if (!seenThrows) throw Failure{"missing --throws-left"};
+    if (!seenDice) throw Failure{"missing --dice"};
+
+    // Free cells: the card's, less the booked ones.
+    for (int column = 1; column <= InfoOf(p.rules).columns; ++column)
+        for (int c = 0; c < kCategoryCount; ++c)
+            p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(c)] =
+                triple ? HasTripleRow(static_cast<Category>(c)) : OnCard(p.rules, static_cast<Category>(c));
+    if (booked != "-") {
+        for (const std::string& item : Split(booked, ',')) {
+            const std::size_t at = item.find('@');
+            const std::string name = item.substr(0, at);
+            const auto category = CategoryNamed(name);
+            if (!category) throw Failure{"unknown category '" + name + "' in --booked"};
+            int column = 1;
+            if (triple) {
+                if (at == std::string::npos || !ParseInt(item.substr(at + 1), column) || column < 1 ||
+                    column > kTripleColumns)
+                    throw Failure{"'" + item + "' needs a column 1..3 under triple, e.g. " + name + "@2"};
+                if (!HasTripleRow(*category)) throw Failure{name + " is not on the triple card"};
+            } else {
+                if (at != std::string::npos) throw Failure{"'" + item + "': columns exist only under triple"};
+                if (!OnCard(p.rules, *category)) throw Failure{name + " is not on the " + rulesName + " card"};
+            }
+            bool& free = p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(*category)];
+            if (!free) throw Failure{"'" + item + "' booked twice"};
+            free = false;
+        }
+    }
+    const std::vector<std::string> sums = Split(upper, ',');
+    const std::size_t columns = triple ? kTripleColumns : 1;
+    if (sums.size() != columns)
+        throw Failure{triple ? "--upper needs three sums under triple, e.g. 12,0,30" : "--upper needs one sum"};
+    for (std::size_t m = 0; m < columns; ++m)
+        if (!ParseInt(sums[m], p.upperSum[m]) || p.upperSum[m] < 0)
+            throw Failure{"upper sum '" + sums[m] + "' is not a number 0 or more"};
+    if (!ParseInt(throwsLeft, p.throwsLeft) || p.throwsLeft < 0 || p.throwsLeft > 2)
+        throw Failure{"throws left '" + throwsLeft + "' outside 0..2"};
+    const int diceCount = InfoOf(p.rules).diceCount;
+    if (static_cast<int>(dice.size()) != diceCount)
+        throw Failure{"--dice '" + dice + "': " + rulesName + " has " + std::to_string(diceCount) + " dice"};
+    for (char face : dice) {
+        if (face < '1' || face > '6') throw Failure{"--dice '" + dice + "': a face outside 1..6"};
+        ++p.dice[static_cast<std::size_t>(face - '0')];
+    }
+    if (seenPoints && (!ParseInt(points, p.pointsBooked) || p.pointsBooked < 0))
+        throw Failure{"points '" + points + "' is not a number 0 or more"};
+    if (const std::string problem = Validate(p); !problem.empty()) throw Failure{problem};
+    return p;
+}
+
+}  // namespace
+
+Command ParseCommand(const std::vector<std::string>& args) {
+    try {
+        if (args.empty()) return BadArguments{kUsage};
+        if (args[0] == "start") {
+            if (args.size() != 2) return BadArguments{"start takes one rule set: velkaro-strategy start RULES"};
+            return StartCommand{RulesOf(args[1])};
+        }
+        if (args[0] == "advise") {
+            if (args.size() < 2) return BadArguments{"advise needs a rule set"};
+            return AdviseCommand{AdvisePosition(args)};
+        }
+        return BadArguments{"unknown command '" + args[0] + "'; " + kUsage};
+    } catch (const Failure& failure) {
+        return BadArguments{failure.message};
+    }
+}
+
+std::string ChoiceLine(RuleSet rules, const Choice& choice) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.6f", choice.value);
+    std::string line = value;
+    if (choice.kind == Choice::Kind::Keep) {
+        line += " keep";
+        for (int face = 1; face <= 6; ++face)
+            for (int k = 0; k < choice.keep[static_cast<std::size_t>(face)]; ++k) line += " " + std::to_string(face);
+    } else {
+        line += " book ";
+        line += CategoryName(choice.cell.category);
+        if (rules == RuleSet::Triple) line += "@" + std::to_string(choice.cell.column);
+    }
+    return line;
+}
+
+std::filesystem::path DefaultCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "velkaro";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".cache" / "velkaro";
+    return {};
+}
+
+int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::path& cacheFolder, std::ostream& out,
+                   std::ostream& err) {
+    const Command command = ParseCommand(args);
+    if (const auto* bad = std::get_if<BadArguments>(&command)) {
+        err << "velkaro-strategy: " << bad->message << '\n';
+        return 2;
+    }
+    const RuleSet rules = std::holds_alternative<StartCommand>(command)
+                              ? std::get<StartCommand>(command).rules
+                              : std::get<AdviseCommand>(command).position.rules;
+    Engine engine(cacheFolder);
+    bool shown = false;
+    int lastPercent = -1;
+    engine.Prepare(rules, [&](double fraction) {
+        if (fraction >= 1.0 && !shown) return;  // loaded from the cache
+        const int percent = static_cast<int>(fraction * 20) * 5;
+        if (percent == lastPercent) return;
+        lastPercent = percent;
+        shown = true;
+        err << "\rvelkaro-strategy: computing the " << RuleSetName(rules) << " table... " << percent << "%"
+            << std::flush;
+    });
+    if (shown) err << '\n';
+    if (std::holds_alternative<StartCommand>(command)) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.6f", engine.StartValue(rules));
+        out << value << '\n';
+        return 0;
+    }
+    for (const Choice& choice : engine.Advise(std::get<AdviseCommand>(command).position))
+        out << ChoiceLine(rules, choice) << '\n';
+    return 0;
+}
+
+}  // namespace velkaro::strategy

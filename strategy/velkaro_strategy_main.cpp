@@ -1,0 +1,10 @@
+// velkaro-strategy: the strategy engine on the command line (see command_line.h).
+
+#include <iostream>
+
+#include "strategy/command_line.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return velkaro::strategy::RunCommandLine(args, velkaro::strategy::DefaultCacheFolder(), std::cout, std::cerr);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Shared pieces of the strategy tests: dice from digits, positions by hand, one prepared
+// American engine for the whole test program (the fastest full table), small solved cards.
+
+#include <string>
+#include <vector>
+
+#include "strategy/column_table.h"
+#include "strategy/solver.h"
+#include "strategy/strategy.h"
+
+namespace velkaro::strategy::testing {
+
+inline DiceCounts Dice(const std::string& faces) {
+    DiceCounts counts{};
+    for (char f : faces) ++counts[static_cast<std::size_t>(f - '0')];
+    return counts;
+}
+
+// A position of `rules` with only `cells` free (column 1, or `column` under Triple).
+inline Position FreeOnly(RuleSet rules, const std::vector<Category>& cells, int column = 1) {
+    Position p;
+    p.rules = rules;
+    for (Category c : cells) p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(c)] = true;
+    return p;
+}
+
+inline Position NewCard(RuleSet rules) {
+    Position p;
+    p.rules = rules;
+    for (int column = 1; column <= InfoOf(rules).columns; ++column)
+        for (int c = 0; c < kCategoryCount; ++c)
+            p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(c)] =
+                OnCard(rules, static_cast<Category>(c));
+    return p;
+}
+
+// The American table, computed once per test program without a cache.
+inline const Engine& AmericanEngine() {
+    static Engine* engine = [] {
+        auto* e = new Engine({}, 2);
+        e->Prepare(RuleSet::American);
+        return e;
+    }();
+    return *engine;
+}
+
+inline ColumnTable SmallTable(RuleSet rules, const std::vector<Category>& cells, int column = 1) {
+    return ColumnTable::FromSolution(*Solve(MakeCard(rules, column, cells), 2));
+}
+
+}  // namespace velkaro::strategy::testing
