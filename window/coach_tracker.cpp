@@ -87,20 +87,16 @@ void CoachTracker::Observe(const GameState& state) {
             Restart(state);
         }
     }
-    if (AfterAThrow(state)) {
-        strategy::Position position = strategy::PositionOf(state);
-        if (strategy::Validate(position).empty()) {
-            lastThrow_ = Seen{state.CurrentPlayer, position};
-            return;
-        }
-    }
-    // A position that is not after a throw keeps the last one seen: the state passes through
-    // such positions between a throw and the booking only after the booking has been noted.
+    // A state that is not after a throw keeps the last position seen: the state passes through
+    // such states between a throw and its booking only after the booking has been noted. The
+    // position is checked only when a booking's cost is asked for, which is rare.
+    if (AfterAThrow(state)) lastThrow_ = Seen{state.CurrentPlayer, strategy::PositionOf(state)};
 }
 
 std::optional<double> CoachTracker::CostOfBooking(std::size_t index, const strategy::Engine& engine) {
     Booking& booking = bookings_.at(index);
-    if (!booking.cost && booking.before) booking.cost = CostOf(engine, *booking.before, booking.cell);
+    if (!booking.cost && booking.before && strategy::Validate(*booking.before).empty())
+        booking.cost = CostOf(engine, *booking.before, booking.cell);
     return booking.cost;
 }
 

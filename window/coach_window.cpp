@@ -25,11 +25,14 @@ QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 QString Points(double value) { return QString::number(value, 'f', 1); }
 
-// "+3.2", "−1.5", "0.0"; rounded first, so a value that shows as 0.0 carries no sign.
+// Below this, two values are the same: the table's own rounding is smaller still.
+constexpr double kTie = 1e-6;
+
+// "+3.2", "−1.5", "0.0" for a tie; a difference too small to show keeps its sign ("−0.0"), so a
+// choice that is worse never reads as equal.
 QString Signed(double value) {
-    const double rounded = std::round(value * 10) / 10;
-    if (rounded == 0) return QStringLiteral("0.0");
-    return (rounded > 0 ? QStringLiteral("+") : QString(kMinus)) + Points(std::abs(rounded));
+    if (std::abs(value) < kTie) return QStringLiteral("0.0");
+    return (value > 0 ? QStringLiteral("+") : QString(kMinus)) + Points(std::abs(value));
 }
 
 // The rule set's name as its menu item shows it, without the access key.
@@ -86,19 +89,19 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     player_->setFont(bold);
     layout->addWidget(player_);
 
-    progressText_ = NewLabel(QStringLiteral("CoachProgressText"), this);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("CoachProgress"));
-    progress_->setRange(0, 100);
-    progress_->setTextVisible(true);
-    layout->addWidget(progressText_);
-    layout->addWidget(progress_);
-
     advice_ = new QWidget(this);
     advice_->setObjectName(QStringLiteral("CoachAdvice"));
     auto* adviceLayout = new QVBoxLayout(advice_);
     adviceLayout->setContentsMargins(0, 0, 0, 0);
     adviceLayout->setSpacing(4);
+    // While a table is computed, the progress stands in the place of the advice.
+    progressText_ = NewLabel(QStringLiteral("CoachProgressText"), advice_);
+    progress_ = new QProgressBar(advice_);
+    progress_->setObjectName(QStringLiteral("CoachProgress"));
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(true);
+    adviceLayout->addWidget(progressText_);
+    adviceLayout->addWidget(progress_);
     situation_ = NewLabel(QStringLiteral("CoachSituation"), advice_);
     best_ = NewLabel(QStringLiteral("CoachBest"), advice_);
     best_->setFont(bold);
@@ -151,6 +154,7 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     adviceLayout->addWidget(lastBooking_);
     adviceLayout->addWidget(lastCost_);
     adviceLayout->addWidget(lastBest_);
+    adviceLayout->addStretch();
     layout->addWidget(advice_);
 
     summary_ = new QWidget(this);
@@ -177,13 +181,11 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     summaryNote_ = NewLabel(QStringLiteral("CoachSummaryNote"), summary_);
     summaryNote_->setWordWrap(true);
     summaryLayout->addWidget(summaryNote_);
+    summaryLayout->addStretch();
     layout->addWidget(summary_);
     layout->addStretch();
 
-    FitWidth();
-    summary_->hide();
-    progressText_->hide();
-    progress_->hide();
+    FitSize();
 
     connect(&service_, &StrategyService::Progress, this, &CoachWindow::ShowProgress);
     connect(&service_, &StrategyService::Failed, this, [this](RuleSet rules) {
@@ -197,19 +199,37 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     });
 }
 
-void CoachWindow::FitWidth() {
-    // Wide enough for the longest choice and its loss, so that the window keeps its width from
-    // one throw to the next.
+void CoachWindow::FitSize() {
+    // Wide enough for the longest choice and its loss, and as high as the advice with every line
+    // shown, so that the window keeps its size from one throw to the next and its place beside
+    // the other windows.
     const QFontMetrics metrics(font());
     const int widest = metrics.horizontalAdvance(tr("Book Small Straight in column 3 for 60")) +
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
-    advice_->setMinimumWidth(std::max(widest, 6 * 30));
-    summary_->setMinimumWidth(advice_->minimumWidth());
+    advice_->setMinimumSize(std::max(widest, 6 * 30), 0);
+    std::vector<QLabel*> lines{situation_, best_, expected_, lastBooking_, lastCost_, lastBest_};
+    for (std::size_t i = 0; i < kShownAlternatives; ++i) {
+        lines.push_back(others_[i]);
+        lines.push_back(losses_[i]);
+    }
+    for (QLabel* line : lines) {
+        line->setText(QStringLiteral("Xg"));
+        line->show();
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{othersHeading_, diceRow_, apply_}) widget->show();
+    progressText_->hide();
+    progress_->hide();
+    advice_->setMinimumHeight(advice_->sizeHint().height());
+    summary_->setMinimumSize(advice_->minimumSize());
+    for (QLabel* line : lines) SetText(line, QString());
+    summary_->hide();
 }
 
 void CoachWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange && summary_ != nullptr) FitWidth();
+    if (event->type() != QEvent::FontChange || summary_ == nullptr) return;
+    FitSize();
+    if (isVisible()) Refresh();
 }
 
 void CoachWindow::SetText(QLabel* label, const QString& text) {
@@ -265,6 +285,7 @@ void CoachWindow::Refresh() {
             others_[i]->hide();
             losses_[i]->hide();
         }
+        layout()->activate();
         return;
     }
     progressText_->hide();
@@ -274,6 +295,8 @@ void CoachWindow::Refresh() {
     } else {
         ShowAdvice();
     }
+    // The size now, for a caller that places the window by it.
+    layout()->activate();
 }
 
 void CoachWindow::ShowDice(const strategy::DiceCounts& dice, bool held) {
@@ -380,7 +403,7 @@ void CoachWindow::ShowLastBooking() {
         SetText(lastBest_, QString());
         return;
     }
-    if (std::round(*cost * 10) == 0) {
+    if (*cost < kTie) {
         SetText(lastCost_, tr("Cost against the best choice: 0.0, it was the best"));
         SetText(lastBest_, QString());
         return;

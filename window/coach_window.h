@@ -60,7 +60,7 @@ private:
     void ShowLastBooking();
     void ShowDice(const strategy::DiceCounts& dice, bool held);
     void SetText(QLabel* label, const QString& text);
-    void FitWidth();
+    void FitSize();
 
     const GameState& state_;
     CoachTracker& tracker_;

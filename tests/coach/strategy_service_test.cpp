@@ -72,16 +72,17 @@ TEST(StrategyServiceTest, AnotherRuleSetCancelsTheComputationUnderWay) {
     service.Request(RuleSet::Swedish);
     EXPECT_TRUE(service.Preparing(RuleSet::Swedish));
     service.Request(RuleSet::American);
+    const qsizetype reportsBefore = progress.count();
     EXPECT_FALSE(service.Preparing(RuleSet::Swedish));
     EXPECT_TRUE(service.Preparing(RuleSet::American));
     QTRY_VERIFY_WITH_TIMEOUT(service.TableReady(RuleSet::American) && !service.Preparing(RuleSet::American),
                              kTableTimeoutMs);
     QTest::qWait(20);
-    // Progress after the switch is the American computation's only.
-    for (const QList<QVariant>& report : progress) {
-        if (report.front().value<RuleSet>() == RuleSet::Swedish) continue;
-        EXPECT_EQ(report.front().value<RuleSet>(), RuleSet::American);
-    }
+    // Nothing of the cancelled computation reaches the window after the switch, not even the
+    // reports it had already sent.
+    for (qsizetype i = reportsBefore; i < progress.count(); ++i)
+        EXPECT_EQ(progress[i].front().value<RuleSet>(), RuleSet::American) << "report " << i;
+    EXPECT_TRUE(reportsBefore == 0) << "reports arrive only through the event loop";
     bool american = false;
     for (const QList<QVariant>& report : prepared)
         american = american || report.front().value<RuleSet>() == RuleSet::American;
