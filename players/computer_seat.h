@@ -8,9 +8,10 @@
 //   Good    the best choice, except that each decision (one per throw) takes the second best
 //           with probability kGoodSlipChance, drawn from the seat's own seeded source.
 //   Easy    a plain rule: while throws are left keep every die of the most common face (ties:
-//           the higher face) and throw the rest; then book the free cell that scores most now
-//           (ties: the first on the card), and when every free cell scores 0, scratch the one
-//           whose loss the engine rates cheapest.
+//           the higher face) and throw the rest (all dice alike: nothing to throw for); then
+//           book the free cell that scores most now (ties: the first in Category order, column
+//           1 first), and when every free cell scores 0, scratch the one whose loss the engine
+//           rates cheapest (the first booking in its answer).
 // A choice to keep every die and throw again is never made: it cannot be worth more than the
 // best booking or keep, and a person would not play it.
 

@@ -5,10 +5,10 @@
 // writes the game state itself.
 //
 // Each step waits for the pause first: the turn's first throw too, so that a person can still
-// take back the booking that handed the turn over. The holds and releases that follow a decision
-// come at half the pause. While a modal dialog is open no step is made; the computer goes on
-// when it is closed. While the table of the rule set in force is not ready, the computer asks
-// for it and waits, with a note that shows the progress; the window stays usable.
+// take back the booking that handed the turn over, and the first hold after a throw, so that the
+// dice can be seen; a step after a hold or release comes at half the pause. While a modal dialog
+// is open no step is made; the computer goes on when it is closed. While the table of the rule set in force is not
+// ready, the computer asks for it and waits, with a note that shows the progress; the window stays usable.
 
 #include <QObject>
 #include <QPointer>
