@@ -83,6 +83,8 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     setAccessibleName(tr("Coach"));
     // A window does not take its parent's font by itself.
     setAttribute(Qt::WA_WindowPropagation);
+    // Shown, it leaves the keyboard with the card: Enter, Del and the menu keys stay the card's.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (parent != nullptr) setFont(parent->font());
 
     auto* layout = new QVBoxLayout(this);
