@@ -64,6 +64,13 @@ QString PlayerName(const GameState& state, int player) {
     return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
 }
 
+// A name as wide as about fourteen letters at most: a name may have 35, and the coach keeps its
+// width.
+QString ShortName(const QString& name, const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.elidedText(name, Qt::ElideRight, metrics.horizontalAdvance(QLatin1Char('x')) * 14);
+}
+
 }  // namespace
 
 CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, StrategyService& service, QWidget* parent)
@@ -76,6 +83,8 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     setAccessibleName(tr("Coach"));
     // A window does not take its parent's font by itself.
     setAttribute(Qt::WA_WindowPropagation);
+    // Shown, it leaves the keyboard with the card: Enter, Del and the menu keys stay the card's.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (parent != nullptr) setFont(parent->font());
 
     auto* layout = new QVBoxLayout(this);
@@ -204,9 +213,11 @@ void CoachWindow::FitSize() {
     // shown, so that the window keeps its size from one throw to the next and its place beside
     // the other windows.
     const QFontMetrics metrics(font());
-    const int widest = metrics.horizontalAdvance(tr("Book Small Straight in column 3 for 60")) +
+    const int choice = metrics.horizontalAdvance(tr("Book Small Straight in column 3 for 60")) +
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
-    advice_->setMinimumSize(std::max(widest, 6 * 30), 0);
+    const int progress =
+        metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RuleSetName(RuleSet::American)));
+    advice_->setMinimumSize(std::max({choice, progress, 6 * 30}), 0);
     std::vector<QLabel*> lines{situation_, best_, expected_, lastBooking_, lastCost_, lastBest_};
     for (std::size_t i = 0; i < kShownAlternatives; ++i) {
         lines.push_back(others_[i]);
@@ -250,14 +261,15 @@ QString CoachWindow::ChoiceText(const strategy::Choice& choice, int columns) {
 
 void CoachWindow::ShowProgress(RuleSet rules, double fraction, double secondsLeft) {
     if (rules != state_.ActiveRules || service_.TableReady(rules)) return;
-    const QString name = RuleSetName(rules);
-    const QString text =
-        secondsLeft < 0
-            ? tr("Preparing the coach for %1…").arg(name)
-            : tr("Preparing the coach for %1: about %2 s left").arg(name).arg(static_cast<int>(std::ceil(secondsLeft)));
+    const QString text = tr("Preparing the coach for %1…").arg(RuleSetName(rules));
+    const int percent = static_cast<int>(std::lround(fraction * 100));
+    // The bar carries the estimate; QProgressBar replaces "%p" with the percentage.
+    const QString left =
+        secondsLeft < 0 ? QString() : tr("about %1 s left").arg(static_cast<int>(std::ceil(secondsLeft)));
     SetText(progressText_, text);
-    progress_->setValue(static_cast<int>(std::lround(fraction * 100)));
-    progress_->setAccessibleName(text);
+    progress_->setValue(percent);
+    progress_->setFormat(left.isEmpty() ? QStringLiteral("%p%") : QStringLiteral("%p%, ") + left);
+    progress_->setAccessibleName(left.isEmpty() ? text : text + QStringLiteral(" ") + left);
     progress_->show();
 }
 
@@ -266,7 +278,7 @@ void CoachWindow::Refresh() {
     apply_->setEnabled(false);
     const RuleSet rules = state_.ActiveRules;
     SetText(player_, state_.PlayerCount > 1 && !state_.GameOver
-                         ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer))
+                         ? tr("Advice for %1").arg(ShortName(PlayerName(state_, state_.CurrentPlayer), font()))
                          : QString());
     if (!service_.TableReady(rules)) {
         const bool shown = progress_->isVisible() && progressText_->text().contains(RuleSetName(rules));
@@ -394,9 +406,10 @@ void CoachWindow::ShowLastBooking() {
     const QString what = columns > 1
                              ? tr("%1 in column %2 for %3").arg(caption).arg(booking.cell.column).arg(booking.points)
                              : tr("%1 for %2").arg(caption).arg(booking.points);
-    SetText(lastBooking_, state_.PlayerCount > 1
-                              ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player), what)
-                              : tr("Last booking: %1").arg(what));
+    SetText(lastBooking_,
+            state_.PlayerCount > 1
+                ? tr("Last booking, %1: %2").arg(ShortName(PlayerName(state_, booking.player), font()), what)
+                : tr("Last booking: %1").arg(what));
     const std::optional<double> cost = tracker_.CostOfBooking(index, service_.Engine());
     if (!cost) {
         SetText(lastCost_, tr("Its throw was not seen, so its cost is not known."));
@@ -419,8 +432,6 @@ void CoachWindow::ShowSummary() {
     const strategy::Engine& engine = service_.Engine();
     const double start = engine.StartValue(state_.ActiveRules);
     SetText(summaryHeading_, tr("The game is over"));
-    const QFontMetrics metrics(font());
-    const int nameWidth = metrics.horizontalAdvance(QLatin1Char('x')) * 14;
     for (int p = 1; p <= kMaxPlayers; ++p) {
         const auto& row = summaryCells_[static_cast<std::size_t>(p)];
         const bool playing = p <= state_.PlayerCount;
@@ -430,7 +441,7 @@ void CoachWindow::ShowSummary() {
         const int total = FinalTotal(state_, p);
         const double luck = total - start + givenAway;
         const QString name = PlayerName(state_, p);
-        row[0]->setText(metrics.elidedText(name, Qt::ElideRight, nameWidth));
+        row[0]->setText(ShortName(name, font()));
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
         row[3]->setText(Signed(luck));

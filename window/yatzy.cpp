@@ -607,9 +607,13 @@ void TForm1::ShowCoach() {
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
     const bool placed = coach_->isVisible();
+    const bool active = isActiveWindow();
     coach_->Refresh();
     coach_->show();
     if (!placed) PlaceCoach();
+    // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
+    // it to the new window.
+    if (active) activateWindow();
 }
 
 void TForm1::PlaceCoach() {
@@ -639,6 +643,8 @@ void TForm1::NoteGameChange() {
 void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
     if (ComputerTurn()) return;  // the dice are the computer's to hold
     for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
+    // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
+    activateWindow();
 }
 
 void TForm1::PlayerSettingsClick() {

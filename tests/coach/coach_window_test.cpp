@@ -88,6 +88,8 @@ TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
     ASSERT_NE(Coach(), nullptr);
     EXPECT_TRUE(Coach()->isVisible());
     EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the coach took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=1\n[Sounds]\nSound1=/x/a.wav\n");
 
     Key(Qt::Key_F4);
