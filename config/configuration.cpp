@@ -21,6 +21,7 @@ constexpr std::string_view kSettings = "Settings";
 constexpr std::string_view kSoundKey = "Sound";
 constexpr std::string_view kHintsKey = "Hints";
 constexpr std::string_view kRulesKey = "Rules";
+constexpr std::string_view kCoachKey = "Coach";
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -59,6 +60,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     const IniSnapshot ini = file_.Snapshot(sections);
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
+    state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
     // Any other number would index the rule-set tables out of range.
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
@@ -121,6 +123,8 @@ void Configuration::SaveHighScores(GameState& state) {
 void Configuration::TableCleared(RuleSet rules) { cleared_[static_cast<std::size_t>(rules)] = true; }
 
 void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKey, on ? 1 : 0); }
+
+void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKey, on ? 1 : 0); }
 
 void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));

@@ -1,6 +1,7 @@
 #include "dialogs/players_set.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,17 @@ constexpr int kRadioWidth = 33;
 // The height of the dialogs' check box: the button stands centred on its name box.
 constexpr int kRadioHeight = 17;
 constexpr int kMaxNameLength = 35;
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+
+// The designed geometry; the seats' kinds stand to the right of the name boxes, and the box, the
+// dialog and the buttons grow by what they take, with the designed margins.
+constexpr int kEditLeft = 48;
+constexpr int kEditWidth = 177;
+constexpr int kBoxLeft = 2;
+constexpr int kBoxRightMargin = 14;    // from the name boxes' right edge to the box's
+constexpr int kDialogRightMargin = 3;  // from the box's right edge to the dialog's
+constexpr int kGap = 8;                // between a name box and its kind
+constexpr int kMinKindWidth = 120;
 
 }  // namespace
 
@@ -27,14 +39,12 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
       state_(state) {
     setObjectName(QStringLiteral("PlayerSettings"));
     setWindowTitle(tr("Player Settings"));
-    setFixedSize(244, 239);
     // Its designed place on the screen rather than centred; move() also keeps QDialog from
     // centring it over the main window.
     move(345, 234);
 
     PlayerSettingsBox = new QGroupBox(tr("Number of Players"), this);
     PlayerSettingsBox->setObjectName(QStringLiteral("PlayerSettingsBox"));
-    PlayerSettingsBox->setGeometry(2, 4, 239, 205);
 
     Label1 = new QLabel(tr("Player Names"), PlayerSettingsBox);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -56,13 +66,38 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
     for (int i = 0; i < kMaxPlayers; ++i) {
         auto* edit = new QLineEdit(PlayerSettingsBox);
         edit->setObjectName(QStringLiteral("Edit") + QString::number(i + 1));
-        edit->setGeometry(48, kEditTops[i], 177, 24);
+        edit->setGeometry(kEditLeft, kEditTops[i], kEditWidth, 24);
         edit->setMaxLength(kMaxNameLength);
         edit->setAccessibleName(tr("Name of player %1").arg(i + 1));
         edit->setVisible(i == 0);
         *edits[i] = edit;
         edits_[i] = edit;
     }
+    QComboBox** kinds[kMaxPlayers] = {&Kind1, &Kind2, &Kind3, &Kind4, &Kind5, &Kind6};
+    const int kindLeft = kEditLeft + kEditWidth + kGap;
+    int kindWidth = kMinKindWidth;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        auto* kind = new QComboBox(PlayerSettingsBox);
+        kind->setObjectName(QStringLiteral("Kind") + QString::number(i + 1));
+        for (SeatKind k : kKinds) kind->addItem(KindCaption(k), static_cast<int>(k));
+        kind->setAccessibleName(tr("Who plays seat %1").arg(i + 1));
+        kind->setVisible(i == 0);
+        kindWidth = std::max(kindWidth, kind->sizeHint().width());
+        *kinds[i] = kind;
+        kinds_[i] = kind;
+    }
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        kinds_[i]->setGeometry(kindLeft, kEditTops[i], kindWidth, 24);
+        // Tab goes along a row: a seat's name, then its kind, then the next seat's name.
+        QWidget::setTabOrder(edits_[i], kinds_[i]);
+        if (i + 1 < kMaxPlayers) QWidget::setTabOrder(kinds_[i], edits_[i + 1]);
+    }
+    KindLabel = new QLabel(tr("Played by"), PlayerSettingsBox);
+    KindLabel->setObjectName(QStringLiteral("KindLabel"));
+    KindLabel->setGeometry(kindLeft, 18, std::max(86, KindLabel->sizeHint().width()), 16);
+    const int boxWidth = kindLeft + kindWidth + kBoxRightMargin;
+    PlayerSettingsBox->setGeometry(kBoxLeft, 4, boxWidth, 205);
+    setFixedSize(kBoxLeft + boxWidth + kDialogRightMargin, 239);
     RadioButton1->setChecked(true);
     // toggled rather than clicked: arrow keys move the selection inside the group too.
     connect(radios_, &QButtonGroup::idToggled, this, [this](int number, bool checked) {
@@ -71,23 +106,58 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
 
     OK = new QPushButton(tr("OK"), this);
     OK->setObjectName(QStringLiteral("OK"));
-    OK->setGeometry(88, 213, 73, 24);
+    // Right-aligned under the box, as designed (Cancel's right edge is the box's).
+    const int cancelLeft = kBoxLeft + boxWidth - 73;
+    OK->setGeometry(cancelLeft - 80, 213, 73, 24);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, &TPlayerSettings::OKClick);
 
     Cancel = new QPushButton(tr("Cancel"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
-    Cancel->setGeometry(168, 213, 73, 24);
+    Cancel->setGeometry(cancelLeft, 213, 73, 24);
     connect(Cancel, &QPushButton::clicked, this, &TPlayerSettings::CancelClick);
 }
 
+QString TPlayerSettings::KindCaption(SeatKind kind) {
+    switch (kind) {
+        case SeatKind::Person:
+            return tr("Person");
+        case SeatKind::Easy:
+            return tr("Computer (easy)");
+        case SeatKind::Good:
+            return tr("Computer (good)");
+        case SeatKind::Expert:
+            return tr("Computer (expert)");
+    }
+    return {};
+}
+
+QString TPlayerSettings::SeatLabel(const QString& name, SeatKind kind) {
+    if (!IsComputer(kind)) return name;
+    if (name.isEmpty()) return KindCaption(kind);
+    switch (kind) {
+        case SeatKind::Easy:
+            return tr("%1 (easy)").arg(name);
+        case SeatKind::Good:
+            return tr("%1 (good)").arg(name);
+        default:
+            return tr("%1 (expert)").arg(name);
+    }
+}
+
 void TPlayerSettings::RadioClick(int number) {
-    for (int i = 0; i < kMaxPlayers; ++i) edits_[i]->setVisible(i < number);
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        edits_[i]->setVisible(i < number);
+        kinds_[i]->setVisible(i < number);
+    }
 }
 
 void TPlayerSettings::OKClick() {
     // Hidden boxes too, so that names above the count come back when the count goes up again.
-    for (int i = 0; i < kMaxPlayers; ++i) state_.PlayerName[i + 1] = edits_[i]->text().toStdString();
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        state_.PlayerName[i + 1] = edits_[i]->text().toStdString();
+        state_.Seats[i + 1] = static_cast<SeatKind>(kinds_[i]->currentData().toInt());
+    }
     state_.PlayerCount = radios_->checkedId();
     accept();
 }

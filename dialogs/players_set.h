@@ -1,13 +1,15 @@
 #pragma once
-// TPlayerSettings, the player setup dialog: the number of players and their six names. Made once
-// and reused, and it has no show handler: every opening finds the controls as the last use left
-// them, Cancel included, so a selection or a name typed before a Cancel is offered again.
+// TPlayerSettings, the player setup dialog: the number of players, their six names and who plays
+// each seat (a person, or the computer at one of three strengths). Made once and reused, and it
+// has no show handler: every opening finds the controls as the last use left them, Cancel
+// included, so a selection, a name or a seat's kind chosen before a Cancel is offered again.
 
 #include <QDialog>
 
 #include "game/game_state.h"
 
 class QButtonGroup;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,16 +22,25 @@ class TPlayerSettings : public QDialog {
     Q_OBJECT
 public:
     // `state` must outlive the dialog. Run it with exec(): OK (Accepted) stores the six names in
-    // PlayerName and the selected number in PlayerCount; Cancel, Escape and the close box
-    // (Rejected) change nothing in `state`. Starting a new game and showing or closing the
-    // players' window are the caller's, who compares PlayerCount before and after.
+    // PlayerName, the six seats' kinds in Seats and the selected number in PlayerCount; Cancel,
+    // Escape and the close box (Rejected) change nothing in `state`. Starting a new game and
+    // showing or closing the players' window are the caller's, who compares PlayerCount and the
+    // seats in play before and after.
     explicit TPlayerSettings(GameState& state, QWidget* parent = nullptr);
+
+    // "Person", "Computer (easy)", "Computer (good)", "Computer (expert)": the choices of a seat.
+    static QString KindCaption(SeatKind kind);
+    // How the players' score window names a seat: a person by the name alone; a computer by its
+    // name and its strength in brackets, "Anna (expert)", or "Computer (expert)" without a name.
+    static QString SeatLabel(const QString& name, SeatKind kind);
 
     // The controls, by their names; index i of the arrays is number i + 1.
     QGroupBox* PlayerSettingsBox;
     QLabel* Label1;
     QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
+    QLabel* KindLabel;  // heading over the seats' kinds
+    QComboBox *Kind1, *Kind2, *Kind3, *Kind4, *Kind5, *Kind6;
     QPushButton* OK;
     QPushButton* Cancel;
 
@@ -41,6 +52,7 @@ private:
     GameState& state_;
     QButtonGroup* radios_;
     QLineEdit* edits_[kMaxPlayers];
+    QComboBox* kinds_[kMaxPlayers];
 };
 
 }  // namespace velkaro

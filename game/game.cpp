@@ -173,7 +173,7 @@ void Game::StartTurn() {
     display_.EnableDice(false);
     s.ThrowsLeft[s.CurrentPlayer] = kThrowsPerTurn;
     display_.EnableThrow(true);
-    display_.EnableUndo(s.LastBooked > 0);
+    display_.EnableUndo(CanUndo());
     s.Thrown = false;
     display_.ClearHints();
     ShowCard();
@@ -226,6 +226,7 @@ void Game::CheckGameEnd() {
     display_.EnableThrow(false);
     s.ThrowsLeft[p] = 0;
     if (rules == RuleSet::Triple) s.CardTotal[p] = s.TripleGrandTotal[p];
+    if (IsComputer(s.Seats[p])) return;  // the tables record people's games
 
     if (!BeatsTable(s, rules, s.CardTotal[p])) {
         display_.ShowNoHighScore();

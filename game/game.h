@@ -33,9 +33,12 @@ public:
     // category is on the card, and column is 1 unless Triple (then 1..3).
     bool BookCategory(Category category, int column);
 
-    // Takes the last booking back; does nothing when there is none (LastBooked 0).
+    // Takes the last booking back; does nothing when there is none (LastBooked 0) or when a
+    // computer seat made it.
     void UndoLastBooking();
-    bool CanUndo() const { return state_.LastBooked > 0 && !state_.GameOver; }
+    bool CanUndo() const {
+        return state_.LastBooked > 0 && !state_.GameOver && !IsComputer(state_.Seats[state_.BookingPlayer()]);
+    }
 
     // The table side of the high-score dialog's Clear (after the player said Yes): the table of
     // ActiveRules becomes ten entries "Morvane Design", today, 0.
@@ -44,6 +47,8 @@ public:
     // The turn flow; public for the window's own calls and for tests.
     void EndTurn();
     void StartTurn();
+    // A completed card of a computer seat ends its game as a person's does, but is never tested
+    // against the high-score table: no sound, no name entry, no message.
     void CheckGameEnd();
 
     // The players' window contents after copying Triple grand totals into CardTotal.

@@ -18,4 +18,9 @@ std::int32_t GameState::CellPoints(Category category, int column, int player) co
     return column == 1 ? Points[category][player] : 0;
 }
 
+int GameState::BookingPlayer() const {
+    if (PlayerCount < 2) return CurrentPlayer;
+    return CurrentPlayer == 1 ? PlayerCount : CurrentPlayer - 1;
+}
+
 }  // namespace velkaro

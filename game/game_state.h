@@ -29,15 +29,24 @@ using PerColumn = CheckedArray<T, 1, kTripleColumns, Name>;
 template <typename T, TableName Name>
 using PerSoundEvent = CheckedArray<T, 1, 5, Name>;
 
+// Who plays a seat: a person, or the computer at one of three strengths. The game itself only
+// tells people from computers: a computer's bookings cannot be undone and its total never
+// enters the high-score tables. How a computer chooses its moves is players/'s business.
+enum class SeatKind : std::int32_t { Person = 0, Easy, Good, Expert };
+
+inline bool IsComputer(SeatKind kind) { return kind != SeatKind::Person; }
+
 struct GameState {
     // Settings and players: survive new games.
     RuleSet ActiveRules = RuleSet::American;
     bool SoundOn = true;
     bool HintsOn = true;
+    bool CoachOn = false;  // the window's coach; the game operations ignore it
     PerSoundEvent<std::string, "SoundFile"> SoundFile;
     std::string ProgramDir;  // the program's directory, with a trailing separator
     std::int32_t PlayerCount = 1;
     PerPlayer<std::string, "PlayerName"> PlayerName;
+    PerPlayer<SeatKind, "Seats"> Seats;  // every seat a person unless the player setup says otherwise
 
     // High-score tables, [rank][rule set]; rank 1 is the best.
     PerRank<PerRuleSet<std::int32_t, "HighScorePoints">, "HighScorePoints"> HighScorePoints;
@@ -49,7 +58,7 @@ struct GameState {
     std::int32_t CurrentPlayer = 1;
     bool GameOver = false;
     PerPlayer<PerCategory<bool, "CategoryFree">, "CategoryFree"> CategoryFree;  // [player][category]
-    PerCategory<PerPlayer<std::int32_t, "Points">, "Points"> Points;              // [category][player]
+    PerCategory<PerPlayer<std::int32_t, "Points">, "Points"> Points;            // [category][player]
     PerPlayer<std::int32_t, "UpperSum"> UpperSum;
     PerPlayer<std::int32_t, "BonusPoints"> BonusPoints;
     PerPlayer<std::int32_t, "CardTotal"> CardTotal;
@@ -72,6 +81,9 @@ struct GameState {
     // Shorthands for the state of one cell. `column` is 1 outside Triple.
     bool CellFree(Category category, int column, int player) const;
     std::int32_t CellPoints(Category category, int column, int player) const;
+    // The seat whose booking LastBooked names: the one before CurrentPlayer, since the booking
+    // passed the turn (CurrentPlayer itself with one player).
+    int BookingPlayer() const;
 };
 
 }  // namespace velkaro

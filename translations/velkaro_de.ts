@@ -277,6 +277,200 @@
     </message>
 </context>
 <context>
+    <name>velkaro::CoachWindow</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>Coach</source>
+        <translation>Coach</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Holds the dice of the best choice</source>
+        <translation>Hält die Würfel der besten Wahl</translation>
+    </message>
+    <message>
+        <source>Next best choices:</source>
+        <translation>Nächstbeste Möglichkeiten:</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>At start</source>
+        <translation>Zu Beginn</translation>
+    </message>
+    <message>
+        <source>Given away</source>
+        <translation>Verschenkt</translation>
+    </message>
+    <message>
+        <source>Luck</source>
+        <translation>Glück</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>The coach has no advice for %1.</source>
+        <translation>Der Coach hat keinen Rat für %1.</translation>
+    </message>
+    <message>
+        <source>Book Small Straight in column 3 for 60</source>
+        <translation>Trage 60 bei Kleine Straße in Spalte 3 ein</translation>
+    </message>
+    <message>
+        <source>Preparing the coach for %1…</source>
+        <translation>Der Coach wird für %1 vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Throw all dice</source>
+        <translation>Alle Würfel werfen</translation>
+    </message>
+    <message>
+        <source>Hold %1 and throw</source>
+        <translation>%1 halten und würfeln</translation>
+    </message>
+    <message>
+        <source>Book %1 in column %2 for %3</source>
+        <translation>Trage %3 bei %1 in Spalte %2 ein</translation>
+    </message>
+    <message>
+        <source>Book %1 for %2</source>
+        <translation>Trage %2 bei %1 ein</translation>
+    </message>
+    <message>
+        <source>about %1 s left</source>
+        <translation>noch etwa %1 s</translation>
+    </message>
+    <message>
+        <source>Advice for %1</source>
+        <translation>Rat für %1</translation>
+    </message>
+    <message>
+        <source>The game goes on meanwhile.</source>
+        <translation>Das Spiel geht währenddessen weiter.</translation>
+    </message>
+    <message>
+        <source>Hold %1</source>
+        <translation>%1 halten</translation>
+    </message>
+    <message>
+        <source>Die shows %1</source>
+        <translation>Würfel zeigt %1</translation>
+    </message>
+    <message>
+        <source>Before the first throw</source>
+        <translation>Vor dem ersten Wurf</translation>
+    </message>
+    <message>
+        <source>Expected final total from here: %1</source>
+        <translation>Erwartete Endsumme von hier: %1</translation>
+    </message>
+    <message>
+        <source>No throws left</source>
+        <translation>Keine Würfe mehr</translation>
+    </message>
+    <message>
+        <source>1 throw left</source>
+        <translation>Noch 1 Wurf</translation>
+    </message>
+    <message>
+        <source>%1 throws left</source>
+        <translation>Noch %1 Würfe</translation>
+    </message>
+    <message>
+        <source>Expected final total: %1</source>
+        <translation>Erwartete Endsumme: %1</translation>
+    </message>
+    <message>
+        <source>%1 gives away %2</source>
+        <translation>%1 verschenkt %2</translation>
+    </message>
+    <message>
+        <source>%1 in column %2 for %3</source>
+        <translation>%1 in Spalte %2: %3 Punkte</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1: %2 Punkte</translation>
+    </message>
+    <message>
+        <source>Last booking, %1: %2</source>
+        <translation>Letzter Eintrag, %1: %2</translation>
+    </message>
+    <message>
+        <source>Last booking: %1</source>
+        <translation>Letzter Eintrag: %1</translation>
+    </message>
+    <message>
+        <source>Its throw was not seen, so its cost is not known.</source>
+        <translation>Der Wurf wurde nicht gesehen, die Kosten sind daher unbekannt.</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: 0.0, it was the best</source>
+        <translation>Kosten gegenüber der besten Wahl: 0.0, es war die beste</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: %1</source>
+        <translation>Kosten gegenüber der besten Wahl: %1</translation>
+    </message>
+    <message>
+        <source>The best was: %1</source>
+        <translation>Am besten war: %1</translation>
+    </message>
+    <message>
+        <source>The game is over</source>
+        <translation>Das Spiel ist zu Ende</translation>
+    </message>
+    <message>
+        <source>%1: expected %2 at the start, the choices gave away %3, the luck of the dice %4, total %5</source>
+        <translation>%1: erwartet %2 zu Beginn, die Entscheidungen verschenkten %3, das Würfelglück %4, gesamt %5</translation>
+    </message>
+    <message>
+        <source>Luck: the total minus the expectation at the start, plus what the choices gave away.</source>
+        <translation>Glück: die Summe minus der Erwartung zu Beginn, plus was die Entscheidungen verschenkt haben.</translation>
+    </message>
+    <message>
+        <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
+        <translation>Einige Einträge wurden gemacht, bevor der Coach ihren Wurf sah; sie zählen, als hätten sie nichts verschenkt.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ComputerNote</name>
+    <message>
+        <source>Computer player</source>
+        <translation>Computerspieler</translation>
+    </message>
+    <message>
+        <source>The computer is working out how to play %1. It plays as soon as it is ready; this happens once, later games start at once.</source>
+        <translation>Der Computer ermittelt, wie %1 zu spielen ist. Er spielt, sobald er fertig ist; das geschieht einmal, spätere Spiele beginnen sofort.</translation>
+    </message>
+    <message>
+        <source>Preparing the computer&apos;s play for %1</source>
+        <translation>Das Spiel des Computers für %1 wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>The computer could not work out how to play %1, and does not play. It tries again with the next new game.</source>
+        <translation>Der Computer konnte nicht ermitteln, wie %1 zu spielen ist, und spielt nicht. Er versucht es beim nächsten neuen Spiel erneut.</translation>
+    </message>
+    <message>
+        <source>Estimating the time left...</source>
+        <translation>Restzeit wird geschätzt...</translation>
+    </message>
+    <message>
+        <source>About %1 s left</source>
+        <translation>Noch etwa %1 s</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::HelpViewer</name>
     <message>
         <source>Velkaro Help</source>
@@ -378,6 +572,22 @@ Released: 24th November 97</source>
         <translation>Velkaro 2.2
 Veröffentlicht: 24. November 97</translation>
     </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Das Spiel ist zu Ende.</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Coach</source>
+        <translation>&amp;Coach</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -446,6 +656,42 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Who plays seat %1</source>
+        <translation>Wer spielt Platz %1</translation>
+    </message>
+    <message>
+        <source>Played by</source>
+        <translation>Gespielt von</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Mensch</translation>
+    </message>
+    <message>
+        <source>Computer (easy)</source>
+        <translation>Computer (leicht)</translation>
+    </message>
+    <message>
+        <source>Computer (good)</source>
+        <translation>Computer (gut)</translation>
+    </message>
+    <message>
+        <source>Computer (expert)</source>
+        <translation>Computer (Experte)</translation>
+    </message>
+    <message>
+        <source>%1 (easy)</source>
+        <translation>%1 (leicht)</translation>
+    </message>
+    <message>
+        <source>%1 (good)</source>
+        <translation>%1 (gut)</translation>
+    </message>
+    <message>
+        <source>%1 (expert)</source>
+        <translation>%1 (Experte)</translation>
     </message>
 </context>
 <context>

@@ -277,6 +277,200 @@
     </message>
 </context>
 <context>
+    <name>velkaro::CoachWindow</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>Coach</source>
+        <translation>Coach</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Använd</translation>
+    </message>
+    <message>
+        <source>Holds the dice of the best choice</source>
+        <translation>Sparar tärningarna för det bästa valet</translation>
+    </message>
+    <message>
+        <source>Next best choices:</source>
+        <translation>Näst bästa val:</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Spelare</translation>
+    </message>
+    <message>
+        <source>At start</source>
+        <translation>Vid start</translation>
+    </message>
+    <message>
+        <source>Given away</source>
+        <translation>Bortgivet</translation>
+    </message>
+    <message>
+        <source>Luck</source>
+        <translation>Tur</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totalt</translation>
+    </message>
+    <message>
+        <source>The coach has no advice for %1.</source>
+        <translation>Coachen har inga råd för %1.</translation>
+    </message>
+    <message>
+        <source>Book Small Straight in column 3 for 60</source>
+        <translation>Skriv 60 i Liten stege, kolumn 3</translation>
+    </message>
+    <message>
+        <source>Preparing the coach for %1…</source>
+        <translation>Förbereder coachen för %1…</translation>
+    </message>
+    <message>
+        <source>Throw all dice</source>
+        <translation>Kasta alla tärningar</translation>
+    </message>
+    <message>
+        <source>Hold %1 and throw</source>
+        <translation>Spara %1 och kasta</translation>
+    </message>
+    <message>
+        <source>Book %1 in column %2 for %3</source>
+        <translation>Skriv %3 i %1, kolumn %2</translation>
+    </message>
+    <message>
+        <source>Book %1 for %2</source>
+        <translation>Skriv %2 i %1</translation>
+    </message>
+    <message>
+        <source>about %1 s left</source>
+        <translation>ungefär %1 s kvar</translation>
+    </message>
+    <message>
+        <source>Advice for %1</source>
+        <translation>Råd för %1</translation>
+    </message>
+    <message>
+        <source>The game goes on meanwhile.</source>
+        <translation>Spelet fortsätter under tiden.</translation>
+    </message>
+    <message>
+        <source>Hold %1</source>
+        <translation>Spara %1</translation>
+    </message>
+    <message>
+        <source>Die shows %1</source>
+        <translation>Tärningen visar %1</translation>
+    </message>
+    <message>
+        <source>Before the first throw</source>
+        <translation>Före första kastet</translation>
+    </message>
+    <message>
+        <source>Expected final total from here: %1</source>
+        <translation>Väntad slutsumma härifrån: %1</translation>
+    </message>
+    <message>
+        <source>No throws left</source>
+        <translation>Inga kast kvar</translation>
+    </message>
+    <message>
+        <source>1 throw left</source>
+        <translation>1 kast kvar</translation>
+    </message>
+    <message>
+        <source>%1 throws left</source>
+        <translation>%1 kast kvar</translation>
+    </message>
+    <message>
+        <source>Expected final total: %1</source>
+        <translation>Väntad slutsumma: %1</translation>
+    </message>
+    <message>
+        <source>%1 gives away %2</source>
+        <translation>%1 ger bort %2</translation>
+    </message>
+    <message>
+        <source>%1 in column %2 for %3</source>
+        <translation>%1 i kolumn %2: %3 poäng</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1: %2 poäng</translation>
+    </message>
+    <message>
+        <source>Last booking, %1: %2</source>
+        <translation>Senaste införing, %1: %2</translation>
+    </message>
+    <message>
+        <source>Last booking: %1</source>
+        <translation>Senaste införing: %1</translation>
+    </message>
+    <message>
+        <source>Its throw was not seen, so its cost is not known.</source>
+        <translation>Kastet sågs inte, så vad det kostade är okänt.</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: 0.0, it was the best</source>
+        <translation>Kostnad mot det bästa valet: 0.0, det var det bästa</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: %1</source>
+        <translation>Kostnad mot det bästa valet: %1</translation>
+    </message>
+    <message>
+        <source>The best was: %1</source>
+        <translation>Det bästa var: %1</translation>
+    </message>
+    <message>
+        <source>The game is over</source>
+        <translation>Spelet är slut</translation>
+    </message>
+    <message>
+        <source>%1: expected %2 at the start, the choices gave away %3, the luck of the dice %4, total %5</source>
+        <translation>%1: väntat %2 vid start, valen gav bort %3, tärningarnas tur %4, totalt %5</translation>
+    </message>
+    <message>
+        <source>Luck: the total minus the expectation at the start, plus what the choices gave away.</source>
+        <translation>Tur: summan minus det väntade vid start, plus det som valen gav bort.</translation>
+    </message>
+    <message>
+        <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
+        <translation>Några införingar gjordes innan coachen såg kastet; de räknas som att de inte gav bort något.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ComputerNote</name>
+    <message>
+        <source>Computer player</source>
+        <translation>Datorspelare</translation>
+    </message>
+    <message>
+        <source>The computer is working out how to play %1. It plays as soon as it is ready; this happens once, later games start at once.</source>
+        <translation>Datorn räknar ut hur %1 ska spelas. Den spelar så snart den är klar; det sker en gång, senare spel börjar direkt.</translation>
+    </message>
+    <message>
+        <source>Preparing the computer&apos;s play for %1</source>
+        <translation>Förbereder datorns spel för %1</translation>
+    </message>
+    <message>
+        <source>The computer could not work out how to play %1, and does not play. It tries again with the next new game.</source>
+        <translation>Datorn kunde inte räkna ut hur %1 ska spelas och spelar inte. Den försöker igen vid nästa nya spel.</translation>
+    </message>
+    <message>
+        <source>Estimating the time left...</source>
+        <translation>Uppskattar återstående tid...</translation>
+    </message>
+    <message>
+        <source>About %1 s left</source>
+        <translation>Ungefär %1 s kvar</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::HelpViewer</name>
     <message>
         <source>Velkaro Help</source>
@@ -378,6 +572,22 @@ Released: 24th November 97</source>
         <translation>Velkaro 2.2
 Utgiven: 24 november 97</translation>
     </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Spelet är slut.</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Coach</source>
+        <translation>&amp;Coach</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -446,6 +656,42 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Cancel</source>
         <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Who plays seat %1</source>
+        <translation>Vem spelar plats %1</translation>
+    </message>
+    <message>
+        <source>Played by</source>
+        <translation>Spelas av</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Computer (easy)</source>
+        <translation>Dator (lätt)</translation>
+    </message>
+    <message>
+        <source>Computer (good)</source>
+        <translation>Dator (bra)</translation>
+    </message>
+    <message>
+        <source>Computer (expert)</source>
+        <translation>Dator (expert)</translation>
+    </message>
+    <message>
+        <source>%1 (easy)</source>
+        <translation>%1 (lätt)</translation>
+    </message>
+    <message>
+        <source>%1 (good)</source>
+        <translation>%1 (bra)</translation>
+    </message>
+    <message>
+        <source>%1 (expert)</source>
+        <translation>%1 (expert)</translation>
     </message>
 </context>
 <context>

@@ -27,11 +27,15 @@
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
+#include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
+#include "window/coach_window.h"
+#include "window/computer_player.h"
 #include "window/sound_player.h"
+#include "window/strategy_service.h"
 
 namespace velkaro {
 
@@ -213,11 +217,17 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
     ApplyLayout();
     if (!state_.SoundOn) Ljud->setChecked(false);
+    Coach->setChecked(state_.CoachOn);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
 
-TForm1::~TForm1() = default;
+// The coach goes before the engine it asks, and the engine before the state its workers never
+// touch; the engine's destructor cancels its computation and joins its thread.
+TForm1::~TForm1() {
+    delete coach_;
+    delete strategy_;
+}
 
 void TForm1::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
@@ -261,6 +271,8 @@ void TForm1::BuildMenu() {
     Ljud = item(options, "Ljud", QT_TR_NOOP("S&ound"), {}, &TForm1::LjudClick);
     Ljud->setCheckable(true);
     Ljud->setChecked(true);
+    Coach = item(options, "Coach", QT_TR_NOOP("&Coach"), Qt::Key_F4, &TForm1::CoachClick);
+    Coach->setCheckable(true);
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
@@ -299,8 +311,9 @@ void TForm1::BuildCard() {
             auto* cell = new ScoreCell(FromView(info.cell) + QLatin1String(kColumnSuffix[column - 1]), true, card);
             cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)],
                        column == 1 ? top : FixedColumnTop(row.category));
-            connect(cell, &ScoreCell::clicked, this,
-                    [this, click = row.click](QObject* sender) { (this->*click)(sender); });
+            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+                if (!ComputerTurn()) (this->*click)(sender);
+            });
             this->*member = cell;
         }
         QLabel* label = caption(FromView(info.label), CategoryCaption(row.category), false);
@@ -343,7 +356,9 @@ void TForm1::BuildCard() {
     for (int die = 1; die <= kMaxDice; ++die) {
         auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
         image->setAccessibleDescription(DieAccessibleDescription(die));
-        connect(image, &DieImage::clicked, this, &TForm1::DiceImageClick);
+        connect(image, &DieImage::clicked, this, [this](QObject* sender) {
+            if (!ComputerTurn()) DiceImageClick(sender);
+        });
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
 
@@ -353,7 +368,9 @@ void TForm1::BuildCard() {
     // Drawn as the default button. A main window has no default-button mechanism of its own, so
     // keyPressEvent presses it on Enter when another control has the focus.
     Throw->setDefault(true);
-    connect(Throw, &QPushButton::clicked, this, &TForm1::ThrowClick);
+    connect(Throw, &QPushButton::clicked, this, [this] {
+        if (!ComputerTurn()) ThrowClick();
+    });
 }
 
 void TForm1::ApplyLayout() {
@@ -406,6 +423,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     CentreOnScreen(this);
+    // After the first frame: the coach's engine is never part of the start-up.
+    if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -417,11 +436,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
-    // (in play, enabled, no modal dialog open), and once per press, as a click is.
+    // (in play, enabled, no modal dialog open, not the computer's turn), and once per press, as a
+    // click is.
     const int die = event->key() - Qt::Key_0;
     if (die >= 1 && die <= kMaxDice && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-        if (!event->isAutoRepeat() && die <= state_.DiceCount && image->isEnabled() &&
+        if (!event->isAutoRepeat() && die <= state_.DiceCount && image->isEnabled() && !ComputerTurn() &&
             QApplication::activeModalWidget() == nullptr)
             DiceImageClick(image);
         event->accept();
@@ -462,6 +482,7 @@ void TForm1::ShowCard(const CardView& card) {
         TripleTotal->setText(QString::fromStdString(*card.grandTotal));
         TripleTotal->setAccessibleName(SumAccessibleName(tr("Grand Total"), 1, 1, TripleTotal->text()));
     }
+    NoteGameChange();
 }
 
 void TForm1::ShowHints(const HintMarks& bold) {
@@ -482,32 +503,49 @@ void TForm1::ShowDie(int die, int picture) {
     image->SetPicture(cached);
     image->setAccessibleName(DieAccessibleName(die, picture));
     UpdateThrowName();
+    NoteGameChange();
 }
 
 void TForm1::EnableDice(bool enabled) {
     for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
+    NoteGameChange();
 }
 
 void TForm1::EnableThrow(bool enabled) {
     Throw->setEnabled(enabled);
     UpdateThrowName();
+    NoteGameChange();
 }
 
 void TForm1::UpdateThrowName() {
     Throw->setAccessibleName(ThrowAccessibleName(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver));
 }
 
-void TForm1::EnableUndo(bool enabled) { Undo->setEnabled(enabled); }
+void TForm1::EnableUndo(bool enabled) {
+    Undo->setEnabled(enabled);
+    NoteGameChange();
+}
 
 void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
 
-void TForm1::ShowPlayersWindow(const PlayersView& players) { PlayersWindow().ShowPlayers(players, frameGeometry()); }
+void TForm1::ShowPlayersWindow(const PlayersView& players) {
+    PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
+    NoteGameChange();
+}
 
 void TForm1::ClosePlayersWindow() {
     if (players_ != nullptr) players_->ClosePlayers();
 }
 
-void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(players); }
+void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(Labelled(players)); }
+
+PlayersView TForm1::Labelled(PlayersView players) const {
+    for (int k = 1; k <= kMaxPlayers; ++k) {
+        std::string& name = players.names[static_cast<std::size_t>(k - 1)];
+        name = TPlayerSettings::SeatLabel(QString::fromStdString(name), state_.Seats[k]).toStdString();
+    }
+    return players;
+}
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
     if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
@@ -530,7 +568,10 @@ void TForm1::ShowNoHighScore() { ShowMessage(this, tr("Sorry, no high score... B
 
 // --- Menu commands ---
 
-void TForm1::NyttspelClick() { game_.NewGame(); }
+void TForm1::NyttspelClick() {
+    game_.NewGame();
+    GameMoved();
+}
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
@@ -551,9 +592,13 @@ void TForm1::ReglerClick(QObject* sender) {
         ReportWriteError(error);
     }
     game_.NewGame();
+    GameMoved();
 }
 
-void TForm1::UndoClick() { game_.UndoLastBooking(); }
+void TForm1::UndoClick() {
+    game_.UndoLastBooking();
+    GameMoved();
+}
 
 void TForm1::Avsluta1Click() { close(); }
 
@@ -567,13 +612,85 @@ void TForm1::LjudClick() {
     }
 }
 
+void TForm1::CoachClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    state_.CoachOn = Coach->isChecked();
+    if (state_.CoachOn) {
+        ShowCoach();
+    } else if (coach_ != nullptr) {
+        coach_->hide();
+    }
+    try {
+        config_.StoreCoach(state_.CoachOn);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::ShowCoach() {
+    if (!state_.CoachOn) return;
+    if (coach_ == nullptr) {
+        coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
+        coach_->addAction(Coach);  // F4 also from the coach's own window
+        connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
+    }
+    const bool placed = coach_->isVisible();
+    const bool active = isActiveWindow();
+    coach_->Refresh();
+    coach_->show();
+    if (!placed) PlaceCoach();
+    // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
+    // it to the new window.
+    if (active) activateWindow();
+}
+
+void TForm1::PlaceCoach() {
+    const bool players = players_ != nullptr && players_->isVisible();
+    coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect());
+}
+
+void TForm1::NoteGameChange() {
+    coachTracker_.Observe(state_);
+    if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
+    coachRefreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            coachRefreshQueued_ = false;
+            if (coach_ == nullptr || !coach_->isVisible()) return;
+            coach_->Refresh();
+            // A new card size, or the players' window shown where the coach stands.
+            const QRect frame = coach_->frameGeometry();
+            const bool players = players_ != nullptr && players_->isVisible();
+            if (frame.intersects(frameGeometry()) || (players && frame.intersects(players_->frameGeometry())))
+                PlaceCoach();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
+    if (ComputerTurn()) return;  // the dice are the computer's to hold
+    for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
+    // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
+    activateWindow();
+}
+
 void TForm1::PlayerSettingsClick() {
     const int old = state_.PlayerCount;
+    const auto oldSeats = state_.Seats;
     ClosePlayersWindow();
     if (playerSettings_ == nullptr) playerSettings_ = new TPlayerSettings(state_, this);
     playerSettings_->exec();
     if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
-    if (state_.PlayerCount != old) game_.NewGame();
+    bool seatsChanged = false;
+    for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];
+    if (state_.PlayerCount != old || seatsChanged) game_.NewGame();
+    GameMoved();
+}
+
+StrategyService& TForm1::Strategy() {
+    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);
+    return *strategy_;
 }
 
 TPlayers& TForm1::PlayersWindow() {
@@ -621,7 +738,7 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
         for (int column = 1; column <= columns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member != nullptr && this->*member == sender) {
-                game_.BookCategory(category, column);
+                if (game_.BookCategory(category, column)) GameMoved();
                 return;
             }
         }
@@ -663,6 +780,66 @@ void TForm1::ThrowClick() {
     game_.ThrowDice();
     // With every die held no die is shown anew, and the throws left change all the same.
     UpdateThrowName();
+}
+
+// --- Computer seats ---
+
+bool TForm1::ComputerTurn() const { return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]); }
+
+bool TForm1::AnyComputerInPlay() const {
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        if (IsComputer(state_.Seats[p])) return true;
+    return false;
+}
+
+void TForm1::PlayComputerMove(const players::Move& move) {
+    switch (move.kind) {
+        case players::Move::Kind::Throw:
+            ThrowClick();
+            return;
+        case players::Move::Kind::ToggleHold:
+            VELKARO_CHECK(move.die >= 1 && move.die <= state_.DiceCount, "a computer holds a die in play");
+            DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(move.die - 1)]);
+            return;
+        case players::Move::Kind::Book: {
+            const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(move.cell.category)];
+            VELKARO_CHECK(move.cell.column >= 1 && move.cell.column <= kTripleColumns, "a computer books a column");
+            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(move.cell.column - 1)];
+            VELKARO_CHECK(member != nullptr, "a computer books a cell of the card");
+            (this->*row.click)(this->*member);
+            return;
+        }
+    }
+}
+
+void TForm1::SetComputerPause(std::chrono::milliseconds pause) {
+    computerPause_ = pause;
+    if (computer_) computer_->SetPause(pause);
+}
+
+void TForm1::GameMoved() {
+    if (!computer_ && AnyComputerInPlay()) {
+        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
+        computer_->SetPause(computerPause_);
+    }
+    if (computer_) computer_->Follow();
+    const bool ended = state_.GameOver && !overSeen_;
+    overSeen_ = state_.GameOver;
+    if (ended && AnyComputerInPlay()) ShowFinalTotals();
+}
+
+// The players' window closes at the end of a game; with the computer in play, the final totals
+// are what everyone waits for.
+void TForm1::ShowFinalTotals() {
+    const PlayersView players = Labelled(game_.PlayersContents());
+    QString text = tr("The game is over.") + QLatin1Char('\n');
+    for (int p = 1; p <= state_.PlayerCount; ++p) {
+        const auto k = static_cast<std::size_t>(p - 1);
+        QString name = QString::fromStdString(players.names[k]);
+        if (name.isEmpty()) name = tr("Player %1").arg(p);
+        text += QLatin1Char('\n') + tr("%1: %2").arg(name, QString::fromStdString(players.totals[k]));
+    }
+    ShowMessage(this, text);
 }
 
 }  // namespace velkaro

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "config/configuration.h"
@@ -14,6 +15,8 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/services.h"
+#include "strategy/strategy.h"
+#include "window/coach_tracker.h"
 
 class QAction;
 class QActionGroup;
@@ -24,10 +27,16 @@ class QPushButton;
 
 namespace velkaro {
 
+class CoachWindow;
+namespace players {
+struct Move;
+}
+class ComputerPlayer;
 class DieImage;
 class HelpViewer;
 class ScoreCell;
 class SoundPlayer;
+class StrategyService;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
@@ -49,9 +58,21 @@ public:
     Game& Operations() { return game_; }
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() { return config_; }
+    // The window's strategy engine, made at the first call (never at start-up); it lives as
+    // long as the window and cancels its computation when the window goes.
+    StrategyService& Strategy();
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
     void ApplyLayout();
+
+    // Whether the game goes on and the seat whose turn it is is played by the computer. The
+    // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
+    // usable, and Undo takes back only a person's booking (Game::CanUndo).
+    bool ComputerTurn() const;
+    // A computer seat's move, made through the handler that the same click of a person runs.
+    void PlayComputerMove(const players::Move& move);
+    // How long a computer seat takes for a step (about 0.7 s; tests make it short).
+    void SetComputerPause(std::chrono::milliseconds pause);
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -77,6 +98,8 @@ public:
     void UndoClick();
     void Avsluta1Click();
     void LjudClick();
+    // The Coach item: shows or hides the coach and stores the switch.
+    void CoachClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -115,6 +138,20 @@ private:
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
+    // After each change the game shows: the coach's record follows the state at once, and the
+    // coach, while shown, refreshes once the operation under way has finished.
+    void NoteGameChange();
+    void ShowCoach();
+    void PlaceCoach();
+    // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
+    void ApplyCoachKeep(const strategy::DiceCounts& keep);
+    // After anything that may have changed whose turn it is or the game itself: the computer
+    // seats follow, and a game with a computer seat that has just ended shows everyone's total.
+    void GameMoved();
+    void ShowFinalTotals();
+    bool AnyComputerInPlay() const;
+    // The players' window names computer seats with their strength.
+    PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
@@ -134,6 +171,16 @@ private:
     Game game_;
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
+    StrategyService* strategy_ = nullptr;
+    // The coach keeps its record of the game from the start-up on, so that turning it on in the
+    // middle of a game still gives whole tallies; the window and the engine come at its first use.
+    CoachTracker coachTracker_;
+    CoachWindow* coach_ = nullptr;
+    bool coachRefreshQueued_ = false;
+    // Made when a seat first becomes a computer's; gone before the window's state.
+    std::unique_ptr<ComputerPlayer> computer_;
+    std::chrono::milliseconds computerPause_{700};
+    bool overSeen_ = false;  // GameOver as GameMoved last saw it
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
@@ -151,6 +198,7 @@ private:
     QAction* Undo = nullptr;
     QAction* Avsluta1 = nullptr;
     QAction* Ljud = nullptr;
+    QAction* Coach = nullptr;
     QAction* PlayerSettings = nullptr;
     QAction* Settings = nullptr;
     QAction* Hjlp2 = nullptr;

@@ -61,6 +61,7 @@ TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
     const GameState state = Loaded();
     EXPECT_TRUE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
+    EXPECT_FALSE(state.CoachOn);
     EXPECT_EQ(state.ActiveRules, RuleSet::American);
     EXPECT_EQ(state.SoundFile[1], "/opt/velkaro/rolldice.wav");
     EXPECT_EQ(state.SoundFile[2], "/opt/velkaro/select.wav");
@@ -84,6 +85,7 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
         "Sound=0\n"
         "Hints=7\n"
         "Rules=3\n"
+        "coach=2\n"
         "[Sounds]\n"
         "Sound1=\n"
         "sound2=/home/eva/click.wav\n"
@@ -101,6 +103,7 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
     const GameState state = Loaded();
     EXPECT_FALSE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
+    EXPECT_TRUE(state.CoachOn);
     EXPECT_EQ(state.ActiveRules, RuleSet::Maxi);
     EXPECT_EQ(state.SoundFile[1], "");
     EXPECT_EQ(state.SoundFile[2], "/home/eva/click.wav");
@@ -200,20 +203,23 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     for (int i = 1; i <= 5; ++i) state.SoundFile[i] = "/s/" + std::to_string(i) + ".wav";
     state.HintsOn = false;
     configuration.StoreSoundSettings(state);
+    configuration.StoreCoach(true);
     EXPECT_EQ(Bytes(),
-              "[Settings]\nSound=0\nRules=2\nHints=0\n"
+              "[Settings]\nSound=0\nRules=2\nHints=0\nCoach=1\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=/s/3.wav\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
 
+    configuration.StoreCoach(false);
     configuration.StoreSound(true);
     configuration.StoreRules(RuleSet::Swedish);
     state.HintsOn = true;
     state.SoundFile[3] = "";
     configuration.StoreSoundSettings(state);
     EXPECT_EQ(Bytes(),
-              "[Settings]\nSound=1\nRules=0\nHints=1\n"
+              "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
     const GameState loaded = Loaded();
     EXPECT_EQ(loaded.ActiveRules, RuleSet::Swedish);
+    EXPECT_FALSE(loaded.CoachOn);
     EXPECT_EQ(loaded.SoundFile, state.SoundFile);
 }
 
@@ -229,6 +235,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
         {"SaveHighScores", [&](Configuration& c) { c.SaveHighScores(state); }},
         {"StoreSound", [](Configuration& c) { c.StoreSound(false); }},
         {"StoreRules", [](Configuration& c) { c.StoreRules(RuleSet::Maxi); }},
+        {"StoreCoach", [](Configuration& c) { c.StoreCoach(true); }},
         {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
     };
     for (const auto& c : cases) {

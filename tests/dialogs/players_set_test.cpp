@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,18 @@ protected:
     }
     std::array<QLineEdit*, kMaxPlayers> Edits() const {
         return {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5, dialog.Edit6};
+    }
+    std::array<QComboBox*, kMaxPlayers> Kinds() const {
+        return {dialog.Kind1, dialog.Kind2, dialog.Kind3, dialog.Kind4, dialog.Kind5, dialog.Kind6};
+    }
+    // Chooses an entry of seat `number`'s kind box by the keyboard, as a user would.
+    void ChooseKind(int number, const QString& caption) {
+        QComboBox* kind = Kinds()[static_cast<std::size_t>(number - 1)];
+        const int index = kind->findText(caption);
+        ASSERT_GE(index, 0) << caption.toStdString();
+        kind->setFocus();
+        while (kind->currentIndex() < index) QTest::keyClick(kind, Qt::Key_Down);
+        while (kind->currentIndex() > index) QTest::keyClick(kind, Qt::Key_Up);
     }
     void Pick(int number) {
         QRadioButton* radio = Radios()[static_cast<std::size_t>(number - 1)];
@@ -53,8 +66,11 @@ protected:
 
 TEST_F(PlayerSettingsTest, StartsWithOnePlayerAndOneNameBox) {
     EXPECT_EQ(dialog.windowTitle(), "Player Settings");
-    EXPECT_EQ(dialog.size(), QSize(244, 239));
+    EXPECT_EQ(dialog.height(), 239);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.Kind1->currentText(), "Person");
+    EXPECT_TRUE(dialog.Kind1->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.Kind2->isVisibleTo(&dialog));
     EXPECT_TRUE(dialog.RadioButton1->isChecked());
     EXPECT_EQ(VisibleEdits(), 1);
     EXPECT_TRUE(dialog.OK->isDefault());
@@ -68,24 +84,21 @@ TEST_F(PlayerSettingsTest, ControlsStandInTheirDesignedBoxes) {
         QWidget* control;
         QRect box;  // relative to its parent
     } cases[] = {
-        {dialog.PlayerSettingsBox, {2, 4, 239, 205}},
-        {dialog.Label1, {48, 18, 86, 16}},
-        {dialog.RadioButton1, {16, 41, 33, 17}},
-        {dialog.RadioButton2, {16, 66, 33, 17}},
-        {dialog.RadioButton3, {16, 94, 33, 17}},
-        {dialog.RadioButton4, {16, 121, 33, 17}},
-        {dialog.RadioButton5, {16, 148, 33, 17}},
-        {dialog.RadioButton6, {16, 175, 33, 17}},
-        {dialog.Edit1, {48, 37, 177, 24}},
-        {dialog.Edit2, {48, 63, 177, 24}},
-        {dialog.Edit3, {48, 90, 177, 24}},
-        {dialog.Edit4, {48, 117, 177, 24}},
-        {dialog.Edit5, {48, 144, 177, 24}},
+        {dialog.Label1, {48, 18, 86, 16}},        {dialog.RadioButton1, {16, 41, 33, 17}},
+        {dialog.RadioButton2, {16, 66, 33, 17}},  {dialog.RadioButton3, {16, 94, 33, 17}},
+        {dialog.RadioButton4, {16, 121, 33, 17}}, {dialog.RadioButton5, {16, 148, 33, 17}},
+        {dialog.RadioButton6, {16, 175, 33, 17}}, {dialog.Edit1, {48, 37, 177, 24}},
+        {dialog.Edit2, {48, 63, 177, 24}},        {dialog.Edit3, {48, 90, 177, 24}},
+        {dialog.Edit4, {48, 117, 177, 24}},       {dialog.Edit5, {48, 144, 177, 24}},
         {dialog.Edit6, {48, 171, 177, 24}},
-        {dialog.OK, {88, 213, 73, 24}},
-        {dialog.Cancel, {168, 213, 73, 24}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.control->geometry(), c.box) << c.control->objectName().toStdString();
+    // The box and the buttons keep their designed height and row; the box grows to the right to
+    // hold the seats' kinds, and the buttons move with its right edge (checked below).
+    const QRect box = dialog.PlayerSettingsBox->geometry();
+    EXPECT_EQ(QRect(box.x(), box.y(), 239, box.height()), QRect(2, 4, 239, 205));
+    for (QPushButton* button : {dialog.OK, dialog.Cancel})
+        EXPECT_EQ(QRect(0, button->y(), button->width(), button->height()), QRect(0, 213, 73, 24));
     // A radio button is its whole box: to a screen reader, and to a click beside its caption.
     for (QRadioButton* radio : Radios()) {
         const QRect reported = QAccessible::queryAccessibleInterface(radio)->rect();
@@ -95,6 +108,28 @@ TEST_F(PlayerSettingsTest, ControlsStandInTheirDesignedBoxes) {
     QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton, {}, QPoint(31, 15));
     EXPECT_TRUE(dialog.RadioButton2->isChecked()) << "a click at the box's far corner missed";
     dialog.hide();
+}
+
+TEST_F(PlayerSettingsTest, TheSeatsKindsStandBesideTheNamesAndTheDialogGrowsToFit) {
+    const QStringList choices{"Person", "Computer (easy)", "Computer (good)", "Computer (expert)"};
+    const QRect box = dialog.PlayerSettingsBox->geometry();
+    EXPECT_EQ(box.left(), 2);
+    EXPECT_EQ(dialog.width() - box.right() - 1, 3) << "the designed margin right of the box";
+    EXPECT_EQ(dialog.Cancel->geometry().right(), box.right()) << "Cancel ends where the box ends";
+    EXPECT_EQ(dialog.Cancel->x() - dialog.OK->x(), 80);
+    EXPECT_EQ(dialog.KindLabel->y(), dialog.Label1->y());
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        QComboBox* kind = Kinds()[static_cast<std::size_t>(i)];
+        QLineEdit* edit = Edits()[static_cast<std::size_t>(i)];
+        QStringList items;
+        for (int k = 0; k < kind->count(); ++k) items << kind->itemText(k);
+        EXPECT_EQ(items, choices);
+        EXPECT_EQ(kind->y(), edit->y());
+        EXPECT_GT(kind->x(), edit->geometry().right()) << "Kind" << i + 1 << " overlaps its name box";
+        EXPECT_GE(kind->width(), kind->sizeHint().width()) << "the longest choice fits";
+        EXPECT_EQ(box.width() - kind->geometry().right() - 1, 239 - 225) << "the designed margin inside the box";
+        EXPECT_FALSE(kind->accessibleName().isEmpty());
+    }
 }
 
 TEST_F(PlayerSettingsTest, OkStoresCountAndNames) {
@@ -133,6 +168,47 @@ TEST_F(PlayerSettingsTest, CancelChangesNothingButTheNextOpeningShowsWhatWasDone
     });
     EXPECT_EQ(state.PlayerCount, 1);
     EXPECT_EQ(state.PlayerName[2], "");
+}
+
+TEST_F(PlayerSettingsTest, SeatsKindsAreStoredByOkKeptBetweenOpeningsAndCancelChangesNothing) {
+    Open([&](TPlayerSettings* d) {
+        Pick(3);
+        EXPECT_TRUE(d->Kind3->isVisible());
+        EXPECT_FALSE(d->Kind4->isVisible());
+        ChooseKind(2, QStringLiteral("Computer (expert)"));
+        ChooseKind(3, QStringLiteral("Computer (easy)"));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(state.Seats[1], SeatKind::Person);
+    EXPECT_EQ(state.Seats[2], SeatKind::Expert);
+    EXPECT_EQ(state.Seats[3], SeatKind::Easy);
+
+    Open([&](TPlayerSettings* d) {
+        EXPECT_EQ(d->Kind2->currentText(), "Computer (expert)") << "kept between openings";
+        ChooseKind(2, QStringLiteral("Computer (good)"));
+        ChooseKind(1, QStringLiteral("Computer (good)"));
+        QTest::mouseClick(d->Cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(state.Seats[1], SeatKind::Person) << "Cancel changes nothing";
+    EXPECT_EQ(state.Seats[2], SeatKind::Expert);
+
+    Open([&](TPlayerSettings* d) {
+        EXPECT_EQ(d->Kind2->currentText(), "Computer (good)") << "what was chosen before the Cancel is offered";
+        Pick(1);
+        EXPECT_FALSE(d->Kind2->isVisible());
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(state.PlayerCount, 1);
+    EXPECT_EQ(state.Seats[1], SeatKind::Good);
+    EXPECT_EQ(state.Seats[2], SeatKind::Good) << "hidden seats are stored too, as their names are";
+}
+
+TEST(PlayerSettingsLabels, AComputerSeatIsNamedWithItsStrength) {
+    EXPECT_EQ(TPlayerSettings::SeatLabel(QStringLiteral("Anna"), SeatKind::Person), "Anna");
+    EXPECT_EQ(TPlayerSettings::SeatLabel(QString(), SeatKind::Person), "");
+    EXPECT_EQ(TPlayerSettings::SeatLabel(QStringLiteral("Anna"), SeatKind::Expert), "Anna (expert)");
+    EXPECT_EQ(TPlayerSettings::SeatLabel(QStringLiteral("Bo"), SeatKind::Easy), "Bo (easy)");
+    EXPECT_EQ(TPlayerSettings::SeatLabel(QString(), SeatKind::Good), "Computer (good)");
 }
 
 TEST_F(PlayerSettingsTest, NamesAboveTheCountSurviveFewerPlayers) {

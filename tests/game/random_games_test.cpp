@@ -9,13 +9,16 @@
 #include "game/game.h"
 #include "scores/high_scores.h"
 #include "tests/game/fakes.h"
+#include "tests/game/invariants.h"
 
 namespace velkaro {
 namespace {
 
+using testing::CheckInvariants;
 using testing::FixedClock;
 using testing::FreshState;
 using testing::RecordingDisplay;
+using testing::StoredTotal;
 
 class EngineRandom : public RandomSource {
 public:
@@ -26,28 +29,6 @@ public:
 private:
     std::mt19937 engine_;
 };
-
-// Sums computed afresh from the booked cells, to hold against what the turn flow stored.
-std::int32_t ExpectedTotal(const GameState& s, int p) {
-    if (s.ActiveRules == RuleSet::Triple) {
-        std::int32_t grand = 0;
-        for (int column = 1; column <= 3; ++column) {
-            std::int32_t upper = 0, lower = 0;
-            for (int row = 0; row < 6; ++row) upper += s.TriplePoints[row][column][p];
-            for (int row = 6; row < 15; ++row) lower += s.TriplePoints[row][column][p];
-            grand += upper + BonusFor(s.ActiveRules, column, upper) + lower;
-        }
-        return grand;
-    }
-    std::int32_t upper = 0, lower = 0;
-    for (int c = 0; c < 6; ++c) upper += s.Points[c][p];
-    for (int c = 6; c < kCategoryCount; ++c) lower += s.Points[c][p];
-    return upper + BonusFor(s.ActiveRules, 1, upper) + lower;
-}
-
-std::int32_t StoredTotal(const GameState& s, int p) {
-    return s.ActiveRules == RuleSet::Triple ? s.TripleGrandTotal[p] : s.CardTotal[p];
-}
 
 struct Cell {
     Category category;
@@ -64,25 +45,6 @@ std::vector<Cell> FreeCells(const GameState& s) {
             if (s.CellFree(category, column, s.CurrentPlayer)) cells.push_back({category, column});
     }
     return cells;
-}
-
-void CheckInvariants(const GameState& s, const std::string& where) {
-    SCOPED_TRACE(where);
-    ASSERT_EQ(s.DiceCount, InfoOf(s.ActiveRules).diceCount);
-    ASSERT_GE(s.CurrentPlayer, 1);
-    ASSERT_LE(s.CurrentPlayer, s.PlayerCount);
-    for (int i = 1; i <= s.DiceCount; ++i) {
-        ASSERT_EQ(s.Dice[i] == 0, !s.Thrown) << "die " << i;
-        ASSERT_LE(s.Dice[i], 6);
-    }
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        for (int c = 0; c < kCategoryCount; ++c) {
-            if (s.ActiveRules != RuleSet::Triple && s.CategoryFree[p][c]) {
-                ASSERT_TRUE(OnCard(s.ActiveRules, static_cast<Category>(c))) << "category " << c;
-            }
-        }
-        ASSERT_EQ(StoredTotal(s, p), ExpectedTotal(s, p)) << "player " << p;
-    }
 }
 
 void PlayRandomGame(RuleSet rules, int players, std::uint32_t seed) {

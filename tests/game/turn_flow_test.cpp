@@ -575,6 +575,67 @@ TEST(GameEnd, UndoOfTheBookingThatCompletedAnEarlierPlayersCardKeepsTheEntry) {
     EXPECT_EQ(t.state.HighScorePoints[2][RuleSet::American], 150);
 }
 
+TEST(ComputerSeats, NeverMeetTheTableWhilePeopleStillDoInSeatOrder) {
+    // Seats 1 and 3 are people, seat 2 a computer with the best total; the table is empty.
+    Table t(RuleSet::American, 3);
+    t.state.Seats[2] = SeatKind::Expert;
+    t.state.PlayerName[1] = "Al";
+    t.state.PlayerName[3] = "Cy";
+    t.display.nameAnswers = {std::string("Al"), std::string("Cy")};
+    PlayAmericanToTheEnd(t, "364");  // totals 110, 170, 130
+    EXPECT_EQ(t.state.CardTotal[2], 170);
+    EXPECT_EQ(t.display.prefills, (std::vector<std::optional<std::string>>{std::string("Al"), std::string("Cy")}));
+    EXPECT_EQ(t.display.Count("ShowNoHighScore"), 0);
+    EXPECT_EQ(t.display.Count("ShowHighScoreDialog"), 1) << "the last seat is a person who entered";
+    EXPECT_EQ(t.state.HighScorePoints[1][RuleSet::American], 130);
+    EXPECT_EQ(t.state.HighScorePoints[2][RuleSet::American], 110);
+    EXPECT_EQ(t.state.HighScorePoints[3][RuleSet::American], 0);
+    EXPECT_EQ(std::count(t.display.sounds.begin(), t.display.sounds.end(), SoundEvent::HighScoreSound), 2);
+    EXPECT_TRUE(t.state.GameOver);
+
+    // A computer in the last seat ends the game without any dialog or message.
+    Table last(RuleSet::American, 2);
+    last.state.Seats[2] = SeatKind::Easy;
+    for (int rank = 1; rank <= 10; ++rank) last.state.HighScorePoints[rank][RuleSet::American] = 1000;
+    PlayAmericanToTheEnd(last, "36");
+    EXPECT_TRUE(last.state.GameOver);
+    EXPECT_EQ(last.display.Count("ShowNoHighScore"), 1) << "only the person's Sorry";
+    EXPECT_EQ(last.display.Count("ShowHighScoreDialog"), 0);
+    EXPECT_FALSE(last.display.throwEnabled);
+    EXPECT_FALSE(last.display.playersVisible);
+}
+
+TEST(ComputerSeats, APersonsBookingCanBeUndoneAndAComputersCannot) {
+    Table t(RuleSet::Swedish, 2);
+    t.state.Seats[2] = SeatKind::Good;
+    t.Throw("66666");
+    t.Book(Category::Yahtzee);  // the person's booking; the computer's turn has begun
+    EXPECT_TRUE(t.display.undoEnabled);
+    ASSERT_TRUE(t.game.CanUndo());
+    t.game.UndoLastBooking();
+    EXPECT_EQ(t.state.CurrentPlayer, 1) << "the turn stays with the person";
+    EXPECT_TRUE(t.state.CategoryFree[1][Category::Yahtzee]);
+    t.Book(Category::Sixes);
+
+    t.Throw("55555");
+    t.Book(Category::Yahtzee);  // the computer's booking
+    EXPECT_EQ(t.state.CurrentPlayer, 1);
+    EXPECT_FALSE(t.display.undoEnabled);
+    EXPECT_FALSE(t.game.CanUndo());
+    t.game.UndoLastBooking();
+    EXPECT_EQ(t.state.CurrentPlayer, 1);
+    EXPECT_FALSE(t.state.CategoryFree[2][Category::Yahtzee]);
+    EXPECT_EQ(t.state.CardTotal[2], 50);
+
+    // One computer seat alone: its own booking is the one it would take back.
+    Table alone(RuleSet::American);
+    alone.state.Seats[1] = SeatKind::Expert;
+    alone.Throw("12345");
+    alone.Book(Category::LargeStraight);
+    EXPECT_FALSE(alone.display.undoEnabled);
+    EXPECT_FALSE(alone.game.CanUndo());
+}
+
 TEST(HighScores, InsertionPlacesEqualTotalsAboveAndDropsRankTen) {
     GameState s = FreshState();
     const RuleSet r = RuleSet::Swedish;

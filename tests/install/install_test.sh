@@ -19,7 +19,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/velkaro.png" ] || { echo "missing icon ${size}"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
-for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz; do
+for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz share/man/man6/velkaro-strategy.6.gz; do
   [ -s "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
 done
 # The metainfo with the desktop entry it names.

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -184,6 +185,8 @@ TEST_P(TranslatedWindowTest, DialogTextsFitTheirControls) {
                 EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
             }
         }
+        for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+            EXPECT_LE(combo->sizeHint().width(), combo->width()) << combo->currentText().toStdString();
         for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
             EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()) + 16, box->width())
                 << box->title().toStdString();

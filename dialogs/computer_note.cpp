@@ -1,0 +1,79 @@
+#include "dialogs/computer_note.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace velkaro {
+
+ComputerNote::ComputerNote(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("ComputerNote"));
+    setWindowTitle(tr("Computer player"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    Text = new QLabel(this);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setWordWrap(true);
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(QStringLiteral("Bar"));
+    Bar->setRange(0, 100);
+    TimeLeft = new QLabel(this);
+    TimeLeft->setObjectName(QStringLiteral("TimeLeft"));
+    layout->addWidget(Text);
+    layout->addWidget(Bar);
+    layout->addWidget(TimeLeft);
+    setFixedWidth(300);
+}
+
+void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame) {
+    Text->setText(tr("The computer is working out how to play %1. It plays as soon as it is ready; "
+                     "this happens once, later games start at once.")
+                      .arg(rulesName));
+    Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
+    Bar->show();
+    if (!isVisible()) SetProgress(0, -1);
+    FitText();
+    const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    QRect frame = frameGeometry();
+    frame.moveTop(mainFrame.bottom() + 8);
+    frame.moveLeft(mainFrame.center().x() - frame.width() / 2);
+    if (screen != nullptr && frame.bottom() > screen->availableGeometry().bottom())
+        frame.moveBottom(mainFrame.top() - 8);
+    move(frame.topLeft());
+    show();
+}
+
+// A wrapped label's own size hint is for some other width: it gets the height of its text at
+// the note's width, and the note the height of its rows.
+void ComputerNote::FitText() {
+    const QMargins margins = layout()->contentsMargins();
+    Text->setFixedHeight(Text->heightForWidth(width() - margins.left() - margins.right()));
+    adjustSize();
+}
+
+void ComputerNote::ShowFailed(const QString& rulesName) {
+    Text->setText(tr("The computer could not work out how to play %1, and does not play. It tries again "
+                     "with the next new game.")
+                      .arg(rulesName));
+    TimeLeft->clear();
+    Bar->hide();
+    FitText();
+    show();
+}
+
+void ComputerNote::SetProgress(double fraction, double secondsLeft) {
+    Bar->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)));
+    if (secondsLeft < 0) {
+        TimeLeft->setText(tr("Estimating the time left..."));
+    } else {
+        TimeLeft->setText(tr("About %1 s left").arg(static_cast<long>(std::ceil(secondsLeft))));
+    }
+}
+
+}  // namespace velkaro

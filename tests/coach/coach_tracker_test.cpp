@@ -1,0 +1,191 @@
+// The coach's record of a game, through the game's own operations and the American table.
+
+#include "window/coach_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/game.h"
+#include "tests/game/fakes.h"
+
+namespace velkaro {
+namespace {
+
+using testing::FixedClock;
+using testing::FreshState;
+using testing::RecordingDisplay;
+using testing::ScriptedRandom;
+
+// The record follows every change the game shows, as the main window's display does.
+class ObservingDisplay : public RecordingDisplay {
+public:
+    ObservingDisplay(CoachTracker& tracker, const GameState& state) : tracker_(tracker), state_(state) {}
+    void ShowCard(const CardView& card) override {
+        RecordingDisplay::ShowCard(card);
+        tracker_.Observe(state_);
+    }
+    void ShowDie(int die, int picture) override {
+        RecordingDisplay::ShowDie(die, picture);
+        tracker_.Observe(state_);
+    }
+    void EnableDice(bool enabled) override {
+        RecordingDisplay::EnableDice(enabled);
+        tracker_.Observe(state_);
+    }
+    void EnableThrow(bool enabled) override {
+        RecordingDisplay::EnableThrow(enabled);
+        tracker_.Observe(state_);
+    }
+    void EnableUndo(bool enabled) override {
+        RecordingDisplay::EnableUndo(enabled);
+        tracker_.Observe(state_);
+    }
+
+private:
+    CoachTracker& tracker_;
+    const GameState& state_;
+};
+
+const strategy::Engine& AmericanTable() {
+    static strategy::Engine engine{std::filesystem::path()};
+    static const bool prepared = engine.Prepare(RuleSet::American);
+    EXPECT_TRUE(prepared);
+    return engine;
+}
+
+double BookValue(const std::vector<strategy::Choice>& choices, Category category) {
+    for (const auto& choice : choices)
+        if (choice.kind == strategy::Choice::Kind::Book && choice.cell.category == category) return choice.value;
+    ADD_FAILURE() << "no booking of category " << static_cast<int>(category);
+    return 0;
+}
+
+class CoachTrackerTest : public ::testing::Test {
+protected:
+    explicit CoachTrackerTest(int players = 1) : state_(FreshState(RuleSet::American, players)) {}
+    void Throw(const std::string& faces) {
+        random_.Push(faces);
+        game_.ThrowDice();
+    }
+
+    GameState state_;
+    CoachTracker tracker_;
+    ObservingDisplay display_{tracker_, state_};
+    ScriptedRandom random_;
+    FixedClock clock_;
+    Game game_{state_, display_, random_, clock_};
+};
+
+TEST_F(CoachTrackerTest, ABookingCostsWhatTheBestChoiceOfItsThrowWasWorthMore) {
+    const strategy::Engine& engine = AmericanTable();
+    game_.NewGame();
+    Throw("66612");
+    const strategy::Position thrown = strategy::PositionOf(state_);
+    game_.ToggleHold(1);  // holds change the dice held, not the position
+    const std::vector<strategy::Choice> choices = engine.Advise(thrown);
+    ASSERT_TRUE(game_.BookCategory(Category::Chance, 1));
+
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    const CoachTracker::Booking& booking = tracker_.Bookings().front();
+    EXPECT_EQ(booking.player, 1);
+    EXPECT_EQ(booking.cell, (strategy::Cell{Category::Chance, 1}));
+    EXPECT_EQ(booking.points, 21);
+    ASSERT_TRUE(booking.before);
+    EXPECT_EQ(booking.before->throwsLeft, 2);
+    EXPECT_EQ(booking.before->dice, thrown.dice);
+    const double cost = choices.front().value - BookValue(choices, Category::Chance);
+    EXPECT_GT(cost, 1.0) << "a Chance of 21 on the first throw is a poor choice";
+    EXPECT_NEAR(*tracker_.CostOfBooking(0, engine), cost, 1e-9);
+
+    // The best booking of a last throw costs nothing.
+    Throw("12345");
+    Throw("12345");
+    Throw("12346");
+    const std::vector<strategy::Choice> last = engine.Advise(strategy::PositionOf(state_));
+    ASSERT_EQ(last.front().kind, strategy::Choice::Kind::Book);
+    ASSERT_TRUE(game_.BookCategory(last.front().cell.category, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 2u);
+    EXPECT_EQ(*tracker_.CostOfBooking(1, engine), 0.0);
+    EXPECT_NEAR(tracker_.GivenAway(1, engine), cost, 1e-9);
+    EXPECT_TRUE(tracker_.Complete());
+
+    // Undo takes the last booking, and its cost, back out; the first stays.
+    game_.UndoLastBooking();
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    EXPECT_EQ(tracker_.Bookings().front().cell.category, Category::Chance);
+    // Booked again after the undo, from the same throw, it counts once.
+    ASSERT_TRUE(game_.BookCategory(Category::Yahtzee, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 2u);
+    EXPECT_GT(*tracker_.CostOfBooking(1, engine), 0.0);
+
+    const int generation = tracker_.Generation();
+    game_.NewGame();
+    EXPECT_TRUE(tracker_.Bookings().empty());
+    EXPECT_GT(tracker_.Generation(), generation);
+}
+
+TEST_F(CoachTrackerTest, ARuleSwitchStartsTheRecordAgain) {
+    game_.NewGame();
+    Throw("11111");
+    ASSERT_TRUE(game_.BookCategory(Category::Yahtzee, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    game_.SetRules(RuleSet::Swedish);
+    game_.NewGame();
+    EXPECT_TRUE(tracker_.Bookings().empty());
+    EXPECT_TRUE(tracker_.Complete());
+}
+
+class TwoPlayerTrackerTest : public CoachTrackerTest {
+protected:
+    TwoPlayerTrackerTest() : CoachTrackerTest(2) {}
+};
+
+TEST_F(TwoPlayerTrackerTest, EachBookingBelongsToThePlayerWhoseThrowItWas) {
+    game_.NewGame();
+    Throw("66612");
+    ASSERT_TRUE(game_.BookCategory(Category::Chance, 1));
+    Throw("22222");
+    ASSERT_TRUE(game_.BookCategory(Category::Yahtzee, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 2u);
+    EXPECT_EQ(tracker_.Bookings()[0].player, 1);
+    EXPECT_EQ(tracker_.Bookings()[1].player, 2);
+    EXPECT_EQ(tracker_.Bookings()[1].before->dice, (strategy::DiceCounts{0, 0, 5, 0, 0, 0, 0}));
+
+    game_.UndoLastBooking();  // player 2's turn again
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    EXPECT_EQ(tracker_.Bookings()[0].player, 1);
+    ASSERT_TRUE(game_.BookCategory(Category::Threes, 1));
+    EXPECT_EQ(tracker_.Bookings().back().player, 2);
+    EXPECT_EQ(tracker_.Bookings().back().points, 0);
+}
+
+TEST(DiceToToggleTest, FewestTogglesKeepingHeldDiceWherePossible) {
+    const struct {
+        const char* name;
+        const char* dice;
+        const char* held;  // '1' for a held die
+        strategy::DiceCounts keep;
+        std::vector<int> toggles;
+    } cases[] = {
+        {"hold from nothing", "66612", "00000", {0, 0, 0, 0, 0, 0, 3}, {1, 2, 3}},
+        {"a held die of the keep stays held", "66612", "00100", {0, 0, 0, 0, 0, 0, 3}, {1, 2}},
+        {"a held die outside the keep is released", "66612", "10010", {0, 0, 0, 0, 0, 0, 3}, {2, 3, 4}},
+        {"too many of a face held: the surplus goes", "66612", "11100", {0, 0, 0, 0, 0, 0, 2}, {1}},
+        {"already as kept", "66612", "11100", {0, 0, 0, 0, 0, 0, 3}, {}},
+        {"keep nothing", "66612", "10001", {}, {1, 5}},
+        {"keep everything", "12345", "00000", {0, 1, 1, 1, 1, 1, 0}, {1, 2, 3, 4, 5}},
+        {"more than showing cannot be kept", "66612", "00000", {0, 0, 0, 0, 0, 0, 4}, {}},
+    };
+    for (const auto& c : cases) {
+        GameState state = FreshState(RuleSet::American);
+        for (int i = 1; i <= 5; ++i) {
+            state.Dice[i] = c.dice[i - 1] - '0';
+            state.Held[i] = c.held[i - 1] == '1';
+        }
+        EXPECT_EQ(DiceToToggle(state, c.keep), c.toggles) << c.name << ": dice " << c.dice << ", held " << c.held;
+    }
+}
+
+}  // namespace
+}  // namespace velkaro

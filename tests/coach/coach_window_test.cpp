@@ -1,0 +1,259 @@
+// The coach in the main window, driven through the real controls with the American table.
+
+#include "window/coach_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStandardPaths>
+
+#include "tests/dialogs/modal.h"
+#include "tests/window/window_fixture.h"
+#include "window/strategy_service.h"
+
+namespace velkaro {
+namespace {
+
+using testing::OnModal;
+
+constexpr int kTableTimeoutMs = 120'000;
+
+double Number(const QString& text) {
+    QString plain = text;
+    plain.replace(QChar(0x2212), QLatin1Char('-'));
+    bool ok = false;
+    const double value = plain.section(QLatin1Char(' '), -1).toDouble(&ok);
+    EXPECT_TRUE(ok) << "no number at the end of \"" << text.toStdString() << "\"";
+    return value;
+}
+
+class CoachTest : public testing::WindowTest {
+protected:
+    CoachWindow* Coach() { return window_->findChild<CoachWindow*>(); }
+    QLabel* Text(const QString& name) {
+        auto* label = Coach()->findChild<QLabel*>(name);
+        EXPECT_NE(label, nullptr) << "no coach label " << name.toStdString();
+        return label;
+    }
+    const strategy::Engine& Engine() { return window_->Strategy().Engine(); }
+    // The game's changes reach the coach once the operation has finished.
+    void Settle() { QCoreApplication::processEvents(); }
+    // Until the table of the rule set in force is ready and the coach shows it.
+    void WaitForTable() {
+        const RuleSet rules = window_->State().ActiveRules;
+        QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(rules), kTableTimeoutMs);
+        auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 5000);
+    }
+    std::vector<strategy::Choice> Advice() { return Engine().Advise(strategy::PositionOf(window_->State())); }
+    QPushButton* Apply() { return Coach()->findChild<QPushButton*>(QStringLiteral("CoachApply")); }
+    QByteArray Ini() {
+        QFile file(IniPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    void StartCoached(const QByteArray& more = {}) {
+        Start("[Settings]\nSound=0\nCoach=1\n" + more);
+        QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+        WaitForTable();
+    }
+};
+
+TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
+    const QByteArray ini = "[Settings]\nSound=0\nHints=1\nRules=1\n[Sounds]\nSound1=/x/a.wav\n";
+    Start(ini);
+    ThrowWith("66612");
+    ClickCell(QStringLiteral("PoangChans"));
+    Settle();
+    const QString cache = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                              .filePath(QStringLiteral("velkaro"));
+    EXPECT_EQ(Coach(), nullptr) << "a coach that was never turned on is never made";
+    EXPECT_EQ(window_->findChild<StrategyService*>(), nullptr);
+    EXPECT_FALSE(QDir(cache).exists());
+    EXPECT_EQ(Ini(), ini);
+
+    QAction* item = Item(QStringLiteral("Coach"));
+    const QList<QAction*> options = Find<QMenu>(QStringLiteral("Regler"))->actions();
+    ASSERT_GE(options.indexOf(item), 1);
+    EXPECT_EQ(options[options.indexOf(item) - 1], Item(QStringLiteral("Ljud")));
+    EXPECT_EQ(item->text(), QStringLiteral("&Coach"));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(item->isChecked());
+    ASSERT_NE(Coach(), nullptr);
+    EXPECT_TRUE(Coach()->isVisible());
+    EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the coach took the keyboard from the card";
+    EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=1\n[Sounds]\nSound1=/x/a.wav\n");
+
+    Key(Qt::Key_F4);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(Coach()->isVisible());
+    EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=0\n[Sounds]\nSound1=/x/a.wav\n");
+}
+
+TEST_F(CoachTest, TheCoachShowsTheEnginesChoicesForTheThrowOnTheTable) {
+    StartCoached();
+    EXPECT_TRUE(Item(QStringLiteral("Coach"))->isChecked());
+    EXPECT_EQ(Text(QStringLiteral("CoachSituation"))->text(), QStringLiteral("Before the first throw"));
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachExpected"))->text()), Engine().StartValue(RuleSet::American), 0.05);
+    EXPECT_FALSE(Apply()->isVisible());
+
+    ThrowWith("66612");
+    Settle();
+    const std::vector<strategy::Choice> choices = Advice();
+    ASSERT_GE(choices.size(), 5u);
+    const strategy::Choice& best = choices.front();
+    ASSERT_EQ(best.kind, strategy::Choice::Kind::Keep);
+    EXPECT_EQ(best.keep, (strategy::DiceCounts{0, 0, 0, 0, 0, 0, 3})) << "three sixes on the first throw";
+    EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), QStringLiteral("Hold 6 6 6 and throw"));
+    EXPECT_EQ(Text(QStringLiteral("CoachBest"))->accessibleName(), QStringLiteral("Hold 6 6 6 and throw"));
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachExpected"))->text()), best.value, 0.05);
+    const QImage held =
+        LoadDicePicture(DiceFaceIndex(6, true, RuleSet::American), Coach()->devicePixelRatioF()).toImage();
+    for (int i = 1; i <= kMaxDice; ++i) {
+        QLabel* die = Text(QStringLiteral("CoachDie%1").arg(i));
+        EXPECT_EQ(die->isVisible(), i <= 3) << "die " << i;
+        if (i <= 3) EXPECT_EQ(die->pixmap().toImage(), held) << "die " << i;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        const strategy::Choice& other = choices[static_cast<std::size_t>(i)];
+        EXPECT_EQ(Text(QStringLiteral("CoachChoice%1").arg(i))->text(), CoachWindow::ChoiceText(other, 1));
+        EXPECT_NEAR(Number(Text(QStringLiteral("CoachLoss%1").arg(i))->text()), other.value - best.value, 0.051)
+            << CoachWindow::ChoiceText(other, 1).toStdString();
+    }
+
+    // With no throws left, the best choice is a booking, and Apply has nothing to do.
+    ThrowWith("11111");
+    ThrowWith("66612");
+    Settle();
+    const strategy::Choice last = Advice().front();
+    ASSERT_EQ(last.kind, strategy::Choice::Kind::Book);
+    EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), CoachWindow::ChoiceText(last, 1));
+    EXPECT_TRUE(Text(QStringLiteral("CoachBest"))->text().startsWith(QStringLiteral("Book ")));
+    EXPECT_FALSE(Apply()->isEnabled());
+}
+
+TEST_F(CoachTest, ApplyHoldsTheSuggestedDiceAsClicksOnThemWould) {
+    StartCoached();
+    ThrowWith("66612");
+    // Die 1 (a six) and die 4 (the one) held by hand: the six stays, the one goes.
+    Click(Die(1));
+    Click(Die(4));
+    Settle();
+    ASSERT_EQ(Advice().front().keep, (strategy::DiceCounts{0, 0, 0, 0, 0, 0, 3}));
+    const bool undo = Item(QStringLiteral("Undo"))->isEnabled();
+    const bool hinted = Caption(QStringLiteral("LabelTretal"))->font().bold();
+    ASSERT_TRUE(Apply()->isEnabled());
+    Click(Apply());
+    Settle();
+
+    const GameState& state = window_->State();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.Held[i], i <= 3) << "die " << i;
+    const int heldSix = DiceFaceIndex(6, true, RuleSet::American);
+    EXPECT_EQ(Die(2)->Picture().toImage(), LoadDicePicture(heldSix, Die(2)->devicePixelRatioF()).toImage());
+    EXPECT_EQ(Item(QStringLiteral("Undo"))->isEnabled(), undo);
+    EXPECT_EQ(Caption(QStringLiteral("LabelTretal"))->font().bold(), hinted);
+    EXPECT_FALSE(Apply()->isEnabled()) << "nothing is left to apply";
+
+    // The next throw keeps the held dice, as after clicks.
+    ThrowWith("45");
+    EXPECT_EQ(state.Dice[1] * 100 + state.Dice[2] * 10 + state.Dice[3], 666);
+    EXPECT_EQ(state.Dice[4], 4);
+    EXPECT_EQ(state.Dice[5], 5);
+}
+
+TEST_F(CoachTest, EachBookingShowsItsCostAndTheGameEndsWithTheTallies) {
+    // Rank ten out of reach, so the game ends with the "no high score" message only.
+    StartCoached("[Score-American]\nScore10=999\n");
+    ThrowWith("66612");
+    Settle();
+    std::vector<strategy::Choice> choices = Advice();
+    const double chanceCost = choices.front().value - [&] {
+        for (const auto& c : choices)
+            if (c.kind == strategy::Choice::Kind::Book && c.cell.category == Category::Chance) return c.value;
+        return 0.0;
+    }();
+    ClickCell(QStringLiteral("PoangChans"));
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("CoachLastBooking"))->text(), QStringLiteral("Last booking: Chance for 21"));
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachLastCost"))->text()), chanceCost, 0.051);
+    EXPECT_EQ(Text(QStringLiteral("CoachLastBest"))->text(), QStringLiteral("The best was: Hold 6 6 6 and throw"));
+
+    // Taken back, the booking and its cost are gone.
+    Key(Qt::Key_Delete);
+    Settle();
+    EXPECT_FALSE(Text(QStringLiteral("CoachLastBooking"))->isVisible());
+
+    // One throw a turn, every cell in card order; the cost of each from the engine.
+    const char* cells[] = {"Poang1",   "Poang2",      "Poang3",      "Poang4",          "Poang5",
+                           "Poang6",   "PoangTretal", "PoangFyrtal", "PoangLitenStege", "PoangStorStege",
+                           "PoangKok", "PoangChans",  "PoangYatzy"};
+    const Category categories[] = {Category::Ones,          Category::Twos,        Category::Threes,
+                                   Category::Fours,         Category::Fives,       Category::Sixes,
+                                   Category::ThreeOfAKind,  Category::FourOfAKind, Category::SmallStraight,
+                                   Category::LargeStraight, Category::FullHouse,   Category::Chance,
+                                   Category::Yahtzee};
+    double givenAway = 0;
+    bool sorry = false;
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+        if (i > 0) ThrowWith("12346");  // the turn after the undo has its throw on the table
+        choices = Advice();
+        for (const auto& c : choices)
+            if (c.kind == strategy::Choice::Kind::Book && c.cell.category == categories[i])
+                givenAway += choices.front().value - c.value;
+        if (i + 1 == std::size(cells))
+            OnModal<QMessageBox>([&](QMessageBox* box) {
+                sorry = true;
+                box->accept();
+            });
+        ClickCell(QLatin1String(cells[i]));
+    }
+    EXPECT_TRUE(sorry);
+    Settle();
+    ASSERT_TRUE(window_->State().GameOver);
+    const double start = Engine().StartValue(RuleSet::American);
+    const int total = window_->State().CardTotal[1];
+    EXPECT_EQ(Text(QStringLiteral("CoachSummaryHeading"))->text(), QStringLiteral("The game is over"));
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachSummary1_1"))->text()), start, 0.05);
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachSummary1_2"))->text()), givenAway, 0.05);
+    EXPECT_NEAR(Number(Text(QStringLiteral("CoachSummary1_3"))->text()), total - start + givenAway, 0.05);
+    EXPECT_EQ(Text(QStringLiteral("CoachSummary1_4"))->text(), QString::number(total));
+    EXPECT_FALSE(Text(QStringLiteral("CoachSummary2_0"))->isVisible());
+}
+
+TEST_F(CoachTest, WhileATableIsComputedTheGamePlaysOnAndARuleSwitchCancelsIt) {
+    Start("[Settings]\nSound=0\nCoach=1\nRules=0\n");
+    QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+    auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
+    StrategyService& service = window_->Strategy();
+    // Shown at once, before the worker has said anything.
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(Text(QStringLiteral("CoachProgressText"))->text().contains(QStringLiteral("Yathzee (Swedish)")));
+    EXPECT_TRUE(service.Preparing(RuleSet::Swedish) || service.TableReady(RuleSet::Swedish));
+
+    // The game does not wait for it.
+    ThrowWith("22335");
+    EXPECT_EQ(window_->State().Dice[5], 5);
+    ClickCell(QStringLiteral("Poang2"));
+    EXPECT_EQ(Cell(QStringLiteral("Poang2"))->text(), QStringLiteral("4"));
+
+    SwitchTo(RuleSet::American);
+    Settle();
+    EXPECT_FALSE(service.Preparing(RuleSet::Swedish)) << "the Swedish computation goes on";
+    WaitForTable();
+    EXPECT_EQ(Text(QStringLiteral("CoachSituation"))->text(), QStringLiteral("Before the first throw"));
+    // The window goes with a computation under way: its destructor cancels and joins.
+    service.Request(RuleSet::Kismet);
+    EXPECT_TRUE(service.Preparing(RuleSet::Kismet));
+    window_.reset();
+}
+
+}  // namespace
+}  // namespace velkaro

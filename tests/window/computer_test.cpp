@@ -1,0 +1,290 @@
+// Computer seats in the real window: their moves through the window's own handlers, the pause
+// in which a person may still undo, and a computer's turn cut short by a new game, a rule-set
+// switch, a dialog or the window's end.
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <random>
+
+#include "dialogs/computer_note.h"
+#include "dialogs/players_set.h"
+#include "dialogs/players_window.h"
+#include "dialogs/yat_inmat.h"
+#include "strategy/strategy.h"
+#include "tests/dialogs/modal.h"
+#include "tests/window/window_fixture.h"
+#include "window/strategy_service.h"
+
+namespace velkaro {
+namespace {
+
+using testing::OnModal;
+using testing::WindowTest;
+
+constexpr int kWait = 30'000;  // ms; a table is computed on the test machine's cores
+
+struct SeatSetup {
+    QString name;
+    QString kind;  // as the setup dialog offers it
+};
+
+class ComputerTest : public WindowTest {
+protected:
+    void StartWith(const QByteArray& ini, std::chrono::milliseconds pause) {
+        Start(ini);
+        window_->SetComputerPause(pause);
+    }
+
+    // The player setup through its real controls; OK unless `ok` is false.
+    void SetUpSeats(const std::vector<SeatSetup>& seats, bool ok = true) {
+        OnModal<TPlayerSettings>([=](TPlayerSettings* dialog) {
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(seats.size())),
+                              Qt::LeftButton);
+            for (std::size_t i = 0; i < seats.size(); ++i) {
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 1));
+                edit->clear();
+                QTest::keyClicks(edit, seats[i].name);
+                auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("Kind%1").arg(i + 1));
+                const int index = kind->findText(seats[i].kind);
+                ASSERT_GE(index, 0) << seats[i].kind.toStdString();
+                kind->setFocus();
+                while (kind->currentIndex() < index) QTest::keyClick(kind, Qt::Key_Down);
+                while (kind->currentIndex() > index) QTest::keyClick(kind, Qt::Key_Up);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? QStringLiteral("OK") : QStringLiteral("Cancel")),
+                              Qt::LeftButton);
+        });
+        Item(QStringLiteral("PlayerSettings"))->trigger();
+    }
+
+    const GameState& State() { return window_->State(); }
+    bool WaitFor(const std::function<bool()>& condition, int ms = kWait) { return QTest::qWaitFor(condition, ms); }
+    // Faces for many throws to come, from a seeded sequence.
+    void PushRandomFaces(std::uint32_t seed, int count) {
+        std::mt19937 engine(seed);
+        std::string faces;
+        for (int i = 0; i < count; ++i) faces += static_cast<char>('1' + engine() % 6);
+        faces_->Push(faces);
+    }
+    int BookedCells(int player) {
+        int booked = 0;
+        for (int c = 0; c < kCategoryCount; ++c)
+            booked += OnCard(State().ActiveRules, static_cast<Category>(c)) && !State().CategoryFree[player][c] ? 1 : 0;
+        return booked;
+    }
+    ComputerNote* Note() { return window_->findChild<ComputerNote*>(); }
+};
+
+TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    SetUpSeats({{QStringLiteral("Anna"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    auto* players = window_->findChild<TPlayers*>();
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->Namn1->text(), "Anna");
+    EXPECT_EQ(players->Namn2->text(), "Computer (expert)");
+
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    EXPECT_EQ(State().CurrentPlayer, 2);
+    EXPECT_TRUE(players->Namn2->font().bold());
+    faces_->Push("12346");
+    PushRandomFaces(7, 20);
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer does not finish its turn";
+
+    // The position of its booking: an empty card, the dice of its last throw, its throws left.
+    ASSERT_EQ(BookedCells(2), 1);
+    strategy::Position position;
+    position.rules = RuleSet::American;
+    for (int c = 0; c < kCategoryCount; ++c)
+        position.free[0][static_cast<std::size_t>(c)] = OnCard(RuleSet::American, static_cast<Category>(c));
+    position.throwsLeft = State().SavedThrowsLeft;
+    for (int i = 1; i <= 5; ++i) ++position.dice[static_cast<std::size_t>(State().LastThrow[i])];
+    std::vector<strategy::Choice> choices = window_->Strategy().Engine().Advise(position);
+    std::erase_if(choices, [&](const strategy::Choice& c) {
+        return c.kind == strategy::Choice::Kind::Keep && c.keep == position.dice;
+    });
+    ASSERT_FALSE(choices.empty());
+    ASSERT_EQ(choices.front().kind, strategy::Choice::Kind::Book) << "the expert threw again where it would not";
+    const Category best = choices.front().cell.category;
+    EXPECT_FALSE(State().CategoryFree[2][best]) << "booked elsewhere than " << InfoOf(best).caption;
+    EXPECT_EQ(State().Points[best][2], choices.front().points);
+    EXPECT_EQ(players->Score2->text(), QString::number(State().CardTotal[2]));
+    EXPECT_FALSE(Item(QStringLiteral("Undo"))->isEnabled()) << "a computer's booking cannot be undone";
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(BookedCells(2), 1);
+    EXPECT_EQ(State().CurrentPlayer, 1);
+}
+
+TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(400));
+    SetUpSeats(
+        {{QStringLiteral("Bo"), QStringLiteral("Person")}, {QStringLiteral("Cy"), QStringLiteral("Computer (good)")}});
+    window_->activateWindow();  // the players' window may have taken the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ThrowWith("55555");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_EQ(State().CurrentPlayer, 2);
+    ASSERT_TRUE(Item(QStringLiteral("Undo"))->isEnabled());
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(State().CurrentPlayer, 1) << "the turn is the person's again";
+    EXPECT_TRUE(State().CategoryFree[1][Category::Yahtzee]);
+    EXPECT_TRUE(State().Thrown);
+    QTest::qWait(1000);
+    EXPECT_EQ(State().CurrentPlayer, 1) << "the computer has not played";
+    EXPECT_EQ(Die(1)->accessibleName(), "Die 1 shows 5");
+
+    // Booked again, the turn passes; the computer waits for the pause, then plays.
+    ClickCell(QStringLiteral("Poang5"));
+    PushRandomFaces(3, 20);
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
+    // The person's controls do nothing during the computer's turn.
+    const auto dice = State().Dice;
+    const auto held = State().Held;
+    const int throwsLeft = State().ThrowsLeft[2];
+    Click(ThrowButton());
+    Key(Qt::Key_Return);
+    Click(Die(1));
+    Key(Qt::Key_2);
+    ClickCell(QStringLiteral("PoangChans"));
+    EXPECT_EQ(State().Dice, dice);
+    EXPECT_EQ(State().Held, held);
+    EXPECT_EQ(State().ThrowsLeft[2], throwsLeft);
+    EXPECT_EQ(State().CurrentPlayer, 2);
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
+    EXPECT_EQ(BookedCells(2), 1);
+}
+
+TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(20));
+    SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Person")}});
+    PushRandomFaces(11, 200);
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+
+    Key(Qt::Key_F2);  // New Game
+    EXPECT_FALSE(State().Thrown) << "the new game begins with the computer's first throw still to come";
+    EXPECT_EQ(BookedCells(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    EXPECT_EQ(BookedCells(1), 1) << "the new game's turn was played once, from its start";
+
+    // Back to the computer; a switch to Swedish while it plays: it waits for the Swedish table,
+    // with a note, and then plays the new game.
+    ThrowWith("11111");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+    SwitchTo(RuleSet::Swedish);
+    EXPECT_FALSE(State().Thrown);
+    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr && Note()->isVisible(); }, 5000) ||
+                window_->Strategy().TableReady(RuleSet::Swedish));
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    EXPECT_EQ(BookedCells(1), 1);
+    EXPECT_TRUE(Note() == nullptr || !Note()->isVisible()) << "the note goes when the computer plays";
+
+    // The setup dialog pauses the computer; Cancel lets it go on.
+    ThrowWith("22222");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_EQ(State().CurrentPlayer, 1);
+    const int booked = BookedCells(1);
+    OnModal<TPlayerSettings>([&](TPlayerSettings* dialog) {
+        QTest::qWait(300);
+        EXPECT_EQ(BookedCells(1), booked) << "the computer played behind a modal dialog";
+        EXPECT_FALSE(State().Thrown);
+        dialog->reject();
+    });
+    Item(QStringLiteral("PlayerSettings"))->trigger();
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    EXPECT_EQ(BookedCells(1), booked + 1);
+}
+
+TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
+    for (bool computing : {false, true}) {
+        SCOPED_TRACE(computing ? "while its table is computed" : "between two moves");
+        // Maxi's table takes long: its computation is still under way when the window goes.
+        StartWith(computing ? "[Settings]\nRules=3\nSound=0\n" : "[Settings]\nRules=1\nSound=0\n",
+                  std::chrono::milliseconds(20));
+        SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (good)")}});
+        PushRandomFaces(5, 100);
+        if (computing) {
+            ASSERT_TRUE(WaitFor([&] { return Note() != nullptr && Note()->isVisible(); }, 5000));
+            EXPECT_TRUE(window_->Strategy().Preparing(RuleSet::Maxi));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return State().Thrown; }));
+        }
+        Item(QStringLiteral("Avsluta1"))->trigger();  // Exit
+        const auto dice = State().Dice;
+        const int current = State().CurrentPlayer;
+        QTest::qWait(200);
+        EXPECT_EQ(State().Dice, dice) << "a closed window plays on";
+        EXPECT_EQ(State().CurrentPlayer, current);
+        window_.reset();
+    }
+}
+
+TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(1));
+    PushRandomFaces(2026, 3000);
+    // The totals come in a message box at the end, however long the game takes.
+    QString totals;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            totals = box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    SetUpSeats(
+        {{QStringLiteral("Ada"), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Computer (easy)")}});
+    ASSERT_TRUE(WaitFor([&] { return State().GameOver && !totals.isEmpty(); }, 120'000));
+    EXPECT_EQ(BookedCells(1), 13);
+    EXPECT_EQ(BookedCells(2), 13);
+    EXPECT_GT(State().CardTotal[1], 0) << "a total that beats the empty table";
+    EXPECT_EQ(window_->findChild<TNamnInput*>(), nullptr) << "a name dialog was made";
+    for (int rank = 1; rank <= kHighScoreRanks; ++rank) EXPECT_EQ(State().HighScorePoints[rank][RuleSet::American], 0);
+    EXPECT_TRUE(totals.contains(QStringLiteral("Ada (expert): %1").arg(State().CardTotal[1]))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("Computer (easy): %1").arg(State().CardTotal[2])))
+        << totals.toStdString();
+    EXPECT_FALSE(ThrowButton()->isEnabled());
+}
+
+TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(1000));
+    SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
+    ASSERT_NE(apply, nullptr) << "the coach is on";
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    faces_->Push("11236");
+    PushRandomFaces(9, 20);
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
+    // The coach follows the game's changes: it advises on the computer's dice, a keep.
+    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && apply->isEnabled(); }, 900))
+        << "the coach offers no keep for 1 1 2 3 6";
+    const auto held = State().Held;
+    Click(apply);
+    EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
+}
+
+TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QStringLiteral("Bea"), QStringLiteral("Person")}});
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    // Cancel after choosing a computer: nothing changes.
+    SetUpSeats(
+        {{QStringLiteral("Al"), QStringLiteral("Person")}, {QStringLiteral("Bea"), QStringLiteral("Computer (good)")}},
+        /*ok=*/false);
+    EXPECT_EQ(State().Seats[2], SeatKind::Person);
+    EXPECT_EQ(State().CardTotal[1], 50);
+    EXPECT_EQ(State().CurrentPlayer, 2);
+    // OK with only the kind changed: a new game, with the computer's seat named so.
+    SetUpSeats(
+        {{QStringLiteral("Al"), QStringLiteral("Person")}, {QStringLiteral("Bea"), QStringLiteral("Computer (good)")}});
+    EXPECT_EQ(State().Seats[2], SeatKind::Good);
+    EXPECT_EQ(State().CardTotal[1], 0);
+    EXPECT_EQ(State().CurrentPlayer, 1);
+    EXPECT_EQ(window_->findChild<TPlayers*>()->Namn2->text(), "Bea (good)");
+}
+
+}  // namespace
+}  // namespace velkaro

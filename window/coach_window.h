@@ -1,0 +1,97 @@
+#pragma once
+// CoachWindow: advice for the player whose turn it is, from the strategy engine. A tool window
+// beside the main window, not modal; the main window shows it while the Coach item is checked
+// and asks it to refresh after the game has changed. It reads the state and changes nothing:
+// Apply only asks the main window to hold the dice, as clicks on them would.
+
+#include <QLabel>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "game/game_state.h"
+#include "strategy/strategy.h"
+#include "window/coach_tracker.h"
+
+class QGridLayout;
+class QProgressBar;
+class QPushButton;
+
+namespace velkaro {
+
+class StrategyService;
+
+class CoachWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Hidden until shown. `parent` is the main window: the coach takes its font and stays above
+    // it. The state, tracker and service outlive the coach (the main window owns all four).
+    CoachWindow(const GameState& state, CoachTracker& tracker, StrategyService& service, QWidget* parent);
+
+    // Shows what the state is now: the turn's expected total before its first throw, the best
+    // choices after a throw, the cost of the last booking, the tallies once the game is over.
+    // Asks the service for the table of the rule set in force when it is not ready, and shows
+    // the computation's progress meanwhile.
+    void Refresh();
+
+    // Places the window beside `mainFrame` (the main window's frame) where it covers neither
+    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room.
+    void Place(const QRect& mainFrame, const QRect& avoid);
+
+    // The keep that Apply would set, when there is one.
+    const std::optional<strategy::DiceCounts>& ApplicableKeep() const { return keep_; }
+
+    // Words for a choice, e.g. "Hold 3 3 3 and throw", "Book Full House for 25", "Book Chance in
+    // column 2 for 46"; `columns` is the rule set's number of columns.
+    static QString ChoiceText(const strategy::Choice& choice, int columns);
+
+signals:
+    // The person pressed Apply: hold exactly `keep`.
+    void ApplyRequested(const strategy::DiceCounts& keep);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ShowProgress(RuleSet rules, double fraction, double secondsLeft);
+    void ShowAdvice();
+    void ShowSummary();
+    void ShowLastBooking();
+    void ShowDice(const strategy::DiceCounts& dice, bool held);
+    void SetText(QLabel* label, const QString& text);
+    void FitSize();
+
+    const GameState& state_;
+    CoachTracker& tracker_;
+    StrategyService& service_;
+    std::optional<strategy::DiceCounts> keep_;
+    std::array<QPixmap, kDicePictureCount> pictures_;
+    qreal picturesRatio_ = 0;
+
+    QLabel* player_;
+    QLabel* progressText_;
+    QProgressBar* progress_;
+    QWidget* advice_ = nullptr;
+    QLabel* situation_;
+    QLabel* best_;
+    QWidget* diceRow_;
+    std::array<QLabel*, kMaxDice> dice_{};
+    QLabel* expected_;
+    QPushButton* apply_;
+    QLabel* othersHeading_;
+    std::array<QLabel*, 4> others_{};
+    std::array<QLabel*, 4> losses_{};
+    QLabel* lastBooking_;
+    QLabel* lastCost_;
+    QLabel* lastBest_;
+    QWidget* summary_ = nullptr;
+    QLabel* summaryHeading_;
+    QGridLayout* summaryGrid_;
+    // [row][column]: row 0 the headings, rows 1..6 the players; columns name, start, choices,
+    // luck, total.
+    std::array<std::array<QLabel*, 5>, kMaxPlayers + 1> summaryCells_{};
+    QLabel* summaryNote_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,90 @@
+#include "window/computer_player.h"
+
+#include <QApplication>
+#include <random>
+
+#include "dialogs/captions.h"
+#include "dialogs/computer_note.h"
+#include "window/strategy_service.h"
+#include "window/yatzy.h"
+
+namespace velkaro {
+namespace {
+
+// The rule set as the Rules menu names it, without the access key.
+QString RulesName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1Char('&')); }
+
+}  // namespace
+
+ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : window_(window), strategy_(strategy) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &ComputerPlayer::Step);
+    connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
+    connect(&strategy_, &StrategyService::Progress, this, &ComputerPlayer::TableProgress);
+    connect(&strategy_, &StrategyService::Failed, this, &ComputerPlayer::TableFailed);
+}
+
+ComputerPlayer::~ComputerPlayer() { delete note_; }
+
+void ComputerPlayer::Follow() {
+    timer_.stop();
+    StopWaiting();
+    if (window_.ComputerTurn()) Schedule(pause_);
+}
+
+void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_.start(delay); }
+
+void ComputerPlayer::StopWaiting() {
+    waiting_.reset();
+    if (note_) note_->hide();
+}
+
+void ComputerPlayer::Step() {
+    // A closed window plays no more; a person's turn or a finished game has nothing to play.
+    if (!window_.isVisible() || !window_.ComputerTurn()) return;
+    if (QApplication::activeModalWidget() != nullptr) {
+        Schedule(pause_);  // on once the dialog is closed
+        return;
+    }
+    const GameState& state = window_.State();
+    const RuleSet rules = state.ActiveRules;
+    if (!strategy_.TableReady(rules)) {
+        waiting_ = rules;
+        strategy_.Request(rules);
+        if (!note_) note_ = new ComputerNote(&window_);
+        note_->ShowWaiting(RulesName(rules), window_.frameGeometry());
+        return;  // TablePrepared goes on
+    }
+    StopWaiting();
+    const players::Move move = SeatOf(state.CurrentPlayer).NextMove(state, players::AdviceOf(strategy_.Engine()));
+    // The window's handlers run the move, and the window calls Follow when it may have passed
+    // the turn; otherwise the turn goes on here.
+    window_.PlayComputerMove(move);
+    if (!timer_.isActive() && !waiting_ && window_.ComputerTurn())
+        Schedule(move.kind == players::Move::Kind::ToggleHold ? pause_ / 2 : pause_);
+}
+
+void ComputerPlayer::TablePrepared(RuleSet rules) {
+    if (waiting_ != rules) return;
+    StopWaiting();
+    if (window_.ComputerTurn()) Schedule(pause_);
+}
+
+void ComputerPlayer::TableFailed(RuleSet rules) {
+    if (waiting_ != rules) return;
+    waiting_.reset();
+    if (note_) note_->ShowFailed(RulesName(rules));
+}
+
+void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {
+    if (waiting_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
+}
+
+players::ComputerSeat& ComputerPlayer::SeatOf(int player) {
+    const SeatKind kind = window_.State().Seats[player];
+    auto& seat = seats_[static_cast<std::size_t>(player - 1)];
+    if (!seat || seat->Strength() != kind) seat.emplace(kind, std::random_device{}());
+    return *seat;
+}
+
+}  // namespace velkaro

@@ -1,0 +1,68 @@
+#pragma once
+// The computer seats in the main window: on a timer, one step at a time, each computer seat
+// makes the moves that players/ decides, through the window's own click handlers, so that the
+// window, the sounds, the hints and the coach cannot tell them from a person's clicks. It never
+// writes the game state itself.
+//
+// Each step waits for the pause first: the turn's first throw too, so that a person can still
+// take back the booking that handed the turn over, and the first hold after a throw, so that the
+// dice can be seen; a step after a hold or release comes at half the pause. While a modal dialog
+// is open no step is made; the computer goes on when it is closed. While the table of the rule set in force is not
+// ready, the computer asks for it and waits, with a note that shows the progress; the window stays usable.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <optional>
+
+#include "game/rules.h"
+#include "players/computer_seat.h"
+
+namespace velkaro {
+
+class ComputerNote;
+class StrategyService;
+class TForm1;
+
+class ComputerPlayer : public QObject {
+    Q_OBJECT
+public:
+    // `window` and `strategy` must outlive this object.
+    ComputerPlayer(TForm1& window, StrategyService& strategy);
+    ~ComputerPlayer() override;
+
+    // About 0.7 s in play; tests make it short.
+    void SetPause(std::chrono::milliseconds pause) { pause_ = pause; }
+
+    // To be called after anything that may have changed whose turn it is, or the game itself (a
+    // booking, an undo, a new game, a rule-set switch, the player setup): a computer's turn gets
+    // its next step after a full pause, replacing any step pending from before; a person's turn
+    // or a finished game gets none.
+    void Follow();
+
+    // Whether a step is pending or the computer is waiting for its table.
+    bool Active() const { return timer_.isActive() || waiting_.has_value(); }
+
+private:
+    void Step();
+    void Schedule(std::chrono::milliseconds delay);
+    void StopWaiting();
+    void TablePrepared(RuleSet rules);
+    // The computer cannot play without its table: the note says so, and the next Follow (a new
+    // game, a rule-set switch, the player setup, an undo) asks for the table again.
+    void TableFailed(RuleSet rules);
+    void TableProgress(RuleSet rules, double fraction, double secondsLeft);
+    players::ComputerSeat& SeatOf(int player);
+
+    TForm1& window_;
+    StrategyService& strategy_;
+    QTimer timer_;
+    std::chrono::milliseconds pause_{700};
+    std::optional<RuleSet> waiting_;  // the rule set whose table the computer waits for
+    std::array<std::optional<players::ComputerSeat>, kMaxPlayers> seats_;
+    QPointer<ComputerNote> note_;
+};
+
+}  // namespace velkaro

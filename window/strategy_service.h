@@ -1,0 +1,66 @@
+#pragma once
+// The window's one strategy engine, shared by everything in the window that asks for advice.
+// Created at its first use, never at start-up.
+//
+// One table is prepared at a time: a request for another rule set cancels the computation under
+// way (its work is dropped; if it had already reached the cache, the next request loads it from
+// there). The window only ever needs the table of the rule set in force, and a cancelled
+// computation gives the cores back at once instead of competing with the one now needed. A
+// cancelled worker winds down on its own thread; nobody waits for it except the destructor.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "game/rules.h"
+#include "strategy/strategy.h"
+
+namespace velkaro {
+
+// The window's one strategy engine: tables are prepared on a worker thread at first use; results
+// and progress reach the GUI thread through queued signals.
+class StrategyService : public QObject {
+    Q_OBJECT
+public:
+    // cacheFolder empty: QStandardPaths::writableLocation(GenericCacheLocation) + "/velkaro".
+    explicit StrategyService(QString cacheFolder = {}, QObject* parent = nullptr);
+    ~StrategyService() override;  // cancels any computation and joins its thread
+
+    strategy::Engine& Engine();
+    const QString& CacheFolder() const { return cacheFolder_; }
+
+    bool TableReady(RuleSet rules) const;
+    // Whether a computation of `rules` is under way (requested, not cancelled, not finished).
+    bool Preparing(RuleSet rules) const;
+    // Starts preparing the table of `rules` on a worker unless it is ready or under way. Never
+    // blocks. A computation of another rule set under way is cancelled.
+    void Request(RuleSet rules);
+    // Cancels the computation under way, if any, without waiting for its thread.
+    void Cancel();
+
+signals:
+    // While a table is computed, at most ten times a second. secondsLeft is an estimate from the
+    // rate so far, negative while there is too little to go on.
+    void Progress(velkaro::RuleSet rules, double fraction, double secondsLeft);
+    // The table of `rules` is ready: Engine().Advise answers for it at once.
+    void Prepared(velkaro::RuleSet rules);
+    // The engine gave up on the table of `rules` without being cancelled; a later request tries
+    // again.
+    void Failed(velkaro::RuleSet rules);
+
+private:
+    struct Job;
+    Job* Find(unsigned long long id) const;
+    void Finished(unsigned long long id, bool prepared);
+    void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
+
+    QString cacheFolder_;
+    std::unique_ptr<strategy::Engine> engine_;
+    // Workers not yet joined; at most one of them is not cancelled. Declared after engine_, so
+    // that the workers are gone before the engine they use.
+    std::vector<std::unique_ptr<Job>> jobs_;
+    unsigned long long nextJob_ = 1;
+};
+
+}  // namespace velkaro
