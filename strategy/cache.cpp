@@ -1,5 +1,6 @@
 #include "strategy/cache.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -19,7 +20,8 @@ struct Header {
     std::uint32_t rules;
     std::uint32_t column;
     std::uint32_t count;
-    double scale;
+    std::uint32_t scales;
+    std::uint32_t reserved;  // 0
     double start;
     std::uint64_t checksum;
 };
@@ -33,10 +35,12 @@ std::uint64_t Fnv(std::uint64_t hash, const void* data, std::size_t size) {
     return hash;
 }
 
-// Over the header up to its checksum, then the values, folded in 64-bit words so that a large
-// table is quick to check.
-std::uint64_t Checksum(const Header& header, const std::vector<std::uint16_t>& values) {
+// Over the header up to its checksum, the scales, then the values, folded in 64-bit words so
+// that a large table is quick to check.
+std::uint64_t Checksum(const Header& header, const std::vector<double>& scales,
+                       const std::vector<std::uint16_t>& values) {
     std::uint64_t hash = Fnv(0xcbf29ce484222325ULL, &header, offsetof(Header, checksum));
+    hash = Fnv(hash, scales.data(), scales.size() * sizeof(double));
     const std::size_t words = values.size() / 4;
     for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t w;
@@ -47,14 +51,14 @@ std::uint64_t Checksum(const Header& header, const std::vector<std::uint16_t>& v
     return Fnv(hash, values.data() + 4 * words, (values.size() - 4 * words) * sizeof(std::uint16_t));
 }
 
-Header HeaderOf(RuleSet rules, int column, std::size_t count, double scale, double start) {
+Header HeaderOf(RuleSet rules, int column, std::size_t count, std::size_t scales, double start) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.version = kCacheFormatVersion;
     h.rules = static_cast<std::uint32_t>(rules);
     h.column = static_cast<std::uint32_t>(column);
     h.count = static_cast<std::uint32_t>(count);
-    h.scale = scale;
+    h.scales = static_cast<std::uint32_t>(scales);
     h.start = start;
     return h;
 }
@@ -68,20 +72,26 @@ std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet r
 }
 
 std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
-                                             std::size_t count) {
+                                             std::size_t count, std::size_t scales) {
     if (folder.empty()) return std::nullopt;
     std::ifstream in(CacheFileOf(folder, rules, column), std::ios::binary);
     if (!in) return std::nullopt;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
-    const Header expected = HeaderOf(rules, column, count, h.scale, h.start);
-    if (std::memcmp(&h, &expected, offsetof(Header, scale)) != 0) return std::nullopt;
-    if (!(h.scale >= 1 && h.scale <= (1 << 20)) || !(h.start > -1e6 && h.start < 1e6)) return std::nullopt;
-    StoredValues stored{rules, column, h.scale, h.start, std::vector<std::uint16_t>(count)};
+    const Header expected = HeaderOf(rules, column, count, scales, h.start);
+    if (std::memcmp(&h, &expected, offsetof(Header, start)) != 0) return std::nullopt;
+    if (!(h.start > -1e6 && h.start < 1e6)) return std::nullopt;
+    StoredValues stored{rules, column, h.start, std::vector<double>(scales), std::vector<std::uint16_t>(count)};
+    if (!in.read(reinterpret_cast<char*>(stored.scales.data()), static_cast<std::streamsize>(scales * sizeof(double))))
+        return std::nullopt;
     if (!in.read(reinterpret_cast<char*>(stored.values.data()), static_cast<std::streamsize>(count * 2)))
         return std::nullopt;
     if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    if (Checksum(h, stored.values) != h.checksum) return std::nullopt;
+    if (Checksum(h, stored.scales, stored.values) != h.checksum) return std::nullopt;
+    for (double scale : stored.scales) {
+        int exponent = 0;
+        if (!(scale >= 1 && scale <= (1 << 20)) || std::frexp(scale, &exponent) != 0.5) return std::nullopt;
+    }
     return stored;
 }
 
@@ -92,13 +102,15 @@ bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& 
     const std::filesystem::path target = CacheFileOf(folder, stored.rules, stored.column);
     std::filesystem::path temporary = target;
     temporary += ".tmp" + std::to_string(std::random_device{}());
-    Header h = HeaderOf(stored.rules, stored.column, stored.values.size(), stored.scale, stored.start);
-    h.checksum = Checksum(h, stored.values);
+    Header h = HeaderOf(stored.rules, stored.column, stored.values.size(), stored.scales.size(), stored.start);
+    h.checksum = Checksum(h, stored.scales, stored.values);
     bool ok = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) {
             out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            out.write(reinterpret_cast<const char*>(stored.scales.data()),
+                      static_cast<std::streamsize>(stored.scales.size() * sizeof(double)));
             out.write(reinterpret_cast<const char*>(stored.values.data()),
                       static_cast<std::streamsize>(stored.values.size() * 2));
             out.close();
@@ -115,14 +127,15 @@ bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& 
 
 std::optional<ColumnTable> ReadColumnTable(const std::filesystem::path& folder, const CardModel& card) {
     const StateLayout layout(card);
-    auto stored = ReadStoredValues(folder, card.rules, card.column, layout.StateCount());
+    auto stored = ReadStoredValues(folder, card.rules, card.column, layout.StateCount(),
+                                   static_cast<std::size_t>(card.Cells() + 1));
     if (!stored) return std::nullopt;
-    return ColumnTable(card, std::move(stored->values), stored->scale, stored->start);
+    return ColumnTable(card, std::move(stored->values), std::move(stored->scales), stored->start);
 }
 
 bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& table) {
     return WriteStoredValues(folder,
-                             {table.Card().rules, table.Card().column, table.Scale(), table.Start(), table.Stored()});
+                             {table.Card().rules, table.Card().column, table.Start(), table.Scales(), table.Stored()});
 }
 
 }  // namespace velkaro::strategy

@@ -2,8 +2,9 @@
 // Cache files in the folder the engine was given, one per table: "<rules>-column<c>.table" for
 // a column's state values, "triple-policy.table" for the Triple policy's calibration. Layout
 // (little-endian): the 8 bytes "VKSTRAT\n", format version, rule set, column (0 for the
-// calibration), value count (u32 each), scale and start value (f64), a 64-bit FNV-1a checksum
-// of everything before it and of the values, then the values (u16 each). A file whose header,
+// calibration), value count, scale count (u32 each), start value (f64), a 64-bit FNV-1a style
+// checksum of everything before it and of what follows, then the scales (f64 each, one per
+// layer of a table) and the values (u16 each, value x its layer's scale). A file whose header,
 // size or checksum is not what the reader expects is not used.
 
 #include <cstdint>
@@ -15,21 +16,22 @@
 
 namespace velkaro::strategy {
 
-inline constexpr std::uint32_t kCacheFormatVersion = 1;
+inline constexpr std::uint32_t kCacheFormatVersion = 2;
 
 struct StoredValues {
     RuleSet rules = RuleSet::American;
     int column = 1;
-    double scale = 1;
     double start = 0;
+    std::vector<double> scales;
     std::vector<std::uint16_t> values;
 };
 
 std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet rules, int column);
 
-// The file of (rules, column) if it holds exactly `count` values and checks out.
+// The file of (rules, column) if it holds exactly `count` values and `scales` scales, each a
+// power of two in 1..2^20, and checks out.
 std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
-                                             std::size_t count);
+                                             std::size_t count, std::size_t scales);
 // Writes through a temporary file in the same folder renamed into place; false when it could
 // not be written (nothing is left behind then). An empty folder writes nothing.
 bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& stored);

@@ -1,6 +1,7 @@
 #include "strategy/column_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -8,28 +9,61 @@
 
 namespace velkaro::strategy {
 
-ColumnTable ColumnTable::FromSolution(const Solution& solution) {
+namespace {
+
+// Stores one layer's values at its place in `stored`; returns the layer's scale.
+double StoreLayer(const std::vector<double>& values, std::size_t first, std::vector<std::uint16_t>& stored) {
     double highest = 0;
-    for (double v : solution.values) highest = std::max(highest, v);
+    for (double v : values) highest = std::max(highest, v);
     double scale = 1;
     while (highest * scale * 2 < 65535.0 && scale < (1 << 20)) scale *= 2;
-    std::vector<std::uint16_t> stored(solution.values.size());
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        stored[i] = static_cast<std::uint16_t>(std::lround(std::max(0.0, solution.values[i]) * scale));
-    const std::uint32_t full = solution.card.FullMask();
-    return ColumnTable(solution.card, std::move(stored), scale, solution.Value(full, 0));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        stored[first + i] = static_cast<std::uint16_t>(std::lround(std::max(0.0, values[i]) * scale));
+    return scale;
 }
 
-ColumnTable::ColumnTable(CardModel card, std::vector<std::uint16_t> stored, double scale, double start)
-    : card_(std::move(card)), layout_(card_), stored_(std::move(stored)), scale_(scale), start_(start) {
+}  // namespace
+
+ColumnTable ColumnTable::FromSolution(const Solution& solution) {
+    const StateLayout& layout = solution.layout;
+    std::vector<std::uint16_t> stored(solution.values.size());
+    std::vector<double> scales;
+    for (int layer = 0; layer <= solution.card.Cells(); ++layer) {
+        const auto begin = solution.values.begin() + static_cast<std::ptrdiff_t>(layout.LayerFirst(layer));
+        const std::vector<double> values(begin, begin + static_cast<std::ptrdiff_t>(layout.LayerSize(layer)));
+        scales.push_back(StoreLayer(values, layout.LayerFirst(layer), stored));
+    }
+    return ColumnTable(solution.card, std::move(stored), std::move(scales),
+                       solution.Value(solution.card.FullMask(), 0));
+}
+
+std::optional<ColumnTable> ColumnTable::Compute(const CardModel& card, int threads, const ProgressFn& progress,
+                                                std::stop_token stop) {
+    const StateLayout layout(card);
+    std::vector<std::uint16_t> stored(layout.StateCount());
+    std::vector<double> scales;
+    double start = 0;
+    const bool done = SolveLayers(card, layout, threads, progress, stop, [&](int layer, std::vector<double>&& values) {
+        scales.push_back(StoreLayer(values, layout.LayerFirst(layer), stored));
+        if (layer == card.Cells()) start = values[static_cast<std::size_t>(layout.Rank(card.FullMask(), 0))];
+        values = {};
+    });
+    if (!done) return std::nullopt;
+    return ColumnTable(card, std::move(stored), std::move(scales), start);
+}
+
+ColumnTable::ColumnTable(CardModel card, std::vector<std::uint16_t> stored, std::vector<double> scales, double start)
+    : card_(std::move(card)), layout_(card_), stored_(std::move(stored)), scales_(std::move(scales)), start_(start) {
     VELKARO_CHECK(stored_.size() == layout_.StateCount(), "a table has one value per state");
+    VELKARO_CHECK(static_cast<int>(scales_.size()) == card_.Cells() + 1, "a table has one scale per layer");
 }
 
 double ColumnTable::Value(std::uint32_t freeMask, int u) const {
     if (freeMask == 0) return 0;
     const int rank = layout_.Rank(freeMask, Capped(u));
     VELKARO_CHECK(rank >= 0, "the upper sum is possible for the booked upper cells");
-    return stored_[layout_.Offset(freeMask) + static_cast<std::size_t>(rank)] / scale_;
+    return stored_[layout_.Offset(freeMask) + static_cast<std::size_t>(rank)] /
+           scales_[static_cast<std::size_t>(std::popcount(freeMask))];
 }
 
 std::uint32_t ColumnTable::MaskOf(const Position& position, int column) const {

@@ -3,6 +3,8 @@
 // state in 16-bit fixed point, and the answers for positions on that card.
 
 #include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "strategy/solver.h"
@@ -12,16 +14,21 @@ namespace velkaro::strategy {
 
 class ColumnTable {
 public:
-    // Values are stored as round(value * scale); scale is the largest power of two that keeps
-    // every value below 65536, so the error of a stored value is at most 0.5 / scale.
+    // Values are stored as round(value * scale), with one scale per layer (number of free
+    // cells): the largest power of two that keeps the layer's values below 65536, so a stored
+    // value is at most 0.5 / scale off.
     static ColumnTable FromSolution(const Solution& solution);
-    ColumnTable(CardModel card, std::vector<std::uint16_t> stored, double scale, double start);
+    // Solves the card (SolveLayers) and stores each layer as soon as it is done. Empty when
+    // `stop` was requested.
+    static std::optional<ColumnTable> Compute(const CardModel& card, int threads, const ProgressFn& progress = {},
+                                              std::stop_token stop = {});
+    ColumnTable(CardModel card, std::vector<std::uint16_t> stored, std::vector<double> scales, double start);
 
     const CardModel& Card() const { return card_; }
     const StateLayout& Layout() const { return layout_; }
     const std::vector<std::uint16_t>& Stored() const { return stored_; }
-    double Scale() const { return scale_; }
-    double Start() const { return start_; }  // the value of the empty card, unrounded
+    const std::vector<double>& Scales() const { return scales_; }  // per layer
+    double Start() const { return start_; }                        // the value of the empty card, unrounded
 
     // Expected points still to come from a turn start; u is capped here.
     double Value(std::uint32_t freeMask, int u) const;
@@ -41,7 +48,7 @@ private:
     CardModel card_;
     StateLayout layout_;
     std::vector<std::uint16_t> stored_;
-    double scale_;
+    std::vector<double> scales_;
     double start_;
 };
 

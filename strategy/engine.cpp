@@ -21,12 +21,14 @@
 //   Kismet   16 cells, 0..78:       3,087,360      Maxi    20 cells, 0..99:  60,129,280
 //   (Triple's columns, 15 cells each: 1,543,680 apiece.)
 // Exact for Swedish, American, Kismet and Maxi: the solve runs in double precision over the
-// exact transition probabilities; only the kept table is rounded. It stores each state in 16
-// bits as round(value x scale), scale the largest power of two that keeps the values below
-// 65536 (256 for American and Swedish, 128 for Kismet and Maxi), so a stored value is at most
-// 0.5 / 128 < 0.004 points off; the start value is kept unrounded. Advise and Expected redo
-// the one turn of the position from the stored values of the states after it, so their values
-// carry the same bound. Maxi's solve holds its doubles (480 MB) and the 16-bit table (120 MB).
+// exact transition probabilities; only the kept table is rounded. A layer is solved from the
+// doubles of the layer below alone, so only two layers of doubles are held at a time, and each
+// finished layer is stored at once in 16 bits as round(value x scale), with the layer's scale
+// the largest power of two that keeps its values below 65536 (128 or more for every layer of
+// the exact rule sets): a stored value is at most 0.5 / 128 < 0.004 points off. The start
+// value is kept unrounded. Advise and Expected redo the one turn of the position from the
+// stored values of the states after it, so their values carry the same bound. Maxi's solve
+// holds its 16-bit table (115 MiB) and at most its two largest layers of doubles.
 //
 // Triple is not exact: see triple_policy.cpp.
 
@@ -206,12 +208,10 @@ struct Engine::Impl {
             if (progress) progress(1.0);
             return std::make_unique<SingleTable>(std::move(*cached));
         }
-        auto solution = Solve(card, threads, progress, stop);
-        if (!solution) return nullptr;
-        ColumnTable table = ColumnTable::FromSolution(*solution);
-        solution.reset();
-        WriteColumnTable(cacheFolder, table);
-        return std::make_unique<SingleTable>(std::move(table));
+        auto table = ColumnTable::Compute(card, threads, progress, stop);
+        if (!table) return nullptr;
+        WriteColumnTable(cacheFolder, *table);
+        return std::make_unique<SingleTable>(std::move(*table));
     }
 };
 

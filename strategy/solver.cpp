@@ -138,9 +138,16 @@ struct Workspace {
     std::vector<CellTerm> cellTerms;
 };
 
-// Values of the lanes [laneBegin, laneBegin + kLanes) of one free mask.
-void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout, double* values, std::uint32_t mask,
-                int laneBegin, Workspace& w) {
+// The values of one layer: state index i is at values[i - first].
+struct LayerValues {
+    const double* values;
+    std::size_t first;
+    double At(std::size_t index) const { return values[index - first]; }
+};
+
+// Values of the lanes [laneBegin, laneBegin + kLanes) of one free mask, from the layer below.
+void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout, LayerValues below, double* out,
+                std::size_t outFirst, std::uint32_t mask, int laneBegin, Workspace& w) {
     const std::vector<int>& lanes = layout.Lanes(mask);
     const int laneCount = std::min(kLanes, static_cast<int>(lanes.size()) - laneBegin);
     const int n = card.dice;
@@ -152,7 +159,7 @@ void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout
         double* t = &w.terms[static_cast<std::size_t>(i * (n + 1) * kLanes)];
         const int face = card.face[static_cast<std::size_t>(i)];
         if (face == 0) {
-            const double* src = values + layout.Offset(after) + laneBegin;
+            const double* src = &below.values[layout.Offset(after) + static_cast<std::size_t>(laneBegin) - below.first];
             for (int j = 0; j < kLanes; ++j) t[j] = j < laneCount ? src[j] : 0.0;
         } else {
             for (int k = 0; k <= n; ++k) {
@@ -165,7 +172,7 @@ void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout
                     const int p = face * k * card.column;
                     const int u2 = std::min(card.cap, u + p);
                     t[k * kLanes + j] = p + card.bonus[static_cast<std::size_t>(u2)] -
-                                        card.bonus[static_cast<std::size_t>(u)] + values[layout.Index(after, u2)];
+                                        card.bonus[static_cast<std::size_t>(u)] + below.At(layout.Index(after, u2));
                 }
             }
         }
@@ -180,7 +187,7 @@ void SolveChunk(const CardModel& card, const Links& l, const StateLayout& layout
         const double* src = a + static_cast<std::ptrdiff_t>(r) * kLanes;
         for (int j = 0; j < kLanes; ++j) v[j] += p * src[j];
     }
-    double* dst = values + layout.Offset(mask) + laneBegin;
+    double* dst = out + (layout.Offset(mask) + static_cast<std::size_t>(laneBegin) - outFirst);
     for (int j = 0; j < laneCount; ++j) dst[j] = v[j];
 }
 
@@ -260,10 +267,22 @@ StateLayout::StateLayout(const CardModel& card) {
             lanes_[booked].push_back(u);
         }
     }
-    offset_.resize(std::size_t{1} << cells);
-    for (std::uint32_t mask = 0; mask < (std::uint32_t{1} << cells); ++mask) {
-        offset_[mask] = static_cast<std::uint32_t>(count_);
-        count_ += lanes_[BookedUpper(mask)].size();
+    // Layer by layer (number of free cells), masks ascending within a layer.
+    const std::uint32_t masks = std::uint32_t{1} << cells;
+    std::vector<std::size_t> size(static_cast<std::size_t>(cells + 1), 0);
+    for (std::uint32_t mask = 0; mask < masks; ++mask)
+        size[static_cast<std::size_t>(std::popcount(mask))] += lanes_[BookedUpper(mask)].size();
+    for (int layer = 0; layer <= cells; ++layer) {
+        layerFirst_.push_back(count_);
+        count_ += size[static_cast<std::size_t>(layer)];
+    }
+    layerFirst_.push_back(count_);
+    std::vector<std::size_t> next(layerFirst_.begin(), layerFirst_.end() - 1);
+    offset_.resize(masks);
+    for (std::uint32_t mask = 0; mask < masks; ++mask) {
+        std::size_t& at = next[static_cast<std::size_t>(std::popcount(mask))];
+        offset_[mask] = static_cast<std::uint32_t>(at);
+        at += lanes_[BookedUpper(mask)].size();
     }
 }
 
@@ -272,10 +291,8 @@ int WorkerCount(int threads) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-std::optional<Solution> Solve(const CardModel& card, int threads, const ProgressFn& progress, std::stop_token stop) {
-    Solution solution{card, StateLayout(card), {}};
-    const StateLayout& layout = solution.layout;
-    solution.values.assign(layout.StateCount(), 0.0);
+bool SolveLayers(const CardModel& card, const StateLayout& layout, int threads, const ProgressFn& progress,
+                 std::stop_token stop, const LayerSink& sink) {
     const Links& links = LinksOf(card.dice);
     const int cells = card.Cells();
 
@@ -299,8 +316,13 @@ std::optional<Solution> Solve(const CardModel& card, int threads, const Progress
     std::mutex progressMutex;
     double doneWork = 0;
     double reported = -1;
-    for (int free = 1; free <= cells && !stopped; ++free) {
+    // Only two layers are held at a time: the one being solved and the one below it.
+    std::vector<double> below(layout.LayerSize(0), 0.0);  // the empty card: nothing to come
+    for (int free = 1; free <= cells; ++free) {
         const std::vector<Item>& items = layers[static_cast<std::size_t>(free)];
+        std::vector<double> current(layout.LayerSize(free), 0.0);
+        const LayerValues from{below.data(), layout.LayerFirst(free - 1)};
+        const std::size_t first = layout.LayerFirst(free);
         std::atomic<std::size_t> nextItem{0};
         constexpr std::size_t kBlock = 32;
         auto work = [&] {
@@ -314,7 +336,7 @@ std::optional<Solution> Solve(const CardModel& card, int threads, const Progress
                 if (begin >= items.size()) return;
                 const std::size_t end = std::min(items.size(), begin + kBlock);
                 for (std::size_t i = begin; i < end; ++i)
-                    SolveChunk(card, links, layout, solution.values.data(), items[i].mask, items[i].laneBegin, w);
+                    SolveChunk(card, links, layout, from, current.data(), first, items[i].mask, items[i].laneBegin, w);
                 if (progress) {
                     std::lock_guard lock(progressMutex);
                     doneWork += static_cast<double>(end - begin) * (4.0 + free * 0.5);
@@ -333,9 +355,24 @@ std::optional<Solution> Solve(const CardModel& card, int threads, const Progress
             std::vector<std::jthread> pool;
             for (int t = 0; t < count; ++t) pool.emplace_back(work);
         }
+        if (stopped || stop.stop_requested()) return false;
+        sink(free - 1, std::move(below));
+        below = std::move(current);
     }
-    if (stopped || stop.stop_requested()) return std::nullopt;
+    sink(cells, std::move(below));
     if (progress) progress(1.0);
+    return true;
+}
+
+std::optional<Solution> Solve(const CardModel& card, int threads, const ProgressFn& progress, std::stop_token stop) {
+    Solution solution{card, StateLayout(card), {}};
+    solution.values.assign(solution.layout.StateCount(), 0.0);
+    const bool done =
+        SolveLayers(card, solution.layout, threads, progress, stop, [&](int layer, std::vector<double>&& values) {
+            std::copy(values.begin(), values.end(),
+                      solution.values.begin() + static_cast<std::ptrdiff_t>(solution.layout.LayerFirst(layer)));
+        });
+    if (!done) return std::nullopt;
     return solution;
 }
 

@@ -42,8 +42,9 @@ struct CardModel {
 // `only` when it is not empty (a card of some cells, for small problems).
 CardModel MakeCard(RuleSet rules, int column = 1, const std::vector<Category>& only = {});
 
-// Where each state's value lives: states are grouped by free mask, and within one mask by the
-// capped upper sums that are possible for its booked upper cells, ascending ("lanes").
+// Where each state's value lives: states are grouped by the number of free cells ("layers"),
+// then by free mask, and within one mask by the capped upper sums that are possible for its
+// booked upper cells, ascending ("lanes").
 class StateLayout {
 public:
     explicit StateLayout(const CardModel& card);
@@ -55,12 +56,16 @@ public:
     std::size_t Index(std::uint32_t freeMask, int u) const {
         return Offset(freeMask) + static_cast<std::size_t>(Rank(freeMask, u));
     }
+    // The states of one layer (number of free cells) are the indexes [LayerFirst, + LayerSize).
+    std::size_t LayerFirst(int layer) const { return layerFirst_[static_cast<std::size_t>(layer)]; }
+    std::size_t LayerSize(int layer) const { return LayerFirst(layer + 1) - LayerFirst(layer); }
 
 private:
     std::uint32_t BookedUpper(std::uint32_t freeMask) const { return ~freeMask & upperMask_; }
     std::uint32_t upperMask_ = 0;
     std::size_t count_ = 0;
     std::vector<std::uint32_t> offset_;
+    std::vector<std::size_t> layerFirst_;  // per layer, and one past the last
     std::vector<std::vector<int>> lanes_;
     std::vector<std::vector<int>> rank_;
 };
@@ -73,8 +78,15 @@ struct Solution {
     double Value(std::uint32_t freeMask, int u) const { return values[layout.Index(freeMask, u)]; }
 };
 
-// Solves `card` on `threads` workers (0: all cores). Progress 0..1 follows the work done.
-// Empty when `stop` was requested.
+// Solves `card` layer by layer on `threads` workers (0: all cores), holding only two layers of
+// doubles at a time: each finished layer goes to `sink` (layer, its values from LayerFirst on),
+// the layers in order 0, 1, ..., cells. Progress 0..1 follows the work done. False when `stop`
+// was requested.
+using LayerSink = std::function<void(int layer, std::vector<double>&& values)>;
+bool SolveLayers(const CardModel& card, const StateLayout& layout, int threads, const ProgressFn& progress,
+                 std::stop_token stop, const LayerSink& sink);
+
+// The same, every value kept (for small cards and tests). Empty when `stop` was requested.
 std::optional<Solution> Solve(const CardModel& card, int threads, const ProgressFn& progress = {},
                               std::stop_token stop = {});
 

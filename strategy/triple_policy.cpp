@@ -294,15 +294,15 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
             part(1.0);
             continue;
         }
-        auto solution = Solve(card, threads, part, stop);
-        if (!solution) return nullptr;
-        columns.push_back(ColumnTable::FromSolution(*solution));
+        auto table = ColumnTable::Compute(card, threads, part, stop);
+        if (!table) return nullptr;
+        columns.push_back(std::move(*table));
         WriteColumnTable(cacheFolder, columns.back());
     }
     auto policy = std::make_unique<TriplePolicy>(std::move(columns));
     TriplePolicy::Gains gains{};
-    if (auto cached = ReadStoredValues(cacheFolder, RuleSet::Triple, 0, gains.size());
-        cached && cached->scale == kCalibrationScale) {
+    if (auto cached = ReadStoredValues(cacheFolder, RuleSet::Triple, 0, gains.size(), 1);
+        cached && cached->scales[0] == kCalibrationScale) {
         for (std::size_t n = 0; n < gains.size(); ++n) gains[n] = cached->values[n] / kCalibrationScale;
     } else {
         const ProgressFn part = [&](double fraction) {
@@ -311,7 +311,7 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
         auto calibrated = Calibrate(*policy, threads, part, stop);
         if (!calibrated) return nullptr;
         gains = *calibrated;
-        StoredValues stored{RuleSet::Triple, 0, kCalibrationScale, 0, {}};
+        StoredValues stored{RuleSet::Triple, 0, 0, {kCalibrationScale}, {}};
         for (double g : gains)
             stored.values.push_back(static_cast<std::uint16_t>(std::min(65535L, std::lround(g * kCalibrationScale))));
         for (std::size_t n = 0; n < gains.size(); ++n) gains[n] = stored.values[n] / kCalibrationScale;

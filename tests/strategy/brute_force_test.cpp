@@ -65,6 +65,12 @@ TEST_P(AgainstBruteForce, EveryChoiceAndTheBestValue) {
     const auto solution = Solve(card, 2);
     ASSERT_TRUE(solution);
     const ColumnTable table = ColumnTable::FromSolution(*solution);
+    // The engine's way, storing each layer as it is done, keeps the same table.
+    const auto computed = ColumnTable::Compute(card, 2);
+    ASSERT_TRUE(computed);
+    EXPECT_EQ(computed->Stored(), table.Stored());
+    EXPECT_EQ(computed->Scales(), table.Scales());
+    EXPECT_EQ(computed->Start(), table.Start());
     BruteForce brute(c.rules, card.categories);
     const std::uint32_t all = card.FullMask();
     if (c.throwsLeft == 3) {

@@ -92,6 +92,8 @@ const Damage kDamages[] = {
     {"empty", [](std::string) { return std::string(); }},
     {"one value changed",
      [](std::string s) { return Changed(s, s.size() - 3, [](char c) { return static_cast<char>(c ^ 0x10); }); }},
+    {"a scale changed",
+     [](std::string s) { return Changed(s, 48 + 6, [](char c) { return static_cast<char>(c ^ 0x01); }); }},
     {"the start value changed",
      [](std::string s) { return Changed(s, 36, [](char c) { return static_cast<char>(c ^ 0x01); }); }},
     {"one byte too many", [](std::string s) { return s + '\0'; }},
@@ -107,10 +109,12 @@ TEST_F(CacheTest, ABadFileIsNeverTrusted) {
     const ColumnTable table = testing::SmallTable(RuleSet::American, {Category::Fours, Category::FullHouse});
     ASSERT_TRUE(WriteColumnTable(folder_, table));
     const std::string good = Read(File());
-    EXPECT_EQ(good.size(), 48 + 2 * table.Stored().size()) << "a header, then two bytes a state";
+    EXPECT_EQ(good.size(), 48 + 8 * table.Scales().size() + 2 * table.Stored().size())
+        << "a header, a scale a layer, then two bytes a state";
     const auto back = ReadColumnTable(folder_, table.Card());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Stored(), table.Stored());
+    EXPECT_EQ(back->Scales(), table.Scales());
     EXPECT_EQ(back->Start(), table.Start());
     for (const Damage& d : kDamages) {
         Write(File(), d.change(good));
