@@ -368,7 +368,7 @@ void CoachWindow::ShowAdvice() {
         const bool keep = best.kind == strategy::Choice::Kind::Keep;
         ShowDice(keep ? best.keep : DiceShowing(state_), keep);
         if (keep && !DiceToToggle(state_, best.keep).empty()) keep_ = best.keep;
-        apply_->setEnabled(keep_.has_value());
+        apply_->setEnabled(keep_.has_value() && applyAllowed_);
         apply_->show();
     }
 

@@ -39,6 +39,9 @@ public:
     // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room.
     void Place(const QRect& mainFrame, const QRect& avoid);
 
+    // Whether Apply may act at the next Refresh: not while the computer plays the dice.
+    void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
+
     // The keep that Apply would set, when there is one.
     const std::optional<strategy::DiceCounts>& ApplicableKeep() const { return keep_; }
 
@@ -66,6 +69,7 @@ private:
     CoachTracker& tracker_;
     StrategyService& service_;
     std::optional<strategy::DiceCounts> keep_;
+    bool applyAllowed_ = true;
     std::array<QPixmap, kDicePictureCount> pictures_;
     qreal picturesRatio_ = 0;
 

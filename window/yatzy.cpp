@@ -636,6 +636,7 @@ void TForm1::ShowCoach() {
     }
     const bool placed = coach_->isVisible();
     const bool active = isActiveWindow();
+    coach_->SetApplyAllowed(!ComputerTurn());
     coach_->Refresh();
     coach_->show();
     if (!placed) PlaceCoach();
@@ -658,6 +659,7 @@ void TForm1::NoteGameChange() {
         [this] {
             coachRefreshQueued_ = false;
             if (coach_ == nullptr || !coach_->isVisible()) return;
+            coach_->SetApplyAllowed(!ComputerTurn());
             coach_->Refresh();
             // A new card size, or the players' window shown where the coach stands.
             const QRect frame = coach_->frameGeometry();

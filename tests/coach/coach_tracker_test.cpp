@@ -125,15 +125,21 @@ TEST_F(CoachTrackerTest, ABookingCostsWhatTheBestChoiceOfItsThrowWasWorthMore) {
     EXPECT_GT(tracker_.Generation(), generation);
 }
 
-TEST_F(CoachTrackerTest, ARuleSwitchStartsTheRecordAgain) {
-    game_.NewGame();
-    Throw("11111");
-    ASSERT_TRUE(game_.BookCategory(Category::Yahtzee, 1));
-    ASSERT_EQ(tracker_.Bookings().size(), 1u);
-    game_.SetRules(RuleSet::Swedish);
-    game_.NewGame();
-    EXPECT_TRUE(tracker_.Bookings().empty());
-    EXPECT_TRUE(tracker_.Complete());
+TEST_F(CoachTrackerTest, ARuleSwitchOrAnotherNumberOfPlayersStartsTheRecordAgain) {
+    for (const char* change : {"rules", "players"}) {
+        game_.NewGame();
+        Throw("11111");
+        ASSERT_TRUE(game_.BookCategory(Category::Yahtzee, 1));
+        ASSERT_EQ(tracker_.Bookings().size(), 1u) << change;
+        if (change == std::string("rules")) {
+            game_.SetRules(RuleSet::Swedish);
+        } else {
+            state_.PlayerCount = 2;
+        }
+        game_.NewGame();
+        EXPECT_TRUE(tracker_.Bookings().empty()) << change;
+        EXPECT_TRUE(tracker_.Complete()) << change;
+    }
 }
 
 class TwoPlayerTrackerTest : public CoachTrackerTest {

@@ -61,6 +61,23 @@ protected:
     }
 };
 
+TEST(CoachWordsTest, EachChoiceInWords) {
+    using Kind = strategy::Choice::Kind;
+    const struct {
+        strategy::Choice choice;
+        int columns;
+        const char* words;
+    } cases[] = {
+        {{Kind::Keep, {0, 0, 0, 3, 0, 0, 0}, {}, 0, 0}, 1, "Hold 3 3 3 and throw"},
+        {{Kind::Keep, {0, 1, 0, 0, 0, 0, 2}, {}, 0, 0}, 1, "Hold 1 6 6 and throw"},
+        {{Kind::Keep, {}, {}, 0, 0}, 1, "Throw all dice"},
+        {{Kind::Book, {}, {Category::FullHouse, 1}, 25, 0}, 1, "Book Full House for 25"},
+        {{Kind::Book, {}, {Category::Yahtzee, 1}, 0, 0}, 1, "Book Yahtzee for 0"},
+        {{Kind::Book, {}, {Category::Chance, 2}, 42, 0}, 3, "Book Chance in column 2 for 42"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CoachWindow::ChoiceText(c.choice, c.columns), QString::fromUtf8(c.words));
+}
+
 TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
     const QByteArray ini = "[Settings]\nSound=0\nHints=1\nRules=1\n[Sounds]\nSound1=/x/a.wav\n";
     Start(ini);

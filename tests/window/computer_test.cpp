@@ -14,6 +14,7 @@
 #include "strategy/strategy.h"
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
+#include "window/coach_window.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -257,9 +258,13 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     faces_->Push("11236");
     PushRandomFaces(9, 20);
     ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
-    // The coach follows the game's changes: it advises on the computer's dice, a keep.
-    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && apply->isEnabled(); }, 900))
+    // The coach follows the game's changes: it advises on the computer's dice, a keep, but its
+    // Apply is not the person's to press then.
+    auto* coach = window_->findChild<CoachWindow*>();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && coach->ApplicableKeep().has_value(); }, 900))
         << "the coach offers no keep for 1 1 2 3 6";
+    EXPECT_FALSE(apply->isEnabled());
     const auto held = State().Held;
     Click(apply);
     EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
