@@ -68,4 +68,25 @@ public:
     virtual void ShowNoHighScore() = 0;
 };
 
+// A display that shows nothing and asks nothing (no name is entered): for games played without
+// a window, such as simulations.
+class QuietDisplay final : public GameDisplay {
+public:
+    void ShowCard(const CardView&) override {}
+    void ShowHints(const HintMarks&) override {}
+    void ClearHints() override {}
+    void ShowDie(int, int) override {}
+    void EnableDice(bool) override {}
+    void EnableThrow(bool) override {}
+    void EnableUndo(bool) override {}
+    void PlaySound(SoundEvent, const std::string&) override {}
+    void ShowPlayersWindow(const PlayersView&) override {}
+    void ClosePlayersWindow() override {}
+    void RefreshPlayersWindow(const PlayersView&) override {}
+    std::optional<std::string> AskHighScoreName(const std::optional<std::string>&) override { return std::nullopt; }
+    void HighScoreInserted() override {}
+    void ShowHighScoreDialog() override {}
+    void ShowNoHighScore() override {}
+};
+
 }  // namespace velkaro

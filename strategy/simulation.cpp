@@ -12,25 +12,6 @@
 namespace velkaro::strategy {
 namespace {
 
-class QuietDisplay final : public GameDisplay {
-public:
-    void ShowCard(const CardView&) override {}
-    void ShowHints(const HintMarks&) override {}
-    void ClearHints() override {}
-    void ShowDie(int, int) override {}
-    void EnableDice(bool) override {}
-    void EnableThrow(bool) override {}
-    void EnableUndo(bool) override {}
-    void PlaySound(SoundEvent, const std::string&) override {}
-    void ShowPlayersWindow(const PlayersView&) override {}
-    void ClosePlayersWindow() override {}
-    void RefreshPlayersWindow(const PlayersView&) override {}
-    std::optional<std::string> AskHighScoreName(const std::optional<std::string>&) override { return std::nullopt; }
-    void HighScoreInserted() override {}
-    void ShowHighScoreDialog() override {}
-    void ShowNoHighScore() override {}
-};
-
 // The game seeds its source from the clock before every throw; these dice ignore that and
 // follow their own seed.
 class SeededDice final : public RandomSource {

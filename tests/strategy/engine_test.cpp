@@ -127,25 +127,6 @@ TEST(Advise, BookingPointsAreTheGamesAndTheBonusCounts) {
 }
 
 // A game played through the game's operations, and its position as the engine reads it.
-class NullDisplay final : public GameDisplay {
-public:
-    void ShowCard(const CardView&) override {}
-    void ShowHints(const HintMarks&) override {}
-    void ClearHints() override {}
-    void ShowDie(int, int) override {}
-    void EnableDice(bool) override {}
-    void EnableThrow(bool) override {}
-    void EnableUndo(bool) override {}
-    void PlaySound(SoundEvent, const std::string&) override {}
-    void ShowPlayersWindow(const PlayersView&) override {}
-    void ClosePlayersWindow() override {}
-    void RefreshPlayersWindow(const PlayersView&) override {}
-    std::optional<std::string> AskHighScoreName(const std::optional<std::string>&) override { return {}; }
-    void HighScoreInserted() override {}
-    void ShowHighScoreDialog() override {}
-    void ShowNoHighScore() override {}
-};
-
 class ScriptedDice final : public RandomSource {
 public:
     explicit ScriptedDice(std::string faces) : faces_(std::move(faces)) {}
@@ -174,7 +155,7 @@ TEST(PositionOf, ReadsTheCurrentPlayersCardAndTurn) {
                           Case{RuleSet::Triple, "6665512345", Category::Sixes, 2}}) {
         GameState state;
         state.SoundOn = false;
-        NullDisplay display;
+        QuietDisplay display;
         ScriptedDice dice(c.faces);
         FixedClock clock;
         Game game(state, display, dice, clock);
