@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
 #include "window/strategy_service.h"
 
@@ -59,16 +60,21 @@ QLabel* NewLabel(const QString& name, QWidget* parent) {
     return label;
 }
 
-QString PlayerName(const GameState& state, int player) {
-    const QString name = QString::fromStdString(state.PlayerName[player]);
-    return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
-}
-
 // A name as wide as about fourteen letters at most: a name may have 35, and the coach keeps its
 // width.
-QString ShortName(const QString& name, const QFont& font) {
+QString Elided(const QString& name, const QFont& font) {
     const QFontMetrics metrics(font);
     return metrics.elidedText(name, Qt::ElideRight, metrics.horizontalAdvance(QLatin1Char('x')) * 14);
+}
+
+// As the players' window names the seat: a computer with its strength, so that the coach and
+// the scores speak of the same player. With a font, the typed name is shortened (the strength
+// stays whole).
+QString PlayerName(const GameState& state, int player, const QFont* font = nullptr) {
+    QString name = QString::fromStdString(state.PlayerName[player]);
+    if (font != nullptr) name = Elided(name, *font);
+    if (IsComputer(state.Seats[player])) return TPlayerSettings::SeatLabel(name, state.Seats[player]);
+    return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
 }
 
 }  // namespace
@@ -278,7 +284,7 @@ void CoachWindow::Refresh() {
     apply_->setEnabled(false);
     const RuleSet rules = state_.ActiveRules;
     SetText(player_, state_.PlayerCount > 1 && !state_.GameOver
-                         ? tr("Advice for %1").arg(ShortName(PlayerName(state_, state_.CurrentPlayer), font()))
+                         ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font()))
                          : QString());
     if (!service_.TableReady(rules)) {
         const bool shown = progress_->isVisible() && progressText_->text().contains(RuleSetName(rules));
@@ -406,10 +412,9 @@ void CoachWindow::ShowLastBooking() {
     const QString what = columns > 1
                              ? tr("%1 in column %2 for %3").arg(caption).arg(booking.cell.column).arg(booking.points)
                              : tr("%1 for %2").arg(caption).arg(booking.points);
-    SetText(lastBooking_,
-            state_.PlayerCount > 1
-                ? tr("Last booking, %1: %2").arg(ShortName(PlayerName(state_, booking.player), font()), what)
-                : tr("Last booking: %1").arg(what));
+    SetText(lastBooking_, state_.PlayerCount > 1
+                              ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player, &font()), what)
+                              : tr("Last booking: %1").arg(what));
     const std::optional<double> cost = tracker_.CostOfBooking(index, service_.Engine());
     if (!cost) {
         SetText(lastCost_, tr("Its throw was not seen, so its cost is not known."));
@@ -441,7 +446,7 @@ void CoachWindow::ShowSummary() {
         const int total = FinalTotal(state_, p);
         const double luck = total - start + givenAway;
         const QString name = PlayerName(state_, p);
-        row[0]->setText(ShortName(name, font()));
+        row[0]->setText(PlayerName(state_, p, &font()));
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
         row[3]->setText(Signed(luck));

@@ -265,6 +265,8 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && coach->ApplicableKeep().has_value(); }, 900))
         << "the coach offers no keep for 1 1 2 3 6";
     EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(coach->findChild<QLabel*>(QStringLiteral("CoachPlayer"))->text(), "Advice for Computer (expert)")
+        << "the seat named as the players' window names it";
     const auto held = State().Held;
     Click(apply);
     EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
