@@ -223,14 +223,22 @@ void CoachWindow::FitSize() {
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
     const int progress =
         metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RuleSetName(RuleSet::American)));
-    advice_->setMinimumSize(std::max({choice, progress, 6 * 30}), 0);
+    const int width = std::max({choice, progress, 6 * 30});
+    advice_->setMinimumSize(width, 0);
+    // The last booking names the player and its cell, and the best choice that was missed may be
+    // the longest choice of all: these two lines wrap at the window's width (a second line is
+    // kept for each) rather than widen the window onto the card beside it.
+    for (QLabel* line : {lastBooking_, lastBest_}) {
+        line->setWordWrap(true);
+        line->setMaximumWidth(width);
+    }
     std::vector<QLabel*> lines{situation_, best_, expected_, lastBooking_, lastCost_, lastBest_};
     for (std::size_t i = 0; i < kShownAlternatives; ++i) {
         lines.push_back(others_[i]);
         lines.push_back(losses_[i]);
     }
     for (QLabel* line : lines) {
-        line->setText(QStringLiteral("Xg"));
+        line->setText(line->wordWrap() ? QStringLiteral("Xg\nXg") : QStringLiteral("Xg"));
         line->show();
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{othersHeading_, diceRow_, apply_}) widget->show();
@@ -446,7 +454,6 @@ void CoachWindow::ShowSummary() {
         const int total = FinalTotal(state_, p);
         const double luck = total - start + givenAway;
         const QString name = PlayerName(state_, p);
-        row[0]->setText(PlayerName(state_, p, &font()));
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
         row[3]->setText(Signed(luck));
@@ -458,6 +465,20 @@ void CoachWindow::ShowSummary() {
         for (std::size_t c = 1; c < row.size(); ++c)
             row[c]->setAccessibleName(summaryCells_[0][c]->text() + QStringLiteral(": ") + row[c]->text());
     }
+    // The names take what the figures leave of the window's width: a long name or a computer's
+    // strength would otherwise widen the window onto the card beside it.
+    const QFontMetrics metrics(font());
+    int nameWidth = advice_->minimumWidth() - 4 * summaryGrid_->horizontalSpacing() - 2;
+    for (std::size_t c = 1; c < summaryCells_[0].size(); ++c) {
+        int column = 0;
+        for (int p = 0; p <= state_.PlayerCount; ++p)
+            column = std::max(column, metrics.horizontalAdvance(summaryCells_[static_cast<std::size_t>(p)][c]->text()));
+        nameWidth -= column;
+    }
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(summaryCells_[0][0]->text()));
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        summaryCells_[static_cast<std::size_t>(p)][0]->setText(
+            metrics.elidedText(PlayerName(state_, p), Qt::ElideRight, nameWidth));
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "
                                    "gave away.")
