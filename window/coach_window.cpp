@@ -223,7 +223,17 @@ void CoachWindow::FitSize() {
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
     const int progress =
         metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RuleSetName(RuleSet::American)));
-    const int width = std::max({choice, progress, 6 * 30});
+    // The summary at the end: a computer's seat label whole beside the widest figures.
+    int summary = 4 * summaryGrid_->horizontalSpacing() + 2;
+    for (SeatKind kind : {SeatKind::Easy, SeatKind::Good, SeatKind::Expert})
+        summary = std::max(summary, 4 * summaryGrid_->horizontalSpacing() + 2 +
+                                        metrics.horizontalAdvance(TPlayerSettings::KindCaption(kind)));
+    const std::array<QString, 4> figures{QStringLiteral("8888.8"), QStringLiteral("888.8"),
+                                         kMinus + QStringLiteral("888.8"), QStringLiteral("8888")};
+    for (std::size_t c = 1; c < summaryCells_[0].size(); ++c)
+        summary +=
+            std::max(metrics.horizontalAdvance(summaryCells_[0][c]->text()), metrics.horizontalAdvance(figures[c - 1]));
+    const int width = std::max({choice, progress, summary, 6 * 30});
     advice_->setMinimumSize(width, 0);
     // The last booking names the player and its cell, and the best choice that was missed may be
     // the longest choice of all: these two lines wrap at the window's width (a second line is
@@ -465,8 +475,8 @@ void CoachWindow::ShowSummary() {
         for (std::size_t c = 1; c < row.size(); ++c)
             row[c]->setAccessibleName(summaryCells_[0][c]->text() + QStringLiteral(": ") + row[c]->text());
     }
-    // The names take what the figures leave of the window's width: a long name or a computer's
-    // strength would otherwise widen the window onto the card beside it.
+    // The names take what the figures leave of the window's width (the grid would cut them
+    // otherwise); a computer's strength stays readable, its typed name is shortened first.
     const QFontMetrics metrics(font());
     int nameWidth = advice_->minimumWidth() - 4 * summaryGrid_->horizontalSpacing() - 2;
     for (std::size_t c = 1; c < summaryCells_[0].size(); ++c) {
@@ -476,9 +486,18 @@ void CoachWindow::ShowSummary() {
         nameWidth -= column;
     }
     nameWidth = std::max(nameWidth, metrics.horizontalAdvance(summaryCells_[0][0]->text()));
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        summaryCells_[static_cast<std::size_t>(p)][0]->setText(
-            metrics.elidedText(PlayerName(state_, p), Qt::ElideRight, nameWidth));
+    for (int p = 1; p <= state_.PlayerCount; ++p) {
+        const SeatKind kind = state_.Seats[p];
+        const QString typed = QString::fromStdString(state_.PlayerName[p]);
+        QString shown = PlayerName(state_, p);
+        if (IsComputer(kind) && !typed.isEmpty() && metrics.horizontalAdvance(shown) > nameWidth) {
+            const int strength = metrics.horizontalAdvance(TPlayerSettings::SeatLabel(QStringLiteral("x"), kind)) -
+                                 metrics.horizontalAdvance(QLatin1Char('x'));
+            shown = TPlayerSettings::SeatLabel(metrics.elidedText(typed, Qt::ElideRight, nameWidth - strength), kind);
+        }
+        const Qt::TextElideMode end = IsComputer(kind) ? Qt::ElideLeft : Qt::ElideRight;
+        summaryCells_[static_cast<std::size_t>(p)][0]->setText(metrics.elidedText(shown, end, nameWidth));
+    }
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "
                                    "gave away.")

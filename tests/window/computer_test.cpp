@@ -296,10 +296,11 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
                 {QStringLiteral("Anna-Karin Lindqvist"), QStringLiteral("Computer (expert)")}});
     ASSERT_TRUE(WaitFor([&] { return State().GameOver; }, 120'000));
     QCoreApplication::processEvents();
-    for (const char* name : {"CoachSummary1_0", "CoachSummary2_0"}) {
+    for (const auto& [name, strength] : {std::pair{"CoachSummary1_0", "(good)"}, {"CoachSummary2_0", "(expert)"}}) {
         auto* label = coach->findChild<QLabel*>(QLatin1String(name));
         EXPECT_TRUE(label->isVisible());
         EXPECT_LE(label->sizeHint().width(), label->width()) << name << " is cut: " << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith(QLatin1String(strength))) << label->text().toStdString();
     }
     EXPECT_EQ(widest, width) << "the coach grew";
     EXPECT_EQ(coach->width(), width) << "the summary widened the coach";
