@@ -74,7 +74,14 @@ std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet r
 std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
                                              std::size_t count, std::size_t scales) {
     if (folder.empty()) return std::nullopt;
-    std::ifstream in(CacheFileOf(folder, rules, column), std::ios::binary);
+    // Only a regular file of the right size is opened: opening a FIFO put in its place would wait
+    // for a writer for good, and a device (a link to /dev/zero) is never a table.
+    const std::filesystem::path file = CacheFileOf(folder, rules, column);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) ||
+        std::filesystem::file_size(file, error) != sizeof(Header) + scales * sizeof(double) + count * 2 || error)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;

@@ -106,7 +106,7 @@ Position AdvisePosition(const std::vector<std::string>& args) {
         throw Failure{triple ? "--upper needs three sums under triple, e.g. 12,0,30" : "--upper needs one sum"};
     for (std::size_t m = 0; m < columns; ++m)
         if (!ParseInt(sums[m], p.upperSum[m]) || p.upperSum[m] < 0)
-            throw Failure{"upper sum '" + sums[m] + "' is not a number 0 or more"};
+            throw Failure{"upper sum '" + sums[m] + "' is not a number 0..999999999"};
     if (!ParseInt(throwsLeft, p.throwsLeft) || p.throwsLeft < 0 || p.throwsLeft > 2)
         throw Failure{"throws left '" + throwsLeft + "' outside 0..2"};
     const int diceCount = InfoOf(p.rules).diceCount;
@@ -117,7 +117,7 @@ Position AdvisePosition(const std::vector<std::string>& args) {
         ++p.dice[static_cast<std::size_t>(face - '0')];
     }
     if (seenPoints && (!ParseInt(points, p.pointsBooked) || p.pointsBooked < 0))
-        throw Failure{"points '" + points + "' is not a number 0 or more"};
+        throw Failure{"points '" + points + "' is not a number 0..999999999"};
     if (const std::string problem = Validate(p); !problem.empty()) throw Failure{problem};
     return p;
 }

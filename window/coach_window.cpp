@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "dialogs/captions.h"
+#include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
 #include "window/strategy_service.h"
 
@@ -58,16 +59,21 @@ QLabel* NewLabel(const QString& name, QWidget* parent) {
     return label;
 }
 
-QString PlayerName(const GameState& state, int player) {
-    const QString name = QString::fromStdString(state.PlayerName[player]);
-    return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
-}
-
 // A name as wide as about fourteen letters at most: a name may have 35, and the coach keeps its
 // width.
-QString ShortName(const QString& name, const QFont& font) {
+QString Elided(const QString& name, const QFont& font) {
     const QFontMetrics metrics(font);
     return metrics.elidedText(name, Qt::ElideRight, metrics.horizontalAdvance(QLatin1Char('x')) * 14);
+}
+
+// As the players' window names the seat: a computer with its strength, so that the coach and
+// the scores speak of the same player. With a font, the typed name is shortened (the strength
+// stays whole).
+QString PlayerName(const GameState& state, int player, const QFont* font = nullptr) {
+    QString name = QString::fromStdString(state.PlayerName[player]);
+    if (font != nullptr) name = Elided(name, *font);
+    if (IsComputer(state.Seats[player])) return TPlayerSettings::SeatLabel(name, state.Seats[player]);
+    return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
 }
 
 }  // namespace
@@ -216,14 +222,32 @@ void CoachWindow::FitSize() {
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
     const int progress =
         metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RuleSetName(RuleSet::American)));
-    advice_->setMinimumSize(std::max({choice, progress, 6 * 30}), 0);
+    // The summary at the end: a computer's seat label whole beside the widest figures.
+    int summary = 4 * summaryGrid_->horizontalSpacing() + 2;
+    for (SeatKind kind : {SeatKind::Easy, SeatKind::Good, SeatKind::Expert})
+        summary = std::max(summary, 4 * summaryGrid_->horizontalSpacing() + 2 +
+                                        metrics.horizontalAdvance(TPlayerSettings::KindCaption(kind)));
+    const std::array<QString, 4> figures{QStringLiteral("8888.8"), QStringLiteral("888.8"),
+                                         kMinus + QStringLiteral("888.8"), QStringLiteral("8888")};
+    for (std::size_t c = 1; c < summaryCells_[0].size(); ++c)
+        summary +=
+            std::max(metrics.horizontalAdvance(summaryCells_[0][c]->text()), metrics.horizontalAdvance(figures[c - 1]));
+    const int width = std::max({choice, progress, summary, 6 * 30});
+    advice_->setMinimumSize(width, 0);
+    // The last booking names the player and its cell, and the best choice that was missed may be
+    // the longest choice of all: these two lines wrap at the window's width (a second line is
+    // kept for each) rather than widen the window onto the card beside it.
+    for (QLabel* line : {lastBooking_, lastBest_}) {
+        line->setWordWrap(true);
+        line->setMaximumWidth(width);
+    }
     std::vector<QLabel*> lines{situation_, best_, expected_, lastBooking_, lastCost_, lastBest_};
     for (std::size_t i = 0; i < kShownAlternatives; ++i) {
         lines.push_back(others_[i]);
         lines.push_back(losses_[i]);
     }
     for (QLabel* line : lines) {
-        line->setText(QStringLiteral("Xg"));
+        line->setText(line->wordWrap() ? QStringLiteral("Xg\nXg") : QStringLiteral("Xg"));
         line->show();
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{othersHeading_, diceRow_, apply_}) widget->show();
@@ -277,7 +301,7 @@ void CoachWindow::Refresh() {
     apply_->setEnabled(false);
     const RuleSet rules = state_.ActiveRules;
     SetText(player_, state_.PlayerCount > 1 && !state_.GameOver
-                         ? tr("Advice for %1").arg(ShortName(PlayerName(state_, state_.CurrentPlayer), font()))
+                         ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font()))
                          : QString());
     if (!service_.TableReady(rules)) {
         const bool shown = progress_->isVisible() && progressText_->text().contains(RuleSetName(rules));
@@ -405,10 +429,9 @@ void CoachWindow::ShowLastBooking() {
     const QString what = columns > 1
                              ? tr("%1 in column %2 for %3").arg(caption).arg(booking.cell.column).arg(booking.points)
                              : tr("%1 for %2").arg(caption).arg(booking.points);
-    SetText(lastBooking_,
-            state_.PlayerCount > 1
-                ? tr("Last booking, %1: %2").arg(ShortName(PlayerName(state_, booking.player), font()), what)
-                : tr("Last booking: %1").arg(what));
+    SetText(lastBooking_, state_.PlayerCount > 1
+                              ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player, &font()), what)
+                              : tr("Last booking: %1").arg(what));
     const std::optional<double> cost = tracker_.CostOfBooking(index, service_.Engine());
     if (!cost) {
         SetText(lastCost_, tr("Its throw was not seen, so its cost is not known."));
@@ -440,7 +463,6 @@ void CoachWindow::ShowSummary() {
         const int total = FinalTotal(state_, p);
         const double luck = total - start + givenAway;
         const QString name = PlayerName(state_, p);
-        row[0]->setText(ShortName(name, font()));
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
         row[3]->setText(Signed(luck));
@@ -451,6 +473,29 @@ void CoachWindow::ShowSummary() {
                                       .arg(total));
         for (std::size_t c = 1; c < row.size(); ++c)
             row[c]->setAccessibleName(summaryCells_[0][c]->text() + QStringLiteral(": ") + row[c]->text());
+    }
+    // The names take what the figures leave of the window's width (the grid would cut them
+    // otherwise); a computer's strength stays readable, its typed name is shortened first.
+    const QFontMetrics metrics(font());
+    int nameWidth = advice_->minimumWidth() - 4 * summaryGrid_->horizontalSpacing() - 2;
+    for (std::size_t c = 1; c < summaryCells_[0].size(); ++c) {
+        int column = 0;
+        for (int p = 0; p <= state_.PlayerCount; ++p)
+            column = std::max(column, metrics.horizontalAdvance(summaryCells_[static_cast<std::size_t>(p)][c]->text()));
+        nameWidth -= column;
+    }
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(summaryCells_[0][0]->text()));
+    for (int p = 1; p <= state_.PlayerCount; ++p) {
+        const SeatKind kind = state_.Seats[p];
+        const QString typed = QString::fromStdString(state_.PlayerName[p]);
+        QString shown = PlayerName(state_, p);
+        if (IsComputer(kind) && !typed.isEmpty() && metrics.horizontalAdvance(shown) > nameWidth) {
+            const int strength = metrics.horizontalAdvance(TPlayerSettings::SeatLabel(QStringLiteral("x"), kind)) -
+                                 metrics.horizontalAdvance(QLatin1Char('x'));
+            shown = TPlayerSettings::SeatLabel(metrics.elidedText(typed, Qt::ElideRight, nameWidth - strength), kind);
+        }
+        const Qt::TextElideMode end = IsComputer(kind) ? Qt::ElideLeft : Qt::ElideRight;
+        summaryCells_[static_cast<std::size_t>(p)][0]->setText(metrics.elidedText(shown, end, nameWidth));
     }
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "

@@ -4,11 +4,14 @@
 
 #include "strategy/cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "strategy_fixtures.h"
 
@@ -148,6 +151,27 @@ TEST_F(CacheTest, AnUnreadableFileOrAnUnwritableFolderStillGivesAnswers) {
     }
     EXPECT_TRUE(fs::is_directory(File()));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
+    // A FIFO or a link to a device where the file should be is not opened: a FIFO would wait for
+    // a writer for good.
+    fs::remove(File());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    {
+        auto read =
+            std::async(std::launch::async, [&] { return ReadStoredValues(folder_, RuleSet::American, 1, 1, 1); });
+        if (read.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            ::close(::open(File().c_str(), O_WRONLY | O_NONBLOCK));  // lets the blocked reader go
+            ADD_FAILURE() << "the read waits on a FIFO";
+        }
+        EXPECT_FALSE(read.get());
+    }
+    fs::remove(File());
+    fs::create_symlink("/dev/zero", File());
+    {
+        Engine engine(folder_, 2);
+        EXPECT_TRUE(PrepareComputes(engine));
+        ExpectSameAnswers(engine, AmericanEngine());
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File()))) << "the link is replaced by the table";
     // A cache folder below a plain file cannot be made.
     std::ofstream(folder_ / "plain") << "x";
     Engine engine(folder_ / "plain" / "velkaro", 2);

@@ -73,6 +73,8 @@ const Bad kBad[] = {
     {"advise american --booked - --upper 0 --throws-left 2 --dice 1234a", "a face outside 1..6"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --points -3", "points '-3'"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --points 99999999999", "points '99999999999'"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --points 2147483647",
+     "points '2147483647' is not a number 0..999999999"},
     {"advise american --booked Ones,Twos,Threes,Fours,Fives,Sixes,ThreeOfAKind,FourOfAKind,FullHouse,SmallStraight,"
      "LargeStraight,Chance,Yahtzee --upper 0 --throws-left 0 --dice 12345",
      "no free cell"},

@@ -265,9 +265,46 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && coach->ApplicableKeep().has_value(); }, 900))
         << "the coach offers no keep for 1 1 2 3 6";
     EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(coach->findChild<QLabel*>(QStringLiteral("CoachPlayer"))->text(), "Advice for Computer (expert)")
+        << "the seat named as the players' window names it";
     const auto held = State().Held;
     Click(apply);
     EXPECT_EQ(State().Held, held) << "Apply held the computer's dice";
+}
+
+// Long names and a computer's strength in the coach's lines: the coach keeps its width (the
+// lines wrap, the summary's names are shortened) and so never grows onto the card.
+TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(1));
+    PushRandomFaces(77, 3000);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            box->accept();
+    });
+    closer.start(10);
+    auto* coach = window_->findChild<CoachWindow*>();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
+    QCoreApplication::processEvents();
+    const int width = coach->width();
+    int widest = width;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { widest = std::max(widest, coach->width()); });
+    watch.start(1);
+    SetUpSeats({{QStringLiteral("Bartholomew Smithers"), QStringLiteral("Computer (good)")},
+                {QStringLiteral("Anna-Karin Lindqvist"), QStringLiteral("Computer (expert)")}});
+    ASSERT_TRUE(WaitFor([&] { return State().GameOver; }, 120'000));
+    QCoreApplication::processEvents();
+    for (const auto& [name, strength] : {std::pair{"CoachSummary1_0", "(good)"}, {"CoachSummary2_0", "(expert)"}}) {
+        auto* label = coach->findChild<QLabel*>(QLatin1String(name));
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name << " is cut: " << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith(QLatin1String(strength))) << label->text().toStdString();
+    }
+    EXPECT_EQ(widest, width) << "the coach grew";
+    EXPECT_EQ(coach->width(), width) << "the summary widened the coach";
+    EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry()));
 }
 
 TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
