@@ -38,6 +38,20 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
     Bar->show();
     if (!isVisible()) SetProgress(0, -1);
     FitText();
+    PlaceBelow(mainFrame);
+    show();
+}
+
+void ComputerNote::ShowStopped(const QRect& mainFrame) {
+    Text->setText(tr("The demonstration is stopped. New Game starts another one."));
+    TimeLeft->clear();
+    Bar->hide();
+    FitText();
+    PlaceBelow(mainFrame);
+    show();
+}
+
+void ComputerNote::PlaceBelow(const QRect& mainFrame) {
     const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     QRect frame = frameGeometry();
@@ -46,7 +60,6 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
     if (screen != nullptr && frame.bottom() > screen->availableGeometry().bottom())
         frame.moveBottom(mainFrame.top() - 8);
     move(frame.topLeft());
-    show();
 }
 
 // A wrapped label's own size hint is for some other width: it gets the height of its text at

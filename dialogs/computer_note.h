@@ -21,6 +21,8 @@ public:
     void ShowWaiting(const QString& rulesName, const QRect& mainFrame);
     // The table could not be made (the engine gave up, e.g. for want of memory).
     void ShowFailed(const QString& rulesName);
+    // A game of computers alone was stopped by a menu command, placed as ShowWaiting places it.
+    void ShowStopped(const QRect& mainFrame);
     // fraction 0..1; secondsLeft negative while unknown.
     void SetProgress(double fraction, double secondsLeft);
 
@@ -30,6 +32,7 @@ public:
 
 private:
     void FitText();
+    void PlaceBelow(const QRect& mainFrame);
 };
 
 }  // namespace velkaro

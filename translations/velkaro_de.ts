@@ -469,6 +469,10 @@
         <source>About %1 s left</source>
         <translation>Noch etwa %1 s</translation>
     </message>
+    <message>
+        <source>The demonstration is stopped. New Game starts another one.</source>
+        <translation>Die Vorführung ist angehalten. Neues Spiel startet eine neue.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::HelpViewer</name>

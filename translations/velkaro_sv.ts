@@ -469,6 +469,10 @@
         <source>About %1 s left</source>
         <translation>Ungefär %1 s kvar</translation>
     </message>
+    <message>
+        <source>The demonstration is stopped. New Game starts another one.</source>
+        <translation>Demonstrationen är stoppad. Nytt spel startar en ny.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::HelpViewer</name>

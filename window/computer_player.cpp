@@ -32,6 +32,13 @@ void ComputerPlayer::Follow() {
     if (window_.ComputerTurn()) Schedule(pause_);
 }
 
+void ComputerPlayer::StopDemonstration() {
+    timer_.stop();
+    StopWaiting();
+    if (!note_) note_ = new ComputerNote(&window_);
+    note_->ShowStopped(window_.frameGeometry());
+}
+
 void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_.start(delay); }
 
 void ComputerPlayer::StopWaiting() {
@@ -42,8 +49,8 @@ void ComputerPlayer::StopWaiting() {
 void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
     if (!window_.isVisible() || !window_.ComputerTurn()) return;
-    if (QApplication::activeModalWidget() != nullptr) {
-        Schedule(pause_);  // on once the dialog is closed
+    if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
+        Schedule(pause_);  // on once the dialog or the help is closed
         return;
     }
     const GameState& state = window_.State();

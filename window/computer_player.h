@@ -42,6 +42,10 @@ public:
     // or a finished game gets none.
     void Follow();
 
+    // A game of computers alone stopped by a menu command: no step until the next Follow, and
+    // the note says how to go on.
+    void StopDemonstration();
+
     // Whether a step is pending or the computer is waiting for its table.
     bool Active() const { return timer_.isActive() || waiting_.has_value(); }
 

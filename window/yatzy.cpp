@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
@@ -236,6 +237,7 @@ void TForm1::BuildMenu() {
         QAction* action = menu->addAction(tr(caption));
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, [this, action] { BeforeMenuCommand(action); });
         connect(action, &QAction::triggered, this, click);
         return action;
     };
@@ -259,7 +261,10 @@ void TForm1::BuildMenu() {
         action->setCheckable(true);
         ruleItems_->addAction(action);
         ruleItem_[static_cast<std::size_t>(set)] = action;
-        connect(action, &QAction::triggered, this, [this, action] { ReglerClick(action); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            BeforeMenuCommand(action);
+            ReglerClick(action);
+        });
     }
     separator(game, "N4");
     Undo = item(game, "Undo", QT_TR_NOOP("Undo"), Qt::Key_Delete, &TForm1::UndoClick);
@@ -819,12 +824,33 @@ void TForm1::SetComputerPause(std::chrono::milliseconds pause) {
     if (computer_) computer_->SetPause(pause);
 }
 
+bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
+
+bool TForm1::Demonstration() const {
+    if (state_.GameOver) return false;
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        if (!IsComputer(state_.Seats[p])) return false;
+    return true;
+}
+
+// Runs before every menu command's own handler, from the menu or by its shortcut.
+void TForm1::BeforeMenuCommand(const QAction* action) {
+    const bool restarts = action == Nyttspel || action == PlayerSettings ||
+                          std::find(ruleItem_.begin(), ruleItem_.end(), action) != ruleItem_.end();
+    if (restarts) {
+        demonstrationStopped_ = false;
+    } else if (Demonstration() && !demonstrationStopped_) {
+        demonstrationStopped_ = true;
+        if (computer_) computer_->StopDemonstration();
+    }
+}
+
 void TForm1::GameMoved() {
     if (!computer_ && AnyComputerInPlay()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
         computer_->SetPause(computerPause_);
     }
-    if (computer_) computer_->Follow();
+    if (computer_ && !demonstrationStopped_) computer_->Follow();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     if (ended && AnyComputerInPlay()) ShowFinalTotals();

@@ -69,6 +69,8 @@ public:
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
     // usable, and Undo takes back only a person's booking (Game::CanUndo).
     bool ComputerTurn() const;
+    // Whether the help window is open: it pauses the computer as a modal dialog does.
+    bool HelpShown() const;
     // A computer seat's move, made through the handler that the same click of a person runs.
     void PlayComputerMove(const players::Move& move);
     // How long a computer seat takes for a step (about 0.7 s; tests make it short).
@@ -150,6 +152,10 @@ private:
     void GameMoved();
     void ShowFinalTotals();
     bool AnyComputerInPlay() const;
+    // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
+    // command stops; New Game, a rule switch or the player setup start it again.
+    bool Demonstration() const;
+    void BeforeMenuCommand(const QAction* action);
     // The players' window names computer seats with their strength.
     PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
@@ -180,6 +186,7 @@ private:
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::chrono::milliseconds computerPause_{700};
+    bool demonstrationStopped_ = false;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;

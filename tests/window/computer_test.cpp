@@ -8,6 +8,7 @@
 #include <random>
 
 #include "dialogs/computer_note.h"
+#include "dialogs/help_viewer.h"
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
 #include "dialogs/yat_inmat.h"
@@ -305,6 +306,45 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
     EXPECT_EQ(widest, width) << "the coach grew";
     EXPECT_EQ(coach->width(), width) << "the summary widened the coach";
     EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry()));
+}
+
+TEST_F(ComputerTest, AMenuCommandStopsADemonstrationAndNewGameStartsAnother) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    PushRandomFaces(7, 3000);
+    SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (expert)")}});
+    ASSERT_TRUE(WaitFor([&] { return BookedCells(1) + BookedCells(2) >= 2; }));
+    Item(QStringLiteral("Ljud"))->trigger();  // Sound: any command but New Game, Rules and Players
+    const auto dice = State().Dice;
+    const int booked = BookedCells(1) + BookedCells(2);
+    QTest::qWait(300);
+    EXPECT_EQ(State().Dice, dice) << "the demonstration plays on";
+    EXPECT_EQ(BookedCells(1) + BookedCells(2), booked);
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_TRUE(Note()->Text->text().contains(QStringLiteral("New Game"))) << Note()->Text->text().toStdString();
+
+    Key(Qt::Key_F2);  // New Game, by its shortcut
+    EXPECT_EQ(BookedCells(1) + BookedCells(2), 0);
+    EXPECT_TRUE(WaitFor([&] { return BookedCells(1) + BookedCells(2) >= 2; })) << "no new demonstration";
+}
+
+TEST_F(ComputerTest, TheHelpWindowPausesTheComputer) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(20));
+    PushRandomFaces(8, 400);
+    SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Person")}});
+    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+    Item(QStringLiteral("Hjlp2"))->trigger();  // Help
+    auto* help = window_->findChild<HelpViewer*>();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    const auto dice = State().Dice;
+    const auto held = State().Held;
+    QTest::qWait(300);
+    EXPECT_EQ(State().Dice, dice) << "the computer plays behind the help";
+    EXPECT_EQ(State().Held, held);
+    EXPECT_EQ(State().CurrentPlayer, 1);
+    help->close();
+    EXPECT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; })) << "the computer did not go on";
 }
 
 TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
