@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,18 @@ public:
     PlayersView players;
     std::deque<std::optional<std::string>> nameAnswers;  // empty: answer "Anon"
     std::vector<std::optional<std::string>> prefills;
+};
+
+// Faces from a seeded generator that ignores the game's seeding from the clock, so that a
+// whole game follows the test's seed.
+class SeededRandom : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+    void Seed(std::uint32_t) override {}
+    int Face() override { return std::uniform_int_distribution<int>(1, 6)(engine_); }
+
+private:
+    std::mt19937 engine_;
 };
 
 // Faces from a script ("66555" gives 6, 6, 5, 5, 5); when the script runs dry, 1s.

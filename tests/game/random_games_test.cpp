@@ -18,17 +18,8 @@ using testing::CheckInvariants;
 using testing::FixedClock;
 using testing::FreshState;
 using testing::RecordingDisplay;
+using testing::SeededRandom;
 using testing::StoredTotal;
-
-class EngineRandom : public RandomSource {
-public:
-    explicit EngineRandom(std::uint32_t seed) : engine_(seed) {}
-    void Seed(std::uint32_t) override {}
-    int Face() override { return std::uniform_int_distribution<int>(1, 6)(engine_); }
-
-private:
-    std::mt19937 engine_;
-};
 
 struct Cell {
     Category category;
@@ -50,7 +41,7 @@ std::vector<Cell> FreeCells(const GameState& s) {
 void PlayRandomGame(RuleSet rules, int players, std::uint32_t seed) {
     GameState state = FreshState(rules, players);
     RecordingDisplay display;
-    EngineRandom random(seed);
+    SeededRandom random(seed);
     FixedClock clock;
     Game game(state, display, random, clock);
     std::mt19937 choose(seed * 7919u + 1u);

@@ -14,6 +14,7 @@
 #include "scores/high_scores.h"
 #include "tests/game/fakes.h"
 #include "tests/game/invariants.h"
+#include "tests/strategy/strategy_fixtures.h"
 
 namespace velkaro {
 namespace {
@@ -22,32 +23,17 @@ using players::Advice;
 using players::ComputerSeat;
 using players::Move;
 using strategy::Choice;
-using strategy::DiceCounts;
+using strategy::testing::Dice;
 using testing::FixedClock;
 using testing::FreshState;
 using testing::RecordingDisplay;
 using testing::ScriptedRandom;
-
-class SeededRandom : public RandomSource {
-public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-    void Seed(std::uint32_t) override {}
-    int Face() override { return std::uniform_int_distribution<int>(1, 6)(engine_); }
-
-private:
-    std::mt19937 engine_;
-};
-
-DiceCounts Counts(const std::string& faces) {
-    DiceCounts counts{};
-    for (char c : faces) ++counts[static_cast<std::size_t>(c - '0')];
-    return counts;
-}
+using testing::SeededRandom;
 
 Choice Keep(const std::string& faces, double value) {
     Choice c;
     c.kind = Choice::Kind::Keep;
-    c.keep = Counts(faces);
+    c.keep = Dice(faces);
     c.value = value;
     return c;
 }
@@ -97,7 +83,7 @@ TEST(ComputerSeat, ThrowsFirstAndPlaysTheBestChoiceNeverKeepingEverything) {
     const Advice advice = [&](const strategy::Position& position) {
         ++asked;
         EXPECT_EQ(position.throwsLeft, 2);
-        EXPECT_EQ(position.dice, Counts("62646"));
+        EXPECT_EQ(position.dice, Dice("62646"));
         return std::vector<Choice>{Keep("66624", 30), Keep("666", 29), Book(Category::Chance, 28)};
     };
     EXPECT_EQ(expert.NextMove(t.state, advice), kThrow) << "before the first throw";
