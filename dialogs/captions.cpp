@@ -55,6 +55,8 @@ QString CategoryCaption(Category category) { return Translated("Category", InfoO
 
 QString RulesMenuCaption(RuleSet rules) { return Translated("RuleSet", InfoOf(rules).menuCaption); }
 
+QString RulesName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1Char('&')); }
+
 QString HighScoreCaption(RuleSet rules) { return Translated("RuleSet", InfoOf(rules).highScoreCaption); }
 
 }  // namespace velkaro

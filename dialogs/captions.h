@@ -11,6 +11,7 @@ namespace velkaro {
 
 QString CategoryCaption(Category category);  // "Full House"
 QString RulesMenuCaption(RuleSet rules);     // "&Kismet", with its access key
+QString RulesName(RuleSet rules);            // "Kismet": the menu item without its access key
 QString HighScoreCaption(RuleSet rules);     // "HighScores (Kismet)"
 
 }  // namespace velkaro

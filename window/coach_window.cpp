@@ -35,9 +35,6 @@ QString Signed(double value) {
     return (value > 0 ? QStringLiteral("+") : QString(kMinus)) + Points(std::abs(value));
 }
 
-// The rule set's name as its menu item shows it, without the access key.
-QString RuleSetName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1Char('&')); }
-
 QString DiceText(const strategy::DiceCounts& dice) {
     QStringList faces;
     for (int face = 1; face <= 6; ++face)
@@ -205,7 +202,7 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     connect(&service_, &StrategyService::Failed, this, [this](RuleSet rules) {
         if (rules != state_.ActiveRules) return;
         progress_->hide();
-        SetText(progressText_, tr("The coach has no advice for %1.").arg(RuleSetName(rules)));
+        SetText(progressText_, tr("The coach has no advice for %1.").arg(RulesName(rules)));
         SetText(situation_, QString());
     });
     connect(&service_, &StrategyService::Prepared, this, [this](RuleSet rules) {
@@ -220,8 +217,7 @@ void CoachWindow::FitSize() {
     const QFontMetrics metrics(font());
     const int choice = metrics.horizontalAdvance(tr("Book Small Straight in column 3 for 60")) +
                        metrics.horizontalAdvance(QStringLiteral("  ") + kMinus + QStringLiteral("100.0")) + 12;
-    const int progress =
-        metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RuleSetName(RuleSet::American)));
+    const int progress = metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RulesName(RuleSet::American)));
     // The summary at the end: a computer's seat label whole beside the widest figures.
     int summary = 4 * summaryGrid_->horizontalSpacing() + 2;
     for (SeatKind kind : {SeatKind::Easy, SeatKind::Good, SeatKind::Expert})
@@ -284,7 +280,7 @@ QString CoachWindow::ChoiceText(const strategy::Choice& choice, int columns) {
 
 void CoachWindow::ShowProgress(RuleSet rules, double fraction, double secondsLeft) {
     if (rules != state_.ActiveRules || service_.TableReady(rules)) return;
-    const QString text = tr("Preparing the coach for %1…").arg(RuleSetName(rules));
+    const QString text = tr("Preparing the coach for %1…").arg(RulesName(rules));
     const int percent = static_cast<int>(std::lround(fraction * 100));
     // The bar carries the estimate; QProgressBar replaces "%p" with the percentage.
     const QString left =
@@ -304,7 +300,7 @@ void CoachWindow::Refresh() {
                          ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font()))
                          : QString());
     if (!service_.TableReady(rules)) {
-        const bool shown = progress_->isVisible() && progressText_->text().contains(RuleSetName(rules));
+        const bool shown = progress_->isVisible() && progressText_->text().contains(RulesName(rules));
         service_.Request(rules);
         if (!shown) {
             progress_->setValue(0);

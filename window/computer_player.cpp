@@ -9,13 +9,6 @@
 #include "window/yatzy.h"
 
 namespace velkaro {
-namespace {
-
-// The rule set as the Rules menu names it, without the access key.
-QString RulesName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1Char('&')); }
-
-}  // namespace
-
 ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : window_(window), strategy_(strategy) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &ComputerPlayer::Step);
