@@ -36,6 +36,7 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
                       .arg(rulesName));
     Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
     Bar->show();
+    TimeLeft->show();
     if (!isVisible()) SetProgress(0, -1);
     FitText();
     PlaceBelow(mainFrame);
@@ -44,7 +45,7 @@ void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame)
 
 void ComputerNote::ShowStopped(const QRect& mainFrame) {
     Text->setText(tr("The demonstration is stopped. New Game starts another one."));
-    TimeLeft->clear();
+    TimeLeft->hide();
     Bar->hide();
     FitText();
     PlaceBelow(mainFrame);
@@ -74,7 +75,7 @@ void ComputerNote::ShowFailed(const QString& rulesName) {
     Text->setText(tr("The computer could not work out how to play %1, and does not play. It tries again "
                      "with the next new game.")
                       .arg(rulesName));
-    TimeLeft->clear();
+    TimeLeft->hide();
     Bar->hide();
     FitText();
     show();
