@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "dialogs/button_row.h"
 #include "dialogs/whole_box_click.h"
 
 namespace velkaro {
@@ -116,6 +117,7 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Cancel->setGeometry(cancelLeft, 213, 73, 24);
     connect(Cancel, &QPushButton::clicked, this, &TPlayerSettings::CancelClick);
+    FitButtonRow({OK, Cancel});
 }
 
 QString TPlayerSettings::KindCaption(SeatKind kind) {

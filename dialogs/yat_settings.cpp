@@ -1,7 +1,10 @@
 #include "dialogs/yat_settings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "dialogs/button_row.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
 #include "dialogs/whole_box_click.h"
@@ -119,6 +123,16 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
     Cancel = Named(new QPushButton(tr("Cancel"), this), "Cancel");
     Cancel->setGeometry(286, 210, 75, 25);
     connect(Cancel, &QPushButton::clicked, this, &TSettings::CancelClick);
+    FitButtonRow({Ok, Cancel});
+}
+
+QString TSettings::StartFolder(const QString& boxText) const {
+    if (!boxText.isEmpty()) {
+        const QDir folder = QFileInfo(boxText).absoluteDir();
+        if (folder.exists()) return folder.absolutePath();
+    }
+    const QString program = QString::fromStdString(state_.ProgramDir);
+    return program.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(program).absolutePath();
 }
 
 void TSettings::SetSoundFileChooser(SoundFileChooser chooser) { OpenSound = std::move(chooser); }
@@ -150,6 +164,7 @@ void TSettings::OpenWaveFile() {
     const auto buttons = Buttons();
     const auto row = std::find(buttons.begin(), buttons.end(), sender());
     if (row == buttons.end()) return;
+    startFolder_ = StartFolder(Edits()[row - buttons.begin()]->text());
     const QString chosen = OpenSound();
     if (!chosen.isEmpty()) Edits()[row - buttons.begin()]->setText(chosen);
 }
@@ -175,6 +190,7 @@ QString TSettings::RunOpenSound() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(tr("Wave files (*.wav)"));
+    dialog.setDirectory(startFolder_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -54,6 +54,9 @@ private:
     void OkClick();
     void CancelClick();
     QString RunOpenSound();
+    // Where the file dialog opens for a row whose box holds `boxText`: the folder of that file
+    // when it exists, else the program's folder (where the default sounds are).
+    QString StartFolder(const QString& boxText) const;
 
     // Row i is SoundFile[i + 1].
     std::array<QLineEdit*, 5> Edits() const;
@@ -62,6 +65,7 @@ private:
     GameState& state_;
     Configuration& configuration_;
     SoundFileChooser OpenSound;
+    QString startFolder_;  // for the file dialog that OpenWaveFile is about to run
 };
 
 }  // namespace velkaro

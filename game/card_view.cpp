@@ -76,6 +76,25 @@ HintMarks HintsFor(const GameState& state) {
     return bold;
 }
 
+CellPoints PointsBeforeBooking(const GameState& state) {
+    CellPoints points{};
+    if (!state.Thrown || state.GameOver) return points;
+    const int p = state.CurrentPlayer;
+    const bool triple = state.ActiveRules == RuleSet::Triple;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const auto category = static_cast<Category>(c);
+        if (!OnCard(state.ActiveRules, category)) continue;
+        for (int column = 1; column <= (triple ? kTripleColumns : 1); ++column) {
+            const bool free =
+                triple ? state.TripleFree[TripleRowOf(category)][column][p] : state.CategoryFree[p][category];
+            if (free)
+                points[static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)] =
+                    CategoryPoints(state, category, column);
+        }
+    }
+    return points;
+}
+
 PlayersView PlayersContentsOf(const GameState& state) {
     PlayersView view;
     view.playerCount = state.PlayerCount;

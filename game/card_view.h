@@ -2,6 +2,7 @@
 // What the window shows, as pure functions of the state; the window applies them and the
 // tests compare them.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,13 @@ bool CategoryFreeForPlayer(const GameState& state, Category category, int player
 // Bold captions after a throw: free for the current player and the dice fit. Only meaningful
 // once the turn has thrown.
 HintMarks HintsFor(const GameState& state);
+
+// What booking each cell now would store, [category][column - 1]: CategoryPoints of the dice on
+// the table for the current player's free cells of the card in force (under Triple with the
+// column's multiplier), 0 for a scratch. Booked cells and cells off the card have none, and no
+// cell has any before the turn's first throw or once the game is over.
+using CellPoints = std::array<std::array<std::optional<int>, kTripleColumns>, kCategoryCount>;
+CellPoints PointsBeforeBooking(const GameState& state);
 
 // The players' score window as the state stands (names, CardTotal, the current player bold).
 PlayersView PlayersContentsOf(const GameState& state);

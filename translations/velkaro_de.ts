@@ -144,6 +144,29 @@
     </message>
 </context>
 <context>
+    <name>CellTip</name>
+    <message>
+        <source>%1, column %2</source>
+        <translation>%1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>%1: scratch, 0 points</source>
+        <translation>%1: gestrichen, 0 Punkte</translation>
+    </message>
+    <message>
+        <source>%1: 1 point</source>
+        <translation>%1: 1 Punkt</translation>
+    </message>
+    <message>
+        <source>%1: %2 points</source>
+        <translation>%1: %2 Punkte</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s turn</source>
+        <translation>Der Computer ist am Zug</translation>
+    </message>
+</context>
+<context>
     <name>ConfigWriteError</name>
     <message>
         <source>The lock file %1 cannot be created.</source>
@@ -415,10 +438,6 @@
         <translation>Der Wurf wurde nicht gesehen, die Kosten sind daher unbekannt.</translation>
     </message>
     <message>
-        <source>Cost against the best choice: 0.0, it was the best</source>
-        <translation>Kosten gegenüber der besten Wahl: 0.0, es war die beste</translation>
-    </message>
-    <message>
         <source>Cost against the best choice: %1</source>
         <translation>Kosten gegenüber der besten Wahl: %1</translation>
     </message>
@@ -441,6 +460,10 @@
     <message>
         <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
         <translation>Einige Einträge wurden gemacht, bevor der Coach ihren Wurf sah; sie zählen, als hätten sie nichts verschenkt.</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: %1, it was the best</source>
+        <translation>Kosten gegenüber der besten Wahl: %1, es war die beste</translation>
     </message>
 </context>
 <context>

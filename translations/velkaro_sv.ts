@@ -144,6 +144,29 @@
     </message>
 </context>
 <context>
+    <name>CellTip</name>
+    <message>
+        <source>%1, column %2</source>
+        <translation>%1, kolumn %2</translation>
+    </message>
+    <message>
+        <source>%1: scratch, 0 points</source>
+        <translation>%1: stryks, 0 poäng</translation>
+    </message>
+    <message>
+        <source>%1: 1 point</source>
+        <translation>%1: 1 poäng</translation>
+    </message>
+    <message>
+        <source>%1: %2 points</source>
+        <translation>%1: %2 poäng</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s turn</source>
+        <translation>Datorns tur</translation>
+    </message>
+</context>
+<context>
     <name>ConfigWriteError</name>
     <message>
         <source>The lock file %1 cannot be created.</source>
@@ -415,10 +438,6 @@
         <translation>Kastet sågs inte, så vad det kostade är okänt.</translation>
     </message>
     <message>
-        <source>Cost against the best choice: 0.0, it was the best</source>
-        <translation>Kostnad mot det bästa valet: 0.0, det var det bästa</translation>
-    </message>
-    <message>
         <source>Cost against the best choice: %1</source>
         <translation>Kostnad mot det bästa valet: %1</translation>
     </message>
@@ -441,6 +460,10 @@
     <message>
         <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
         <translation>Några införingar gjordes innan coachen såg kastet; de räknas som att de inte gav bort något.</translation>
+    </message>
+    <message>
+        <source>Cost against the best choice: %1, it was the best</source>
+        <translation>Kostnad mot det bästa valet: %1, det var det bästa</translation>
     </message>
 </context>
 <context>

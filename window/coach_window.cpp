@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -23,17 +24,11 @@ constexpr int kShownAlternatives = 4;
 constexpr int kGap = 8;  // between the coach and the windows beside it
 constexpr QChar kMinus(0x2212);
 
-QString Points(double value) { return QString::number(value, 'f', 1); }
-
 // Below this, two values are the same: the table's own rounding is smaller still.
 constexpr double kTie = 1e-6;
 
-// "+3.2", "−1.5", "0.0" for a tie; a difference too small to show keeps its sign ("−0.0"), so a
-// choice that is worse never reads as equal.
-QString Signed(double value) {
-    if (std::abs(value) < kTie) return QStringLiteral("0.0");
-    return (value > 0 ? QStringLiteral("+") : QString(kMinus)) + Points(std::abs(value));
-}
+QString Points(double value) { return CoachWindow::PointsText(value); }
+QString Signed(double value) { return CoachWindow::DifferenceText(value); }
 
 QString DiceText(const strategy::DiceCounts& dice) {
     QStringList faces;
@@ -268,6 +263,25 @@ void CoachWindow::SetText(QLabel* label, const QString& text) {
     label->setVisible(!text.isEmpty());
 }
 
+QString CoachWindow::PointsText(double value) {
+    double tenths = std::round(value * 10) / 10;
+    if (tenths == 0) tenths = 0;  // -0.0 as well
+    return QLocale().toString(tenths, 'f', 1);
+}
+
+QString CoachWindow::DifferenceText(double difference) {
+    if (std::round(std::abs(difference) * 10) == 0) return PointsText(0);
+    return (difference > 0 ? QStringLiteral("+") : QString(kMinus)) + PointsText(std::abs(difference));
+}
+
+std::vector<strategy::Choice> CoachWindow::OfferedChoices(std::vector<strategy::Choice> choices,
+                                                          const strategy::DiceCounts& showing) {
+    std::erase_if(choices, [&](const strategy::Choice& choice) {
+        return choice.kind == strategy::Choice::Kind::Keep && choice.keep == showing;
+    });
+    return choices;
+}
+
 QString CoachWindow::ChoiceText(const strategy::Choice& choice, int columns) {
     if (choice.kind == strategy::Choice::Kind::Keep) {
         const QString kept = DiceText(choice.keep);
@@ -363,7 +377,7 @@ void CoachWindow::ShowAdvice() {
     const bool valid = strategy::Validate(position).empty();
     const bool thrown = valid && position.throwsLeft < kThrowsPerTurn;
     std::vector<strategy::Choice> choices;
-    if (thrown) choices = engine.Advise(position);
+    if (thrown) choices = OfferedChoices(engine.Advise(position), position.dice);
 
     if (!valid) {
         SetText(situation_, QString());
@@ -435,12 +449,13 @@ void CoachWindow::ShowLastBooking() {
         return;
     }
     if (*cost < kTie) {
-        SetText(lastCost_, tr("Cost against the best choice: 0.0, it was the best"));
+        SetText(lastCost_, tr("Cost against the best choice: %1, it was the best").arg(Points(0)));
         SetText(lastBest_, QString());
         return;
     }
     SetText(lastCost_, tr("Cost against the best choice: %1").arg(Points(*cost)));
-    const std::vector<strategy::Choice> choices = service_.Engine().Advise(*booking.before);
+    const std::vector<strategy::Choice> choices =
+        OfferedChoices(service_.Engine().Advise(*booking.before), booking.before->dice);
     SetText(lastBest_, tr("The best was: %1").arg(ChoiceText(choices.front(), columns)));
 }
 

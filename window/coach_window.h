@@ -49,6 +49,19 @@ public:
     // column 2 for 46"; `columns` is the rule set's number of columns.
     static QString ChoiceText(const strategy::Choice& choice, int columns);
 
+    // A value to a tenth in the locale's digits and decimal separator: "248.6", "248,6" (Swedish
+    // and German); a value that rounds to nothing is "0.0", never "-0.0".
+    static QString PointsText(double value);
+    // A choice's value against the best choice's: "+3.2", "−1.5", and "0.0" when it rounds to
+    // nothing, so that a choice that gives nothing the coach can show away never reads "−0.0".
+    static QString DifferenceText(double difference);
+
+    // The engine's choices as the coach lists them, best first: without the keep of every die
+    // `showing`, a throw that changes nothing. Its value is never above the best of the others
+    // (it ties the best booking, or a smaller keep does at least as well), so nothing is lost.
+    static std::vector<strategy::Choice> OfferedChoices(std::vector<strategy::Choice> choices,
+                                                        const strategy::DiceCounts& showing);
+
 signals:
     // The person pressed Apply: hold exactly `keep`.
     void ApplyRequested(const strategy::DiceCounts& keep);

@@ -19,6 +19,7 @@
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
+#include "dialogs/cell_tips.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -27,6 +28,7 @@
 #include "dialogs/yat_highscore.h"
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
+#include "game/card_view.h"
 #include "game/checked_array.h"
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
@@ -493,10 +495,14 @@ void TForm1::ShowCard(const CardView& card) {
 void TForm1::ShowHints(const HintMarks& bold) {
     for (const CategoryControls& row : CategoryTable())
         MarkHint(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
+    hintsShown_ = true;
+    ShowWhoseTurn();
 }
 
 void TForm1::ClearHints() {
     for (const CategoryControls& row : CategoryTable()) MarkHint(this->*row.caption, false);
+    hintsShown_ = false;
+    ShowWhoseTurn();
 }
 
 void TForm1::ShowDie(int die, int picture) {
@@ -517,9 +523,37 @@ void TForm1::EnableDice(bool enabled) {
 }
 
 void TForm1::EnableThrow(bool enabled) {
-    Throw->setEnabled(enabled);
+    throwAllowed_ = enabled;
+    ShowWhoseTurn();
     UpdateThrowName();
     NoteGameChange();
+}
+
+void TForm1::ShowWhoseTurn() {
+    const bool computer = ComputerTurn();
+    Throw->setEnabled(throwAllowed_ && !computer);
+    const QString computerTip = computer ? ComputerTurnTip() : QString();
+    const auto tell = [](QWidget* control, const QString& tip, const QString& description) {
+        if (control->toolTip() != tip) control->setToolTip(tip);
+        if (control->accessibleDescription() != description) control->setAccessibleDescription(description);
+    };
+    for (int die = 1; die <= kMaxDice; ++die) {
+        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
+        tell(image, computerTip, computer ? computerTip : DieAccessibleDescription(die));
+    }
+    const CellPoints points = hintsShown_ && !computer ? PointsBeforeBooking(state_) : CellPoints{};
+    const int columns = InfoOf(state_.ActiveRules).columns;
+    for (const CategoryControls& row : CategoryTable()) {
+        for (std::size_t column = 0; column < kTripleColumns; ++column) {
+            if (row.cells[column] == nullptr) continue;
+            const std::optional<int>& cellPoints = points[static_cast<std::size_t>(row.category)][column];
+            const QString tip = computer ? computerTip
+                                : cellPoints
+                                    ? PointsTip(row.category, static_cast<int>(column) + 1, columns, *cellPoints)
+                                    : QString();
+            tell(this->*row.cells[column], tip, tip);
+        }
+    }
 }
 
 void TForm1::UpdateThrowName() {
@@ -851,6 +885,7 @@ void TForm1::GameMoved() {
         computer_->SetPause(computerPause_);
     }
     if (computer_ && !demonstrationStopped_) computer_->Follow();
+    ShowWhoseTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     if (ended && AnyComputerInPlay()) ShowFinalTotals();

@@ -162,6 +162,10 @@ private:
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
+    // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
+    // person's. During a computer's turn the dice and the cells look as before, and say whose turn
+    // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
+    void ShowWhoseTurn();
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
@@ -188,6 +192,9 @@ private:
     std::chrono::milliseconds computerPause_{700};
     bool demonstrationStopped_ = false;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
+
+    bool throwAllowed_ = true;  // as the game last set it through EnableThrow
+    bool hintsShown_ = false;   // ShowHints since the last ClearHints
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "dialogs/translation.h"
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
 #include "window/strategy_service.h"
@@ -47,7 +49,11 @@ protected:
         auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
         QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 5000);
     }
-    std::vector<strategy::Choice> Advice() { return Engine().Advise(strategy::PositionOf(window_->State())); }
+    // The engine's choices for the position on the table, as the coach lists them.
+    std::vector<strategy::Choice> Advice() {
+        const strategy::Position position = strategy::PositionOf(window_->State());
+        return CoachWindow::OfferedChoices(Engine().Advise(position), position.dice);
+    }
     QPushButton* Apply() { return Coach()->findChild<QPushButton*>(QStringLiteral("CoachApply")); }
     QByteArray Ini() {
         QFile file(IniPath());
@@ -76,6 +82,54 @@ TEST(CoachWordsTest, EachChoiceInWords) {
         {{Kind::Book, {}, {Category::Chance, 2}, 42, 0}, 3, "Book Chance in column 2 for 42"},
     };
     for (const auto& c : cases) EXPECT_EQ(CoachWindow::ChoiceText(c.choice, c.columns), QString::fromUtf8(c.words));
+}
+
+// Keeping every die and throwing is worth no more than the best of the other choices (it ties
+// the best booking, or a smaller keep does as well), so the coach does not list it.
+TEST(CoachWordsTest, TheKeepOfEveryDieShowingIsNotOffered) {
+    using Kind = strategy::Choice::Kind;
+    const strategy::DiceCounts showing{0, 1, 0, 0, 0, 1, 3};  // 1 5 6 6 6
+    const strategy::Choice all{Kind::Keep, showing, {}, 0, 230.5};
+    const strategy::Choice sixes{Kind::Keep, {0, 0, 0, 0, 0, 0, 3}, {}, 0, 230.5};
+    const strategy::Choice book{Kind::Book, {}, {Category::Sixes, 1}, 18, 229.0};
+    const strategy::Choice none{Kind::Keep, {}, {}, 0, 220.0};
+    const strategy::Choice fiveSixes{Kind::Keep, {0, 0, 0, 0, 0, 1, 3}, {}, 0, 228.0};
+    const auto texts = [](const std::vector<strategy::Choice>& choices) {
+        QStringList words;
+        for (const auto& choice : choices) words << CoachWindow::ChoiceText(choice, 1);
+        return words.join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(texts(CoachWindow::OfferedChoices({all, sixes, book, fiveSixes, none}, showing)),
+              "Hold 6 6 6 and throw | Book Sixes for 18 | Hold 5 6 6 6 and throw | Throw all dice");
+    EXPECT_EQ(texts(CoachWindow::OfferedChoices({sixes, all, book}, showing)),
+              "Hold 6 6 6 and throw | Book Sixes for 18");
+    EXPECT_EQ(texts(CoachWindow::OfferedChoices({book, none}, showing)), "Book Sixes for 18 | Throw all dice");
+}
+
+TEST(CoachWordsTest, ValuesAndDifferencesToATenthInTheLocalesDigits) {
+    const struct {
+        double value;
+        const char *points, *difference;
+    } cases[] = {
+        {248.64, "248.6", "+248.6"},   {3.25, "3.3", "+3.3"},
+        {-1.5, nullptr, "\u22121.5"},  // the minus of the text, not a hyphen
+        {-0.04, "0.0", "0.0"},         // gives away nothing the coach can show
+        {-1e-9, "0.0", "0.0"},         {0.0, "0.0", "0.0"},
+        {-0.05, nullptr, "\u22120.1"},
+    };
+    for (const auto& c : cases) {
+        if (c.points != nullptr) EXPECT_EQ(CoachWindow::PointsText(c.value), QString::fromUtf8(c.points)) << c.value;
+        EXPECT_EQ(CoachWindow::DifferenceText(c.value), QString::fromUtf8(c.difference)) << c.value;
+    }
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const QString swedish = CoachWindow::PointsText(248.64), swedishLoss = CoachWindow::DifferenceText(-1.52);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = CoachWindow::PointsText(248.64), germanTie = CoachWindow::DifferenceText(-0.01);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(swedish, QStringLiteral("248,6"));
+    EXPECT_EQ(swedishLoss, QStringLiteral("\u22121,5"));
+    EXPECT_EQ(german, QStringLiteral("248,6"));
+    EXPECT_EQ(germanTie, QStringLiteral("0,0"));
 }
 
 TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
@@ -155,6 +209,39 @@ TEST_F(CoachTest, TheCoachShowsTheEnginesChoicesForTheThrowOnTheTable) {
     EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), CoachWindow::ChoiceText(last, 1));
     EXPECT_TRUE(Text(QStringLiteral("CoachBest"))->text().startsWith(QStringLiteral("Book ")));
     EXPECT_FALSE(Apply()->isEnabled());
+}
+
+// On a Swedish desktop: the coach's words from the translation, its numbers with the decimal
+// comma, and a keep of every die never among the choices.
+TEST_F(CoachTest, OnASwedishDesktopTheNumbersHaveADecimalComma) {
+    struct SwedishDesktop {
+        SwedishDesktop() { QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden)); }
+        ~SwedishDesktop() { QLocale::setDefault(QLocale::c()); }
+        Translation translation{QLocale(QLocale::Swedish, QLocale::Sweden)};
+    } desktop;
+    ASSERT_EQ(desktop.translation.Language(), QStringLiteral("sv"));
+    StartCoached();
+    const QRegularExpression total(QStringLiteral("^V\u00e4ntad slutsumma.*: \\d+,\\d$"));
+    EXPECT_TRUE(total.match(Text(QStringLiteral("CoachExpected"))->text()).hasMatch())
+        << Text(QStringLiteral("CoachExpected"))->text().toStdString();
+
+    ThrowWith("66612");
+    Settle();
+    const std::vector<strategy::Choice> choices = Advice();
+    EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), QStringLiteral("Spara 6 6 6 och kasta"));
+    EXPECT_EQ(Text(QStringLiteral("CoachExpected"))->text(),
+              QStringLiteral("V\u00e4ntad slutsumma: ") + QLocale().toString(choices.front().value, 'f', 1));
+    const QRegularExpression difference(QStringLiteral("^([+\u2212]\\d+,\\d|0,0)$"));
+    for (int i = 1; i <= 4; ++i) {
+        QLabel* choice = Text(QStringLiteral("CoachChoice%1").arg(i));
+        QLabel* loss = Text(QStringLiteral("CoachLoss%1").arg(i));
+        EXPECT_NE(choice->text(), QStringLiteral("Spara 1 2 6 6 6 och kasta")) << "a throw that changes nothing";
+        EXPECT_TRUE(difference.match(loss->text()).hasMatch()) << loss->text().toStdString();
+        EXPECT_TRUE(loss->accessibleName().contains(QStringLiteral(" ger bort ")))
+            << loss->accessibleName().toStdString();
+        EXPECT_FALSE(loss->accessibleName().contains(QLatin1Char('.'))) << loss->accessibleName().toStdString();
+    }
+    window_.reset();  // before the translation goes
 }
 
 TEST_F(CoachTest, ApplyHoldsTheSuggestedDiceAsClicksOnThemWould) {

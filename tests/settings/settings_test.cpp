@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -274,6 +275,42 @@ TEST_F(SettingsTest, OpenSoundOffersExistingWaveFilesAndItsChoiceFillsTheRow) {
     std::array<std::string, 5> expected = Old();
     expected[3] = QFileInfo(wave).absoluteFilePath().toStdString();
     EXPECT_EQ(shown, expected);
+}
+
+// The file dialog opens where the row's file is, whatever folder the game was started from; with
+// an empty box, or a file whose folder is gone, in the program's folder.
+TEST_F(SettingsTest, OpenSoundStartsInTheFolderOfTheFileInItsBox) {
+    QTemporaryDir sounds, program, started;
+    ASSERT_TRUE(sounds.isValid() && program.isValid() && started.isValid());
+    ASSERT_TRUE(QDir().mkpath(sounds.filePath("bells")));
+    state_.ProgramDir = (program.path() + QLatin1Char('/')).toStdString();
+    const QString oldFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const struct {
+        QString box;
+        QString folder;
+    } cases[] = {
+        {sounds.filePath("bells/ding.wav"), sounds.filePath("bells")},  // need not exist itself
+        {sounds.filePath("throw.wav"), sounds.path()},
+        {QString(), program.path()},
+        {sounds.filePath("gone/ding.wav"), program.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("box \"" + c.box.toStdString() + "\"");
+        QString opened;
+        Run([&] {
+            dialog_.SettingTabs->setCurrentWidget(dialog_.SoundSettings);
+            Retype(dialog_.UnselectEdit, c.box);
+            WhenModalOfType<QFileDialog>(&dialog_, [&](QFileDialog* open) {
+                opened = open->directory().absolutePath();
+                open->reject();
+            });
+            QTest::mouseClick(dialog_.UnselectButton, Qt::LeftButton);
+            QTest::mouseClick(dialog_.Cancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(opened, QDir(c.folder).absolutePath());
+    }
+    QDir::setCurrent(oldFolder);
 }
 
 TEST_F(SettingsTest, TheNextOpeningShowsThePageLastActive) {

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QXmlStreamReader>
@@ -204,6 +206,51 @@ TEST_P(TranslatedWindowTest, DialogTextsFitTheirControls) {
         scores.ShowHighScores();
         expectFits(&scores);
     }
+}
+
+// What the style adds around a push button's text: its margins and frame, and the default
+// button's indicator. Measured for a button without text, since some styles (Fusion) also widen
+// any button with text to a minimum width, which is no padding.
+int StylePadding(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    if (button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+    const QSize content(0, button.fontMetrics().height());
+    return button.style()->sizeFromContents(QStyle::CT_PushButton, &option, content, &button).width();
+}
+
+// Every push button of every dialog, and Throw, leaves room beside its text in every language:
+// the style's padding twice over, so that no text runs from edge to edge ("Abbrechen" did in 73
+// pixels). Rows of buttons stay inside their dialog and apart.
+TEST_P(TranslatedWindowTest, EveryButtonKeepsRoomAroundItsText) {
+    Start();
+    const auto expectPadded = [](QWidget* window) {
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->text().isEmpty() || button->text() == QLatin1String("...")) continue;
+            const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+            EXPECT_LE(text + 2 * StylePadding(*button), button->width())
+                << window->objectName().toStdString() << ": \"" << button->text().toStdString() << "\" is " << text
+                << " px wide in a button of " << button->width() << " px";
+            if (button->parentWidget() == window)
+                EXPECT_TRUE(window->rect().contains(button->geometry())) << button->text().toStdString();
+            for (QPushButton* other : buttons)
+                if (other != button && other->parentWidget() == button->parentWidget())
+                    EXPECT_FALSE(other->geometry().intersects(button->geometry()))
+                        << button->text().toStdString() << " and " << other->text().toStdString();
+        }
+    };
+    expectPadded(window_.get());
+    TPlayerSettings players(window_->State(), window_.get());
+    expectPadded(&players);
+    TSettings settings(window_->State(), window_->Config(), window_.get());
+    expectPadded(&settings);
+    TNamnInput name(window_.get());
+    expectPadded(&name);
+    THighscore scores(
+        window_->State(), [] {}, [] {}, window_.get());
+    expectPadded(&scores);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowTest, ::testing::Values("en", "sv", "de"));

@@ -157,6 +157,78 @@ TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     EXPECT_EQ(BookedCells(2), 1);
 }
 
+// During a computer's turn Throw is greyed, as it takes no click, and the dice and cells, which
+// keep their look, say whose turn it is. The computer's pause is longer than any test, so it never
+// moves here.
+TEST_F(ComputerTest, ThrowIsGreyedDuringAComputersTurnAndTheCardSaysWhoseTurnItIs) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::hours(1));
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    window_->activateWindow();  // the players' window may have taken the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto expectPersonsTurn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(ThrowButton()->isEnabled());
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(Die(i)->toolTip(), QString()) << "die " << i;
+            EXPECT_EQ(Die(i)->accessibleDescription(), QStringLiteral("Key %1 holds or releases it").arg(i));
+        }
+    };
+    expectPersonsTurn("the person's first turn");
+    ThrowWith("66666");
+    EXPECT_EQ(Cell(QStringLiteral("PoangYatzy"))->toolTip(), QStringLiteral("Yahtzee: 50 points"));
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_EQ(State().CurrentPlayer, 2);
+
+    EXPECT_FALSE(ThrowButton()->isEnabled());
+    const QString computers = QStringLiteral("The computer's turn");
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Die(i)->toolTip(), computers) << "die " << i;
+        EXPECT_EQ(Die(i)->accessibleDescription(), computers) << "die " << i;
+    }
+    for (const char* name : {"Poang1", "PoangKok", "PoangChans", "PoangYatzy"}) {
+        ScoreCell* cell = Cell(QLatin1String(name));
+        EXPECT_EQ(cell->toolTip(), computers) << name;
+        EXPECT_EQ(cell->accessibleDescription(), computers) << name;
+        EXPECT_TRUE(cell->isEnabled()) << name << " changed its look";
+    }
+    Click(ThrowButton());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(State().Thrown) << "a greyed Throw threw";
+
+    // The booking taken back in the computer's pause: the person's turn and its dice again.
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(State().CurrentPlayer, 1);
+    expectPersonsTurn("after the undo");
+    EXPECT_EQ(Cell(QStringLiteral("PoangYatzy"))->toolTip(), QStringLiteral("Yahtzee: 50 points"));
+    EXPECT_EQ(Cell(QStringLiteral("PoangYatzy"))->accessibleDescription(), QStringLiteral("Yahtzee: 50 points"));
+}
+
+// A demonstration stopped by a menu command takes no throw either, and Throw stays grey until a
+// person's turn comes.
+TEST_F(ComputerTest, AfterADemonstrationStopsThrowStaysGreyUntilAPersonsTurn) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::hours(1));
+    SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (expert)")}});
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    EXPECT_FALSE(ThrowButton()->isEnabled());
+    Item(QStringLiteral("Ljud"))->trigger();  // stops the demonstration
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_FALSE(ThrowButton()->isEnabled());
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(State().Thrown);
+    EXPECT_EQ(Die(1)->toolTip(), QStringLiteral("The computer's turn"));
+
+    SetUpSeats({{QString(), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    ASSERT_EQ(State().CurrentPlayer, 1);
+    EXPECT_TRUE(ThrowButton()->isEnabled());
+    EXPECT_EQ(Die(1)->toolTip(), QString());
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(State().Thrown);
+}
+
 TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
     StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(20));
     SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Person")}});

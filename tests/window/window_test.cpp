@@ -472,6 +472,94 @@ TEST_F(WindowTest, SwedishPairsAndThreeOfAKindMarkTheCaptionsThatFit) {
     EXPECT_FALSE(Caption(QStringLiteral("Label3"))->font().bold());
 }
 
+// --- Points before booking ---
+
+// What every bookable cell of the card in force says when pointed at, and to a screen reader:
+// the two are the same text, checked here for each cell.
+std::map<QString, QString> CellTips(QWidget* card) {
+    std::map<QString, QString> tips;
+    for (ScoreCell* cell : card->findChildren<ScoreCell*>()) {
+        if (!cell->isVisible()) continue;
+        EXPECT_EQ(cell->accessibleDescription(), cell->toolTip()) << cell->objectName().toStdString();
+        if (!cell->toolTip().isEmpty()) tips[cell->objectName()] = cell->toolTip();
+    }
+    return tips;
+}
+
+TEST_F(WindowTest, WithHintsAFreeCellSaysWhatBookingItNowWouldScore) {
+    Start("[Settings]\nRules=1\nSound=0\n");
+    QWidget* card = window_->centralWidget();
+    EXPECT_TRUE(CellTips(card).empty()) << "before the first throw";
+
+    ThrowWith("22333");
+    const std::map<QString, QString> expected{
+        {"Poang1", "Ones: scratch, 0 points"},
+        {"Poang2", "Twos: 4 points"},
+        {"Poang3", "Threes: 9 points"},
+        {"Poang4", "Fours: scratch, 0 points"},
+        {"Poang5", "Fives: scratch, 0 points"},
+        {"Poang6", "Sixes: scratch, 0 points"},
+        {"PoangTretal", "3 of a Kind: 13 points"},
+        {"PoangFyrtal", "4 of a Kind: scratch, 0 points"},
+        {"PoangLitenStege", "Small Straight: scratch, 0 points"},
+        {"PoangStorStege", "Large Straight: scratch, 0 points"},
+        {"PoangKok", "Full House: 25 points"},
+        {"PoangChans", "Chance: 13 points"},
+        {"PoangYatzy", "Yahtzee: scratch, 0 points"},
+    };
+    EXPECT_EQ(CellTips(card), expected);
+    EXPECT_TRUE(Caption(QStringLiteral("LabelKok"))->font().bold()) << "the hint itself stays";
+    EXPECT_FALSE(Caption(QStringLiteral("Label1"))->font().bold());
+
+    // A booked cell says nothing; the next turn nothing before its throw.
+    ClickCell(QStringLiteral("PoangKok"));
+    EXPECT_TRUE(CellTips(card).empty()) << "before the next turn's first throw";
+    ThrowWith("12346");
+    std::map<QString, QString> tips = CellTips(card);
+    EXPECT_EQ(tips.count(QStringLiteral("PoangKok")), 0u);
+    EXPECT_EQ(tips[QStringLiteral("Poang1")], QStringLiteral("Ones: 1 point"));
+    EXPECT_EQ(tips[QStringLiteral("PoangLitenStege")], QStringLiteral("Small Straight: 30 points"));
+
+    // Held dice and a new throw: the points follow the dice on the table.
+    Click(Die(1));
+    ThrowWith("3333");
+    tips = CellTips(card);
+    EXPECT_EQ(tips[QStringLiteral("Poang3")], QStringLiteral("Threes: 12 points"));
+    EXPECT_EQ(tips[QStringLiteral("PoangFyrtal")], QStringLiteral("4 of a Kind: 13 points"));
+    EXPECT_EQ(tips[QStringLiteral("PoangLitenStege")], QStringLiteral("Small Straight: scratch, 0 points"));
+
+    // Booked and taken back: the cell is free again and says so for the restored dice.
+    ClickCell(QStringLiteral("Poang3"));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(CellTips(card)[QStringLiteral("Poang3")], QStringLiteral("Threes: 12 points"));
+}
+
+TEST_F(WindowTest, WithoutHintsNoCellTellsItsPoints) {
+    Start("[Settings]\nRules=1\nSound=0\nHints=0\n");
+    ThrowWith("22333");
+    EXPECT_TRUE(CellTips(window_->centralWidget()).empty());
+    EXPECT_FALSE(Caption(QStringLiteral("LabelKok"))->font().bold());
+}
+
+TEST_F(WindowTest, UnderTripleEachColumnSaysItsPointsWithItsMultiplier) {
+    Start("[Settings]\nSound=0\n");
+    SwitchTo(RuleSet::Triple);
+    ThrowWith("22333");
+    std::map<QString, QString> tips = CellTips(window_->centralWidget());
+    EXPECT_EQ(tips[QStringLiteral("PoangKok")], QStringLiteral("Full House, column 1: 25 points"));
+    EXPECT_EQ(tips[QStringLiteral("PoangKokx2")], QStringLiteral("Full House, column 2: 50 points"));
+    EXPECT_EQ(tips[QStringLiteral("PoangKokx3")], QStringLiteral("Full House, column 3: 75 points"));
+    EXPECT_EQ(tips[QStringLiteral("Poang1parx3")], QStringLiteral("1 Pair, column 3: 18 points"));
+    EXPECT_EQ(tips[QStringLiteral("Poang1x2")], QStringLiteral("Ones, column 2: scratch, 0 points"));
+    EXPECT_EQ(tips.size(), 45u) << "every cell of the three columns is free";
+
+    ClickCell(QStringLiteral("PoangKokx2"));
+    ThrowWith("22333");
+    tips = CellTips(window_->centralWidget());
+    EXPECT_EQ(tips.count(QStringLiteral("PoangKokx2")), 0u);
+    EXPECT_EQ(tips[QStringLiteral("PoangKokx3")], QStringLiteral("Full House, column 3: 75 points"));
+}
+
 TEST_F(WindowTest, DiceShowTheirPicturesHeldOrFreeAndLookTheSameDisabled) {
     Start();
     SwitchTo(RuleSet::Kismet);
