@@ -239,6 +239,62 @@ TEST(Hints, TripleCaptionBoldWhileAnyColumnIsFree) {
     EXPECT_FALSE(t.display.hints[static_cast<std::size_t>(Category::FullHouse)]);
 }
 
+// The points a cell offers are what booking it stores: each offered cell is booked in a copy of
+// the game and the stored points compared, for every rule set and a few throws; cells that
+// cannot be booked offer nothing.
+TEST(PointsBeforeBooking, AreWhatBookingEachFreeCellStores) {
+    const struct {
+        RuleSet rules;
+        const char* dice;
+    } cases[] = {
+        {RuleSet::American, "22333"}, {RuleSet::American, "12346"}, {RuleSet::Swedish, "66554"},
+        {RuleSet::Kismet, "25252"},   {RuleSet::Maxi, "111222"},    {RuleSet::Triple, "33366"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(InfoOf(c.rules).menuCaption) + " " + c.dice);
+        Table t(c.rules);
+        EXPECT_EQ(PointsBeforeBooking(t.state), CellPoints{}) << "before the first throw";
+        t.Throw("11111" + std::string(c.dice).substr(5));  // Fours and Sixes booked first, below
+        t.Book(Category::Fours);
+        t.Throw(c.dice);
+        t.Book(Category::Sixes);
+        t.Throw(c.dice);
+        const CellPoints points = PointsBeforeBooking(t.state);
+        int offered = 0;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            const auto category = static_cast<Category>(k);
+            for (int column = 1; column <= kTripleColumns; ++column) {
+                const std::optional<int>& shown =
+                    points[static_cast<std::size_t>(k)][static_cast<std::size_t>(column - 1)];
+                GameState copy = t.state;
+                QuietDisplay quiet;
+                FixedClock clock;
+                Game game(copy, quiet, t.random, clock);
+                const bool bookable = OnCard(c.rules, category) && column <= InfoOf(c.rules).columns &&
+                                      game.BookCategory(category, column);
+                ASSERT_EQ(shown.has_value(), bookable) << InfoOf(category).caption << ", column " << column;
+                if (!bookable) continue;
+                ++offered;
+                const int stored = c.rules == RuleSet::Triple ? copy.TriplePoints[TripleRowOf(category)][column][1]
+                                                              : copy.Points[category][1];
+                EXPECT_EQ(*shown, stored) << InfoOf(category).caption << ", column " << column;
+            }
+        }
+        EXPECT_EQ(offered, c.rules == RuleSet::Triple ? 3 * 15 - 2 : CategoriesOnCard(c.rules) - 2);
+    }
+}
+
+TEST(PointsBeforeBooking, AreTheCurrentPlayersAndNoneOnceTheGameIsOver) {
+    Table t(RuleSet::American, 2);
+    t.Throw("22333");
+    t.Book(Category::FullHouse);
+    t.Throw("22333");
+    EXPECT_EQ(PointsBeforeBooking(t.state)[static_cast<std::size_t>(Category::FullHouse)][0], 25)
+        << "player 2's Full House is still free";
+    t.state.GameOver = true;
+    EXPECT_EQ(PointsBeforeBooking(t.state), CellPoints{});
+}
+
 TEST(TurnFlow, ThreePlayersTakeTurnsAndTheBoldNameFollows) {
     Table t(RuleSet::American, 3);
     for (int expectedNext : {2, 3, 1, 2}) {
