@@ -28,7 +28,6 @@
 #include "dialogs/yat_highscore.h"
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
-#include "game/card_view.h"
 #include "game/checked_array.h"
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
@@ -495,13 +494,14 @@ void TForm1::ShowCard(const CardView& card) {
 void TForm1::ShowHints(const HintMarks& bold) {
     for (const CategoryControls& row : CategoryTable())
         MarkHint(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
-    hintsShown_ = true;
+    // Taken here, where the dice on the table are the throw's; held until the hints are cleared.
+    pointsShown_ = PointsBeforeBooking(state_);
     ShowWhoseTurn();
 }
 
 void TForm1::ClearHints() {
     for (const CategoryControls& row : CategoryTable()) MarkHint(this->*row.caption, false);
-    hintsShown_ = false;
+    pointsShown_ = {};
     ShowWhoseTurn();
 }
 
@@ -541,7 +541,7 @@ void TForm1::ShowWhoseTurn() {
         DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
         tell(image, computerTip, computer ? computerTip : DieAccessibleDescription(die));
     }
-    const CellPoints points = hintsShown_ && !computer ? PointsBeforeBooking(state_) : CellPoints{};
+    const CellPoints points = computer ? CellPoints{} : pointsShown_;
     const int columns = InfoOf(state_.ActiveRules).columns;
     for (const CategoryControls& row : CategoryTable()) {
         for (std::size_t column = 0; column < kTripleColumns; ++column) {

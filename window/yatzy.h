@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "config/configuration.h"
+#include "game/card_view.h"
 #include "game/display.h"
 #include "game/game.h"
 #include "game/game_state.h"
@@ -194,7 +195,7 @@ private:
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
-    bool hintsShown_ = false;   // ShowHints since the last ClearHints
+    CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
