@@ -532,7 +532,11 @@ void TForm1::EnableThrow(bool enabled) {
 void TForm1::ShowWhoseTurn() {
     const bool computer = ComputerTurn();
     Throw->setEnabled(throwAllowed_ && !computer);
+    const TurnTips tips{computer, computer ? CellPoints{} : pointsShown_};
+    if (tipsShown_ == tips) return;
+    tipsShown_ = tips;
     const QString computerTip = computer ? ComputerTurnTip() : QString();
+    // Only what changes is set: each accessible description set is an event to a screen reader.
     const auto tell = [](QWidget* control, const QString& tip, const QString& description) {
         if (control->toolTip() != tip) control->setToolTip(tip);
         if (control->accessibleDescription() != description) control->setAccessibleDescription(description);
@@ -541,16 +545,14 @@ void TForm1::ShowWhoseTurn() {
         DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
         tell(image, computerTip, computer ? computerTip : DieAccessibleDescription(die));
     }
-    const CellPoints points = computer ? CellPoints{} : pointsShown_;
     const int columns = InfoOf(state_.ActiveRules).columns;
     for (const CategoryControls& row : CategoryTable()) {
         for (std::size_t column = 0; column < kTripleColumns; ++column) {
             if (row.cells[column] == nullptr) continue;
-            const std::optional<int>& cellPoints = points[static_cast<std::size_t>(row.category)][column];
+            const std::optional<int>& points = tips.points[static_cast<std::size_t>(row.category)][column];
             const QString tip = computer ? computerTip
-                                : cellPoints
-                                    ? PointsTip(row.category, static_cast<int>(column) + 1, columns, *cellPoints)
-                                    : QString();
+                                : points ? PointsTip(row.category, static_cast<int>(column) + 1, columns, *points)
+                                         : QString();
             tell(this->*row.cells[column], tip, tip);
         }
     }

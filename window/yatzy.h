@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "config/configuration.h"
 #include "game/card_view.h"
@@ -196,6 +197,13 @@ private:
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
     CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
+    // What the dice and cells last said when pointed at; empty before the first time.
+    struct TurnTips {
+        bool computer = false;
+        CellPoints points{};
+        friend bool operator==(const TurnTips&, const TurnTips&) = default;
+    };
+    std::optional<TurnTips> tipsShown_;
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
