@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,27 @@ QString TPlayerSettings::SeatLabel(const QString& name, SeatKind kind) {
         default:
             return tr("%1 (expert)").arg(name);
     }
+}
+
+QString TPlayerSettings::SeatName(const GameState& state, int seat) {
+    const QString typed = QString::fromStdString(state.PlayerName[seat]);
+    if (typed.isEmpty() && !IsComputer(state.Seats[seat])) return tr("Player %1").arg(seat);
+    return SeatLabel(typed, state.Seats[seat]);
+}
+
+QString TPlayerSettings::FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width) {
+    const QString whole = SeatName(state, seat);
+    if (metrics.horizontalAdvance(whole) <= width) return whole;
+    const SeatKind kind = state.Seats[seat];
+    const QString typed = QString::fromStdString(state.PlayerName[seat]);
+    if (IsComputer(kind) && !typed.isEmpty()) {
+        const int strength = metrics.horizontalAdvance(SeatLabel(QStringLiteral("x"), kind)) -
+                             metrics.horizontalAdvance(QLatin1Char('x'));
+        const QString shortened = metrics.elidedText(typed, Qt::ElideRight, width - strength);
+        // With no room left for a letter of the name, the label as a whole is shortened.
+        if (shortened != QString(QChar(0x2026)) && !shortened.isEmpty()) return SeatLabel(shortened, kind);
+    }
+    return metrics.elidedText(whole, Qt::ElideRight, width);
 }
 
 void TPlayerSettings::RadioClick(int number) {
