@@ -298,6 +298,11 @@ void ScoreSheetWindow::Place(const QRect& mainFrame, std::span<const QRect> avoi
     if (client.width() < whole.width())
         client.setHeight(std::min(whole.height() + scroll_->horizontalScrollBar()->sizeHint().height(),
                                   screen->availableGeometry().height() - decoration.height()));
+    // Scroll bars only where the sheet does not fit: a bar shown for a moment while the window
+    // grew would otherwise stay and take room from the cells.
+    const bool fits = client.width() >= whole.width() && client.height() >= whole.height();
+    scroll_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     resize(client);
     move(frame.topLeft());
 }
