@@ -1,5 +1,6 @@
 #include "dialogs/placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -48,6 +49,70 @@ QRect PlaceBeside(QSize size, const QRect& keepClear, const QRect& available, st
     frame.moveBottom(std::min(frame.bottom(), available.bottom()));
     frame.moveTop(std::max(frame.top(), available.top()));
     return frame;
+}
+
+BesideCard::BesideCard(QWidget* window, QWidget* card, std::function<QSize()> wanted, Apply apply)
+    : QObject(window), window_(window), card_(card), wanted_(std::move(wanted)), apply_(std::move(apply)) {
+    Watch(window);
+    Watch(card);
+}
+
+void BesideCard::Watch(QWidget* widget) {
+    if (widget == nullptr) return;
+    for (const QPointer<QWidget>& known : watched_)
+        if (known == widget) return;
+    widget->installEventFilter(this);
+    watched_.emplace_back(widget);
+}
+
+void BesideCard::Place(const std::vector<QWidget*>& others) {
+    others_.clear();
+    for (QWidget* other : others) {
+        if (other == nullptr) continue;
+        others_.emplace_back(other);
+        Watch(other);
+    }
+    const QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || card_ == nullptr) return;
+    std::vector<QRect> avoid;
+    for (const QPointer<QWidget>& other : others_)
+        if (other != nullptr && other->isVisible()) avoid.push_back(other->frameGeometry());
+    decoration_ = window_->frameGeometry().size() - window_->size();
+    apply_(PlaceBeside(wanted_() + decoration_, card_->frameGeometry(), screen->availableGeometry(), avoid),
+           decoration_);
+}
+
+bool BesideCard::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            CheckLater();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BesideCard::CheckLater() {
+    if (checkQueued_) return;
+    checkQueued_ = true;
+    QMetaObject::invokeMethod(this, &BesideCard::Check, Qt::QueuedConnection);
+}
+
+void BesideCard::Check() {
+    checkQueued_ = false;
+    if (!window_->isVisible() || card_ == nullptr) return;
+    const QRect frame = window_->frameGeometry();
+    bool covers = frame.intersects(card_->frameGeometry());
+    for (const QPointer<QWidget>& other : others_)
+        covers = covers || (other != nullptr && other->isVisible() && frame.intersects(other->frameGeometry()));
+    if (covers || frame.size() - window_->size() != decoration_) {
+        std::vector<QWidget*> others;
+        for (const QPointer<QWidget>& other : others_) others.push_back(other);
+        Place(others);
+    }
 }
 
 }  // namespace velkaro

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <span>
+#include <vector>
 
 class QWidget;
 
@@ -20,5 +24,36 @@ void CentreOnScreen(QWidget* window);
 // narrowed to that room; a frame taller than `available` is shortened to it. The frame returned
 // covers the card only when neither side has room at all.
 QRect PlaceBeside(QSize size, const QRect& keepClear, const QRect& available, std::span<const QRect> avoid = {});
+
+// Keeps a tool window beside the card by PlaceBeside, clear of other windows beside the card.
+// It places the window again when the platform gives the window its frame (known only once it
+// is shown), and when the card or one of the other windows moves, grows or appears onto it.
+class BesideCard : public QObject {
+public:
+    // `wanted` is the client size the window would like; `apply` gives it `frame` (its frame's
+    // place and size, the frame's borders `decoration` included), moving and perhaps resizing it.
+    using Apply = std::function<void(const QRect& frame, const QSize& decoration)>;
+    BesideCard(QWidget* window, QWidget* card, std::function<QSize()> wanted, Apply apply);
+
+    // Places the window now, clear of `others` where they are shown; they are watched from now on.
+    void Place(const std::vector<QWidget*>& others);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Watch(QWidget* widget);
+    void CheckLater();
+    void Check();
+
+    QWidget* window_;
+    QPointer<QWidget> card_;
+    std::function<QSize()> wanted_;
+    Apply apply_;
+    std::vector<QPointer<QWidget>> others_;
+    std::vector<QPointer<QWidget>> watched_;
+    QSize decoration_;
+    bool checkQueued_ = false;
+};
 
 }  // namespace velkaro

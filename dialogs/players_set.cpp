@@ -152,19 +152,16 @@ QString TPlayerSettings::SeatName(const GameState& state, int seat) {
     return SeatLabel(typed, state.Seats[seat]);
 }
 
-QString TPlayerSettings::FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width) {
-    const QString whole = SeatName(state, seat);
-    if (metrics.horizontalAdvance(whole) <= width) return whole;
-    const SeatKind kind = state.Seats[seat];
-    const QString typed = QString::fromStdString(state.PlayerName[seat]);
-    if (IsComputer(kind) && !typed.isEmpty()) {
-        const int strength = metrics.horizontalAdvance(SeatLabel(QStringLiteral("x"), kind)) -
-                             metrics.horizontalAdvance(QLatin1Char('x'));
-        const QString shortened = metrics.elidedText(typed, Qt::ElideRight, width - strength);
-        // With no room left for a letter of the name, the label as a whole is shortened.
-        if (shortened != QString(QChar(0x2026)) && !shortened.isEmpty()) return SeatLabel(shortened, kind);
+QString TPlayerSettings::FittedName(const QString& name, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(name) <= width) return name;
+    const qsizetype open = name.lastIndexOf(QStringLiteral(" ("));
+    if (open > 0 && name.endsWith(QLatin1Char(')'))) {
+        const QString bracket = name.mid(open);
+        const QString shortened =
+            metrics.elidedText(name.left(open), Qt::ElideRight, width - metrics.horizontalAdvance(bracket));
+        if (!shortened.isEmpty() && shortened != QString(QChar(0x2026))) return shortened + bracket;
     }
-    return metrics.elidedText(whole, Qt::ElideRight, width);
+    return metrics.elidedText(name, Qt::ElideRight, width);
 }
 
 void TPlayerSettings::RadioClick(int number) {

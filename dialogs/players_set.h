@@ -37,9 +37,13 @@ public:
     // A seat (1..6) as every window names it: the SeatLabel of its name, or "Player N" for a
     // person without one.
     static QString SeatName(const GameState& state, int seat);
-    // SeatName ending in "…" where it is wider than `width` pixels of `metrics`: a computer's
-    // strength stays whole and its typed name is shortened.
-    static QString FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width);
+    // A seat's name ending in "…" where it is wider than `width` pixels of `metrics`; a
+    // bracket at its end, such as a computer's strength, stays whole while the name before it
+    // has a letter left.
+    static QString FittedName(const QString& name, const QFontMetrics& metrics, int width);
+    static QString FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width) {
+        return FittedName(SeatName(state, seat), metrics, width);
+    }
 
     // The controls, by their names; index i of the arrays is number i + 1.
     QGroupBox* PlayerSettingsBox;

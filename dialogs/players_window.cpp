@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "dialogs/players_set.h"
 #include "game/checked_array.h"
 
 namespace velkaro {
@@ -128,7 +129,7 @@ void TPlayers::SetName(int row, const std::string& name) {
     // is the wider one, so a name keeps its length when the turn passes.
     QFont bold = label->font();
     bold.setBold(true);
-    const QString shown = QFontMetrics(bold).elidedText(whole, Qt::ElideRight, label->width());
+    const QString shown = TPlayerSettings::FittedName(whole, QFontMetrics(bold), label->width());
     label->setText(shown);
     label->setToolTip(shown == whole ? QString() : whole);
     label->setAccessibleName(whole);

@@ -143,6 +143,25 @@ ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);
     layout->addWidget(scroll_);
+    beside_ = new BesideCard(
+        this, parent, [this] { return sheet_ != nullptr ? sheet_->size() : QSize(1, 1); },
+        [this](const QRect& frame, const QSize& decoration) {
+            const QSize whole = sheet_ != nullptr ? sheet_->size() : QSize(1, 1);
+            QSize client = frame.size() - decoration;
+            // A narrowed sheet scrolls sideways; its bar takes room below the rows, where the
+            // screen has it.
+            const QScreen* screen = this->screen();
+            if (client.width() < whole.width() && screen != nullptr)
+                client.setHeight(std::min(whole.height() + scroll_->horizontalScrollBar()->sizeHint().height(),
+                                          screen->availableGeometry().height() - decoration.height()));
+            // Scroll bars only where the sheet does not fit: a bar shown for a moment while the
+            // window grew would otherwise stay and take room from the cells.
+            const bool fits = client.width() >= whole.width() && client.height() >= whole.height();
+            scroll_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            resize(client);
+            move(frame.topLeft());
+        });
 }
 
 ScoreSheetWindow::~ScoreSheetWindow() = default;
@@ -287,24 +306,8 @@ void ScoreSheetWindow::GameChanged() {
         Qt::QueuedConnection);
 }
 
-void ScoreSheetWindow::Place(const QRect& mainFrame, std::span<const QRect> avoid) {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr || sheet_ == nullptr) return;
-    const QSize decoration = frameGeometry().size() - size();
-    const QSize whole = sheet_->size();
-    const QRect frame = PlaceBeside(whole + decoration, mainFrame, screen->availableGeometry(), avoid);
-    QSize client = frame.size() - decoration;
-    // A narrowed sheet scrolls sideways; its bar takes room below the rows, where the screen has it.
-    if (client.width() < whole.width())
-        client.setHeight(std::min(whole.height() + scroll_->horizontalScrollBar()->sizeHint().height(),
-                                  screen->availableGeometry().height() - decoration.height()));
-    // Scroll bars only where the sheet does not fit: a bar shown for a moment while the window
-    // grew would otherwise stay and take room from the cells.
-    const bool fits = client.width() >= whole.width() && client.height() >= whole.height();
-    scroll_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    resize(client);
-    move(frame.topLeft());
+void ScoreSheetWindow::Place(const std::vector<QWidget*>& others) {
+    if (sheet_ != nullptr) beside_->Place(others);
 }
 
 QLabel* ScoreSheetWindow::Heading(int player) const {

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "dialogs/placement.h"
 #include "game/game_state.h"
 
 class QLabel;
@@ -33,10 +34,10 @@ public:
     // has finished (one refresh for the several displays of one booking).
     void GameChanged();
 
-    // Sizes the window to the whole sheet and places it beside `mainFrame` (the main window's
-    // frame) by PlaceBeside, clear of `avoid` where the screen has room; where it has not, the
-    // sheet is narrowed and scrolls rather than covering the card.
-    void Place(const QRect& mainFrame, std::span<const QRect> avoid);
+    // Sizes the window to the whole sheet and keeps it beside the main window (BesideCard), clear
+    // of `others` where the screen has room; where it has not, the sheet is narrowed and scrolls
+    // rather than covering the card.
+    void Place(const std::vector<QWidget*>& others);
 
     // The heading of player 1..6, and the cell named as the card's control, with the column
     // suffix under Triple and the player after an underscore ("PoangKokx2_3"); for tests.
@@ -69,6 +70,7 @@ private:
     RuleSet builtRules_ = RuleSet::American;
     int builtPlayers_ = 0;
     bool refreshQueued_ = false;
+    BesideCard* beside_;
     std::vector<QLabel*> headings_;  // by player - 1
     std::vector<SheetRow> rows_;     // top to bottom
 };

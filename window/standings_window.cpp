@@ -70,6 +70,8 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(sheet_);
     layout->addLayout(buttons);
+    beside_ = new BesideCard(
+        this, parent, [this] { return size(); }, [this](const QRect& frame, const QSize&) { move(frame.topLeft()); });
 }
 
 QString StandingsWindow::Verdict(const std::vector<QString>& firstPlace, int total) {
@@ -80,7 +82,7 @@ QString StandingsWindow::Verdict(const std::vector<QString>& firstPlace, int tot
     return tr("%1 share first place").arg(names);
 }
 
-void StandingsWindow::ShowStandings(const GameState& state, const QRect& mainFrame, std::span<const QRect> avoid) {
+void StandingsWindow::ShowStandings(const GameState& state, const std::vector<QWidget*>& others) {
     std::vector<std::int32_t> totals;
     for (int p = 1; p <= state.PlayerCount; ++p) totals.push_back(FinalTotal(state, p));
     const std::vector<StandingsPlace> places = Standings(totals);
@@ -108,10 +110,7 @@ void StandingsWindow::ShowStandings(const GameState& state, const QRect& mainFra
     verdict_->setAccessibleName(verdict_->text());
     layout()->activate();
     show();
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QSize decoration = frameGeometry().size() - size();
-    move(PlaceBeside(size() + decoration, mainFrame, screen->availableGeometry(), avoid).topLeft());
+    beside_->Place(others);
 }
 
 }  // namespace velkaro

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "dialogs/placement.h"
 #include "game/game_state.h"
 
 class QGridLayout;
@@ -25,9 +26,9 @@ public:
     // stay above it.
     explicit StandingsWindow(QWidget* parent);
 
-    // Fills the standings from the totals of the game that `state` has just ended, places the
-    // window beside `mainFrame`, clear of `avoid` where the screen has room, and shows it.
-    void ShowStandings(const GameState& state, const QRect& mainFrame, std::span<const QRect> avoid);
+    // Fills the standings from the totals of the game that `state` has just ended, shows them
+    // and keeps them beside the main window (BesideCard), clear of `others` where the screen has room.
+    void ShowStandings(const GameState& state, const std::vector<QWidget*>& others);
 
     // "Anna wins with 291", "Anna and Bo share first place", "Anna, Bo and Cy share first place".
     static QString Verdict(const std::vector<QString>& firstPlace, int total);
@@ -42,6 +43,7 @@ private:
     // [row - 1]: rank, name and total of the row's seat, row 1 the first place.
     std::vector<std::array<QLabel*, 3>> rows_;
     QPushButton* sheet_;
+    BesideCard* beside_;
 };
 
 }  // namespace velkaro

@@ -731,12 +731,7 @@ void TForm1::ShowScoreSheet() {
     if (active) activateWindow();
 }
 
-void TForm1::PlaceScoreSheet() {
-    std::vector<QRect> others;
-    for (const QWidget* window : std::initializer_list<const QWidget*>{players_, coach_, standings_})
-        if (window != nullptr && window->isVisible()) others.push_back(window->frameGeometry());
-    sheet_->Place(frameGeometry(), others);
-}
+void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {
@@ -749,10 +744,7 @@ void TForm1::ShowStandings() {
             }
         });
     }
-    std::vector<QRect> others;
-    for (const QWidget* window : std::initializer_list<const QWidget*>{sheet_, coach_})
-        if (window != nullptr && window->isVisible()) others.push_back(window->frameGeometry());
-    standings_->ShowStandings(state_, frameGeometry(), others);
+    standings_->ShowStandings(state_, {sheet_, coach_});
 }
 
 void TForm1::PlayerSettingsClick() {
