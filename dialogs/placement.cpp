@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -55,6 +56,13 @@ BesideCard::BesideCard(QWidget* window, QWidget* card, std::function<QSize()> wa
     : QObject(window), window_(window), card_(card), wanted_(std::move(wanted)), apply_(std::move(apply)) {
     Watch(window);
     Watch(card);
+    frameWatch_ = new QTimer(this);
+    frameWatch_->setInterval(50);
+    connect(frameWatch_, &QTimer::timeout, this, [this] {
+        const bool framed = window_->frameGeometry().size() != window_->size();
+        if (framed || ++frameLooks_ >= 20) frameWatch_->stop();
+        if (framed) CheckLater();
+    });
 }
 
 void BesideCard::Watch(QWidget* widget) {
@@ -78,6 +86,10 @@ void BesideCard::Place(const std::vector<QWidget*>& others) {
     for (const QPointer<QWidget>& other : others_)
         if (other != nullptr && other->isVisible()) avoid.push_back(other->frameGeometry());
     decoration_ = window_->frameGeometry().size() - window_->size();
+    if (decoration_.isEmpty() && window_->isVisible() && !frameWatch_->isActive()) {
+        frameLooks_ = 0;
+        frameWatch_->start();
+    }
     apply_(PlaceBeside(wanted_() + decoration_, card_->frameGeometry(), screen->availableGeometry(), avoid),
            decoration_);
 }

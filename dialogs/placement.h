@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+class QTimer;
 class QWidget;
 
 namespace velkaro {
@@ -54,6 +55,10 @@ private:
     std::vector<QPointer<QWidget>> watched_;
     QSize decoration_;
     bool checkQueued_ = false;
+    // Placed before the platform knew the window's frame: no event says when the window manager
+    // has framed it, so the frame is looked at a few times over the next second.
+    QTimer* frameWatch_;
+    int frameLooks_ = 0;
 };
 
 }  // namespace velkaro

@@ -35,7 +35,7 @@ namespace {
 constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
 constexpr int kGridLine = 1;
 // Wide enough for about this many letters of a name over a player's column.
-constexpr int kNameLetters = 10;
+constexpr int kNameLetters = 14;
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

@@ -47,6 +47,8 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
+    // Room for the window's title beside the title bar's buttons.
+    verdict_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QLatin1Char('x')) * 28);
     layout->addWidget(verdict_);
     grid_ = new QGridLayout;
     grid_->setHorizontalSpacing(12);
