@@ -35,7 +35,7 @@ namespace {
 constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
 constexpr int kGridLine = 1;
 // Wide enough for about this many letters of a name over a player's column.
-constexpr int kNameLetters = 14;
+constexpr int kNameLetters = 16;
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -130,11 +130,11 @@ ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
     setObjectName(QStringLiteral("ScoreSheetWindow"));
     setWindowTitle(tr("Score Sheet"));
     setAccessibleName(tr("Score Sheet"));
-    // A window does not take its parent's font by itself.
+    // A window does not take its parent's font by itself: with this it does, and follows every
+    // later change of it.
     setAttribute(Qt::WA_WindowPropagation);
     // Shown, it leaves the keyboard with the card: Enter, Del and the menu keys stay the card's.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (parent != nullptr) setFont(parent->font());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

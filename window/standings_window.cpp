@@ -37,7 +37,6 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     setAccessibleName(tr("Standings"));
     setAttribute(Qt::WA_WindowPropagation);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (parent != nullptr) setFont(parent->font());
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -42,6 +42,8 @@ protected:
         QLabel* cell = SheetCell(name);
         return cell != nullptr ? cell->text() : QStringLiteral("(none)");
     }
+    // QtTest's QTRY macros report to QtTest, not to GoogleTest: this waits and lets the caller assert.
+    static bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10'000); }
     QString Spoken(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
     QString StandingsText(const char* name) {
         auto* label = Standings()->findChild<QLabel*>(QLatin1String(name));
@@ -145,14 +147,14 @@ TEST_F(ScoreSheetTest, F5OpensAndClosesTheSheetBesideTheCardAndStoresOnlyItsKey)
     Item(QStringLiteral("ScoreSheet"))->trigger();
     window_.reset();
     Start();
-    QTRY_VERIFY(Sheet() != nullptr && Sheet()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
     EXPECT_TRUE(Item(QStringLiteral("ScoreSheet"))->isChecked());
 }
 
 TEST_F(ScoreSheetTest, EveryBookingAndUndoReachesTheSheetAndTheTurnIsMarked) {
     Start("[Settings]\nRules=0\nSound=0\nScoreSheet=1\n");
     SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("")});
-    QTRY_VERIFY(Sheet() != nullptr && Sheet()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(Sheet()->Heading(1)->text(), QStringLiteral("Anna"));
     EXPECT_EQ(Sheet()->Heading(2)->text(), QStringLiteral("Player 2")) << "a seat without a name";
@@ -195,7 +197,7 @@ TEST_F(ScoreSheetTest, EveryBookingAndUndoReachesTheSheetAndTheTurnIsMarked) {
 TEST_F(ScoreSheetTest, TripleGivesEachPlayerThreeColumnsUnderOneHeadingAndARuleSwitchRebuildsIt) {
     Start("[Settings]\nRules=4\nSound=0\nScoreSheet=1\n");
     SetUpPlayers(3, {QStringLiteral("Anna"), QStringLiteral("Bo"), QStringLiteral("Cy")});
-    QTRY_VERIFY(Sheet() != nullptr && Sheet()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
     ThrowWith("12345");
     ClickCell(QStringLiteral("PoangChansx2"));  // Anna: 15 x 2
     ThrowWith("66666");
@@ -241,7 +243,7 @@ TEST_F(ScoreSheetTest, ALongNameEndsInAnEllipsisWithTheWholeNameInItsTooltip) {
     Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
     const QString longName = QStringLiteral("Bartholomew Smithers-Lindqvist");
     SetUpPlayers(2, {longName, QStringLiteral("Bo")});
-    QTRY_VERIFY(Sheet() != nullptr && Sheet()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
     QCoreApplication::processEvents();
     const QLabel* heading = Sheet()->Heading(1);
     EXPECT_TRUE(heading->text().endsWith(QChar(0x2026))) << heading->text().toStdString();
@@ -259,6 +261,26 @@ TEST_F(ScoreSheetTest, ALongNameEndsInAnEllipsisWithTheWholeNameInItsTooltip) {
     EXPECT_EQ(Spoken(players->Namn1), longName);
 }
 
+TEST_F(ScoreSheetTest, TheSheetFollowsTheWindowsFont) {
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    const QSize cell = SheetCell(QStringLiteral("PoangYatzy_1"))->size();
+    const QSize sheet = Sheet()->size();
+    QFont larger = window_->font();
+    larger.setPixelSize(larger.pixelSize() > 0 ? 2 * larger.pixelSize() : 24);
+    window_->setFont(larger);
+    ASSERT_TRUE(WaitFor([&] { return SheetCell(QStringLiteral("PoangYatzy_1"))->height() > cell.height(); }));
+    QLabel* yahtzee = SheetCell(QStringLiteral("PoangYatzy_1"));
+    EXPECT_GT(yahtzee->width(), cell.width());
+    EXPECT_EQ(yahtzee->font().pixelSize(), larger.pixelSize());
+    EXPECT_EQ(yahtzee->text(), QStringLiteral("50")) << "built again with the same contents";
+    EXPECT_LE(yahtzee->sizeHint().width(), yahtzee->width());
+    EXPECT_GT(Sheet()->width(), sheet.width());
+    EXPECT_FALSE(Sheet()->frameGeometry().intersects(window_->frameGeometry()));
+}
+
 TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
     Start("[Settings]\nRules=0\nSound=0\n");
     SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("")});
@@ -268,7 +290,7 @@ TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
     ClickCell(QStringLiteral("PoangYatzy"));
     ASSERT_TRUE(window_->State().GameOver);
     // After the name entries and the high-score dialog, without a modal loop of their own.
-    QTRY_VERIFY(Standings() != nullptr && Standings()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Standings() != nullptr && Standings()->isVisible(); }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(prefills_, QStringList({QStringLiteral("Anna"), QStringLiteral("Player 2")}))
         << "a seat without a name is offered as it is shown";
@@ -308,7 +330,7 @@ TEST_F(ScoreSheetTest, EqualTotalsShareFirstPlace) {
     AnswerTheGameEnd();
     PlayAllButTheLastBooking("434");
     ClickCell(QStringLiteral("PoangYatzy"));
-    QTRY_VERIFY(Standings() != nullptr && Standings()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Standings() != nullptr && Standings()->isVisible(); }));
     EXPECT_EQ(StandingsText("StandingsVerdict"), QStringLiteral("Anna and Cy share first place"));
     EXPECT_EQ(StandingsText("StandingsRank1"), QStringLiteral("1."));
     EXPECT_EQ(StandingsText("StandingsName1"), QStringLiteral("Anna"));
