@@ -152,7 +152,8 @@ private:
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
     // After anything that may have changed whose turn it is or the game itself: the computer
-    // seats follow, and a game with a computer seat that has just ended shows everyone's total.
+    // seats follow, and a game that has just ended shows its standings when two or more played,
+    // or the total when the computer played alone.
     void GameMoved();
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
