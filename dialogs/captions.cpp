@@ -59,4 +59,19 @@ QString RulesName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1
 
 QString HighScoreCaption(RuleSet rules) { return Translated("RuleSet", InfoOf(rules).highScoreCaption); }
 
+QString SumCaption(SumRow row) {
+    // The main window's texts, in its context, so that both read the same in every language.
+    switch (row) {
+        case SumRow::UpperSum:
+            return QCoreApplication::translate("velkaro::TForm1", "Total", "upper sum");
+        case SumRow::Bonus:
+            return QCoreApplication::translate("velkaro::TForm1", "Bonus", "upper bonus");
+        case SumRow::CardTotal:
+            return QCoreApplication::translate("velkaro::TForm1", "Total", "card total");
+        case SumRow::GrandTotal:
+            return QCoreApplication::translate("velkaro::TForm1", "Grand Total");
+    }
+    return {};
+}
+
 }  // namespace velkaro

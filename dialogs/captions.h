@@ -14,4 +14,8 @@ QString RulesMenuCaption(RuleSet rules);     // "&Kismet", with its access key
 QString RulesName(RuleSet rules);            // "Kismet": the menu item without its access key
 QString HighScoreCaption(RuleSet rules);     // "HighScores (Kismet)"
 
+// The sum rows of the card, as the card's own captions read them.
+enum class SumRow { UpperSum, Bonus, CardTotal, GrandTotal };
+QString SumCaption(SumRow row);  // "Total", "Bonus", "Total", "Grand Total"
+
 }  // namespace velkaro

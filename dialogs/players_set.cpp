@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,24 @@ QString TPlayerSettings::SeatLabel(const QString& name, SeatKind kind) {
         default:
             return tr("%1 (expert)").arg(name);
     }
+}
+
+QString TPlayerSettings::SeatName(const GameState& state, int seat) {
+    const QString typed = QString::fromStdString(state.PlayerName[seat]);
+    if (typed.isEmpty() && !IsComputer(state.Seats[seat])) return tr("Player %1").arg(seat);
+    return SeatLabel(typed, state.Seats[seat]);
+}
+
+QString TPlayerSettings::FittedName(const QString& name, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(name) <= width) return name;
+    const qsizetype open = name.lastIndexOf(QStringLiteral(" ("));
+    if (open > 0 && name.endsWith(QLatin1Char(')'))) {
+        const QString bracket = name.mid(open);
+        const QString shortened =
+            metrics.elidedText(name.left(open), Qt::ElideRight, width - metrics.horizontalAdvance(bracket));
+        if (!shortened.isEmpty() && shortened != QString(QChar(0x2026))) return shortened + bracket;
+    }
+    return metrics.elidedText(name, Qt::ElideRight, width);
 }
 
 void TPlayerSettings::RadioClick(int number) {

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QFontMetrics;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,16 @@ public:
     // How the players' score window names a seat: a person by the name alone; a computer by its
     // name and its strength in brackets, "Anna (expert)", or "Computer (expert)" without a name.
     static QString SeatLabel(const QString& name, SeatKind kind);
+    // A seat (1..6) as every window names it: the SeatLabel of its name, or "Player N" for a
+    // person without one.
+    static QString SeatName(const GameState& state, int seat);
+    // A seat's name ending in "…" where it is wider than `width` pixels of `metrics`; a
+    // bracket at its end, such as a computer's strength, stays whole while the name before it
+    // has a letter left.
+    static QString FittedName(const QString& name, const QFontMetrics& metrics, int width);
+    static QString FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width) {
+        return FittedName(SeatName(state, seat), metrics, width);
+    }
 
     // The controls, by their names; index i of the arrays is number i + 1.
     QGroupBox* PlayerSettingsBox;

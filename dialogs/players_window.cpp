@@ -1,11 +1,13 @@
 #include "dialogs/players_window.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
 #include <algorithm>
 
+#include "dialogs/players_set.h"
 #include "game/checked_array.h"
 
 namespace velkaro {
@@ -122,9 +124,15 @@ void TPlayers::ClosePlayers() { hide(); }
 
 void TPlayers::SetName(int row, const std::string& name) {
     QLabel* label = names_[row];
-    label->setText(QString::fromStdString(name));
-    // A label without text would be announced by the group box's title instead.
-    label->setAccessibleName(name.empty() ? tr("Player %1").arg(row + 1) : QString());
+    const QString whole = name.empty() ? tr("Player %1").arg(row + 1) : QString::fromStdString(name);
+    // A name too long for its row ends in "…"; the bold font of the player whose turn it is
+    // is the wider one, so a name keeps its length when the turn passes.
+    QFont bold = label->font();
+    bold.setBold(true);
+    const QString shown = TPlayerSettings::FittedName(whole, QFontMetrics(bold), label->width());
+    label->setText(shown);
+    label->setToolTip(shown == whole ? QString() : whole);
+    label->setAccessibleName(whole);
 }
 
 }  // namespace velkaro

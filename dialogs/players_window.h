@@ -40,7 +40,8 @@ public:
 
 private:
     void FormShow(const PlayersView& players);
-    // Row 0..5's name; an empty one is "Player N" to a screen reader.
+    // Row 0..5's name; an empty one is "Player N". A name wider than its row ends in "…", with
+    // the whole name in the tooltip; a screen reader always hears the whole name.
     void SetName(int row, const std::string& name);
 
     QLabel* names_[kMaxPlayers];

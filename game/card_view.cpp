@@ -19,9 +19,11 @@ std::size_t CharacterCount(const std::string& text) {
 
 }  // namespace
 
-CardView CardContents(const GameState& state) {
+CardView CardContents(const GameState& state) { return CardContentsOf(state, state.CurrentPlayer); }
+
+CardView CardContentsOf(const GameState& state, int player) {
     CardView view;
-    const int p = state.CurrentPlayer;
+    const int p = player;
     if (state.ActiveRules == RuleSet::Triple) {
         for (int column = 1; column <= kTripleColumns; ++column) {
             const auto c = static_cast<std::size_t>(column - 1);

@@ -15,6 +15,8 @@ namespace velkaro {
 // scratch), sums always show their value. Only the cells and captions of the card of
 // ActiveRules are written; under Triple a caption is enabled while any of its three cells is free.
 CardView CardContents(const GameState& state);
+// The same for any player (1..6): what their card shows, whoever's turn it is.
+CardView CardContentsOf(const GameState& state, int player);
 
 // Whether the category is free for the player: under Triple, in at least one column.
 bool CategoryFreeForPlayer(const GameState& state, Category category, int player);

@@ -161,6 +161,9 @@ void Game::EndTurn() {
     }
 
     ShowCard();
+    // A completed card's total is in the players' window before the game end asks for a name
+    // or says Sorry; the turn has not passed yet, so the booking player is still the bold one.
+    if (s.PlayerCount >= 2 && CardComplete(s, p)) display_.RefreshPlayersWindow(PlayersContents());
     CheckGameEnd();
     if (s.PlayerCount >= 2 && !s.UndoPending) s.CurrentPlayer = p == s.PlayerCount ? 1 : p + 1;
     s.UndoPending = false;

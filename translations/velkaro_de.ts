@@ -47,6 +47,10 @@
         <source>Key %1 holds or releases it</source>
         <translation>Taste %1 hält den Würfel oder gibt ihn frei</translation>
     </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>Category</name>
@@ -302,10 +306,6 @@
 <context>
     <name>velkaro::CoachWindow</name>
     <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
-    <message>
         <source>Coach</source>
         <translation>Coach</translation>
     </message>
@@ -513,6 +513,56 @@
     </message>
 </context>
 <context>
+    <name>velkaro::ScoreSheetWindow</name>
+    <message>
+        <source>Score Sheet</source>
+        <translation>Punkteblatt</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>ist am Zug</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::StandingsWindow</name>
+    <message>
+        <source>Standings</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Score Sheet</source>
+        <translation>Punkteblatt</translation>
+    </message>
+    <message>
+        <source>Shows every player&apos;s card</source>
+        <translation>Zeigt die Blätter aller Spieler</translation>
+    </message>
+    <message>
+        <source>%1 wins with %2</source>
+        <translation>%1 gewinnt mit %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 share first place</source>
+        <translation>%1 teilen sich den ersten Platz</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1. %2, %3</source>
+        <translation>%1. %2, %3</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TForm1</name>
     <message>
         <source>the dice fit</source>
@@ -604,16 +654,16 @@ Veröffentlicht: 24. November 97</translation>
         <translation>Das Spiel ist zu Ende.</translation>
     </message>
     <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
         <source>&amp;Coach</source>
         <translation>&amp;Coach</translation>
+    </message>
+    <message>
+        <source>Score &amp;Sheet</source>
+        <translation>&amp;Punkteblatt</translation>
     </message>
 </context>
 <context>
@@ -719,6 +769,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>%1 (expert)</source>
         <translation>%1 (Experte)</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,10 @@
         <source>Key %1 holds or releases it</source>
         <translation>Tangent %1 sparar eller släpper den</translation>
     </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
 </context>
 <context>
     <name>Category</name>
@@ -302,10 +306,6 @@
 <context>
     <name>velkaro::CoachWindow</name>
     <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
-    <message>
         <source>Coach</source>
         <translation>Coach</translation>
     </message>
@@ -513,6 +513,56 @@
     </message>
 </context>
 <context>
+    <name>velkaro::ScoreSheetWindow</name>
+    <message>
+        <source>Score Sheet</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>den som står på tur</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::StandingsWindow</name>
+    <message>
+        <source>Standings</source>
+        <translation>Resultat</translation>
+    </message>
+    <message>
+        <source>Score Sheet</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Shows every player&apos;s card</source>
+        <translation>Visar alla spelares protokoll</translation>
+    </message>
+    <message>
+        <source>%1 wins with %2</source>
+        <translation>%1 vinner med %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 och %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 share first place</source>
+        <translation>%1 delar förstaplatsen</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1. %2, %3</source>
+        <translation>%1. %2, %3</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TForm1</name>
     <message>
         <source>the dice fit</source>
@@ -604,16 +654,16 @@ Utgiven: 24 november 97</translation>
         <translation>Spelet är slut.</translation>
     </message>
     <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
         <source>&amp;Coach</source>
         <translation>&amp;Coach</translation>
+    </message>
+    <message>
+        <source>Score &amp;Sheet</source>
+        <translation>&amp;Protokoll</translation>
     </message>
 </context>
 <context>
@@ -719,6 +769,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>%1 (expert)</source>
         <translation>%1 (expert)</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
     </message>
 </context>
 <context>

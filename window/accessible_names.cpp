@@ -22,6 +22,13 @@ QString SumAccessibleName(const QString& caption, int column, int columns, const
     return QCoreApplication::translate("AccessibleName", "%1: %2").arg(WithColumn(caption, column, columns), text);
 }
 
+QString SheetCellAccessibleName(const QString& player, const QString& caption, int column, int columns,
+                                const QString& text) {
+    return QCoreApplication::translate("AccessibleName", "%1, %2, %3")
+        .arg(player, WithColumn(caption, column, columns),
+             text.isEmpty() ? QCoreApplication::translate("AccessibleName", "free") : text);
+}
+
 QString DieAccessibleName(int die, int picture) {
     if (picture == 0) return QCoreApplication::translate("AccessibleName", "Die %1, not thrown yet").arg(die);
     // Pictures 1..6 free, 7..12 held, then the same for the Kismet dice.

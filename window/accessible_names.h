@@ -12,6 +12,11 @@ QString CellAccessibleName(const QString& caption, int column, int columns, cons
 // "Total: 63", "Grand Total: 2100": a sum cell, which always shows a number.
 QString SumAccessibleName(const QString& caption, int column, int columns, const QString& text);
 
+// "Anna, Full House, 25", "Anna, Chance, column 2, free": a cell of the Score Sheet, `player`
+// as the sheet names them; `text` is what the cell shows, empty while the category is free.
+QString SheetCellAccessibleName(const QString& player, const QString& caption, int column, int columns,
+                                const QString& text);
+
 // "Die 3 shows 4", "Die 3 shows 4, held", "Die 3, not thrown yet"; `picture` is the index into
 // the 25 dice pictures.
 QString DieAccessibleName(int die, int picture);

@@ -62,10 +62,15 @@ QString Elided(const QString& name, const QFont& font) {
 // the scores speak of the same player. With a font, the typed name is shortened (the strength
 // stays whole).
 QString PlayerName(const GameState& state, int player, const QFont* font = nullptr) {
-    QString name = QString::fromStdString(state.PlayerName[player]);
-    if (font != nullptr) name = Elided(name, *font);
-    if (IsComputer(state.Seats[player])) return TPlayerSettings::SeatLabel(name, state.Seats[player]);
-    return name.isEmpty() ? CoachWindow::tr("Player %1").arg(player) : name;
+    const QString typed = QString::fromStdString(state.PlayerName[player]);
+    if (font == nullptr || typed.isEmpty()) return TPlayerSettings::SeatName(state, player);
+    return TPlayerSettings::SeatLabel(Elided(typed, *font), state.Seats[player]);
+}
+
+// A line that names a player shortened: the whole line in its tooltip and for a screen reader.
+void NameWhole(QLabel* label, const QString& whole) {
+    label->setAccessibleName(whole);
+    label->setToolTip(whole == label->text() ? QString() : whole);
 }
 
 }  // namespace
@@ -310,9 +315,9 @@ void CoachWindow::Refresh() {
     keep_.reset();
     apply_->setEnabled(false);
     const RuleSet rules = state_.ActiveRules;
-    SetText(player_, state_.PlayerCount > 1 && !state_.GameOver
-                         ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font()))
-                         : QString());
+    const bool named = state_.PlayerCount > 1 && !state_.GameOver;
+    SetText(player_, named ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font())) : QString());
+    if (named) NameWhole(player_, tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer)));
     if (!service_.TableReady(rules)) {
         const bool shown = progress_->isVisible() && progressText_->text().contains(RulesName(rules));
         service_.Request(rules);
@@ -442,6 +447,8 @@ void CoachWindow::ShowLastBooking() {
     SetText(lastBooking_, state_.PlayerCount > 1
                               ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player, &font()), what)
                               : tr("Last booking: %1").arg(what));
+    if (state_.PlayerCount > 1)
+        NameWhole(lastBooking_, tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player), what));
     const std::optional<double> cost = tracker_.CostOfBooking(index, service_.Engine());
     if (!cost) {
         SetText(lastCost_, tr("Its throw was not seen, so its cost is not known."));
@@ -506,7 +513,9 @@ void CoachWindow::ShowSummary() {
             shown = TPlayerSettings::SeatLabel(metrics.elidedText(typed, Qt::ElideRight, nameWidth - strength), kind);
         }
         const Qt::TextElideMode end = IsComputer(kind) ? Qt::ElideLeft : Qt::ElideRight;
-        summaryCells_[static_cast<std::size_t>(p)][0]->setText(metrics.elidedText(shown, end, nameWidth));
+        QLabel* cell = summaryCells_[static_cast<std::size_t>(p)][0];
+        cell->setText(metrics.elidedText(shown, end, nameWidth));
+        cell->setToolTip(cell->text() == PlayerName(state_, p) ? QString() : PlayerName(state_, p));
     }
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
@@ -36,7 +37,9 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/score_sheet_window.h"
 #include "window/sound_player.h"
+#include "window/standings_window.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -220,6 +223,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     ApplyLayout();
     if (!state_.SoundOn) Ljud->setChecked(false);
     Coach->setChecked(state_.CoachOn);
+    ScoreSheet->setChecked(state_.ScoreSheetOn);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -227,6 +231,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
 // The coach goes before the engine it asks, and the engine before the state its workers never
 // touch; the engine's destructor cancels its computation and joins its thread.
 TForm1::~TForm1() {
+    delete sheet_;
+    delete standings_;
     delete coach_;
     delete strategy_;
 }
@@ -250,6 +256,8 @@ void TForm1::BuildMenu() {
     game->setObjectName(QStringLiteral("Game"));
     Nyttspel = item(game, "Nyttspel", QT_TR_NOOP("&New Game"), Qt::Key_F2, &TForm1::NyttspelClick);
     Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
+    ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
+    ScoreSheet->setCheckable(true);
     separator(game, "N2");
     QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
@@ -431,6 +439,7 @@ void TForm1::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
     // After the first frame: the coach's engine is never part of the start-up.
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
+    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(this, &TForm1::ShowScoreSheet, Qt::QueuedConnection);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -581,16 +590,21 @@ void TForm1::ClosePlayersWindow() {
 void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(Labelled(players)); }
 
 PlayersView TForm1::Labelled(PlayersView players) const {
-    for (int k = 1; k <= kMaxPlayers; ++k) {
-        std::string& name = players.names[static_cast<std::size_t>(k - 1)];
-        name = TPlayerSettings::SeatLabel(QString::fromStdString(name), state_.Seats[k]).toStdString();
-    }
+    for (int k = 1; k <= kMaxPlayers; ++k)
+        players.names[static_cast<std::size_t>(k - 1)] = TPlayerSettings::SeatName(state_, k).toStdString();
     return players;
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
     if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
-    return nameInput_->Ask(prefill);
+    // Among several players a seat without a name is "Player N" in every window, and the entry
+    // offers it so: the box's last text may be another player's name. A lone player's box keeps
+    // the name typed at the previous entry.
+    std::optional<std::string> offered = prefill;
+    const int p = state_.CurrentPlayer;
+    if (!offered && state_.PlayerCount > 1 && state_.PlayerName[p].empty())
+        offered = TPlayerSettings::SeatName(state_, p).toStdString();
+    return nameInput_->Ask(offered);
 }
 
 // A new entry is stored at once: an earlier player's entry would otherwise live in memory only
@@ -693,6 +707,7 @@ void TForm1::PlaceCoach() {
 
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
+    if (sheet_ != nullptr) sheet_->GameChanged();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -716,6 +731,56 @@ void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
     for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
     // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
     activateWindow();
+}
+
+void TForm1::ScoreSheetClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    state_.ScoreSheetOn = ScoreSheet->isChecked();
+    if (state_.ScoreSheetOn) {
+        ShowScoreSheet();
+    } else if (sheet_ != nullptr) {
+        sheet_->hide();
+    }
+    try {
+        config_.StoreScoreSheet(state_.ScoreSheetOn);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::ShowScoreSheet() {
+    if (!state_.ScoreSheetOn) return;
+    if (sheet_ == nullptr) {
+        sheet_ = new ScoreSheetWindow(state_, this);
+        sheet_->addAction(ScoreSheet);  // F5 also from the sheet's own window
+        // A rule switch or another number of players gives the sheet another size.
+        connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
+            if (sheet_->isVisible()) PlaceScoreSheet();
+        });
+    }
+    const bool placed = sheet_->isVisible();
+    const bool active = isActiveWindow();
+    sheet_->show();
+    if (!placed) PlaceScoreSheet();
+    sheet_->raise();
+    // The keyboard stays with the card, as with the coach.
+    if (active) activateWindow();
+}
+
+void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
+
+void TForm1::ShowStandings() {
+    if (standings_ == nullptr) {
+        standings_ = new StandingsWindow(this);
+        connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
+            if (ScoreSheet->isChecked()) {
+                ShowScoreSheet();
+            } else {
+                ScoreSheet->trigger();
+            }
+        });
+    }
+    standings_->ShowStandings(state_, {sheet_, coach_});
 }
 
 void TForm1::PlayerSettingsClick() {
@@ -890,19 +955,23 @@ void TForm1::GameMoved() {
     ShowWhoseTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
-    if (ended && AnyComputerInPlay()) ShowFinalTotals();
+    // The standings stay until the next game starts.
+    if (!state_.GameOver && standings_ != nullptr) standings_->hide();
+    if (ended && state_.PlayerCount >= 2) {
+        ShowStandings();
+    } else if (ended && AnyComputerInPlay()) {
+        ShowFinalTotals();
+    }
 }
 
-// The players' window closes at the end of a game; with the computer in play, the final totals
-// are what everyone waits for.
+// A computer playing alone ends its game with its total, which no high-score step shows.
 void TForm1::ShowFinalTotals() {
     const PlayersView players = Labelled(game_.PlayersContents());
     QString text = tr("The game is over.") + QLatin1Char('\n');
     for (int p = 1; p <= state_.PlayerCount; ++p) {
         const auto k = static_cast<std::size_t>(p - 1);
-        QString name = QString::fromStdString(players.names[k]);
-        if (name.isEmpty()) name = tr("Player %1").arg(p);
-        text += QLatin1Char('\n') + tr("%1: %2").arg(name, QString::fromStdString(players.totals[k]));
+        text += QLatin1Char('\n') +
+                tr("%1: %2").arg(QString::fromStdString(players.names[k]), QString::fromStdString(players.totals[k]));
     }
     ShowMessage(this, text);
 }

@@ -30,6 +30,8 @@ class QPushButton;
 namespace velkaro {
 
 class CoachWindow;
+class ScoreSheetWindow;
+class StandingsWindow;
 namespace players {
 struct Move;
 }
@@ -98,6 +100,8 @@ public:
     // Menu commands.
     void NyttspelClick();
     void Topplista1Click();
+    // The Score Sheet item: shows or hides every player's card and stores the switch.
+    void ScoreSheetClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
@@ -150,15 +154,20 @@ private:
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
     // After anything that may have changed whose turn it is or the game itself: the computer
-    // seats follow, and a game with a computer seat that has just ended shows everyone's total.
+    // seats follow, and a game that has just ended shows its standings when two or more played,
+    // or the total when the computer played alone.
     void GameMoved();
     void ShowFinalTotals();
+    // A game of two or more players has ended: its standings, until the next game starts.
+    void ShowStandings();
+    void ShowScoreSheet();
+    void PlaceScoreSheet();
     bool AnyComputerInPlay() const;
     // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
     // command stops; New Game, a rule switch or the player setup start it again.
     bool Demonstration() const;
     void BeforeMenuCommand(const QAction* action);
-    // The players' window names computer seats with their strength.
+    // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
@@ -189,6 +198,9 @@ private:
     CoachTracker coachTracker_;
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
+    // Made at their first use, like the coach.
+    ScoreSheetWindow* sheet_ = nullptr;
+    StandingsWindow* standings_ = nullptr;
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::chrono::milliseconds computerPause_{700};
@@ -216,6 +228,7 @@ private:
     // Menu items.
     QAction* Nyttspel = nullptr;
     QAction* Topplista1 = nullptr;
+    QAction* ScoreSheet = nullptr;
     QActionGroup* ruleItems_ = nullptr;
     std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
     QAction* Undo = nullptr;

@@ -62,6 +62,7 @@ TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
     EXPECT_TRUE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
     EXPECT_FALSE(state.CoachOn);
+    EXPECT_FALSE(state.ScoreSheetOn);
     EXPECT_EQ(state.ActiveRules, RuleSet::American);
     EXPECT_EQ(state.SoundFile[1], "/opt/velkaro/rolldice.wav");
     EXPECT_EQ(state.SoundFile[2], "/opt/velkaro/select.wav");
@@ -86,6 +87,7 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
         "Hints=7\n"
         "Rules=3\n"
         "coach=2\n"
+        "scoresheet=3\n"
         "[Sounds]\n"
         "Sound1=\n"
         "sound2=/home/eva/click.wav\n"
@@ -104,6 +106,7 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
     EXPECT_FALSE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
     EXPECT_TRUE(state.CoachOn);
+    EXPECT_TRUE(state.ScoreSheetOn);
     EXPECT_EQ(state.ActiveRules, RuleSet::Maxi);
     EXPECT_EQ(state.SoundFile[1], "");
     EXPECT_EQ(state.SoundFile[2], "/home/eva/click.wav");
@@ -204,22 +207,25 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     state.HintsOn = false;
     configuration.StoreSoundSettings(state);
     configuration.StoreCoach(true);
+    configuration.StoreScoreSheet(true);
     EXPECT_EQ(Bytes(),
-              "[Settings]\nSound=0\nRules=2\nHints=0\nCoach=1\n"
+              "[Settings]\nSound=0\nRules=2\nHints=0\nCoach=1\nScoreSheet=1\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=/s/3.wav\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
 
     configuration.StoreCoach(false);
+    configuration.StoreScoreSheet(false);
     configuration.StoreSound(true);
     configuration.StoreRules(RuleSet::Swedish);
     state.HintsOn = true;
     state.SoundFile[3] = "";
     configuration.StoreSoundSettings(state);
     EXPECT_EQ(Bytes(),
-              "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\n"
+              "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\nScoreSheet=0\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
     const GameState loaded = Loaded();
     EXPECT_EQ(loaded.ActiveRules, RuleSet::Swedish);
     EXPECT_FALSE(loaded.CoachOn);
+    EXPECT_FALSE(loaded.ScoreSheetOn);
     EXPECT_EQ(loaded.SoundFile, state.SoundFile);
 }
 
@@ -236,6 +242,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
         {"StoreSound", [](Configuration& c) { c.StoreSound(false); }},
         {"StoreRules", [](Configuration& c) { c.StoreRules(RuleSet::Maxi); }},
         {"StoreCoach", [](Configuration& c) { c.StoreCoach(true); }},
+        {"StoreScoreSheet", [](Configuration& c) { c.StoreScoreSheet(true); }},
         {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,38 @@ TEST(PlayerSettingsLabels, AComputerSeatIsNamedWithItsStrength) {
     EXPECT_EQ(TPlayerSettings::SeatLabel(QStringLiteral("Anna"), SeatKind::Expert), "Anna (expert)");
     EXPECT_EQ(TPlayerSettings::SeatLabel(QStringLiteral("Bo"), SeatKind::Easy), "Bo (easy)");
     EXPECT_EQ(TPlayerSettings::SeatLabel(QString(), SeatKind::Good), "Computer (good)");
+}
+
+TEST(PlayerSettingsLabels, EverySeatHasANameThatFitsItsPlace) {
+    GameState state;
+    state.PlayerName[1] = "Anna";
+    state.PlayerName[2] = "";
+    state.PlayerName[3] = "Bartholomew Smithers-Lindqvist";
+    state.Seats[3] = SeatKind::Expert;
+    state.PlayerName[4] = "Bartholomew Smithers-Lindqvist";
+    state.PlayerName[5] = "";
+    state.Seats[5] = SeatKind::Good;
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("Bartholomew (expert)"));
+    const struct {
+        int seat;
+        const char* whole;
+        const char* endsWith;  // of the fitted name
+    } cases[] = {
+        {1, "Anna", "Anna"},
+        {2, "Player 2", "Player 2"},
+        {3, "Bartholomew Smithers-Lindqvist (expert)", "\u2026 (expert)"},
+        {4, "Bartholomew Smithers-Lindqvist", "\u2026"},
+        {5, "Computer (good)", "Computer (good)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TPlayerSettings::SeatName(state, c.seat), QString::fromUtf8(c.whole)) << "seat " << c.seat;
+        const QString fitted = TPlayerSettings::FittedSeatName(state, c.seat, metrics, width);
+        EXPECT_TRUE(fitted.endsWith(QString::fromUtf8(c.endsWith)))
+            << "seat " << c.seat << ": " << fitted.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(fitted), width) << "seat " << c.seat << ": " << fitted.toStdString();
+    }
 }
 
 TEST_F(PlayerSettingsTest, NamesAboveTheCountSurviveFewerPlayers) {

@@ -83,14 +83,14 @@ TEST_F(PlayersWindowTest, ANewGameDoesNotShowThePreviousGamesTotals) {
     ExpectRows(2, 1);
 }
 
-TEST_F(PlayersWindowTest, AnEmptyNameIsPlayerNToAScreenReader) {
+TEST_F(PlayersWindowTest, AnEmptyNameIsPlayerNOnTheScreenAndToAScreenReader) {
     const auto spoken = [](QLabel* label) {
         return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString();
     };
     PlayersView view = View(3, {"0", "0", "0", "0", "0", "0"}, 1);
     view.names[1] = "";
     window.ShowPlayers(view);
-    EXPECT_EQ(window.Namn2->text(), "");
+    EXPECT_EQ(window.Namn2->text(), "Player 2");
     EXPECT_EQ(spoken(window.Namn1), "Anna");
     EXPECT_EQ(spoken(window.Namn2), "Player 2");
     view.names[1] = "Bo";

@@ -53,6 +53,7 @@ public:
     std::optional<std::string> AskHighScoreName(const std::optional<std::string>& prefill) override {
         calls.push_back("AskHighScoreName");
         prefills.push_back(prefill);
+        playersAtAsk.push_back(players);
         if (nameAnswers.empty()) return std::string("Anon");
         auto answer = nameAnswers.front();
         nameAnswers.pop_front();
@@ -79,6 +80,7 @@ public:
     PlayersView players;
     std::deque<std::optional<std::string>> nameAnswers;  // empty: answer "Anon"
     std::vector<std::optional<std::string>> prefills;
+    std::vector<PlayersView> playersAtAsk;  // what the players' window showed while each name was asked
 };
 
 // Faces from a seeded generator that ignores the game's seeding from the clock, so that a

@@ -594,6 +594,35 @@ TEST(GameEnd, PlayersFinishingInTurnMeetTheTableAsItChanged) {
     EXPECT_FALSE(t.display.playersVisible);
 }
 
+TEST(GameEnd, ThePlayersWindowShowsTheCompletedCardsTotalWhileTheNameIsAsked) {
+    for (RuleSet rules : {RuleSet::American, RuleSet::Triple}) {
+        SCOPED_TRACE("rules " + std::to_string(static_cast<int>(rules)));
+        Table t(rules, 3);
+        if (rules == RuleSet::American) {
+            PlayAmericanToTheEnd(t, "354");  // totals 110, 150, 130; the empty table takes them all
+        } else {
+            // Everyone fills the card with 1s and books the last cell, Yahtzee in column 3, with 6s.
+            for (int row = 0; row < kTripleCategoryRows; ++row) {
+                for (int column = 1; column <= kTripleColumns; ++column) {
+                    for (int p = 1; p <= 3; ++p) {
+                        const bool last = row == kTripleCategoryRows - 1 && column == kTripleColumns;
+                        t.Throw(last ? "66666" : "11111");
+                        ASSERT_TRUE(t.Book(CategoryOfTripleRow(row), column));
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(t.state.GameOver);
+        ASSERT_EQ(t.display.playersAtAsk.size(), 3U);
+        for (int p = 1; p <= 3; ++p) {
+            const PlayersView& shown = t.display.playersAtAsk[static_cast<std::size_t>(p - 1)];
+            const int total = rules == RuleSet::Triple ? t.state.TripleGrandTotal[p] : t.state.CardTotal[p];
+            EXPECT_EQ(shown.totals[static_cast<std::size_t>(p - 1)], std::to_string(total)) << "player " << p;
+            EXPECT_EQ(shown.boldPlayer, p) << "the turn has not passed while the name is asked";
+        }
+    }
+}
+
 TEST(GameEnd, AOneCharacterNameIsNotPrefilledAndAClosedDialogEntersNothing) {
     Table t;
     t.state.PlayerName[1] = "Z";

@@ -16,6 +16,7 @@
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
 #include "window/coach_window.h"
+#include "window/standings_window.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -294,30 +295,31 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
     }
 }
 
-TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals) {
+TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheStandings) {
     StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(1));
     PushRandomFaces(2026, 3000);
-    // The totals come in a message box at the end, however long the game takes.
-    QString totals;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            totals = box->text();
-            box->accept();
-        }
-    });
-    closer.start(10);
     SetUpSeats(
         {{QStringLiteral("Ada"), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Computer (easy)")}});
-    ASSERT_TRUE(WaitFor([&] { return State().GameOver && !totals.isEmpty(); }, 120'000));
+    // The standings come at the end, however long the game takes, and nothing modal before them.
+    const auto standings = [&] { return window_->findChild<StandingsWindow*>(); };
+    ASSERT_TRUE(
+        WaitFor([&] { return State().GameOver && standings() != nullptr && standings()->isVisible(); }, 120'000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(BookedCells(1), 13);
     EXPECT_EQ(BookedCells(2), 13);
     EXPECT_GT(State().CardTotal[1], 0) << "a total that beats the empty table";
     EXPECT_EQ(window_->findChild<TNamnInput*>(), nullptr) << "a name dialog was made";
     for (int rank = 1; rank <= kHighScoreRanks; ++rank) EXPECT_EQ(State().HighScorePoints[rank][RuleSet::American], 0);
-    EXPECT_TRUE(totals.contains(QStringLiteral("Ada (expert): %1").arg(State().CardTotal[1]))) << totals.toStdString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("Computer (easy): %1").arg(State().CardTotal[2])))
-        << totals.toStdString();
+    const int ada = State().CardTotal[1];
+    const int easy = State().CardTotal[2];
+    ASSERT_NE(ada, easy) << "this seed gives a winner";
+    const auto text = [&](const char* name) { return standings()->findChild<QLabel*>(QLatin1String(name))->text(); };
+    const QString winner = ada > easy ? QStringLiteral("Ada (expert)") : QStringLiteral("Computer (easy)");
+    EXPECT_EQ(text("StandingsVerdict"), QStringLiteral("%1 wins with %2").arg(winner).arg(std::max(ada, easy)));
+    EXPECT_EQ(text("StandingsName1"), winner);
+    EXPECT_EQ(text("StandingsTotal1"), QString::number(std::max(ada, easy)));
+    EXPECT_EQ(text("StandingsRank2"), QStringLiteral("2."));
+    EXPECT_EQ(text("StandingsTotal2"), QString::number(std::min(ada, easy)));
     EXPECT_FALSE(ThrowButton()->isEnabled());
 }
 
@@ -368,7 +370,11 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
     SetUpSeats({{QStringLiteral("Bartholomew Smithers"), QStringLiteral("Computer (good)")},
                 {QStringLiteral("Anna-Karin Lindqvist"), QStringLiteral("Computer (expert)")}});
     ASSERT_TRUE(WaitFor([&] { return State().GameOver; }, 120'000));
-    QCoreApplication::processEvents();
+    // The summary is laid out once the coach has refreshed for the end.
+    ASSERT_TRUE(WaitFor([&] {
+        auto* label = coach->findChild<QLabel*>(QStringLiteral("CoachSummary2_0"));
+        return label->isVisible() && label->sizeHint().width() <= label->width();
+    }));
     for (const auto& [name, strength] : {std::pair{"CoachSummary1_0", "(good)"}, {"CoachSummary2_0", "(expert)"}}) {
         auto* label = coach->findChild<QLabel*>(QLatin1String(name));
         EXPECT_TRUE(label->isVisible());
