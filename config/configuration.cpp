@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/zoom.h"
 #include "scores/high_scores.h"
 
 namespace velkaro {
@@ -22,6 +23,7 @@ constexpr std::string_view kSoundKey = "Sound";
 constexpr std::string_view kHintsKey = "Hints";
 constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
+constexpr std::string_view kZoomKey = "Zoom";
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -61,6 +63,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
+    state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
     // Any other number would index the rule-set tables out of range.
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
@@ -125,6 +128,8 @@ void Configuration::TableCleared(RuleSet rules) { cleared_[static_cast<std::size
 void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKey, on ? 1 : 0); }
 
 void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKey, on ? 1 : 0); }
+
+void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 
 void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));
