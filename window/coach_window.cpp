@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "config/zoom.h"
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
@@ -228,7 +229,7 @@ void CoachWindow::FitSize() {
     for (std::size_t c = 1; c < summaryCells_[0].size(); ++c)
         summary +=
             std::max(metrics.horizontalAdvance(summaryCells_[0][c]->text()), metrics.horizontalAdvance(figures[c - 1]));
-    const int width = std::max({choice, progress, summary, 6 * 30});
+    const int width = std::max({choice, progress, summary, ScaledLength(6 * 30, zoom_)});
     advice_->setMinimumSize(width, 0);
     // The last booking names the player and its cell, and the best choice that was missed may be
     // the longest choice of all: these two lines wrap at the window's width (a second line is
@@ -253,6 +254,43 @@ void CoachWindow::FitSize() {
     summary_->setMinimumSize(advice_->minimumSize());
     for (QLabel* line : lines) SetText(line, QString());
     summary_->hide();
+}
+
+void CoachWindow::SetZoom(int percent) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    const auto z = [percent](int length) { return ScaledLength(length, percent); };
+    layout()->setContentsMargins(z(8), z(8), z(8), z(8));
+    layout()->setSpacing(z(4));
+    QLayout* advice = advice_->layout();
+    advice->setSpacing(z(4));
+    // The gaps between the advice's groups.
+    for (int i = 0; i < advice->count(); ++i) {
+        QSpacerItem* gap = advice->itemAt(i)->spacerItem();
+        if (gap != nullptr && gap->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+            gap->changeSize(0, z(4), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    for (QGridLayout* others : advice_->findChildren<QGridLayout*>()) {
+        others->setHorizontalSpacing(z(12));
+        others->setVerticalSpacing(z(2));
+    }
+    summaryGrid_->setHorizontalSpacing(z(10));
+    summaryGrid_->setVerticalSpacing(z(2));
+    diceRow_->layout()->setSpacing(z(4));
+    // Past 100 % the dice are drawn from their twice-size pictures, scaled to the label.
+    for (QLabel* die : dice_) {
+        die->setFixedSize(z(26), z(26));
+        die->setScaledContents(percent != 100);
+    }
+    picturesRatio_ = 0;
+    const QFont before = font();
+    if (parentWidget() != nullptr) setFont(parentWidget()->font());
+    // A new font fits the window anew (changeEvent); the same font still needs the new spacing.
+    if (font() == before) {
+        FitSize();
+        if (isVisible()) Refresh();
+    }
+    layout()->activate();
 }
 
 void CoachWindow::changeEvent(QEvent* event) {
@@ -331,9 +369,9 @@ void CoachWindow::Refresh() {
 }
 
 void CoachWindow::ShowDice(const strategy::DiceCounts& dice, bool held) {
-    if (picturesRatio_ != devicePixelRatioF()) {
+    if (picturesRatio_ != devicePixelRatioF() * zoom_ / 100) {
         pictures_ = {};
-        picturesRatio_ = devicePixelRatioF();
+        picturesRatio_ = devicePixelRatioF() * zoom_ / 100;
     }
     std::size_t shown = 0;
     for (int face = 1; face <= 6; ++face) {
@@ -350,7 +388,7 @@ void CoachWindow::ShowDice(const strategy::DiceCounts& dice, bool held) {
     for (std::size_t i = shown; i < kMaxDice; ++i) dice_[i]->hide();
     diceRow_->setAccessibleName(held ? tr("Hold %1").arg(DiceText(dice)) : DiceText(dice));
     // The row keeps its height when nothing is held, so the window does not jump.
-    diceRow_->setFixedHeight(26);
+    diceRow_->setFixedHeight(ScaledLength(26, zoom_));
     diceRow_->show();
 }
 

@@ -39,6 +39,10 @@ public:
     // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room.
     void Place(const QRect& mainFrame, const QRect& avoid);
 
+    // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
+    // and the main window's font, which is the card's at that zoom.
+    void SetZoom(int percent);
+
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
 
@@ -72,6 +76,7 @@ private:
     bool applyAllowed_ = true;
     std::array<QPixmap, kDicePictureCount> pictures_;
     qreal picturesRatio_ = 0;
+    int zoom_ = 100;
 
     QLabel* player_;
     QLabel* progressText_;
