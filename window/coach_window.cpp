@@ -277,6 +277,7 @@ void CoachWindow::SetZoom(int percent) {
     summaryGrid_->setHorizontalSpacing(z(10));
     summaryGrid_->setVerticalSpacing(z(2));
     diceRow_->layout()->setSpacing(z(4));
+    diceRow_->setFixedHeight(z(26));
     // Past 100 % the dice are drawn from their twice-size pictures, scaled to the label.
     for (QLabel* die : dice_) {
         die->setFixedSize(z(26), z(26));
