@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "config/zoom.h"
@@ -554,6 +555,14 @@ void CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
         candidates.push_back({avoid.right() + kGap, mainFrame.top()});
         candidates.push_back({mainFrame.left() - kGap - size.width(), avoid.bottom() + kGap});
         candidates.push_back({avoid.left() - kGap - size.width(), mainFrame.top()});
+    }
+    // Where a side is short of room (a larger zoom), the same place pushed inside the screen, if
+    // it still covers neither window.
+    const std::size_t sides = candidates.size();
+    for (std::size_t i = 0; i < sides; ++i) {
+        const int x = std::clamp(candidates[i].x(), available.left(), available.right() + 1 - size.width());
+        const int y = std::clamp(candidates[i].y(), available.top(), available.bottom() + 1 - size.height());
+        if (x >= available.left() && y >= available.top()) candidates.push_back({x, y});
     }
     QPoint chosen = candidates.front();
     for (const QPoint& corner : candidates) {
