@@ -308,8 +308,10 @@ void TForm1::BuildMenu() {
                    &TForm1::ZoomOutClick);
     ActualSize = item(options, "ActualSize", QT_TR_NOOP("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
                       &TForm1::ActualSizeClick);
-    // The zoom items say so when the card would not fit the screen at a larger step.
+    // The zoom items say so when the card would not fit the screen at a larger step. Whether it
+    // would is measured when the menu opens, not for the first frame.
     options->setToolTipsVisible(true);
+    connect(options, &QMenu::aboutToShow, this, &TForm1::UpdateZoomItems);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Hjlp1"));
@@ -458,7 +460,7 @@ void TForm1::ApplyLayout() {
     layout()->activate();
     if (rescaled) ZoomFollowed();
     // Before the first frame the platform's frame is not known; the items are set after it.
-    if (isVisible()) UpdateZoomItems();
+    if (isVisible() && centred_) UpdateZoomItems();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -466,9 +468,10 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     CentreOnScreen(this);
-    // After the first frame, when the platform's frame around the window is known: whether the
-    // zoom fits, and on another screen again.
-    QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
+    // After the first frame, when the platform's frame around the window is known: whether a zoom
+    // chosen before fits (the card's own size always does; its items wait for the menu or a key),
+    // and on another screen again.
+    if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
     if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
     // After the first frame: the coach's engine is never part of the start-up.
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
@@ -920,7 +923,14 @@ void TForm1::ShowFinalTotals() {
 
 // --- Zoom ---
 
-void TForm1::ZoomInClick() { ChooseZoom(ZoomInFrom(zoom_)); }
+void TForm1::ZoomInClick() {
+    const int larger = ZoomInFrom(zoom_);
+    if (larger != zoom_ && Fits(larger)) {
+        ChooseZoom(larger);
+    } else {
+        UpdateZoomItems();  // by its key, before the menu has shown why not
+    }
+}
 
 // From the step shown, which may be below the one chosen when the card does not fit the screen.
 void TForm1::ZoomOutClick() { ChooseZoom(ZoomOutFrom(zoom_)); }
@@ -944,6 +954,10 @@ void TForm1::RefitZoom() {
     } else {
         UpdateZoomItems();
     }
+}
+
+bool TForm1::Fits(int step) const {
+    return FittingZoom(step, AvailableExtent(this), [this](int at) { return FrameAt(at); }) == step;
 }
 
 // The frame the window would have at `step` for the rule set in force. The card and the menu bar's
@@ -1034,8 +1048,7 @@ void TForm1::ZoomFollowed() {
 
 void TForm1::UpdateZoomItems() {
     const int larger = ZoomInFrom(zoom_);
-    const bool fits = larger == zoom_ ||
-                      FittingZoom(larger, AvailableExtent(this), [this](int step) { return FrameAt(step); }) == larger;
+    const bool fits = larger == zoom_ || Fits(larger);
     ZoomIn->setEnabled(larger != zoom_ && fits);
     QString tip;
     if (state_.Zoom > zoom_) {

@@ -183,13 +183,16 @@ private:
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
-    // The zoom: a new choice, stored and applied; the card's fonts and sizes at the zoom shown; the
-    // window's frame at a step, as FittingZoom measures it; the items' state; a length at the zoom.
+    // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
+    // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
+    // window's frame at a step, as FittingZoom measures it, and whether it fits; the items' state;
+    // a length at the zoom.
     void ChooseZoom(int step);
     void RefitZoom();
     void ScaleCard();
     void ZoomFollowed();
     WindowExtent FrameAt(int step) const;
+    bool Fits(int step) const;
     void UpdateZoomItems();
     int Z(int length) const { return ScaledLength(length, zoom_); }
     // A write of the configuration that failed is reported here; the caller goes on.

@@ -241,6 +241,46 @@ TEST_F(ZoomTest, ACardTooTallForTheChosenZoomIsDrawnAtTheLargestThatFits) {
     EXPECT_EQ(in->toolTip(), in->text().remove('&'));
 }
 
+TEST_F(ZoomTest, AStepThatWouldNotFitIsRefusedByItsKeyAndGreyedInTheMenu) {
+    Start("[Settings]\nRules=3\n");
+    ZoomIn();
+    ZoomIn();
+    ASSERT_EQ(Zoom(), 150);
+    ZoomIn();
+    EXPECT_EQ(Zoom(), 150);
+    EXPECT_TRUE(Ini().contains("Zoom=150"));
+    QAction* in = Item(QStringLiteral("ZoomIn"));
+    EXPECT_FALSE(in->isEnabled());
+    EXPECT_EQ(in->toolTip(), QStringLiteral("At 200% the card would not fit the screen."));
+    window_.reset();
+
+    // Started at its own size on the small screen, where Maxi does not fit even so: the menu,
+    // once opened, says why Zoom In is greyed, and its key does nothing.
+    const QByteArray ini = "[Settings]\nRules=3\n";
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(ini);
+    file.close();
+    window_ = std::make_unique<TForm1>(std::make_unique<testing::ScriptedRandom>(), IniPath());
+    window_->setScreen(Screen("small"));
+    window_->move(Screen("small")->geometry().topLeft());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_EQ(window_->screen()->name(), QStringLiteral("small"));
+    auto* options = window_->menuBar()->findChild<QMenu*>(QStringLiteral("Regler"));
+    options->popup(window_->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(options->isVisible());
+    in = Item(QStringLiteral("ZoomIn"));
+    EXPECT_FALSE(in->isEnabled());
+    EXPECT_EQ(in->toolTip(), QStringLiteral("At 125% the card would not fit the screen."));
+    options->hide();
+    ZoomIn();
+    EXPECT_EQ(Zoom(), 100);
+    EXPECT_EQ(Ini(), ini);
+}
+
 TEST_F(ZoomTest, OnASmallScreenTheWindowsOwnSizeIsTheLeast) {
     Start("[Settings]\nRules=0\nZoom=150\n");
     EXPECT_EQ(Zoom(), 150);
