@@ -332,17 +332,11 @@ TEST_F(ZoomTest, ThePlayersWindowGrowsWithTheCardAndStaysBesideIt) {
     for (QLabel* label : players->findChildren<QLabel*>())
         if (label->isVisible()) rows[label->objectName()] = label->geometry();
     const QFont font = players->Namn1->font();
-    // The keys are the card's: back to it, as a click on it would.
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 
     for (int zoom : {125, 150, 200, 100}) {
         SCOPED_TRACE(zoom);
-        if (zoom == 100) {
-            ActualSize();
-        } else {
-            ZoomIn();
-        }
+        // By the menu items: the players' window may have the keyboard.
+        Item(zoom == 100 ? QStringLiteral("ActualSize") : QStringLiteral("ZoomIn"))->trigger();
         ASSERT_EQ(Zoom(), zoom);
         EXPECT_EQ(players->size(),
                   QSize(ScaledLength(236, zoom), ScaledLength(18 * 3 + 21, zoom) + ScaledLength(5, zoom)));
