@@ -257,7 +257,7 @@ void CoachWindow::FitSize() {
     summary_->hide();
 }
 
-void CoachWindow::SetZoom(int percent) {
+void CoachWindow::SetZoom(int percent, const QFont& font) {
     if (percent == zoom_) return;
     zoom_ = percent;
     const auto z = [percent](int length) { return ScaledLength(length, percent); };
@@ -285,10 +285,10 @@ void CoachWindow::SetZoom(int percent) {
         die->setScaledContents(percent != 100);
     }
     picturesRatio_ = 0;
-    const QFont before = font();
-    if (parentWidget() != nullptr) setFont(parentWidget()->font());
+    const QFont before = this->font();
+    setFont(font);
     // A new font fits the window anew (changeEvent); the same font still needs the new spacing.
-    if (font() == before) {
+    if (this->font() == before) {
         FitSize();
         if (isVisible()) Refresh();
     }
@@ -540,9 +540,9 @@ void CoachWindow::ShowSummary() {
                                    "giving nothing away."));
 }
 
-void CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
+bool CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return false;
     const QRect available = screen->availableGeometry();
     const QSize size = frameGeometry().size();
     const bool hasAvoid = avoid.isValid();
@@ -556,24 +556,27 @@ void CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
         candidates.push_back({mainFrame.left() - kGap - size.width(), avoid.bottom() + kGap});
         candidates.push_back({avoid.left() - kGap - size.width(), mainFrame.top()});
     }
-    // Where a side is short of room (a larger zoom), the same place pushed inside the screen, if
+    // At a larger zoom, where a side is short of room, the same place pushed inside the screen, if
     // it still covers neither window.
-    const std::size_t sides = candidates.size();
+    const std::size_t sides = zoom_ > 100 ? candidates.size() : 0;
     for (std::size_t i = 0; i < sides; ++i) {
-        const int x = std::clamp(candidates[i].x(), available.left(), available.right() + 1 - size.width());
-        const int y = std::clamp(candidates[i].y(), available.top(), available.bottom() + 1 - size.height());
-        if (x >= available.left() && y >= available.top()) candidates.push_back({x, y});
+        const int x = std::max(available.left(), std::min(candidates[i].x(), available.right() + 1 - size.width()));
+        const int y = std::max(available.top(), std::min(candidates[i].y(), available.bottom() + 1 - size.height()));
+        candidates.push_back({x, y});
     }
     QPoint chosen = candidates.front();
+    bool clear = false;
     for (const QPoint& corner : candidates) {
         const QRect frame(corner, size);
         if (!available.contains(frame)) continue;
         if (frame.intersects(mainFrame) || (hasAvoid && frame.intersects(avoid))) continue;
         chosen = corner;
+        clear = true;
         break;
     }
     // The frame's corner is where the window goes; move() places the frame there.
     move(chosen);
+    return clear;
 }
 
 }  // namespace velkaro

@@ -36,12 +36,13 @@ public:
     void Refresh();
 
     // Places the window beside `mainFrame` (the main window's frame) where it covers neither
-    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room.
-    void Place(const QRect& mainFrame, const QRect& avoid);
+    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room;
+    // says whether it had.
+    bool Place(const QRect& mainFrame, const QRect& avoid);
 
     // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
-    // and the main window's font, which is the card's at that zoom.
-    void SetZoom(int percent);
+    // in `font`, the card's font at that step.
+    void SetZoom(int percent, const QFont& font);
 
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }

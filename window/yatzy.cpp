@@ -684,7 +684,7 @@ void TForm1::ShowCoach() {
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
         coach_->addActions({Coach, ZoomIn, ZoomOut, ActualSize});  // F4 and the zoom keys also from the coach
-        coach_->SetZoom(zoom_);
+        coach_->SetZoom(zoom_, font());
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
     const bool placed = coach_->isVisible();
@@ -700,7 +700,12 @@ void TForm1::ShowCoach() {
 
 void TForm1::PlaceCoach() {
     const bool players = players_ != nullptr && players_->isVisible();
-    coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect());
+    // At a larger zoom the coach may have no room beside the card: it steps down as far as it
+    // must, as the card does on a small screen, and no further than its own size.
+    for (int step = zoom_;; step = ZoomOutFrom(step)) {
+        coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
+        if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
+    }
 }
 
 void TForm1::NoteGameChange() {
@@ -1040,7 +1045,7 @@ void TForm1::ZoomFollowed() {
     }
     if (players_ != nullptr) players_->SetZoom(zoom_, frameGeometry());
     if (coach_ != nullptr) {
-        coach_->SetZoom(zoom_);
+        coach_->SetZoom(zoom_, font());
         if (coach_->isVisible()) PlaceCoach();
     }
     emit ZoomChanged(ZoomFactor());

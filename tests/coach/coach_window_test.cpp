@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -156,41 +155,6 @@ TEST_F(CoachTest, TheCoachShowsTheEnginesChoicesForTheThrowOnTheTable) {
     EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), CoachWindow::ChoiceText(last, 1));
     EXPECT_TRUE(Text(QStringLiteral("CoachBest"))->text().startsWith(QStringLiteral("Book ")));
     EXPECT_FALSE(Apply()->isEnabled());
-}
-
-// The coach takes the card's zoom: its font, spacing and dice; back at 100 % it is as it was.
-TEST_F(CoachTest, TheCoachGrowsWithTheCardAndStaysBesideIt) {
-    StartCoached();
-    ThrowWith("66612");
-    Settle();
-    const QSize size = Coach()->size();
-    const QImage before = Coach()->grab().toImage();
-    const int pixels = Coach()->font().pixelSize();
-
-    Key(Qt::Key_Plus, Qt::ControlModifier);
-    Settle();
-    ASSERT_EQ(window_->ZoomFactor(), 1.25);
-    EXPECT_EQ(Coach()->font(), window_->font());
-    EXPECT_GT(Coach()->font().pixelSize(), pixels);
-    EXPECT_GT(Coach()->width(), size.width());
-    EXPECT_GT(Coach()->height(), size.height());
-    EXPECT_EQ(Coach()->layout()->contentsMargins(), QMargins(10, 10, 10, 10));
-    const QImage held =
-        LoadDicePicture(DiceFaceIndex(6, true, RuleSet::American), 1.25 * Coach()->devicePixelRatioF()).toImage();
-    for (int i = 1; i <= 3; ++i) {
-        QLabel* die = Text(QStringLiteral("CoachDie%1").arg(i));
-        EXPECT_EQ(die->size(), QSize(33, 33)) << "die " << i;
-        EXPECT_EQ(die->pixmap().toImage(), held) << "die " << i << " is not the twice-size picture";
-    }
-    EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
-    // The zoom keys work from the coach's window as F4 does.
-    Coach()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Coach()));
-    QTest::keyClick(Coach(), Qt::Key_Minus, Qt::ControlModifier);
-    Settle();
-    EXPECT_EQ(window_->ZoomFactor(), 1.0);
-    EXPECT_EQ(Coach()->size(), size);
-    EXPECT_EQ(Coach()->grab().toImage(), before) << "the coach at 100 % looks different after a zoom";
 }
 
 TEST_F(CoachTest, ApplyHoldsTheSuggestedDiceAsClicksOnThemWould) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include "dialogs/translation.h"
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
+#include "window/coach_window.h"
+#include "window/strategy_service.h"
 
 namespace velkaro {
 namespace {
@@ -358,6 +361,52 @@ TEST_F(ZoomTest, ThePlayersWindowGrowsWithTheCardAndStaysBesideIt) {
     for (const auto& [name, rect] : rows)
         EXPECT_EQ(players->findChild<QLabel*>(name)->geometry(), rect) << name.toStdString();
     EXPECT_EQ(players->Namn1->font(), font);
+}
+
+// The coach takes the card's zoom (its font, spacing and dice) where it has room beside the card,
+// and steps down where it has not; back at 100 % it is as it was.
+TEST_F(ZoomTest, TheCoachGrowsWithTheCardAsFarAsItHasRoomBesideIt) {
+    Start("[Settings]\nRules=1\nSound=0\nCoach=1\n");
+    QTRY_VERIFY(window_->findChild<CoachWindow*>() != nullptr);
+    CoachWindow* coach = window_->findChild<CoachWindow*>();
+    QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(RuleSet::American), 120'000);
+    ThrowWith("66612");
+    QTRY_VERIFY(coach->findChild<QLabel*>(QStringLiteral("CoachDie1"))->isVisible());
+    const QSize size = coach->size();
+    const QImage before = coach->grab().toImage();
+    const int pixels = coach->font().pixelSize();
+    const auto die = [coach](int i) { return coach->findChild<QLabel*>(QStringLiteral("CoachDie%1").arg(i)); };
+
+    for (int zoom : {125, 150, 200}) {
+        SCOPED_TRACE(zoom);
+        ZoomIn();
+        QApplication::processEvents();
+        ASSERT_EQ(Zoom(), zoom);
+        const QRect screen = coach->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(coach->frameGeometry())) << "the coach runs off the screen";
+        EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
+        EXPECT_GT(coach->font().pixelSize(), pixels);
+        EXPECT_LE(coach->font().pixelSize(), window_->font().pixelSize());
+        // Its dice are the twice-size pictures, at the coach's own zoom.
+        const int side = die(1)->width();
+        EXPECT_GT(side, 26);
+        EXPECT_EQ(die(1)->pixmap().devicePixelRatio(), 2);
+        const double factor = side / 26.0;
+        EXPECT_EQ(coach->layout()->contentsMargins().left(), ScaledLength(8, static_cast<int>(factor * 100 + 0.5)));
+        if (zoom == 125) {
+            EXPECT_EQ(coach->font(), window_->font()) << "room beside the card, and the coach's zoom is the card's";
+            EXPECT_EQ(side, 33);
+        }
+    }
+    // The zoom keys work from the coach's window as F4 does.
+    coach->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(coach));
+    QTest::keyClick(coach, Qt::Key_0, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Zoom(), 100);
+    EXPECT_EQ(coach->size(), size);
+    EXPECT_EQ(die(1)->size(), QSize(26, 26));
+    EXPECT_EQ(coach->grab().toImage(), before) << "the coach at 100 % looks different after a zoom";
 }
 
 // The card in Swedish and German at every step: the captions and the button still fit.
