@@ -285,6 +285,14 @@ void CoachWindow::SetZoom(int percent, const QFont& font) {
         die->setScaledContents(percent != 100);
     }
     picturesRatio_ = 0;
+    // A line with a look of its own (the bold ones) keeps the font it was given; it takes the new
+    // one with its look.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->testAttribute(Qt::WA_SetFont)) continue;
+        QFont own = font;
+        own.setBold(label->font().bold());
+        label->setFont(own);
+    }
     const QFont before = this->font();
     setFont(font);
     // A new font fits the window anew (changeEvent); the same font still needs the new spacing.

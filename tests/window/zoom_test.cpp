@@ -387,6 +387,9 @@ TEST_F(ZoomTest, TheCoachGrowsWithTheCardAsFarAsItHasRoomBesideIt) {
         EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
         EXPECT_GT(coach->font().pixelSize(), pixels);
         EXPECT_LE(coach->font().pixelSize(), window_->font().pixelSize());
+        for (QLabel* label : coach->findChildren<QLabel*>())
+            EXPECT_EQ(label->font().pixelSize(), coach->font().pixelSize()) << label->objectName().toStdString();
+        EXPECT_TRUE(coach->findChild<QLabel*>(QStringLiteral("CoachBest"))->font().bold());
         // Its dice are the twice-size pictures, at the coach's own zoom.
         const int side = die(1)->width();
         EXPECT_GT(side, 26);
