@@ -195,6 +195,20 @@ TEST_F(ZoomTest, TheItemsAreTheLastOfTheOptionsMenuAndWork) {
     EXPECT_EQ(window_->centralWidget()->size(), QSize(168, 402));
 }
 
+TEST_F(ZoomTest, AZoomThatCannotBeStoredIsReportedAndStillShown) {
+    // A regular file where the configuration's directory should be: no write can succeed.
+    QFile blocker(dir_.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    StartAt(dir_.filePath(QStringLiteral("blocker/Velkaro.ini")));
+    QString text;
+    testing::OnNextMessageBox([&](QMessageBox* box) { text = box->text(); });
+    Item(QStringLiteral("ZoomIn"))->trigger();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to write to"))) << text.toStdString();
+    EXPECT_EQ(Zoom(), 125);
+    EXPECT_EQ(window_->State().Zoom, 125);
+}
+
 TEST_F(ZoomTest, TheStoredZoomIsTakenAtStartUpAndNothingIsWritten) {
     const struct {
         const char* stored;
