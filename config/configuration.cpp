@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/zoom.h"
 #include "scores/high_scores.h"
 
 namespace velkaro {
@@ -23,6 +24,7 @@ constexpr std::string_view kHintsKey = "Hints";
 constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
 constexpr std::string_view kScoreSheetKey = "ScoreSheet";
+constexpr std::string_view kZoomKey = "Zoom";
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -63,6 +65,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
     state.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
+    state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
     // Any other number would index the rule-set tables out of range.
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
@@ -129,6 +132,7 @@ void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKe
 void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKey, on ? 1 : 0); }
 
 void Configuration::StoreScoreSheet(bool on) { file_.WriteInteger(kSettings, kScoreSheetKey, on ? 1 : 0); }
+void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 
 void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));

@@ -5,7 +5,8 @@
 //
 // Sections and keys (names match in any letter case):
 //   [Settings]        Sound, Hints (0 or 1, on when not 0; default 1), Rules (0..4; default 1),
-//                     Coach and ScoreSheet (0 or 1, on when not 0; default 0)
+//                     Coach and ScoreSheet (0 or 1, on when not 0; default 0),
+//                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
 //                     unselect.wav, highscore.wav, yahtzee.wav)
 //   [Score-Swedish], [Score-American], [Score-Kismet], [Score-Maxi], [Score-Triple]
@@ -38,7 +39,7 @@ public:
     explicit Configuration(QString path);
     const QString& Path() const { return file_.Path(); }
 
-    // Fills SoundOn, HintsOn, CoachOn, ScoreSheetOn, ActiveRules, SoundFile[1..5] and the three high-score tables from
+    // Fills SoundOn, HintsOn, CoachOn, ScoreSheetOn, Zoom, ActiveRules, SoundFile[1..5] and the three high-score tables from
     // the file, each missing key with its default; needs state.ProgramDir (with its trailing
     // separator) for the default sound files. Asks `clock` for the date once. A stored Rules
     // outside 0..4 gives American. The tables are taken as stored, neither sorted nor checked.
@@ -64,6 +65,8 @@ public:
     void StoreCoach(bool on);
     // Settings/ScoreSheet: 1 while the Score Sheet is open, 0 when closed.
     void StoreScoreSheet(bool on);
+    // Settings/Zoom: the zoom in percent.
+    void StoreZoom(int percent);
     // Settings/Rules: the rule set's number.
     void StoreRules(RuleSet rules);
     // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.

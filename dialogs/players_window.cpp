@@ -1,5 +1,6 @@
 #include "dialogs/players_window.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "dialogs/players_set.h"
+#include "config/zoom.h"
 #include "game/checked_array.h"
 
 namespace velkaro {
@@ -54,39 +56,66 @@ void Place(QWidget* window, const QRect& keepClear) {
 TPlayers::TPlayers(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Players"));
     setWindowTitle(tr("Players Score"));
-    setFixedSize(kWidth, 134);
 
     PlayersBox = new QGroupBox(tr("Player scores"), this);
     PlayersBox->setObjectName(QStringLiteral("PlayersBox"));
-    PlayersBox->setGeometry(5, 0, 225, 129);
 
     QLabel** names[kMaxPlayers] = {&Namn1, &Namn2, &Namn3, &Namn4, &Namn5, &Namn6};
     QLabel** scores[kMaxPlayers] = {&Score1, &Score2, &Score3, &Score4, &Score5, &Score6};
-    const int scoreLeft = kScoreRight - kScoreWidth;
     for (int i = 0; i < kMaxPlayers; ++i) {
         const QString number = QString::number(i + 1);
         auto* name = new QLabel(PlayersBox);
         name->setObjectName(QStringLiteral("Namn") + number);
         name->setTextFormat(Qt::PlainText);  // a name is never markup
-        name->setGeometry(kNameLeft, kRowTops[i], scoreLeft - 4 - kNameLeft, kRowHeight - 1);
         auto* score = new QLabel(QStringLiteral("0"), PlayersBox);
         score->setObjectName(QStringLiteral("Score") + number);
         score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        score->setGeometry(scoreLeft, kRowTops[i], kScoreWidth, kRowHeight - 1);
         name->setVisible(i == 0);
         score->setVisible(i == 0);
         *names[i] = names_[i] = name;
         *scores[i] = scores_[i] = score;
     }
     SetBold(Namn1, true);
+    Arrange();
+}
+
+int TPlayers::Z(int length) const { return ScaledLength(length, zoom_); }
+
+void TPlayers::Arrange() {
+    PlayersBox->setGeometry(Z(5), 0, Z(225), Z(kRowHeight * rows_ + 21));
     // The rows are placed for a box whose frame line runs through its title. Where the style draws
     // the title above the line, the first row would touch the line: move the rows below it.
     // The last row still ends inside the box, whose height leaves three pixels below it.
-    const int shift = std::clamp(PlayersBox->contentsRect().top() - kRowTops[0], 0, 3);
+    const int shift = std::clamp(PlayersBox->contentsRect().top() - Z(kRowTops[0]), 0, Z(3));
+    const int scoreLeft = kScoreRight - kScoreWidth;
     for (int i = 0; i < kMaxPlayers; ++i) {
-        names_[i]->move(names_[i]->x(), kRowTops[i] + shift);
-        scores_[i]->move(scores_[i]->x(), kRowTops[i] + shift);
+        names_[i]->setGeometry(Z(kNameLeft), Z(kRowTops[i]) + shift, Z(scoreLeft - 4 - kNameLeft), Z(kRowHeight - 1));
+        scores_[i]->setGeometry(Z(scoreLeft), Z(kRowTops[i]) + shift, Z(kScoreWidth), Z(kRowHeight - 1));
     }
+    // The box sits at the top. The designed 18 × n + 51 is the height of the whole window, title
+    // bar and borders included; the client area ends a small margin below the box.
+    setFixedSize(Z(kWidth), PlayersBox->y() + PlayersBox->height() + Z(kBottomMargin));
+}
+
+void TPlayers::SetZoom(int percent, const QRect& keepClear) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    // A window does not take the main window's font: the application's, at the zoom.
+    QFont font = QApplication::font(this);
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(Z(font.pixelSize()));
+    } else {
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    }
+    setFont(font);
+    // The bold name has a font of its own, which takes the new size with its look.
+    for (QLabel* name : names_) {
+        QFont own = font;
+        own.setBold(name->font().bold());
+        name->setFont(own);
+    }
+    Arrange();
+    if (isVisible()) Place(this, keepClear);
 }
 
 void TPlayers::ShowPlayers(const PlayersView& players, const QRect& keepClear) {
@@ -99,10 +128,8 @@ void TPlayers::ShowPlayers(const PlayersView& players, const QRect& keepClear) {
 void TPlayers::FormShow(const PlayersView& players) {
     const int n = players.playerCount;
     VELKARO_CHECK(n >= 1 && n <= kMaxPlayers, "player count outside 1..6");
-    PlayersBox->resize(PlayersBox->width(), kRowHeight * n + 21);
-    // The box sits at the top. The designed 18 × n + 51 is the height of the whole window, title
-    // bar and borders included; the client area ends a small margin below the box.
-    setFixedSize(kWidth, PlayersBox->y() + PlayersBox->height() + kBottomMargin);
+    rows_ = n;
+    Arrange();
     for (int i = 0; i < kMaxPlayers; ++i) {
         SetName(i, players.names[static_cast<std::size_t>(i)]);
         names_[i]->setVisible(i < n);

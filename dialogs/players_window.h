@@ -32,6 +32,9 @@ public:
     void Refresh(const PlayersView& players);
     // Hides the window; the next ShowPlayers shows it again.
     void ClosePlayers();
+    // Draws the window at `percent` (a step of config/zoom.h; 100 at first): its geometry and its
+    // font. Shown, it is placed again as ShowPlayers places it, clear of `keepClear`.
+    void SetZoom(int percent, const QRect& keepClear = {});
 
     // The controls, by their names.
     QGroupBox* PlayersBox;
@@ -40,12 +43,17 @@ public:
 
 private:
     void FormShow(const PlayersView& players);
+    // Every control's place and size for zoom_ and rows_.
+    void Arrange();
+    int Z(int length) const;
     // Row 0..5's name; an empty one is "Player N". A name wider than its row ends in "…", with
     // the whole name in the tooltip; a screen reader always hears the whole name.
     void SetName(int row, const std::string& name);
 
     QLabel* names_[kMaxPlayers];
     QLabel* scores_[kMaxPlayers];
+    int zoom_ = 100;
+    int rows_ = kMaxPlayers;  // the rows the box is sized for
 };
 
 }  // namespace velkaro

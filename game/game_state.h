@@ -43,6 +43,8 @@ struct GameState {
     bool HintsOn = true;
     bool CoachOn = false;       // the window's coach; the game operations ignore it
     bool ScoreSheetOn = false;  // the window's Score Sheet; the game operations ignore it
+    // The window's zoom in percent, one of its steps (config/zoom.h); the game operations ignore it.
+    std::int32_t Zoom = 100;
     PerSoundEvent<std::string, "SoundFile"> SoundFile;
     std::string ProgramDir;  // the program's directory, with a trailing separator
     std::int32_t PlayerCount = 1;

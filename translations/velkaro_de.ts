@@ -665,6 +665,26 @@ Veröffentlicht: 24. November 97</translation>
         <source>Score &amp;Sheet</source>
         <translation>&amp;Punkteblatt</translation>
     </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>The card is shown at %1%: at %2% it would not fit the screen.</source>
+        <translation>Die Karte wird mit %1 % gezeigt: mit %2 % passt sie nicht auf den Bildschirm.</translation>
+    </message>
+    <message>
+        <source>At %1% the card would not fit the screen.</source>
+        <translation>Mit %1 % passt die Karte nicht auf den Bildschirm.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

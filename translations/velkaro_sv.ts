@@ -665,6 +665,26 @@ Utgiven: 24 november 97</translation>
         <source>Score &amp;Sheet</source>
         <translation>&amp;Protokoll</translation>
     </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Zooma in</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom Out</source>
+        <translation>Zooma &amp;ut</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Normal storlek</translation>
+    </message>
+    <message>
+        <source>The card is shown at %1%: at %2% it would not fit the screen.</source>
+        <translation>Kortet visas i %1 %: i %2 % skulle det inte få plats på skärmen.</translation>
+    </message>
+    <message>
+        <source>At %1% the card would not fit the screen.</source>
+        <translation>I %1 % skulle kortet inte få plats på skärmen.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "config/zoom.h"
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
@@ -228,7 +230,7 @@ void CoachWindow::FitSize() {
     for (std::size_t c = 1; c < summaryCells_[0].size(); ++c)
         summary +=
             std::max(metrics.horizontalAdvance(summaryCells_[0][c]->text()), metrics.horizontalAdvance(figures[c - 1]));
-    const int width = std::max({choice, progress, summary, 6 * 30});
+    const int width = std::max({choice, progress, summary, ScaledLength(6 * 30, zoom_)});
     advice_->setMinimumSize(width, 0);
     // The last booking names the player and its cell, and the best choice that was missed may be
     // the longest choice of all: these two lines wrap at the window's width (a second line is
@@ -253,6 +255,52 @@ void CoachWindow::FitSize() {
     summary_->setMinimumSize(advice_->minimumSize());
     for (QLabel* line : lines) SetText(line, QString());
     summary_->hide();
+}
+
+void CoachWindow::SetZoom(int percent, const QFont& font) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    const auto z = [percent](int length) { return ScaledLength(length, percent); };
+    layout()->setContentsMargins(z(8), z(8), z(8), z(8));
+    layout()->setSpacing(z(4));
+    QLayout* advice = advice_->layout();
+    advice->setSpacing(z(4));
+    // The gaps between the advice's groups.
+    for (int i = 0; i < advice->count(); ++i) {
+        QSpacerItem* gap = advice->itemAt(i)->spacerItem();
+        if (gap != nullptr && gap->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+            gap->changeSize(0, z(4), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    for (QGridLayout* others : advice_->findChildren<QGridLayout*>()) {
+        others->setHorizontalSpacing(z(12));
+        others->setVerticalSpacing(z(2));
+    }
+    summaryGrid_->setHorizontalSpacing(z(10));
+    summaryGrid_->setVerticalSpacing(z(2));
+    diceRow_->layout()->setSpacing(z(4));
+    diceRow_->setFixedHeight(z(26));
+    // Past 100 % the dice are drawn from their twice-size pictures, scaled to the label.
+    for (QLabel* die : dice_) {
+        die->setFixedSize(z(26), z(26));
+        die->setScaledContents(percent != 100);
+    }
+    picturesRatio_ = 0;
+    // A line with a look of its own (the bold ones) keeps the font it was given; it takes the new
+    // one with its look.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->testAttribute(Qt::WA_SetFont)) continue;
+        QFont own = font;
+        own.setBold(label->font().bold());
+        label->setFont(own);
+    }
+    const QFont before = this->font();
+    setFont(font);
+    // A new font fits the window anew (changeEvent); the same font still needs the new spacing.
+    if (this->font() == before) {
+        FitSize();
+        if (isVisible()) Refresh();
+    }
+    layout()->activate();
 }
 
 void CoachWindow::changeEvent(QEvent* event) {
@@ -350,9 +398,9 @@ void CoachWindow::Refresh() {
 }
 
 void CoachWindow::ShowDice(const strategy::DiceCounts& dice, bool held) {
-    if (picturesRatio_ != devicePixelRatioF()) {
+    if (picturesRatio_ != devicePixelRatioF() * zoom_ / 100) {
         pictures_ = {};
-        picturesRatio_ = devicePixelRatioF();
+        picturesRatio_ = devicePixelRatioF() * zoom_ / 100;
     }
     std::size_t shown = 0;
     for (int face = 1; face <= 6; ++face) {
@@ -369,7 +417,7 @@ void CoachWindow::ShowDice(const strategy::DiceCounts& dice, bool held) {
     for (std::size_t i = shown; i < kMaxDice; ++i) dice_[i]->hide();
     diceRow_->setAccessibleName(held ? tr("Hold %1").arg(DiceText(dice)) : DiceText(dice));
     // The row keeps its height when nothing is held, so the window does not jump.
-    diceRow_->setFixedHeight(26);
+    diceRow_->setFixedHeight(ScaledLength(26, zoom_));
     diceRow_->show();
 }
 
@@ -524,9 +572,9 @@ void CoachWindow::ShowSummary() {
                                    "giving nothing away."));
 }
 
-void CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
+bool CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
     const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return false;
     const QRect available = screen->availableGeometry();
     const QSize size = frameGeometry().size();
     const bool hasAvoid = avoid.isValid();
@@ -540,16 +588,27 @@ void CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
         candidates.push_back({mainFrame.left() - kGap - size.width(), avoid.bottom() + kGap});
         candidates.push_back({avoid.left() - kGap - size.width(), mainFrame.top()});
     }
+    // At a larger zoom, where a side is short of room, the same place pushed inside the screen, if
+    // it still covers neither window.
+    const std::size_t sides = zoom_ > 100 ? candidates.size() : 0;
+    for (std::size_t i = 0; i < sides; ++i) {
+        const int x = std::max(available.left(), std::min(candidates[i].x(), available.right() + 1 - size.width()));
+        const int y = std::max(available.top(), std::min(candidates[i].y(), available.bottom() + 1 - size.height()));
+        candidates.push_back({x, y});
+    }
     QPoint chosen = candidates.front();
+    bool clear = false;
     for (const QPoint& corner : candidates) {
         const QRect frame(corner, size);
         if (!available.contains(frame)) continue;
         if (frame.intersects(mainFrame) || (hasAvoid && frame.intersects(avoid))) continue;
         chosen = corner;
+        clear = true;
         break;
     }
     // The frame's corner is where the window goes; move() places the frame there.
     move(chosen);
+    return clear;
 }
 
 }  // namespace velkaro

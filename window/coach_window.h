@@ -36,8 +36,13 @@ public:
     void Refresh();
 
     // Places the window beside `mainFrame` (the main window's frame) where it covers neither
-    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room.
-    void Place(const QRect& mainFrame, const QRect& avoid);
+    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room;
+    // says whether it had.
+    bool Place(const QRect& mainFrame, const QRect& avoid);
+
+    // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
+    // in `font`, the card's font at that step.
+    void SetZoom(int percent, const QFont& font);
 
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
@@ -85,6 +90,7 @@ private:
     bool applyAllowed_ = true;
     std::array<QPixmap, kDicePictureCount> pictures_;
     qreal picturesRatio_ = 0;
+    int zoom_ = 100;
 
     QLabel* player_;
     QLabel* progressText_;

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -15,7 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "config/system_clock.h"
@@ -99,8 +103,9 @@ void MarkHint(QLabel* caption, bool hinted) {
 
 // "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
 // up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
-// `sumCaptions` are the captions in boxes of the standard width besides the categories'.
-QFont CardFont(const QStringList& sumCaptions) {
+// `sumCaptions` are the captions in boxes of the standard width besides the categories'. At a
+// zoom, the sizes and the boxes are the zoom's.
+QFont CardFont(const QStringList& sumCaptions, int zoom) {
     const QString wanted = QStringLiteral("MS Sans Serif");
     // families() only lists what is installed; hasFamily would also resolve the name as an alias
     // through fontconfig's substitution rules, which costs the start-up several milliseconds.
@@ -108,21 +113,34 @@ QFont CardFont(const QStringList& sumCaptions) {
                                ? wanted
                                : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont font(family);
-    for (int pixels = 11; pixels >= 7; --pixels) {
+    for (int pixels = ScaledLength(11, zoom); pixels >= ScaledLength(7, zoom); --pixels) {
         font.setPixelSize(pixels);
         QFont bold = font;
         bold.setBold(true);
         const QFontMetrics metrics(bold);
-        bool fits = metrics.height() <= kSixesCaptionHeight;
+        bool fits = metrics.height() <= ScaledLength(kSixesCaptionHeight, zoom);
         for (const QString& caption : sumCaptions)
-            fits = fits && metrics.horizontalAdvance(caption) + 2 <= kCaptionWidth;
+            fits = fits && metrics.horizontalAdvance(caption) + 2 <= ScaledLength(kCaptionWidth, zoom);
         for (int c = 0; c < kCategoryCount && fits; ++c) {
             const auto category = static_cast<Category>(c);
-            fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <= CaptionSize(category).width();
+            fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <=
+                   ScaledLength(CaptionSize(category).width(), zoom);
         }
         if (fits) break;
     }
     return font;
+}
+
+// The tops of the upper sum, the bonus and the card total rows; the card total's is the Swedish
+// card's, where columns 2 and 3 keep it.
+std::array<int, 3> SumTops() { return {kUpperSumTop, kBonusTop, TotalTop(LayoutOf(RuleSet::Swedish))}; }
+
+// The part of the window's screen that windows may take.
+WindowExtent AvailableExtent(const QWidget* window) {
+    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+    const QRect area = screen->availableGeometry();
+    return {area.width(), area.height()};
 }
 
 }  // namespace
@@ -208,9 +226,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     sound_ = new SoundPlayer(this);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
-    QStringList sumCaptions{tr("Grand Total")};
-    for (const SumControls& sum : SumTable()) sumCaptions << sum.Caption();
-    setFont(CardFont(sumCaptions));
+    sumCaptions_ << tr("Grand Total");
+    for (const SumControls& sum : SumTable()) sumCaptions_ << sum.Caption();
+    setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
     BuildCard();
     // The client area follows the central widget's fixed size, and the user cannot resize it.
@@ -290,6 +308,19 @@ void TForm1::BuildMenu() {
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
+    separator(options, "N6");
+    ZoomIn =
+        item(options, "ZoomIn", QT_TR_NOOP("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &TForm1::ZoomInClick);
+    // Ctrl+= too: the key that carries "+" where a shift gives it.
+    ZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOut = item(options, "ZoomOut", QT_TR_NOOP("&Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                   &TForm1::ZoomOutClick);
+    ActualSize = item(options, "ActualSize", QT_TR_NOOP("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
+                      &TForm1::ActualSizeClick);
+    // The zoom items say so when the card would not fit the screen at a larger step. Whether it
+    // would is measured when the menu opens, not for the first frame.
+    options->setToolTipsVisible(true);
+    connect(options, &QMenu::aboutToShow, this, &TForm1::UpdateZoomItems);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Hjlp1"));
@@ -336,7 +367,7 @@ void TForm1::BuildCard() {
         this->*row.caption = label;
     }
 
-    const std::array<int, 3> sumTops{kUpperSumTop, kBonusTop, TotalTop(LayoutOf(RuleSet::Swedish))};
+    const std::array<int, 3> sumTops = SumTops();
     for (std::size_t s = 0; s < SumTable().size(); ++s) {
         const SumControls& sum = SumTable()[s];
         for (int column = 1; column <= kTripleColumns; ++column) {
@@ -392,14 +423,20 @@ void TForm1::ApplyLayout() {
     const CardLayout& card = LayoutOf(state_.ActiveRules);
     const RuleSetInfo& info = InfoOf(state_.ActiveRules);
     const bool triple = info.columns == kTripleColumns;
+    const int zoom = FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); });
+    const bool rescaled = zoom != zoom_;
+    if (rescaled) {
+        zoom_ = zoom;
+        ScaleCard();
+    }
 
     for (const CategoryControls& row : CategoryTable()) {
         ScoreCell* cell = this->*row.cells[0];
         QLabel* label = this->*row.caption;
         const int top = CellTop(card, row.category);
         if (top >= 0) {
-            cell->move(kColumnLeft[0], top);
-            label->move(CaptionLeft(row.category), top + kCaptionDrop);
+            cell->move(Z(kColumnLeft[0]), Z(top));
+            label->move(Z(CaptionLeft(row.category)), Z(top + kCaptionDrop));
         }
         cell->setVisible(top >= 0);
         label->setVisible(top >= 0);
@@ -410,26 +447,29 @@ void TForm1::ApplyLayout() {
     for (const SumControls& sum : SumTable()) {
         for (std::size_t column = 1; column < kTripleColumns; ++column) (this->*sum.cells[column])->setVisible(triple);
     }
-    TotalPoang->move(kColumnLeft[0], TotalTop(card));
-    TotalSumma->move(kCaptionLeft, TotalTop(card) + kCaptionDrop);
+    TotalPoang->move(Z(kColumnLeft[0]), Z(TotalTop(card)));
+    TotalSumma->move(Z(kCaptionLeft), Z(TotalTop(card) + kCaptionDrop));
     TripleTotal->setVisible(triple);
     TripleTotalLabel->setVisible(triple);
 
     const DiceArea& area = card.dice;
-    MenuBevel->resize(area.clientWidth, kMenuBevelHeight);
-    Bevel1->setGeometry(area.frameLeft, area.frameTop, area.frameWidth, kDiceFrameHeight);
+    MenuBevel->resize(Z(area.clientWidth), Z(kMenuBevelHeight));
+    Bevel1->setGeometry(Z(area.frameLeft), Z(area.frameTop), Z(area.frameWidth), Z(kDiceFrameHeight));
     for (std::size_t i = 0; i < kMaxDice; ++i) {
         DieImage* image = this->*DiceTable()[i];
         const bool inPlay = static_cast<int>(i) < info.diceCount;
-        if (inPlay) image->move(area.diceLefts[i], area.diceTop);
+        if (inPlay) image->move(Z(area.diceLefts[i]), Z(area.diceTop));
         image->setVisible(inPlay);
     }
-    Throw->move(area.throwLeft, area.throwTop);
+    Throw->move(Z(area.throwLeft), Z(area.throwTop));
 
     // The window follows through its layout's fixed size constraint; a resize keeps its place
     // on the screen.
-    centralWidget()->setFixedSize(area.clientWidth, area.clientHeight);
+    centralWidget()->setFixedSize(Z(area.clientWidth), Z(area.clientHeight));
     layout()->activate();
+    if (rescaled) ZoomFollowed();
+    // Before the first frame the platform's frame is not known; the items are set after it.
+    if (isVisible() && centred_) UpdateZoomItems();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -437,6 +477,11 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     CentreOnScreen(this);
+    // After the first frame, when the platform's frame around the window is known: whether a zoom
+    // chosen before fits (the card's own size always does; its items wait for the menu or a key),
+    // and on another screen again.
+    if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
+    if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
     // After the first frame: the coach's engine is never part of the start-up.
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
     if (state_.ScoreSheetOn) QMetaObject::invokeMethod(this, &TForm1::ShowScoreSheet, Qt::QueuedConnection);
@@ -519,8 +564,10 @@ void TForm1::ShowDie(int die, int picture) {
     if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
     DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
     QPixmap& cached = pictures_[static_cast<std::size_t>(picture)];
-    if (cached.isNull()) cached = LoadDicePicture(picture, devicePixelRatioF());
+    // Past the card's own size the dice are drawn from their twice-size pictures.
+    if (cached.isNull()) cached = LoadDicePicture(picture, devicePixelRatioF() * ZoomFactor());
     image->SetPicture(cached);
+    diePicture_[static_cast<std::size_t>(die - 1)] = picture;
     image->setAccessibleName(DieAccessibleName(die, picture));
     UpdateThrowName();
     NoteGameChange();
@@ -686,7 +733,8 @@ void TForm1::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
-        coach_->addAction(Coach);  // F4 also from the coach's own window
+        coach_->addActions({Coach, ZoomIn, ZoomOut, ActualSize});  // F4 and the zoom keys also from the coach
+        coach_->SetZoom(zoom_, font());
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
     const bool placed = coach_->isVisible();
@@ -702,7 +750,12 @@ void TForm1::ShowCoach() {
 
 void TForm1::PlaceCoach() {
     const bool players = players_ != nullptr && players_->isVisible();
-    coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect());
+    // At a larger zoom the coach may have no room beside the card: it steps down as far as it
+    // must, as the card does on a small screen, and no further than its own size.
+    for (int step = zoom_;; step = ZoomOutFrom(step)) {
+        coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
+        if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
+    }
 }
 
 void TForm1::NoteGameChange() {
@@ -802,7 +855,10 @@ StrategyService& TForm1::Strategy() {
 }
 
 TPlayers& TForm1::PlayersWindow() {
-    if (players_ == nullptr) players_ = new TPlayers(this);
+    if (players_ == nullptr) {
+        players_ = new TPlayers(this);
+        players_->SetZoom(zoom_);
+    }
     return *players_;
 }
 
@@ -974,6 +1030,146 @@ void TForm1::ShowFinalTotals() {
                 tr("%1: %2").arg(QString::fromStdString(players.names[k]), QString::fromStdString(players.totals[k]));
     }
     ShowMessage(this, text);
+}
+
+// --- Zoom ---
+
+void TForm1::ZoomInClick() {
+    const int larger = ZoomInFrom(zoom_);
+    if (larger != zoom_ && Fits(larger)) {
+        ChooseZoom(larger);
+    } else {
+        UpdateZoomItems();  // by its key, before the menu has shown why not
+    }
+}
+
+// From the step shown, which may be below the one chosen when the card does not fit the screen.
+void TForm1::ZoomOutClick() { ChooseZoom(ZoomOutFrom(zoom_)); }
+
+void TForm1::ActualSizeClick() { ChooseZoom(kActualSize); }
+
+void TForm1::ChooseZoom(int step) {
+    if (step == state_.Zoom) return;
+    state_.Zoom = step;
+    ApplyLayout();
+    try {
+        config_.StoreZoom(step);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::RefitZoom() {
+    if (FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); }) != zoom_) {
+        ApplyLayout();
+    } else {
+        UpdateZoomItems();
+    }
+}
+
+bool TForm1::Fits(int step) const {
+    return FittingZoom(step, AvailableExtent(this), [this](int at) { return FrameAt(at); }) == step;
+}
+
+// The frame the window would have at `step` for the rule set in force. The card and the menu bar's
+// font grow with the zoom; the menu bar's padding and the platform's frame do not.
+WindowExtent TForm1::FrameAt(int step) const {
+    const DiceArea& area = LayoutOf(state_.ActiveRules).dice;
+    const int menu = menuBar()->sizeHint().height() - QFontMetrics(font()).height() +
+                     QFontMetrics(CardFont(sumCaptions_, step)).height();
+    int frameWidth = frameGeometry().width() - geometry().width();
+    int frameHeight = frameGeometry().height() - geometry().height();
+    if (!isVisible()) {
+        // Not yet known: a title bar as the style draws one.
+        frameWidth = 0;
+        frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    }
+    return {ScaledLength(area.clientWidth, step) + frameWidth,
+            ScaledLength(area.clientHeight, step) + menu + frameHeight};
+}
+
+// Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.
+void TForm1::ScaleCard() {
+    setFont(CardFont(sumCaptions_, zoom_));
+    // A caption with a look of its own (a sum's, or a hint's bold) keeps the font it was given;
+    // it takes the new one with its look.
+    for (QLabel* label : centralWidget()->findChildren<QLabel*>()) {
+        QFont font = this->font();
+        font.setBold(label->font().bold());
+        label->setFont(font);
+    }
+    for (const CategoryControls& row : CategoryTable()) {
+        const QSize caption = CaptionSize(row.category);
+        (this->*row.caption)->setFixedSize(Z(caption.width()), Z(caption.height()));
+        for (std::size_t column = 0; column < kTripleColumns; ++column) {
+            if (row.cells[column] == nullptr) continue;
+            ScoreCell* cell = this->*row.cells[column];
+            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
+            if (column > 0) cell->move(Z(kColumnLeft[column]), Z(FixedColumnTop(row.category)));
+        }
+    }
+    const std::array<int, 3> sumTops = SumTops();
+    for (std::size_t s = 0; s < SumTable().size(); ++s) {
+        const SumControls& sum = SumTable()[s];
+        for (std::size_t column = 0; column < kTripleColumns; ++column) {
+            ScoreCell* cell = this->*sum.cells[column];
+            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
+            cell->move(Z(kColumnLeft[column]), Z(sumTops[s]));
+        }
+        QLabel* label = this->*sum.caption;
+        label->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
+        label->move(Z(kCaptionLeft), Z(sumTops[s] + kCaptionDrop));
+    }
+    TripleTotal->setFixedSize(Z(kGrandTotalWidth), Z(kCellHeight));
+    TripleTotal->move(Z(kGrandTotalLeft), Z(kGrandTotalTop));
+    TripleTotalLabel->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
+    TripleTotalLabel->move(Z(kGrandTotalCaptionLeft), Z(kGrandTotalCaptionTop));
+    Throw->setFixedSize(Z(kThrowWidth), Z(kThrowHeight));
+    // The dice from the pictures of the new size; a die that shows none yet waits for the game.
+    pictures_ = {};
+    for (std::size_t i = 0; i < kMaxDice; ++i) {
+        DieImage* image = this->*DiceTable()[i];
+        image->setFixedSize(Z(kDieSize), Z(kDieSize));
+        if (image->Picture().isNull()) continue;
+        QPixmap& cached = pictures_[static_cast<std::size_t>(diePicture_[i])];
+        if (cached.isNull()) cached = LoadDicePicture(diePicture_[i], devicePixelRatioF() * ZoomFactor());
+        image->SetPicture(cached);
+    }
+}
+
+// The windows beside the card follow a new zoom, and the card stays on its screen.
+void TForm1::ZoomFollowed() {
+    if (isVisible()) {
+        if (const QScreen* screen = this->screen(); screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = frameGeometry();
+            QPoint corner = frame.topLeft();
+            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
+            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
+            if (corner != frame.topLeft()) move(corner);
+        }
+    }
+    if (players_ != nullptr) players_->SetZoom(zoom_, frameGeometry());
+    if (coach_ != nullptr) {
+        coach_->SetZoom(zoom_, font());
+        if (coach_->isVisible()) PlaceCoach();
+    }
+    emit ZoomChanged(ZoomFactor());
+}
+
+void TForm1::UpdateZoomItems() {
+    const int larger = ZoomInFrom(zoom_);
+    const bool fits = larger == zoom_ || Fits(larger);
+    ZoomIn->setEnabled(larger != zoom_ && fits);
+    QString tip;
+    if (state_.Zoom > zoom_) {
+        tip = tr("The card is shown at %1%: at %2% it would not fit the screen.").arg(zoom_).arg(state_.Zoom);
+    } else if (!fits) {
+        tip = tr("At %1% the card would not fit the screen.").arg(larger);
+    }
+    ZoomIn->setToolTip(tip);
+    ZoomOut->setEnabled(zoom_ > kActualSize);
+    ActualSize->setEnabled(state_.Zoom > kActualSize);
 }
 
 }  // namespace velkaro

@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "config/configuration.h"
+#include "config/zoom.h"
 #include "game/card_view.h"
 #include "game/display.h"
 #include "game/game.h"
@@ -66,8 +68,14 @@ public:
     // long as the window and cancels its computation when the window goes.
     StrategyService& Strategy();
 
-    // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
+    // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
+    // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
+    // window fits its screen (FittingZoom).
     void ApplyLayout();
+
+    // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
+    // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
+    double ZoomFactor() const { return zoom_ / 100.0; }
 
     // Whether the game goes on and the seat whose turn it is is played by the computer. The
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
@@ -112,6 +120,11 @@ public:
     void SettingsClick();
     void Hjlp2Click();
     void Om1Click();
+    // The zoom items: one step larger or smaller than the card is drawn now, or its own size. The
+    // choice is stored at once.
+    void ZoomInClick();
+    void ZoomOutClick();
+    void ActualSizeClick();
 
     // Clicks on the card. Each booking handler serves the cells of its categories and finds the
     // cell by comparing `sender` with its own controls; a sender that is none of them books nothing.
@@ -133,6 +146,11 @@ public:
     void PoangTowerClick(QObject* sender);
     void DiceImageClick(QObject* sender);
     void ThrowClick();
+
+signals:
+    // The card is now drawn at `factor` (ZoomFactor), after a zoom item, a rule switch or a
+    // change of screen.
+    void ZoomChanged(double factor);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -180,6 +198,18 @@ private:
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
+    // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
+    // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
+    // window's frame at a step, as FittingZoom measures it, and whether it fits; the items' state;
+    // a length at the zoom.
+    void ChooseZoom(int step);
+    void RefitZoom();
+    void ScaleCard();
+    void ZoomFollowed();
+    WindowExtent FrameAt(int step) const;
+    bool Fits(int step) const;
+    void UpdateZoomItems();
+    int Z(int length) const { return ScaledLength(length, zoom_); }
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
@@ -224,6 +254,9 @@ private:
     THighscore* highscore_ = nullptr;
     TNamnInput* nameInput_ = nullptr;
     bool centred_ = false;
+    int zoom_ = kActualSize;   // the step the card is drawn at
+    QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
+    std::array<int, kMaxDice> diePicture_{};  // the picture each die shows, to draw it anew at another zoom
 
     // Menu items.
     QAction* Nyttspel = nullptr;
@@ -239,6 +272,9 @@ private:
     QAction* Settings = nullptr;
     QAction* Hjlp2 = nullptr;
     QAction* Om1 = nullptr;
+    QAction* ZoomIn = nullptr;
+    QAction* ZoomOut = nullptr;
+    QAction* ActualSize = nullptr;
 
     // The card. Column 1 cells and the captions, in Category order.
     ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,

@@ -39,6 +39,7 @@ protected:
         state.SoundOn = false;
         state.HintsOn = false;
         state.ActiveRules = RuleSet::Triple;
+        state.Zoom = 150;
         state.SoundFile.Fill("stale");
         for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
             state.HighScoreName[rank].Fill("stale");
@@ -63,6 +64,7 @@ TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
     EXPECT_TRUE(state.HintsOn);
     EXPECT_FALSE(state.CoachOn);
     EXPECT_FALSE(state.ScoreSheetOn);
+    EXPECT_EQ(state.Zoom, 100);
     EXPECT_EQ(state.ActiveRules, RuleSet::American);
     EXPECT_EQ(state.SoundFile[1], "/opt/velkaro/rolldice.wav");
     EXPECT_EQ(state.SoundFile[2], "/opt/velkaro/select.wav");
@@ -141,6 +143,57 @@ TEST_F(ConfigurationTest, RulesOutsideTheRuleSetsFallBackToAmerican) {
         Put(std::string("[Settings]\nRules=") + c.stored + "\n");
         EXPECT_EQ(Loaded().ActiveRules, c.expected) << "Rules=" << c.stored;
     }
+}
+
+// A zoom reads as the nearest of its steps, and anything outside 100..200 as 100.
+TEST_F(ConfigurationTest, ZoomReadsAsTheNearestStep) {
+    const struct {
+        const char* stored;
+        int expected;
+    } cases[] = {
+        {"100", 100},
+        {"125", 125},
+        {"150", 150},
+        {"200", 200},
+        // Between two steps: the nearer, and the smaller of two equally near.
+        {"101", 100},
+        {"112", 100},
+        {"113", 125},
+        {"137", 125},
+        {"138", 150},
+        {"175", 150},
+        {"176", 200},
+        // Outside the range, or no number.
+        {"99", 100},
+        {"0", 100},
+        {"-150", 100},
+        {"201", 100},
+        {"400", 100},
+        {"2147483647", 100},
+        {"x", 100},
+        {"", 100},
+        {"0x96", 150},
+    };
+    for (const auto& c : cases) {
+        Put(std::string("[Settings]\nZoom=") + c.stored + "\n");
+        EXPECT_EQ(Loaded().Zoom, c.expected) << "Zoom=" << c.stored;
+    }
+}
+
+TEST_F(ConfigurationTest, StoringTheZoomAddsItsKeyAndTouchesNoOtherLine) {
+    const std::string before =
+        "; kept as the player wrote it\n[Settings]\nSound=0\nCoach=1\n[Sounds]\nSound1=/s/1.wav\n";
+    Put(before);
+    Configuration configuration(path_);
+    configuration.StoreZoom(150);
+    EXPECT_EQ(Bytes(),
+              "; kept as the player wrote it\n[Settings]\nSound=0\nCoach=1\nZoom=150\n[Sounds]\n"
+              "Sound1=/s/1.wav\n");
+    configuration.StoreZoom(100);
+    EXPECT_EQ(Bytes(),
+              "; kept as the player wrote it\n[Settings]\nSound=0\nCoach=1\nZoom=100\n[Sounds]\n"
+              "Sound1=/s/1.wav\n");
+    EXPECT_EQ(Loaded().Zoom, 100);
 }
 
 // Every entry distinct, with the texts a player can type.
@@ -243,6 +296,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
         {"StoreRules", [](Configuration& c) { c.StoreRules(RuleSet::Maxi); }},
         {"StoreCoach", [](Configuration& c) { c.StoreCoach(true); }},
         {"StoreScoreSheet", [](Configuration& c) { c.StoreScoreSheet(true); }},
+        {"StoreZoom", [](Configuration& c) { c.StoreZoom(125); }},
         {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
     };
     for (const auto& c : cases) {

@@ -457,6 +457,10 @@ TEST(HelpByLanguageTest, TranslatedHelpFilesUseTheWindowsNames) {
             const QString shown = TForm1::tr(text_);
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
         }
+        for (const char* item : {"Zoom &In", "&Zoom Out", "&Actual Size"}) {
+            const QString shown = TForm1::tr(item).remove(QLatin1Char('&'));
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+        }
         QSet<QString> targets;
         for (const auto& m : QRegularExpression(R"re(<a name="([^"]+)")re").globalMatch(html)) targets << m.captured(1);
         for (const auto& m : QRegularExpression(R"re(<a href="#([^"]+)")re").globalMatch(html))
