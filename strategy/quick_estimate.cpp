@@ -1,21 +1,23 @@
 // Method.
 //
-// The quick estimate splits each column of the card into two sections, its upper cells (with
-// the upper sum and the bonus) and its lower cells, and solves each section exactly as a card
-// of its own: V_s(free cells of s, upper sum). Playing the sections one after the other, each
-// with its own exact policy, scores the sum of the section values on average from any
-// position, so that sum is a value estimate that some play reaches. The advice looks one turn
-// ahead exactly over it, as the Triple policy does over its columns: every keep and every
+// The quick estimate splits each column of the card into two sections and solves each exactly
+// as a card of its own: V_s(free cells of s, upper sum). The first section holds the upper
+// cells, with the upper sum and the bonus, and the of-a-kind cells, which the dice kept for an
+// upper cell serve too; the second holds the other cells. Playing the sections one after the
+// other, each with its own exact policy, scores the sum of the section values on average from
+// any position, so that sum is a value estimate that some play reaches. The advice looks one
+// turn ahead exactly over it, as the Triple policy does over its columns: every keep and every
 // booking of this turn is valued as the points of the booking, plus the bonus it earns, plus
 // the sum of the section values after it. By the policy improvement argument this plays at
 // least as well as section by section, and better, since each turn picks its section after
-// seeing the dice.
+// seeing the dice. (With the of-a-kind cells among the lower ones, the simpler split, Kismet,
+// Maxi and Triple score 5, 12 and 26 points less on average, Swedish and American about 1 more.)
 //
-// Sizes (free masks of a section x its upper sums): the upper section has 2^6 masks and the
-// sums up to the highest bonus threshold, the lower section 2^(cells - 6) masks and no sum:
-// Maxi's 14 lower cells are the largest, 16,384 states, against the full table's 60 million.
-// Nothing is rounded, but the values are of the estimate, not of the best play: they are at
-// most the exact values, and the advice may differ from the engine's.
+// Sizes (free masks of a section x its upper sums): the first section has up to 2^9 masks and
+// the upper sums up to the highest bonus threshold, the second 2^(cells - 9) masks at most and
+// no sum: Maxi's are the largest, 51,200 and 2,048 states, against the full table's 60
+// million. Nothing is rounded, but the values are of the estimate, not of the best play: they
+// are at most the exact values, and the advice may differ from the engine's.
 
 #include "strategy/quick_estimate.h"
 
@@ -28,6 +30,11 @@ namespace velkaro::strategy {
 namespace {
 
 bool IsUpper(Category category) { return category <= Category::Sixes; }
+
+bool InFirstSection(Category category) {
+    return IsUpper(category) || category == Category::ThreeOfAKind || category == Category::FourOfAKind ||
+           category == Category::FiveOfAKind;
+}
 
 }  // namespace
 
@@ -51,13 +58,13 @@ std::optional<QuickEstimate> QuickEstimate::Make(RuleSet rules, int threads, std
     VELKARO_CHECK(IsValidRuleSet(static_cast<int>(rules)), "a quick estimate of a known rule set");
     std::vector<Section> sections;
     for (int column = 1; column <= InfoOf(rules).columns; ++column) {
-        std::vector<Category> upper;
-        std::vector<Category> lower;
+        std::vector<Category> first;
+        std::vector<Category> second;
         for (int c = 0; c < kCategoryCount; ++c) {
             const auto category = static_cast<Category>(c);
-            if (OnCard(rules, category)) (IsUpper(category) ? upper : lower).push_back(category);
+            if (OnCard(rules, category)) (InFirstSection(category) ? first : second).push_back(category);
         }
-        for (const std::vector<Category>* cells : {&upper, &lower}) {
+        for (const std::vector<Category>* cells : {&first, &second}) {
             CardModel card = MakeCard(rules, column, *cells);
             if (card.upperCells == 0) {
                 // No upper cell, so no upper sum to follow: one state per free mask.

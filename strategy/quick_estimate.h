@@ -31,8 +31,7 @@ public:
     double StartValue() const;
 
 private:
-    // One part of the card, solved as a card of its own: the upper or the lower cells of one
-    // column.
+    // One of the two parts of one column, solved as a card of its own.
     struct Section {
         int column = 1;
         Solution solution;

@@ -118,8 +118,9 @@ TEST(QuickEstimate, ListsEveryChoiceAsTheEngineDoes) {
     EXPECT_TRUE(estimate.Advise(p).empty());
 }
 
-// With only upper or only lower cells left the estimate is the exact play; elsewhere its values
-// are those of some play, so never above the best play's.
+// With the cells of one section only left (the upper and the of-a-kind cells, or the others)
+// the estimate is the exact play; elsewhere its values are those of some play, so never above
+// the best play's.
 TEST(QuickEstimate, IsExactOnOneSectionAndAtMostTheBestPlayElsewhere) {
     const Engine& engine = AmericanEngine();
     const QuickEstimate& estimate = EstimateOf(RuleSet::American);
@@ -134,9 +135,10 @@ TEST(QuickEstimate, IsExactOnOneSectionAndAtMostTheBestPlayElsewhere) {
     };
     using C = Category;
     const Case cases[] = {
-        {"lower cells", {C::FullHouse, C::SmallStraight, C::Yahtzee, C::Chance}, 63, 2, "33456", true},
-        {"lower cells, no bonus", {C::ThreeOfAKind, C::FourOfAKind, C::LargeStraight}, 40, 1, "55552", true},
-        {"upper cells near the bonus", {C::Fives, C::Sixes}, 45, 2, "55661", true},
+        {"other cells", {C::FullHouse, C::SmallStraight, C::Yahtzee, C::Chance}, 63, 2, "33456", true},
+        {"other cells, no bonus", {C::LargeStraight, C::Yahtzee}, 40, 1, "55552", true},
+        {"of-a-kind cells", {C::ThreeOfAKind, C::FourOfAKind}, 40, 2, "55523", true},
+        {"upper and of-a-kind cells near the bonus", {C::Fives, C::Sixes, C::FourOfAKind}, 45, 2, "55661", true},
         {"upper cells past a step", {C::Ones, C::Twos, C::Threes}, 71, 1, "11223", true},
         {"upper cells, the last one", {C::Threes}, 54, 0, "33312", true},
         {"both sections", {C::Sixes, C::FullHouse, C::Chance}, 45, 2, "66623", false},
@@ -180,9 +182,9 @@ TEST(QuickEstimate, IsNotMadeWhenStopped) {
 }
 
 // Whole cards played by the estimate through the game's operations (a booking off the card or a
-// keep of dice not showing aborts the game). The bounds are far from the means (American 246,
-// Swedish 246, Kismet 331, Maxi 449, Triple 1998 over thousands of games) and from what a plain
-// rule scores.
+// keep of dice not showing aborts the game). The bounds are far from the means (American 245,
+// Swedish 244, Kismet 336, Maxi 459, Triple 2022 over thousands of games, at most a few standard
+// errors of these 300 games away) and from what a plain rule scores.
 TEST(QuickEstimate, WholeGamesScoreAPlausibleMean) {
     struct Case {
         RuleSet rules;
@@ -190,8 +192,8 @@ TEST(QuickEstimate, WholeGamesScoreAPlausibleMean) {
         double high;
     };
     const Case cases[] = {
-        {RuleSet::American, 225, 265}, {RuleSet::Swedish, 225, 265},  {RuleSet::Kismet, 305, 350},
-        {RuleSet::Maxi, 415, 480},     {RuleSet::Triple, 1850, 2120},
+        {RuleSet::American, 225, 265}, {RuleSet::Swedish, 225, 265},  {RuleSet::Kismet, 310, 360},
+        {RuleSet::Maxi, 425, 495},     {RuleSet::Triple, 1900, 2140},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(RuleSetName(c.rules)));
