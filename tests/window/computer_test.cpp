@@ -230,26 +230,29 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
     }
 }
 
-// A preparation of the table that waits until the test lets it go.
+// A preparation of the table that waits until the test lets it go on, or give up as the engine
+// does for want of memory.
 struct HeldPreparation {
     std::mutex mutex;
     std::condition_variable_any opened;
     bool open = false;
+    bool fail = false;
 
     static StrategyService::Preparation Of(std::shared_ptr<HeldPreparation> held) {
         return [held](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress,
                       std::stop_token stop) {
             {
                 std::unique_lock lock(held->mutex);
-                if (!held->opened.wait(lock, stop, [&] { return held->open; })) return false;
+                if (!held->opened.wait(lock, stop, [&] { return held->open; }) || held->fail) return false;
             }
             return engine.Prepare(rules, progress, stop);
         };
     }
-    void Release() {
+    void Release(bool failing = false) {
         {
             std::lock_guard lock(mutex);
             open = true;
+            fail = failing;
         }
         opened.notify_all();
     }
@@ -313,6 +316,27 @@ TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateTh
     EXPECT_FALSE(State().CategoryFree[2][Category::Fives]) << "not booked by the table's choice";
     EXPECT_EQ(State().Points[Category::Fives][2], 25);
     EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(ComputerTest, ATableThatCannotBeMadeAfterPlayByTheEstimateIsNamedInTheNote) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    auto held = std::make_shared<HeldPreparation>();
+    window_->Strategy().SetPreparation(HeldPreparation::Of(held));
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangChans"));
+    faces_->Push("55555");
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible()) << "the table is still being prepared during the person's turn";
+
+    held->Release(/*failing=*/true);
+    EXPECT_TRUE(WaitFor([&] { return !window_->Strategy().Preparing(RuleSet::American); }));
+    EXPECT_TRUE(WaitFor([&] { return Note()->Text->text().contains(QStringLiteral("could not work out")); }))
+        << Note()->Text->text().toStdString();
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_FALSE(Note()->Bar->isVisible());
+    EXPECT_FALSE(window_->Strategy().TableReady(RuleSet::American));
 }
 
 TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheTotals) {
