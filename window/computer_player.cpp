@@ -61,16 +61,20 @@ void ComputerPlayer::Step() {
         // Until the table is ready, the quick estimate plays; the table is prepared meanwhile.
         const strategy::QuickEstimate* estimate = strategy_.Estimate(rules);
         if (estimate == nullptr) {
-            waiting_ = rules;
             strategy_.RequestEstimate(rules);
-            return;  // EstimateReady goes on
+            if (state.Thrown) {
+                waiting_ = rules;
+                return;  // EstimateReady goes on
+            }
+            // The turn's first throw asks for no advice: the estimate is made meanwhile.
+        } else {
+            strategy_.Request(rules);
+            if (!note_) note_ = new ComputerNote(&window_);
+            if (estimating_ != rules || !note_->isVisible())
+                note_->ShowEstimating(RulesName(rules), window_.frameGeometry());
+            estimating_ = rules;
+            advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
-        strategy_.Request(rules);
-        if (!note_) note_ = new ComputerNote(&window_);
-        if (estimating_ != rules || !note_->isVisible())
-            note_->ShowEstimating(RulesName(rules), window_.frameGeometry());
-        estimating_ = rules;
-        advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
     }
     const players::Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice);
     // The window's handlers run the move, and the window calls Follow when it may have passed

@@ -8,9 +8,9 @@
 // take back the booking that handed the turn over, and the first hold after a throw, so that the
 // dice can be seen; a step after a hold or release comes at half the pause. While a modal dialog
 // is open no step is made; the computer goes on when it is closed. While the table of the rule set in force is not
-// ready, the computer asks for it and plays by the quick estimate meanwhile (after waiting the moment the
-// estimate takes to make), with a note that shows the table's progress; it plays by the table from the
-// first step after the table is ready. The window stays usable.
+// ready, the computer asks for it and plays by the quick estimate meanwhile (the estimate is made in the
+// pause after the turn's first throw, or waited for if not), with a note that shows the table's progress;
+// it plays by the table from the first step after the table is ready. The window stays usable.
 
 #include <QObject>
 #include <QPointer>
