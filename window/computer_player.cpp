@@ -86,12 +86,10 @@ void ComputerPlayer::Step() {
 
 void ComputerPlayer::TablePrepared(RuleSet rules) {
     const bool waited = waiting_ == rules;
-    if (estimating_ == rules) {
-        // The next step plays by the table: no seat keeps a decision that the estimate made.
+    // The next step plays by the table: no seat keeps a decision that the estimate made.
+    if (estimating_ == rules)
         for (auto& seat : seats_) seat.reset();
-        StopWaiting();
-    }
-    if (waited) StopWaiting();
+    if (waited || estimating_ == rules) StopWaiting();
     if (waited && window_.ComputerTurn()) Schedule(pause_);
 }
 
