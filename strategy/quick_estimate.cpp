@@ -85,6 +85,7 @@ QuickEstimate::QuickEstimate(RuleSet rules, std::vector<Section> sections)
 QuickEstimate::Turn QuickEstimate::TurnOf(const Position& p) const {
     Turn turn;
     const int dice = InfoOf(rules_).diceCount;
+    const DiceSpace& ds = DiceSpace::Of(dice);
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Solution& solution = sections_[s].solution;
         const CardModel& card = solution.card;
@@ -105,7 +106,12 @@ QuickEstimate::Turn QuickEstimate::TurnOf(const Position& p) const {
                 term.gain[0] = solution.Value(after, u) - value;
             } else {
                 for (int k = 0; k <= dice; ++k) {
-                    const int points = term.face * k * card.column;
+                    // The points of an upper cell follow the count of its face: those of a roll
+                    // with k of them.
+                    DiceCounts roll{};
+                    roll[static_cast<std::size_t>(term.face)] = k;
+                    roll[static_cast<std::size_t>(term.face == 1 ? 2 : 1)] += dice - k;
+                    const int points = card.Points(ds.IndexOf(roll), i);
                     const int upperAfter = std::min(card.cap, u + points);
                     term.gain[static_cast<std::size_t>(k)] = points + card.bonus[static_cast<std::size_t>(upperAfter)] -
                                                              card.bonus[static_cast<std::size_t>(u)] +
@@ -115,7 +121,6 @@ QuickEstimate::Turn QuickEstimate::TurnOf(const Position& p) const {
             turn.terms.push_back(term);
         }
     }
-    const DiceSpace& ds = DiceSpace::Of(dice);
     std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), -1e300);
     for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r) {
         double& best = book[static_cast<std::size_t>(r)];
