@@ -371,6 +371,8 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
     ASSERT_NE(apply, nullptr) << "the coach is on";
+    // The coach's table is ready before the computer's turn, so that it can advise at once.
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
     ThrowWith("66666");
     ClickCell(QStringLiteral("PoangYatzy"));
     faces_->Push("11236");
