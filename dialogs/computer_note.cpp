@@ -30,9 +30,9 @@ ComputerNote::ComputerNote(QWidget* parent)
     setFixedWidth(300);
 }
 
-void ComputerNote::ShowWaiting(const QString& rulesName, const QRect& mainFrame) {
-    Text->setText(tr("The computer is working out how to play %1. It plays as soon as it is ready; "
-                     "this happens once, later games start at once.")
+void ComputerNote::ShowEstimating(const QString& rulesName, const QRect& mainFrame) {
+    Text->setText(tr("The computer is working out how to play %1, playing by a quick estimate until the table "
+                     "is ready. This happens once; later games use the table from the start.")
                       .arg(rulesName));
     Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
     Bar->show();

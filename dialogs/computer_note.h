@@ -1,7 +1,8 @@
 #pragma once
-// A small note that stands below the main window while a computer seat waits for its strategy
-// table: what it waits for and how far the work has come. Not modal: the window stays usable,
-// and the note goes as soon as the computer can play (or the game it waited in is gone).
+// A small note that stands below the main window while a computer seat plays by a quick estimate
+// because its strategy table is not ready: what is being prepared and how far the work has come.
+// Not modal: the window stays usable, and the note goes as soon as the table is ready (or the
+// game it was shown for is gone).
 
 #include <QRect>
 #include <QWidget>
@@ -18,10 +19,10 @@ public:
 
     // Shows the note for the rule set called `rulesName`, placed below `mainFrame` (above it
     // when the screen has no room below), and brings it up to date.
-    void ShowWaiting(const QString& rulesName, const QRect& mainFrame);
+    void ShowEstimating(const QString& rulesName, const QRect& mainFrame);
     // The table could not be made (the engine gave up, e.g. for want of memory).
     void ShowFailed(const QString& rulesName);
-    // A game of computers alone was stopped by a menu command, placed as ShowWaiting places it.
+    // A game of computers alone was stopped by a menu command, placed as ShowEstimating places it.
     void ShowStopped(const QRect& mainFrame);
     // fraction 0..1; secondsLeft negative while unknown.
     void SetProgress(double fraction, double secondsLeft);

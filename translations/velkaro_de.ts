@@ -473,10 +473,6 @@
         <translation>Computerspieler</translation>
     </message>
     <message>
-        <source>The computer is working out how to play %1. It plays as soon as it is ready; this happens once, later games start at once.</source>
-        <translation>Der Computer ermittelt, wie %1 zu spielen ist. Er spielt, sobald er fertig ist; das geschieht einmal, spätere Spiele beginnen sofort.</translation>
-    </message>
-    <message>
         <source>Preparing the computer&apos;s play for %1</source>
         <translation>Das Spiel des Computers für %1 wird vorbereitet</translation>
     </message>
@@ -495,6 +491,10 @@
     <message>
         <source>The demonstration is stopped. New Game starts another one.</source>
         <translation>Die Vorführung ist angehalten. Neues Spiel startet eine neue.</translation>
+    </message>
+    <message>
+        <source>The computer is working out how to play %1, playing by a quick estimate until the table is ready. This happens once; later games use the table from the start.</source>
+        <translation>Der Computer ermittelt, wie %1 zu spielen ist, und spielt nach einer schnellen Schätzung, bis die Tabelle fertig ist. Das geschieht einmal; spätere Spiele nutzen die Tabelle von Anfang an.</translation>
     </message>
 </context>
 <context>

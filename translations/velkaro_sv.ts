@@ -473,10 +473,6 @@
         <translation>Datorspelare</translation>
     </message>
     <message>
-        <source>The computer is working out how to play %1. It plays as soon as it is ready; this happens once, later games start at once.</source>
-        <translation>Datorn räknar ut hur %1 ska spelas. Den spelar så snart den är klar; det sker en gång, senare spel börjar direkt.</translation>
-    </message>
-    <message>
         <source>Preparing the computer&apos;s play for %1</source>
         <translation>Förbereder datorns spel för %1</translation>
     </message>
@@ -495,6 +491,10 @@
     <message>
         <source>The demonstration is stopped. New Game starts another one.</source>
         <translation>Demonstrationen är stoppad. Nytt spel startar en ny.</translation>
+    </message>
+    <message>
+        <source>The computer is working out how to play %1, playing by a quick estimate until the table is ready. This happens once; later games use the table from the start.</source>
+        <translation>Datorn räknar ut hur %1 ska spelas och spelar efter en snabb uppskattning tills tabellen är klar. Det sker en gång; senare spel använder tabellen från början.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@ ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : wind
     connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
     connect(&strategy_, &StrategyService::Progress, this, &ComputerPlayer::TableProgress);
     connect(&strategy_, &StrategyService::Failed, this, &ComputerPlayer::TableFailed);
+    connect(&strategy_, &StrategyService::EstimateReady, this, &ComputerPlayer::EstimateReady);
 }
 
 ComputerPlayer::~ComputerPlayer() { delete note_; }
@@ -28,6 +29,7 @@ void ComputerPlayer::Follow() {
 void ComputerPlayer::StopDemonstration() {
     timer_.stop();
     StopWaiting();
+    estimating_.reset();
     if (!note_) note_ = new ComputerNote(&window_);
     note_->ShowStopped(window_.frameGeometry());
 }
@@ -36,7 +38,10 @@ void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_.start(de
 
 void ComputerPlayer::StopWaiting() {
     waiting_.reset();
-    if (note_) note_->hide();
+    // The note of play by the estimate stays while the table of the game in force is prepared.
+    if (estimating_ && (*estimating_ != window_.State().ActiveRules || strategy_.TableReady(*estimating_)))
+        estimating_.reset();
+    if (note_ && !estimating_) note_->hide();
 }
 
 void ComputerPlayer::Step() {
@@ -48,15 +53,30 @@ void ComputerPlayer::Step() {
     }
     const GameState& state = window_.State();
     const RuleSet rules = state.ActiveRules;
-    if (!strategy_.TableReady(rules)) {
-        waiting_ = rules;
-        strategy_.Request(rules);
-        if (!note_) note_ = new ComputerNote(&window_);
-        note_->ShowWaiting(RulesName(rules), window_.frameGeometry());
-        return;  // TablePrepared goes on
+    players::Advice advice;
+    if (strategy_.TableReady(rules)) {
+        StopWaiting();
+        advice = players::AdviceOf(strategy_.Engine());
+    } else {
+        // Until the table is ready, the quick estimate plays; the table is prepared meanwhile.
+        const strategy::QuickEstimate* estimate = strategy_.Estimate(rules);
+        if (estimate == nullptr) {
+            strategy_.RequestEstimate(rules);
+            if (state.Thrown) {
+                waiting_ = rules;
+                return;  // EstimateReady goes on
+            }
+            // The turn's first throw asks for no advice: the estimate is made meanwhile.
+        } else {
+            strategy_.Request(rules);
+            if (!note_) note_ = new ComputerNote(&window_);
+            if (estimating_ != rules || !note_->isVisible())
+                note_->ShowEstimating(RulesName(rules), window_.frameGeometry());
+            estimating_ = rules;
+            advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
+        }
     }
-    StopWaiting();
-    const players::Move move = SeatOf(state.CurrentPlayer).NextMove(state, players::AdviceOf(strategy_.Engine()));
+    const players::Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice);
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
     window_.PlayComputerMove(move);
@@ -65,19 +85,30 @@ void ComputerPlayer::Step() {
 }
 
 void ComputerPlayer::TablePrepared(RuleSet rules) {
+    const bool waited = waiting_ == rules;
+    // The next step plays by the table: no seat keeps a decision that the estimate made.
+    if (estimating_ == rules)
+        for (auto& seat : seats_) seat.reset();
+    if (waited || estimating_ == rules) StopWaiting();
+    if (waited && window_.ComputerTurn()) Schedule(pause_);
+}
+
+void ComputerPlayer::EstimateReady(RuleSet rules) {
     if (waiting_ != rules) return;
-    StopWaiting();
-    if (window_.ComputerTurn()) Schedule(pause_);
+    waiting_.reset();
+    if (window_.ComputerTurn()) Schedule(std::chrono::milliseconds(0));  // the pause is over already
 }
 
 void ComputerPlayer::TableFailed(RuleSet rules) {
-    if (waiting_ != rules) return;
+    if (waiting_ != rules && estimating_ != rules) return;
+    timer_.stop();
     waiting_.reset();
+    estimating_.reset();
     if (note_) note_->ShowFailed(RulesName(rules));
 }
 
 void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {
-    if (waiting_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
+    if (estimating_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
 }
 
 players::ComputerSeat& ComputerPlayer::SeatOf(int player) {

@@ -8,7 +8,9 @@
 // take back the booking that handed the turn over, and the first hold after a throw, so that the
 // dice can be seen; a step after a hold or release comes at half the pause. While a modal dialog
 // is open no step is made; the computer goes on when it is closed. While the table of the rule set in force is not
-// ready, the computer asks for it and waits, with a note that shows the progress; the window stays usable.
+// ready, the computer asks for it and plays by the quick estimate meanwhile (the estimate is made in the
+// pause after the turn's first throw, or waited for if not), with a note that shows the table's progress;
+// it plays by the table from the first step after the table is ready. The window stays usable.
 
 #include <QObject>
 #include <QPointer>
@@ -46,7 +48,7 @@ public:
     // the note says how to go on.
     void StopDemonstration();
 
-    // Whether a step is pending or the computer is waiting for its table.
+    // Whether a step is pending or the computer is waiting for its quick estimate.
     bool Active() const { return timer_.isActive() || waiting_.has_value(); }
 
 private:
@@ -54,6 +56,7 @@ private:
     void Schedule(std::chrono::milliseconds delay);
     void StopWaiting();
     void TablePrepared(RuleSet rules);
+    void EstimateReady(RuleSet rules);
     // The computer cannot play without its table: the note says so, and the next Follow (a new
     // game, a rule-set switch, the player setup, an undo) asks for the table again.
     void TableFailed(RuleSet rules);
@@ -64,7 +67,8 @@ private:
     StrategyService& strategy_;
     QTimer timer_;
     std::chrono::milliseconds pause_{700};
-    std::optional<RuleSet> waiting_;  // the rule set whose table the computer waits for
+    std::optional<RuleSet> waiting_;     // the rule set whose quick estimate the computer waits for
+    std::optional<RuleSet> estimating_;  // the rule set played by its estimate while its table is prepared
     std::array<std::optional<players::ComputerSeat>, kMaxPlayers> seats_;
     QPointer<ComputerNote> note_;
 };

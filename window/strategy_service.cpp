@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace velkaro {
@@ -16,6 +17,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // Below this fraction the rate says too little about the time left.
 constexpr double kEstimateFrom = 0.02;
+// A quick estimate is small work: two threads make it in a fraction of a second and leave the
+// other cores to the table.
+constexpr int kQuickEstimateThreads = 2;
 
 QString DefaultCacheFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
@@ -34,6 +38,11 @@ struct StrategyService::Job {
     std::jthread thread;  // last: it stops and joins before the members it reads go
 };
 
+struct StrategyService::EstimateJob {
+    RuleSet rules = RuleSet::American;
+    std::jthread thread;
+};
+
 StrategyService::StrategyService(QString cacheFolder, QObject* parent)
     : QObject(parent), cacheFolder_(cacheFolder.isEmpty() ? DefaultCacheFolder() : std::move(cacheFolder)) {
     // A folder that cannot be made only means that the tables are computed again next time.
@@ -42,6 +51,8 @@ StrategyService::StrategyService(QString cacheFolder, QObject* parent)
 }
 
 StrategyService::~StrategyService() {
+    for (const auto& job : estimateJobs_) job->thread.request_stop();
+    estimateJobs_.clear();
     for (const auto& job : jobs_) job->thread.request_stop();
     jobs_.clear();  // joins every worker, before engine_ goes
 }
@@ -64,7 +75,8 @@ void StrategyService::Request(RuleSet rules) {
     raw->rules = rules;
     jobs_.push_back(std::move(job));
     const unsigned long long id = raw->id;
-    raw->thread = std::jthread([this, raw, id, rules](std::stop_token stop) {
+    Preparation prepare = preparation_;
+    raw->thread = std::jthread([this, raw, id, rules, prepare](std::stop_token stop) {
         const auto progress = [this, raw, id](double fraction) {
             const long long now = (SteadyClock::now() - raw->started).count();
             long long last = raw->lastReport.load(std::memory_order_relaxed);
@@ -76,7 +88,8 @@ void StrategyService::Request(RuleSet rules) {
             QMetaObject::invokeMethod(
                 this, [this, id, fraction, left] { ReportProgress(id, fraction, left); }, Qt::QueuedConnection);
         };
-        const bool prepared = engine_->Prepare(rules, progress, stop);
+        const bool prepared =
+            prepare ? prepare(*engine_, rules, progress, stop) : engine_->Prepare(rules, progress, stop);
         QMetaObject::invokeMethod(
             this, [this, id, prepared] { Finished(id, prepared); }, Qt::QueuedConnection);
     });
@@ -88,6 +101,37 @@ void StrategyService::Cancel() {
         job->cancelled = true;
         job->thread.request_stop();
     }
+}
+
+void StrategyService::SetPreparation(Preparation preparation) { preparation_ = std::move(preparation); }
+
+const strategy::QuickEstimate* StrategyService::Estimate(RuleSet rules) const {
+    if (!IsValidRuleSet(static_cast<int>(rules))) return nullptr;
+    return estimates_[static_cast<std::size_t>(rules)].get();
+}
+
+void StrategyService::RequestEstimate(RuleSet rules) {
+    if (Estimate(rules) != nullptr) return;
+    if (std::any_of(estimateJobs_.begin(), estimateJobs_.end(),
+                    [rules](const auto& job) { return job->rules == rules; }))
+        return;
+    auto job = std::make_unique<EstimateJob>();
+    job->rules = rules;
+    job->thread = std::jthread([this, rules](std::stop_token stop) {
+        std::optional<strategy::QuickEstimate> made = strategy::QuickEstimate::Make(rules, kQuickEstimateThreads, stop);
+        if (!made) return;  // only when the service goes
+        auto estimate = std::make_shared<const strategy::QuickEstimate>(std::move(*made));
+        QMetaObject::invokeMethod(
+            this, [this, rules, estimate] { EstimateMade(rules, estimate); }, Qt::QueuedConnection);
+    });
+    estimateJobs_.push_back(std::move(job));
+}
+
+void StrategyService::EstimateMade(RuleSet rules, std::shared_ptr<const strategy::QuickEstimate> estimate) {
+    estimates_[static_cast<std::size_t>(rules)] = std::move(estimate);
+    // The worker has posted this as its last act, so the join returns at once.
+    std::erase_if(estimateJobs_, [rules](const auto& job) { return job->rules == rules; });
+    emit EstimateReady(rules);
 }
 
 StrategyService::Job* StrategyService::Find(unsigned long long id) const {

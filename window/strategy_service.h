@@ -10,10 +10,14 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include "game/rules.h"
+#include "strategy/quick_estimate.h"
 #include "strategy/strategy.h"
 
 namespace velkaro {
@@ -39,6 +43,18 @@ public:
     // Cancels the computation under way, if any, without waiting for its thread.
     void Cancel();
 
+    // The quick estimate of `rules`, or null until it is made.
+    const strategy::QuickEstimate* Estimate(RuleSet rules) const;
+    // Starts making the quick estimate of `rules` on a worker unless it is made or under way.
+    // Never blocks; EstimateReady follows.
+    void RequestEstimate(RuleSet rules);
+
+    // How a table is prepared on the worker: Engine().Prepare unless set. Tests give one that
+    // holds the preparation back. Used by the requests after the call.
+    using Preparation = std::function<bool(strategy::Engine& engine, RuleSet rules,
+                                           const strategy::ProgressFn& progress, std::stop_token stop)>;
+    void SetPreparation(Preparation preparation);
+
 signals:
     // While a table is computed, at most ten times a second. secondsLeft is an estimate from the
     // rate so far, negative while there is too little to go on.
@@ -48,15 +64,23 @@ signals:
     // The engine gave up on the table of `rules` without being cancelled; a later request tries
     // again.
     void Failed(velkaro::RuleSet rules);
+    // The quick estimate of `rules` is made: Estimate answers for it.
+    void EstimateReady(velkaro::RuleSet rules);
 
 private:
     struct Job;
+    struct EstimateJob;
     Job* Find(unsigned long long id) const;
     void Finished(unsigned long long id, bool prepared);
     void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
+    void EstimateMade(RuleSet rules, std::shared_ptr<const strategy::QuickEstimate> estimate);
 
     QString cacheFolder_;
     std::unique_ptr<strategy::Engine> engine_;
+    Preparation preparation_;
+    std::array<std::shared_ptr<const strategy::QuickEstimate>, kRuleSetCount> estimates_;
+    // Estimates under way, at most one per rule set; joined by the destructor.
+    std::vector<std::unique_ptr<EstimateJob>> estimateJobs_;
     // Workers not yet joined; at most one of them is not cancelled. Declared after engine_, so
     // that the workers are gone before the engine they use.
     std::vector<std::unique_ptr<Job>> jobs_;

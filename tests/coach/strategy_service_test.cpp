@@ -92,5 +92,30 @@ TEST(StrategyServiceTest, AnotherRuleSetCancelsTheComputationUnderWay) {
     EXPECT_TRUE(service.Preparing(RuleSet::Kismet));
 }
 
+TEST(StrategyServiceTest, AQuickEstimateIsMadeOnceOnAWorkerWithoutTheTable) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    StrategyService service(cache.path());
+    QSignalSpy ready(&service, &StrategyService::EstimateReady);
+    EXPECT_EQ(service.Estimate(RuleSet::Kismet), nullptr);
+    service.RequestEstimate(RuleSet::Kismet);
+    service.RequestEstimate(RuleSet::Kismet);  // under way: not made twice
+    EXPECT_EQ(ready.count(), 0) << "reported only through the event loop";
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kTableTimeoutMs);
+    QTest::qWait(20);
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(ready.front().front().value<RuleSet>(), RuleSet::Kismet);
+    const strategy::QuickEstimate* estimate = service.Estimate(RuleSet::Kismet);
+    ASSERT_NE(estimate, nullptr);
+    EXPECT_EQ(estimate->Rules(), RuleSet::Kismet);
+    service.RequestEstimate(RuleSet::Kismet);  // made: kept
+    EXPECT_EQ(service.Estimate(RuleSet::Kismet), estimate);
+    EXPECT_FALSE(service.TableReady(RuleSet::Kismet));
+    EXPECT_FALSE(service.Preparing(RuleSet::Kismet));
+    EXPECT_TRUE(QDir(cache.path()).entryList(QDir::Files).isEmpty()) << "an estimate is not kept in the cache";
+    // Going with an estimate under way stops it and joins its thread.
+    service.RequestEstimate(RuleSet::Maxi);
+}
+
 }  // namespace
 }  // namespace velkaro

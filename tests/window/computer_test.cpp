@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 
 #include "dialogs/computer_note.h"
@@ -12,6 +14,7 @@
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
 #include "dialogs/yat_inmat.h"
+#include "strategy/quick_estimate.h"
 #include "strategy/strategy.h"
 #include "tests/dialogs/modal.h"
 #include "tests/window/window_fixture.h"
@@ -86,6 +89,9 @@ TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
     ASSERT_NE(players, nullptr);
     EXPECT_EQ(players->Namn1->text(), "Anna");
     EXPECT_EQ(players->Namn2->text(), "Computer (expert)");
+    // The table is ready before the computer's turn, so that it plays by the table.
+    window_->Strategy().Request(RuleSet::American);
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
 
     ThrowWith("66666");
     ClickCell(QStringLiteral("PoangYatzy"));
@@ -242,8 +248,8 @@ TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
     ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
     EXPECT_EQ(BookedCells(1), 1) << "the new game's turn was played once, from its start";
 
-    // Back to the computer; a switch to Swedish while it plays: it waits for the Swedish table,
-    // with a note, and then plays the new game.
+    // Back to the computer; a switch to Swedish while it plays: it plays the new game at once,
+    // by the quick estimate with a note until the Swedish table is ready.
     ThrowWith("11111");
     ClickCell(QStringLiteral("PoangYatzy"));
     ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
@@ -253,7 +259,9 @@ TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
                 window_->Strategy().TableReady(RuleSet::Swedish));
     ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
     EXPECT_EQ(BookedCells(1), 1);
-    EXPECT_TRUE(Note() == nullptr || !Note()->isVisible()) << "the note goes when the computer plays";
+    EXPECT_TRUE(WaitFor([&] {
+        return window_->Strategy().TableReady(RuleSet::Swedish) && (Note() == nullptr || !Note()->isVisible());
+    })) << "the note goes when the table is ready";
 
     // The setup dialog pauses the computer; Cancel lets it go on.
     ThrowWith("22222");
@@ -295,6 +303,115 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
     }
 }
 
+// A preparation of the table that waits until the test lets it go on, or give up as the engine
+// does for want of memory.
+struct HeldPreparation {
+    std::mutex mutex;
+    std::condition_variable_any opened;
+    bool open = false;
+    bool fail = false;
+
+    static StrategyService::Preparation Of(std::shared_ptr<HeldPreparation> held) {
+        return [held](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress,
+                      std::stop_token stop) {
+            {
+                std::unique_lock lock(held->mutex);
+                if (!held->opened.wait(lock, stop, [&] { return held->open; }) || held->fail) return false;
+            }
+            return engine.Prepare(rules, progress, stop);
+        };
+    }
+    void Release(bool failing = false) {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+            fail = failing;
+        }
+        opened.notify_all();
+    }
+};
+
+// The first turn of a new card, with five fives showing after the first throw.
+strategy::Position FivesOnANewCard(RuleSet rules) {
+    strategy::Position position;
+    position.rules = rules;
+    for (int c = 0; c < kCategoryCount; ++c)
+        position.free[0][static_cast<std::size_t>(c)] = OnCard(rules, static_cast<Category>(c));
+    position.throwsLeft = 2;
+    position.dice[5] = 5;
+    return position;
+}
+
+TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateThenByTheTable) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    auto held = std::make_shared<HeldPreparation>();
+    window_->Strategy().SetPreparation(HeldPreparation::Of(held));
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangChans"));
+    ASSERT_EQ(State().CurrentPlayer, 2);
+    // Five fives on the computer's new card: the estimate books the Yahtzee, the table the Fives.
+    faces_->Push("55555");
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    EXPECT_FALSE(window_->Strategy().TableReady(RuleSet::American));
+    EXPECT_TRUE(window_->Strategy().Preparing(RuleSet::American)) << "the table is not being prepared meanwhile";
+    ASSERT_EQ(BookedCells(2), 1);
+    EXPECT_FALSE(State().CategoryFree[2][Category::Yahtzee]);
+    EXPECT_EQ(State().Points[Category::Yahtzee][2], 50);
+    const strategy::QuickEstimate* estimate = window_->Strategy().Estimate(RuleSet::American);
+    ASSERT_NE(estimate, nullptr);
+    EXPECT_EQ(estimate->Advise(FivesOnANewCard(RuleSet::American)).front().cell.category, Category::Yahtzee);
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_TRUE(Note()->Text->text().contains(QStringLiteral("playing by a quick estimate until the table is ready")))
+        << Note()->Text->text().toStdString();
+    EXPECT_TRUE(Note()->Bar->isVisible()) << "the table's progress";
+    EXPECT_FALSE(Note()->frameGeometry().intersects(window_->frameGeometry()));
+    // The person's turn goes on as ever meanwhile.
+    ThrowWith("22222");
+    EXPECT_EQ(Die(1)->accessibleName(), "Die 1 shows 2");
+
+    held->Release();
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
+    EXPECT_TRUE(WaitFor([&] { return !Note()->isVisible(); })) << "the note stays with the table ready";
+    const std::vector<strategy::Choice> exact = window_->Strategy().Engine().Advise(FivesOnANewCard(RuleSet::American));
+    EXPECT_EQ(exact.front().cell.category, Category::Fives) << "the table would have played as the estimate did";
+
+    // A new game, by the table: the computer's five fives on its new card go to Fives now.
+    Key(Qt::Key_F2);
+    ASSERT_EQ(State().CurrentPlayer, 1);
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangChans"));
+    ASSERT_EQ(State().CurrentPlayer, 2);
+    faces_->Push("55555");
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
+    ASSERT_EQ(BookedCells(2), 1);
+    EXPECT_FALSE(State().CategoryFree[2][Category::Fives]) << "not booked by the table's choice";
+    EXPECT_EQ(State().Points[Category::Fives][2], 25);
+    EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(ComputerTest, ATableThatCannotBeMadeAfterPlayByTheEstimateIsNamedInTheNote) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    auto held = std::make_shared<HeldPreparation>();
+    window_->Strategy().SetPreparation(HeldPreparation::Of(held));
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangChans"));
+    faces_->Push("55555");
+    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible()) << "the table is still being prepared during the person's turn";
+
+    held->Release(/*failing=*/true);
+    EXPECT_TRUE(WaitFor([&] { return !window_->Strategy().Preparing(RuleSet::American); }));
+    EXPECT_TRUE(WaitFor([&] { return Note()->Text->text().contains(QStringLiteral("could not work out")); }))
+        << Note()->Text->text().toStdString();
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_FALSE(Note()->Bar->isVisible());
+    EXPECT_FALSE(window_->Strategy().TableReady(RuleSet::American));
+}
+
 TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheStandings) {
     StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(1));
     PushRandomFaces(2026, 3000);
@@ -328,6 +445,8 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
     ASSERT_NE(apply, nullptr) << "the coach is on";
+    // The coach's table is ready before the computer's turn, so that it can advise at once.
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
     ThrowWith("66666");
     ClickCell(QStringLiteral("PoangYatzy"));
     faces_->Push("11236");
