@@ -15,7 +15,7 @@ bool CellOnCard(RuleSet rules, Category category, int column) {
     return column >= 1 && column <= ColumnsOf(rules);
 }
 
-int CardCells(RuleSet rules) { return CategoriesOnCard(rules) * ColumnsOf(rules); }
+int CardCells(RuleSet rules) { return CategoriesOnCard(rules); }
 
 int BookedCells(const SavedGame::Card& card) {
     int booked = 0;

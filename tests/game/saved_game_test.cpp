@@ -98,6 +98,12 @@ TEST(SavedGame, ARestoredGameGoesOnAsTheOriginal) {
                 }
                 EXPECT_TRUE(copy.state.GameOver);
                 EXPECT_EQ(SavedGameOf(copy.state), SavedGameOf(original.state));
+                // A finished game is a state play reaches too, and is restored as finished.
+                ASSERT_EQ(ValidateSavedGame(SavedGameOf(original.state)), "");
+                Table over(rules, 1);
+                ASSERT_TRUE(over.game.Restore(SavedGameOf(original.state)));
+                EXPECT_TRUE(over.state.GameOver);
+                EXPECT_FALSE(over.display.throwEnabled);
                 for (int p = 1; p <= players; ++p) EXPECT_EQ(copy.state.CardTotal[p], original.state.CardTotal[p]);
             }
         }
