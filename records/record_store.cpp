@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include "strategy/names.h"
@@ -125,7 +127,7 @@ bool RecordStore::OpenConnection(bool readOnly) {
     db.setDatabaseName(path_);
     db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
                                   : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) return Fail(db.lastError().text());
+    if (!db.open()) return Fail(db.lastError());
     return true;
 }
 
@@ -143,7 +145,29 @@ bool RecordStore::Fail(const QString& what) {
     return false;
 }
 
+bool RecordStore::Fail(const QSqlError& error) {
+    busy_ = error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6");
+    return Fail(error.text());
+}
+
 RecordStore::Opening RecordStore::Open() {
+    // Another program that creates or migrates the file at this moment holds it for a few
+    // milliseconds in ways that SQLite's busy timeout does not wait for.
+    // Two programs starting at once open one after the other, so that neither takes the file that
+    // the other is creating for a damaged one.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    const bool locked = QDir().mkpath(QFileInfo(path_).absolutePath()) && lock.tryLock(10'000);
+    for (int attempt = 1;; ++attempt) {
+        busy_ = false;
+        Opening opening = OpenOnce();
+        (void)locked;  // without the lock (a read-only folder), opening goes on all the same
+        if (opening.access != Access::Closed || !busy_ || attempt == 50) return opening;
+        QThread::msleep(100);
+    }
+}
+
+RecordStore::Opening RecordStore::OpenOnce() {
     Opening opening;
     const QFileInfo file(path_);
     if (!QDir().mkpath(file.absolutePath())) {
@@ -153,37 +177,15 @@ RecordStore::Opening RecordStore::Open() {
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!OpenConnection(false)) break;
-        QSqlDatabase db = Database();
-        QSqlQuery version(db);
-        bool damaged = false;
-        int found = 0;
-        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
-            damaged = DamagedFile(version.lastError());
-            if (!damaged) {
-                Fail(version.lastError().text());
-                break;
-            }
-        } else {
-            found = version.value(0).toInt();
-            version.finish();
-            if (found == 0) {
-                // A file of version 0 is ours only while it is empty: anything in it is another
-                // program's.
-                QSqlQuery tables(db);
-                damaged = !tables.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !tables.next() ||
-                          tables.value(0).toInt() != 0;
-                tables.finish();
-            } else if (found <= kSchemaVersion) {
-                QSqlQuery check(db);
-                damaged = !check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
-                          check.value(0).toString() != QLatin1String("ok");
-                check.finish();
-            }
-        }
+        const Inspection found = Inspect();
+        if (!found.readable) break;
+        const bool damaged = found.damaged;
         if (damaged && attempt == 0) {
             CloseConnection();
-            const QString aside =
+            const QString stamp =
                 path_ + QStringLiteral(".broken-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QString aside = stamp;
+            for (int n = 2; QFile::exists(aside); ++n) aside = stamp + QStringLiteral("-%1").arg(n);
             if (!QFile::rename(path_, aside)) {
                 opening.error = QStringLiteral("cannot rename %1 aside").arg(path_);
                 lastError_ = opening.error;
@@ -201,7 +203,7 @@ RecordStore::Opening RecordStore::Open() {
             Fail(QStringLiteral("the new file is damaged too"));
             break;
         }
-        if (found > kSchemaVersion) {
+        if (found.version > kSchemaVersion) {
             // A later program's file: read for the statistics, never written.
             CloseConnection();
             opening.newerSchema = true;
@@ -225,27 +227,51 @@ RecordStore::Opening RecordStore::Open() {
     return opening;
 }
 
+RecordStore::Inspection RecordStore::Inspect() {
+    Inspection found;
+    QSqlQuery version(Database());
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        found.damaged = DamagedFile(version.lastError());
+        found.readable = found.damaged;
+        if (!found.readable) Fail(version.lastError());
+        return found;
+    }
+    found.readable = true;
+    found.version = version.value(0).toInt();
+    version.finish();
+    QSqlQuery query(Database());
+    if (found.version == 0) {
+        // A file of version 0 is ours only while it is empty: anything in it is another program's.
+        found.damaged = !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next() ||
+                        query.value(0).toInt() != 0;
+    } else if (found.version <= kSchemaVersion) {
+        found.damaged = !query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next() ||
+                        query.value(0).toString() != QLatin1String("ok");
+    }
+    return found;
+}
+
 bool RecordStore::Configure() {
     QSqlQuery query(Database());
     // WAL lets a second program read and write while this one writes; NORMAL synchronisation
     // keeps every committed transaction across a crash of the program.
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return Fail(query.lastError().text());
-    if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return Fail(query.lastError().text());
-    if (!query.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) return Fail(query.lastError().text());
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return Fail(query.lastError());
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) return Fail(query.lastError());
+    if (!query.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) return Fail(query.lastError());
     return true;
 }
 
 bool RecordStore::Migrate() {
     QSqlDatabase db = Database();
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return Fail(query.lastError().text());
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return Fail(query.lastError());
     int version = query.value(0).toInt();
     query.finish();
     const auto& migrations = Migrations();
     static_assert(kSchemaVersion >= 1);
     while (version < kSchemaVersion) {
         // BEGIN IMMEDIATE: two programs starting at once migrate one after the other.
-        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fail(query.lastError().text());
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fail(query.lastError());
         QSqlQuery again(db);
         if (!again.exec(QStringLiteral("PRAGMA user_version")) || !again.next()) {
             db.rollback();
@@ -282,7 +308,12 @@ template <typename Body>
 bool RecordStore::Transaction(Body body) {
     if (access_ != Access::Writable) return Fail(QStringLiteral("the records are not open for writing"));
     QSqlDatabase db = Database();
-    if (!db.transaction()) return Fail(db.lastError().text());
+    // IMMEDIATE takes the write lock at once, waiting for another program's write under the busy
+    // timeout; a transaction that read first and then wrote would fail at once instead.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fail(begin.lastError().text());
+    }
     QString error;
     const auto run = [&db, &error](const QString& sql, const QVariantList& values) {
         if (!error.isEmpty()) return false;
@@ -299,9 +330,12 @@ bool RecordStore::Transaction(Body body) {
         return true;
     };
     body(run);
-    if (error.isEmpty() && db.commit()) return true;
-    if (error.isEmpty()) error = db.lastError().text();
-    db.rollback();
+    if (error.isEmpty()) {
+        QSqlQuery commit(db);
+        if (commit.exec(QStringLiteral("COMMIT"))) return true;
+        error = commit.lastError().text();
+    }
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return Fail(error);
 }
 

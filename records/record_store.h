@@ -11,6 +11,7 @@
 // one thread; another thread opens a store of its own on the same file.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <array>
 #include <optional>
@@ -122,11 +123,19 @@ public:
     std::vector<qint64> GamesWithoutSkill(RuleSet rules);
 
 private:
+    struct Inspection {
+        bool readable = false;  // the version could be read, or the file is no database at all
+        bool damaged = false;   // no database, another program's, or failing its check
+        int version = 0;
+    };
+    Inspection Inspect();
     bool OpenConnection(bool readOnly);
     void CloseConnection();
     bool Migrate();
     bool Configure();
+    Opening OpenOnce();
     bool Fail(const QString& what);
+    bool Fail(const QSqlError& error);  // also notes whether another program held the file
     template <typename Body>
     bool Transaction(Body body);
 
@@ -134,6 +143,7 @@ private:
     QString connection_;
     Access access_ = Access::Closed;
     QString lastError_;
+    bool busy_ = false;
 };
 
 // The ISO 8601 time of now, UTC, to the second ("2026-12-25T02:30:00Z").
