@@ -204,11 +204,12 @@ TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {
 }
 
 // A writer killed at chosen moments in the middle of its writes leaves a whole file, with its
-// game up to the last booking it had written, or the one after it that it had no time to report.
+// game up to the last booking it had reported, or the one after it that it had no time to report.
 TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("games.sqlite");
+    const int cardCells = CategoriesOnCard(RuleSet::Swedish) * 2;
     for (int bookings : {1, 2, 5, 13, 29}) {
         SCOPED_TRACE("killed after booking " + std::to_string(bookings));
         int reported = 0;
@@ -216,18 +217,29 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
             ChildProcess writer({VELKARO_RECORDS_WRITER, path.toStdString(), std::to_string(bookings), "0"});
             ASSERT_EQ(writer.ReadLine(60s), "ready");
             writer.Send("go\n");
-            while (reported < bookings) {
+            const auto take = [&reported](const std::string& line) {
+                if (line == "game") reported = 0;
+                if (line.rfind("booked ", 0) == 0) reported = std::stoi(line.substr(7));
+            };
+            for (int seen = 0; seen < bookings;) {
                 const std::string line = writer.ReadLine(60s);
-                ASSERT_EQ(line.rfind("booked ", 0), 0u) << line;
-                reported = std::stoi(line.substr(7));
+                ASSERT_FALSE(line.empty());
+                take(line);
+                if (line.rfind("booked ", 0) == 0) ++seen;
             }
             EXPECT_EQ(writer.Kill(), -SIGKILL);
+            // What it had reported before it died is still in the pipe.
+            for (std::string line = writer.ReadLine(10s); !line.empty(); line = writer.ReadLine(10s)) take(line);
         }
         EXPECT_EQ(IntegrityOf(path), QStringLiteral("ok"));
         RecordStore store(path);
         ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
         const auto id = store.LatestUnfinished();
-        ASSERT_TRUE(id);
+        if (!id) {
+            // Killed between two games: the last one was finished.
+            EXPECT_TRUE(reported == 0 || reported == cardCells) << reported;
+            continue;
+        }
         const auto record = store.Load(*id);
         ASSERT_TRUE(record);
         const auto saved = SavedGameOfRecord(*record);

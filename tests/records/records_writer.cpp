@@ -4,8 +4,8 @@
 //   records_writer FILE SEED GAMES
 //       Opens the records in FILE, prints "ready", waits for a line on standard input, then plays
 //       GAMES games of two seats under the Swedish rules (0: until killed) at random from SEED,
-//       recording every step. After each booking is written it prints "booked N", N the bookings
-//       of the game so far; at the end "done". A failed write is printed on standard error and
+//       recording every step. At the start of each game it prints "game"; after each booking or undo is written it prints "booked N", N the
+//       bookings of the game so far; at the end "done". A failed write is printed on standard error and
 //       ends the program with status 1.
 
 #include <cstdlib>
@@ -41,8 +41,13 @@ int main(int argc, char** argv) {
     table.recorder = &recorder;
     for (long g = 0; games == 0 || g < games; ++g) {
         table.NewGame();
+        std::cout << "game" << std::endl;
+        int made = 0;
         while (!table.state.GameOver) {
-            if (table.Step()) std::cout << "booked " << velkaro::BookingsMade(velkaro::SavedGameOf(table.state)) << std::endl;
+            table.Step();
+            const int now = velkaro::BookingsMade(velkaro::SavedGameOf(table.state));
+            if (now != made) std::cout << "booked " << now << std::endl;
+            made = now;
         }
     }
     std::cout << "done" << std::endl;
