@@ -1,6 +1,7 @@
 #include "dialogs/captions.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <string>
 
 namespace velkaro {
@@ -58,5 +59,13 @@ QString RulesMenuCaption(RuleSet rules) { return Translated("RuleSet", InfoOf(ru
 QString RulesName(RuleSet rules) { return RulesMenuCaption(rules).remove(QLatin1Char('&')); }
 
 QString HighScoreCaption(RuleSet rules) { return Translated("RuleSet", InfoOf(rules).highScoreCaption); }
+
+QString RulesShortName(RuleSet rules) {
+    static constexpr std::array<const char*, kRuleSetCount> kShortNames{
+        QT_TRANSLATE_NOOP("RuleSet", "Swedish"), QT_TRANSLATE_NOOP("RuleSet", "American"),
+        QT_TRANSLATE_NOOP("RuleSet", "Kismet"), QT_TRANSLATE_NOOP("RuleSet", "Maxi"),
+        QT_TRANSLATE_NOOP("RuleSet", "Triple")};
+    return QCoreApplication::translate("RuleSet", kShortNames[static_cast<std::size_t>(InfoOf(rules).rules)]);
+}
 
 }  // namespace velkaro

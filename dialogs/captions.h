@@ -13,5 +13,6 @@ QString CategoryCaption(Category category);  // "Full House"
 QString RulesMenuCaption(RuleSet rules);     // "&Kismet", with its access key
 QString RulesName(RuleSet rules);            // "Kismet": the menu item without its access key
 QString HighScoreCaption(RuleSet rules);     // "HighScores (Kismet)"
+QString RulesShortName(RuleSet rules);       // "Swedish": the rule set in a sentence or a column
 
 }  // namespace velkaro

@@ -35,6 +35,8 @@ Recorder::Recorder(RecordStore& store, std::function<void(const QString&)> faile
     : store_(store), failed_(std::move(failed)) {}
 
 void Recorder::Resumed(qint64 game, const GameState& state) {
+    // The game it replaces is left behind, as for a new game.
+    if (game_ && *game_ != game && prev_ && !prev_->gameOver) store_.Discard(*game_);
     prev_ = SavedGameOf(state);
     game_ = game;
 }

@@ -29,7 +29,8 @@ public:
     Recorder(RecordStore& store, std::function<void(const QString& message)> failed);
 
     void Observe(const GameState& state);
-    // `state` holds the game of record `game`, restored from it: go on writing to that record.
+    // `state` holds the game of record `game`, restored from it: go on writing to that record. An
+    // unfinished record of the game it replaced is removed.
     void Resumed(qint64 game, const GameState& state);
 
     // The record being written, if any.

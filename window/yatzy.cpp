@@ -35,6 +35,7 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/records_keeper.h"
 #include "window/sound_player.h"
 #include "window/strategy_service.h"
 
@@ -192,7 +193,8 @@ const std::array<DieImage * TForm1::*, kMaxDice>& TForm1::DiceTable() {
     return table;
 }
 
-TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::optional<QString> recordsPath,
+               QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
@@ -202,6 +204,11 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro 2.2"));
     sound_ = new SoundPlayer(this);
+    records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
+                                 [this](const SavedGame& game) { return ResumeGame(game); });
+    // Told after the operation under way, never in the middle of it.
+    connect(records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
+            Qt::QueuedConnection);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     QStringList sumCaptions{tr("Grand Total")};
@@ -430,6 +437,8 @@ void TForm1::showEvent(QShowEvent* event) {
     CentreOnScreen(this);
     // After the first frame: the coach's engine is never part of the start-up.
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
+    // The records file neither.
+    QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -579,6 +588,31 @@ void TForm1::NyttspelClick() {
 }
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
+
+bool TForm1::ResumeGame(const SavedGame& game) {
+    if (!ValidateSavedGame(game).empty()) return false;
+    const RuleSet before = state_.ActiveRules;
+    ClosePlayersWindow();
+    state_.ActiveRules = game.rules;
+    ApplyLayout();
+    if (!game_.Restore(game)) {
+        state_.ActiveRules = before;
+        ApplyLayout();
+        return false;
+    }
+    ruleItem_[static_cast<std::size_t>(game.rules)]->setChecked(true);
+    if (game.rules != before) {
+        try {
+            config_.StoreRules(game.rules);
+        } catch (const ConfigWriteError& error) {
+            ReportWriteError(error);
+        }
+    }
+    demonstrationStopped_ = false;
+    overSeen_ = state_.GameOver;
+    GameMoved();
+    return true;
+}
 
 void TForm1::ReglerClick(QObject* sender) {
     std::optional<RuleSet> chosen;
@@ -778,6 +812,7 @@ void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
         if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
             game_.ToggleHold(die);
+            records_->Observe();
             return;
         }
     }
@@ -785,6 +820,7 @@ void TForm1::DiceImageClick(QObject* sender) {
 
 void TForm1::ThrowClick() {
     game_.ThrowDice();
+    records_->Observe();
     // With every die held no die is shown anew, and the throws left change all the same.
     UpdateThrowName();
 }
@@ -846,6 +882,7 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 }
 
 void TForm1::GameMoved() {
+    records_->Observe();
     if (!computer_ && AnyComputerInPlay()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
         computer_->SetPause(computerPause_);

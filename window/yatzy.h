@@ -9,11 +9,13 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "config/configuration.h"
 #include "game/display.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/saved_game.h"
 #include "game/services.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
@@ -34,6 +36,7 @@ struct Move;
 class ComputerPlayer;
 class DieImage;
 class HelpViewer;
+class RecordsKeeper;
 class ScoreCell;
 class SoundPlayer;
 class StrategyService;
@@ -49,8 +52,11 @@ public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
     // the stored rule set, loads the dice pictures and starts a game. `random` gives the faces of
     // the dice (a StdRandomSource when null); `configPath` is the configuration file (the user's
-    // Velkaro.ini when empty). Tests pass both.
-    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {}, QWidget* parent = nullptr);
+    // Velkaro.ini when empty). Tests pass both. `recordsPath` is the file of the game records: the
+    // user's games.sqlite when not given, none at all when empty; it is opened after the first
+    // frame.
+    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {},
+                    std::optional<QString> recordsPath = std::nullopt, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // For the dialogs, which show and change the one state through the game's operations.
@@ -64,6 +70,12 @@ public:
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
     void ApplyLayout();
+
+    // The game records and the note that offers an unfinished game back.
+    RecordsKeeper& Records() { return *records_; }
+    // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
+    // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
+    bool ResumeGame(const SavedGame& game);
 
     // Whether the game goes on and the seat whose turn it is is played by the computer. The
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
@@ -183,6 +195,7 @@ private:
     CoachTracker coachTracker_;
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
+    RecordsKeeper* records_ = nullptr;
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::chrono::milliseconds computerPause_{700};
