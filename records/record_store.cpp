@@ -117,7 +117,9 @@ RecordStore::RecordStore(QString path) : path_(std::move(path)) {
 RecordStore::~RecordStore() { CloseConnection(); }
 
 QString RecordStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/games.sqlite");
+    // The program's data folder by its lower-case name, whatever the application's display name.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/velkaro/games.sqlite");
 }
 
 QSqlDatabase RecordStore::Database() const { return QSqlDatabase::database(connection_, false); }

@@ -1,5 +1,5 @@
 #pragma once
-// The game records: one SQLite file (games.sqlite in the user's data folder) that keeps every
+// The game records: one SQLite file (velkaro/games.sqlite in the user's data folder) that keeps every
 // game played, turn by turn, and the game in progress, so that it can be resumed. The schema and
 // its versions are described in docs/records.md; the version is kept in PRAGMA user_version and
 // Open() migrates an older file in order, one version at a time.
@@ -85,7 +85,7 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    // QStandardPaths::AppDataLocation + "/games.sqlite".
+    // $XDG_DATA_HOME/velkaro/games.sqlite (QStandardPaths::GenericDataLocation + "/velkaro").
     static QString DefaultPath();
 
     // Opens the file, creating it and its folder when missing. A file of a newer schema version

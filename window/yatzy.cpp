@@ -36,6 +36,9 @@
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/records_keeper.h"
+#include "window/review_window.h"
+#include "window/skill_filler.h"
+#include "window/statistics_window.h"
 #include "window/sound_player.h"
 #include "window/strategy_service.h"
 
@@ -209,6 +212,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     // Told after the operation under way, never in the middle of it.
     connect(records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
             Qt::QueuedConnection);
+    connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     QStringList sumCaptions{tr("Grand Total")};
@@ -230,9 +234,12 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     game_.NewGame();
 }
 
-// The coach goes before the engine it asks, and the engine before the state its workers never
-// touch; the engine's destructor cancels its computation and joins its thread.
+// The statistics, the skill worker and the coach go before the engine they ask, and the engine
+// before the state its workers never touch; the engine's destructor cancels its computation and
+// joins its thread.
 TForm1::~TForm1() {
+    delete statistics_;
+    delete skill_;
     delete coach_;
     delete strategy_;
 }
@@ -256,6 +263,9 @@ void TForm1::BuildMenu() {
     game->setObjectName(QStringLiteral("Game"));
     Nyttspel = item(game, "Nyttspel", QT_TR_NOOP("&New Game"), Qt::Key_F2, &TForm1::NyttspelClick);
     Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
+    Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
+    ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
+    ReviewLast->setEnabled(false);
     separator(game, "N2");
     QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
@@ -588,6 +598,43 @@ void TForm1::NyttspelClick() {
 }
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
+
+void TForm1::StatisticsClick() {
+    records_->Open();  // a no-op once open: opened after the first frame
+    if (records_->Store() == nullptr || !records_->Opened()) {
+        ShowMessage(this, tr("No game records are kept."));
+        return;
+    }
+    if (statistics_ == nullptr) {
+        statistics_ = new TStatistics(*records_->Store(), Strategy(), this);
+        connect(statistics_, &TStatistics::ReviewRequested, this, &TForm1::ShowReview);
+    }
+    statistics_->show();
+    statistics_->raise();
+    statistics_->Refresh();
+}
+
+void TForm1::ReviewLastClick() {
+    if (lastRecorded_) ShowReview(*lastRecorded_);
+}
+
+void TForm1::ShowReview(qint64 game) {
+    RecordStore* store = records_->Store();
+    const auto record = store != nullptr ? store->Load(game) : std::nullopt;
+    if (!record) return;
+    auto* review = new TReview(*record, Strategy(), this);
+    review->show();
+}
+
+// A game has ended and is recorded: it can be reviewed, and what its choices gave away is worked
+// out at once when the engine is in use and has the table, else when the statistics are opened.
+void TForm1::GameRecorded(qint64 game) {
+    lastRecorded_ = game;
+    ReviewLast->setEnabled(true);
+    if (strategy_ == nullptr || !strategy_->TableReady(state_.ActiveRules)) return;
+    if (skill_ == nullptr) skill_ = new SkillFiller(records_->Path(), this);
+    skill_->Start(state_.ActiveRules, strategy_->Engine());
+}
 
 bool TForm1::ResumeGame(const SavedGame& game) {
     if (!ValidateSavedGame(game).empty()) return false;

@@ -37,6 +37,8 @@ class ComputerPlayer;
 class DieImage;
 class HelpViewer;
 class RecordsKeeper;
+class SkillFiller;
+class TStatistics;
 class ScoreCell;
 class SoundPlayer;
 class StrategyService;
@@ -108,6 +110,10 @@ public:
     // Menu commands.
     void NyttspelClick();
     void Topplista1Click();
+    // The statistics window of the game records, made at its first use and kept.
+    void StatisticsClick();
+    // The review of the game that ended last in this run.
+    void ReviewLastClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
@@ -196,6 +202,11 @@ private:
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
     RecordsKeeper* records_ = nullptr;
+    TStatistics* statistics_ = nullptr;
+    SkillFiller* skill_ = nullptr;
+    std::optional<qint64> lastRecorded_;  // the game that ended last in this run
+    void ShowReview(qint64 game);
+    void GameRecorded(qint64 game);
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::chrono::milliseconds computerPause_{700};
@@ -213,6 +224,8 @@ private:
     // Menu items.
     QAction* Nyttspel = nullptr;
     QAction* Topplista1 = nullptr;
+    QAction* Statistics = nullptr;
+    QAction* ReviewLast = nullptr;
     QActionGroup* ruleItems_ = nullptr;
     std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
     QAction* Undo = nullptr;
