@@ -1027,10 +1027,6 @@ Veröffentlicht: 24. November 97</translation>
         <source>Total</source>
         <translation>Summe</translation>
     </message>
-    <message numerus="yes">
-        <source>Average of %n games</source>
-        <translation><numerusform>Mittel aus %n Spiel</numerusform><numerusform>Mittel aus %n Spielen</numerusform></translation>
-    </message>
     <message>
         <source>Given away against the best play</source>
         <translation>Verschenkt gegenüber dem besten Spiel</translation>
@@ -1050,6 +1046,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Average of the last %1 games</source>
+        <translation>Mittel der letzten %1 Spiele</translation>
     </message>
 </context>
 </TS>

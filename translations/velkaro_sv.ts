@@ -644,7 +644,7 @@ Utgiven: 24 november 97</translation>
     </message>
     <message>
         <source>S&amp;tatistics...</source>
-        <translation>S&amp;tatistik...</translation>
+        <translation>Stat&amp;istik...</translation>
     </message>
     <message>
         <source>Re&amp;view Last Game...</source>
@@ -1027,10 +1027,6 @@ Utgiven: 24 november 97</translation>
         <source>Total</source>
         <translation>Summa</translation>
     </message>
-    <message numerus="yes">
-        <source>Average of %n games</source>
-        <translation><numerusform>Medel av %n spel</numerusform><numerusform>Medel av %n spel</numerusform></translation>
-    </message>
     <message>
         <source>Given away against the best play</source>
         <translation>Förlorat mot bästa spel</translation>
@@ -1050,6 +1046,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV-filer (*.csv)</translation>
+    </message>
+    <message>
+        <source>Average of the last %1 games</source>
+        <translation>Medel av de senaste %1 spelen</translation>
     </message>
 </context>
 </TS>

@@ -267,7 +267,7 @@ void TStatistics::ShowCharts() {
         auto* totals = new QLineSeries;
         totals->setName(tr("Total"));
         auto* average = new QLineSeries;
-        average->setName(tr("Average of %n games", nullptr, kAverageWindow));
+        average->setName(tr("Average of the last %1 games").arg(kAverageWindow));
         auto* given = new QLineSeries;
         given->setName(tr("Given away against the best play"));
         std::vector<double> values;
