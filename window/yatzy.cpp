@@ -609,9 +609,10 @@ void TForm1::StatisticsClick() {
         statistics_ = new TStatistics(*records_->Store(), Strategy(), this);
         connect(statistics_, &TStatistics::ReviewRequested, this, &TForm1::ShowReview);
     }
+    // Shown, it reads the records as it opens; already open, it reads them again.
+    if (statistics_->isVisible()) statistics_->Refresh();
     statistics_->show();
     statistics_->raise();
-    statistics_->Refresh();
 }
 
 void TForm1::ReviewLastClick() {

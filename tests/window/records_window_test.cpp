@@ -7,6 +7,10 @@
 #include "records/record_store.h"
 #include "tests/window/window_fixture.h"
 #include "window/records_keeper.h"
+#include "window/statistics_window.h"
+
+#include <QListWidget>
+#include <QTableWidget>
 
 namespace velkaro::testing {
 namespace {
@@ -137,6 +141,64 @@ TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
     // What the clicks queued runs now; a second box would open (and be counted) in here.
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes, 1) << "told only once";
+}
+
+}  // namespace
+}  // namespace velkaro::testing
+
+namespace velkaro::testing {
+namespace {
+
+TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem) {
+    // A top ten out of reach, so that a game ends with the "Sorry" message alone.
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Score-American]\nScore10=9999\n");
+    ini.close();
+    StartWithRecords();
+    // Two finished games of one seat named with a comma and a leading =.
+    window_->State().PlayerName[1] = "=Anna, the 1st";
+    Item(QStringLiteral("Nyttspel"))->trigger();
+    EXPECT_FALSE(Item(QStringLiteral("ReviewLast"))->isEnabled());
+    for (int game = 0; game < 2; ++game) {
+        for (const char* cell : {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal", "PoangFyrtal",
+                                 "PoangLitenStege", "PoangStorStege", "PoangKok", "PoangChans", "PoangYatzy"}) {
+            ThrowWith("12345");
+            if (std::string(cell) == "PoangYatzy") OnNextMessageBox([](QMessageBox*) {});  // no high score
+            ClickCell(QString::fromLatin1(cell));
+        }
+        ASSERT_TRUE(window_->State().GameOver);
+        Item(QStringLiteral("Nyttspel"))->trigger();
+    }
+    QTRY_VERIFY(Item(QStringLiteral("ReviewLast"))->isEnabled());
+
+    Item(QStringLiteral("Statistics"))->trigger();
+    auto* statistics = window_->findChild<TStatistics*>(QStringLiteral("Statistics"));
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_TRUE(statistics->isVisible());
+    auto* table = statistics->findChild<QTableWidget*>(QStringLiteral("Figures"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text().toStdString(), "=Anna, the 1st");
+    EXPECT_EQ(table->item(0, 2)->text().toStdString(), "2");
+    auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
+    EXPECT_EQ(games->count(), 2);
+
+    const QString csv = dir_.filePath(QStringLiteral("games.csv"));
+    ASSERT_TRUE(statistics->ExportTo(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains(",\"'=Anna, the 1st\",person,")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 3);
+
+    // An export to a folder that does not exist says so and writes nothing.
+    int boxes = 0;
+    OnNextMessageBox([&boxes](QMessageBox* box) {
+        ++boxes;
+        EXPECT_TRUE(box->text().contains(QStringLiteral("Unable to write to")));
+    });
+    EXPECT_FALSE(statistics->ExportTo(dir_.filePath(QStringLiteral("no/such/folder/games.csv"))));
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
