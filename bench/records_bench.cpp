@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QVariant>
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,8 @@ void Print(const char* what, std::vector<double> ms) {
 // each booking.
 Figures PlayAndTime(velkaro::RecordStore& store, int games) {
     Figures figures;
-    velkaro::Recorder recorder(store, [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    velkaro::Recorder recorder(store,
+                               [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
     velkaro::GameState state;
     state.SoundOn = false;
     state.HintsOn = false;
@@ -100,12 +102,13 @@ void Generate(velkaro::RecordStore& store, int games) {
     db.transaction();
     QSqlQuery game(db), seat(db), turn(db), thrown(db);
     game.prepare("INSERT INTO games (id, rules, started, finished, seats) VALUES (?, ?, ?, ?, 2)");
-    seat.prepare("INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees) "
-                 "VALUES (?, ?, ?, 'person', ?, ?, ?, ?)");
+    seat.prepare(
+        "INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees) "
+        "VALUES (?, ?, ?, 'person', ?, ?, ?, ?)");
     turn.prepare("INSERT INTO turns (game, turn, seat, category, col, points) VALUES (?, ?, ?, 'Chance', 1, ?)");
     thrown.prepare("INSERT INTO throws (game, turn, throw, held, faces) VALUES (?, ?, 1, '00000', '12345')");
     std::mt19937 rng(3);
-    const QDateTime first = QDateTime(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime first = QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
     for (int g = 1; g <= games; ++g) {
         const QString when = first.addSecs(static_cast<qint64>(g) * 3600).toString(Qt::ISODate);
         game.addBindValue(g);
@@ -170,11 +173,20 @@ int main(int argc, char** argv) {
                     generating.nsecsElapsed() / 1e6);
     }
     {
+        // The program checks the file on a worker thread, then opens it on the window's.
+        velkaro::RecordStore checked(dir.filePath("large.sqlite"));
+        QElapsedTimer checking;
+        checking.start();
+        if (checked.Open(true).access != velkaro::RecordStore::Access::Writable) return 1;
+        std::printf("  %-34s %7.3f ms\n", qPrintable(QStringLiteral("checking, %1 games (worker)").arg(large)),
+                    checking.nsecsElapsed() / 1e6);
+    }
+    {
         velkaro::RecordStore store(dir.filePath("large.sqlite"));
         QElapsedTimer opening;
         opening.start();
-        if (store.Open().access != velkaro::RecordStore::Access::Writable) return 1;
-        std::printf("  %-34s %7.3f ms\n", qPrintable(QStringLiteral("opening, %1 games").arg(large)),
+        if (store.Open(false).access != velkaro::RecordStore::Access::Writable) return 1;
+        std::printf("  %-34s %7.3f ms\n", qPrintable(QStringLiteral("opening, %1 games (window)").arg(large)),
                     opening.nsecsElapsed() / 1e6);
         const Figures f = PlayAndTime(store, 20);
         Print(qPrintable(QStringLiteral("throw, %1 games").arg(large)), f.throws);

@@ -131,7 +131,8 @@ std::string ValidateSavedGame(const SavedGame& game) {
         const int expected = game.gameOver ? cardCells : (p < game.currentPlayer ? round + 1 : round);
         if (booked != expected) return "the bookings do not fit the turn order";
     }
-    if (game.gameOver != complete) return game.gameOver ? "a finished game with free cells" : "a complete game not finished";
+    if (game.gameOver != complete)
+        return game.gameOver ? "a finished game with free cells" : "a complete game not finished";
 
     const int diceCount = InfoOf(rules).diceCount;
     if (game.gameOver) {

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
@@ -152,7 +152,7 @@ bool RecordStore::Fail(const QSqlError& error) {
     return Fail(error.text());
 }
 
-RecordStore::Opening RecordStore::Open() {
+RecordStore::Opening RecordStore::Open(bool check) {
     // Another program that creates or migrates the file at this moment holds it for a few
     // milliseconds in ways that SQLite's busy timeout does not wait for.
     // Two programs starting at once open one after the other, so that neither takes the file that
@@ -162,14 +162,14 @@ RecordStore::Opening RecordStore::Open() {
     const bool locked = QDir().mkpath(QFileInfo(path_).absolutePath()) && lock.tryLock(10'000);
     for (int attempt = 1;; ++attempt) {
         busy_ = false;
-        Opening opening = OpenOnce();
+        Opening opening = OpenOnce(check);
         (void)locked;  // without the lock (a read-only folder), opening goes on all the same
         if (opening.access != Access::Closed || !busy_ || attempt == 50) return opening;
         QThread::msleep(100);
     }
 }
 
-RecordStore::Opening RecordStore::OpenOnce() {
+RecordStore::Opening RecordStore::OpenOnce(bool check) {
     Opening opening;
     const QFileInfo file(path_);
     if (!QDir().mkpath(file.absolutePath())) {
@@ -179,13 +179,13 @@ RecordStore::Opening RecordStore::OpenOnce() {
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!OpenConnection(false)) break;
-        const Inspection found = Inspect();
+        const Inspection found = Inspect(check);
         if (!found.readable) break;
         const bool damaged = found.damaged;
         if (damaged && attempt == 0) {
             CloseConnection();
-            const QString stamp =
-                path_ + QStringLiteral(".broken-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            const QString stamp = path_ + QStringLiteral(".broken-") +
+                                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
             QString aside = stamp;
             for (int n = 2; QFile::exists(aside); ++n) aside = stamp + QStringLiteral("-%1").arg(n);
             if (!QFile::rename(path_, aside)) {
@@ -229,7 +229,7 @@ RecordStore::Opening RecordStore::OpenOnce() {
     return opening;
 }
 
-RecordStore::Inspection RecordStore::Inspect() {
+RecordStore::Inspection RecordStore::Inspect(bool check) {
     Inspection found;
     QSqlQuery version(Database());
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
@@ -246,7 +246,7 @@ RecordStore::Inspection RecordStore::Inspect() {
         // A file of version 0 is ours only while it is empty: anything in it is another program's.
         found.damaged = !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next() ||
                         query.value(0).toInt() != 0;
-    } else if (found.version <= kSchemaVersion) {
+    } else if (found.version <= kSchemaVersion && check) {
         found.damaged = !query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next() ||
                         query.value(0).toString() != QLatin1String("ok");
     }
@@ -377,7 +377,8 @@ bool RecordStore::SetHolds(qint64 game, int turn, const std::array<bool, kMaxDic
     return Transaction([&](auto run) {
         QSqlQuery faces(Database());
         int dice = kMaxDice;
-        faces.prepare(QStringLiteral("SELECT faces FROM throws WHERE game = ? AND turn = ? ORDER BY throw DESC LIMIT 1"));
+        faces.prepare(
+            QStringLiteral("SELECT faces FROM throws WHERE game = ? AND turn = ? ORDER BY throw DESC LIMIT 1"));
         faces.addBindValue(game);
         faces.addBindValue(turn);
         if (faces.exec() && faces.next()) dice = static_cast<int>(faces.value(0).toString().size());
@@ -413,7 +414,8 @@ bool RecordStore::Finish(qint64 game, const QString& finished, const std::vector
     return Transaction([&](auto run) {
         run(QStringLiteral("UPDATE games SET finished = ? WHERE id = ?"), {finished, game});
         for (const SeatRecord& seat : results)
-            run(QStringLiteral("UPDATE seats SET total = ?, rank = ?, bonus = ?, yahtzees = ? WHERE game = ? AND seat = ?"),
+            run(QStringLiteral(
+                    "UPDATE seats SET total = ?, rank = ?, bonus = ?, yahtzees = ? WHERE game = ? AND seat = ?"),
                 {Optional(seat.total), Optional(seat.rank), Optional(seat.bonus), Optional(seat.yahtzees), game,
                  seat.seat});
     });
@@ -460,8 +462,9 @@ std::optional<GameRecord> RecordStore::Load(qint64 game) {
     record.finished = query.value(2).toString();
 
     QSqlQuery seats(db);
-    seats.prepare(QStringLiteral("SELECT seat, name, kind, total, rank, bonus, yahtzees, given_away FROM seats "
-                                 "WHERE game = ? ORDER BY seat"));
+    seats.prepare(
+        QStringLiteral("SELECT seat, name, kind, total, rank, bonus, yahtzees, given_away FROM seats "
+                       "WHERE game = ? ORDER BY seat"));
     seats.addBindValue(game);
     if (!seats.exec()) return std::nullopt;
     const auto optionalInt = [](const QVariant& v) { return v.isNull() ? std::optional<int>() : v.toInt(); };
@@ -481,7 +484,8 @@ std::optional<GameRecord> RecordStore::Load(qint64 game) {
     }
 
     QSqlQuery turns(db);
-    turns.prepare(QStringLiteral("SELECT turn, seat, holds, category, col, points FROM turns WHERE game = ? ORDER BY turn"));
+    turns.prepare(
+        QStringLiteral("SELECT turn, seat, holds, category, col, points FROM turns WHERE game = ? ORDER BY turn"));
     turns.addBindValue(game);
     if (!turns.exec()) return std::nullopt;
     while (turns.next()) {
@@ -519,9 +523,10 @@ std::vector<qint64> RecordStore::GamesWithoutSkill(RuleSet rules) {
     std::vector<qint64> games;
     if (access_ == Access::Closed) return games;
     QSqlQuery query(Database());
-    query.prepare(QStringLiteral("SELECT DISTINCT g.id FROM games g JOIN seats s ON s.game = g.id "
-                                 "WHERE g.finished IS NOT NULL AND g.rules = ? AND s.given_away IS NULL "
-                                 "ORDER BY g.id"));
+    query.prepare(
+        QStringLiteral("SELECT DISTINCT g.id FROM games g JOIN seats s ON s.game = g.id "
+                       "WHERE g.finished IS NOT NULL AND g.rules = ? AND s.given_away IS NULL "
+                       "ORDER BY g.id"));
     query.addBindValue(Text(strategy::RuleSetName(rules)));
     if (!query.exec()) return games;
     while (query.next()) games.push_back(query.value(0).toLongLong());
@@ -549,8 +554,9 @@ std::optional<SavedGame> SavedGameOfRecord(const GameRecord& record) {
             continue;
         }
         if (turn.booked->column < 1 || turn.booked->column > kTripleColumns) return std::nullopt;
-        auto& cell = game.cells[static_cast<std::size_t>(turn.seat - 1)][static_cast<std::size_t>(turn.booked->category)]
-                               [static_cast<std::size_t>(turn.booked->column - 1)];
+        auto& cell =
+            game.cells[static_cast<std::size_t>(turn.seat - 1)][static_cast<std::size_t>(turn.booked->category)]
+                      [static_cast<std::size_t>(turn.booked->column - 1)];
         if (cell) return std::nullopt;
         cell = turn.points;
         ++bookings;

@@ -89,8 +89,10 @@ public:
     static QString DefaultPath();
 
     // Opens the file, creating it and its folder when missing. A file of a newer schema version
-    // is opened read-only, and nothing is ever written to it. Call once.
-    Opening Open();
+    // is opened read-only, and nothing is ever written to it. Call once. `check` reads the whole
+    // file for damage (PRAGMA quick_check), which takes a while on a large file; a caller that
+    // has just had it checked by another store, on another thread, passes false.
+    Opening Open(bool check = true);
     Access CurrentAccess() const { return access_; }
     const QString& Path() const { return path_; }
     const QString& LastError() const { return lastError_; }
@@ -128,12 +130,12 @@ private:
         bool damaged = false;   // no database, another program's, or failing its check
         int version = 0;
     };
-    Inspection Inspect();
+    Inspection Inspect(bool check);
     bool OpenConnection(bool readOnly);
     void CloseConnection();
     bool Migrate();
     bool Configure();
-    Opening OpenOnce();
+    Opening OpenOnce(bool check);
     bool Fail(const QString& what);
     bool Fail(const QSqlError& error);  // also notes whether another program held the file
     template <typename Body>

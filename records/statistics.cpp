@@ -13,9 +13,7 @@
 namespace velkaro {
 namespace {
 
-std::optional<RuleSet> RulesOf(const QVariant& value) {
-    return strategy::RuleSetNamed(value.toString().toStdString());
-}
+std::optional<RuleSet> RulesOf(const QVariant& value) { return strategy::RuleSetNamed(value.toString().toStdString()); }
 
 // Dice from the record, in the order the game asks for them.
 class RecordedDice final : public RandomSource {
@@ -99,10 +97,11 @@ std::vector<PersonGame> GamesOf(const QSqlDatabase& db, const QString& name, Rul
     std::vector<PersonGame> games;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT g.id, s.seat, g.finished, s.total, s.given_away "
-                                 "FROM seats s JOIN games g ON g.id = s.game "
-                                 "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
-                                 "AND s.name = ? AND g.rules = ? ORDER BY g.finished, g.id"));
+    query.prepare(
+        QStringLiteral("SELECT g.id, s.seat, g.finished, s.total, s.given_away "
+                       "FROM seats s JOIN games g ON g.id = s.game "
+                       "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
+                       "AND s.name = ? AND g.rules = ? ORDER BY g.finished, g.id"));
     query.addBindValue(name);
     const std::string_view rulesName = strategy::RuleSetName(rules);
     query.addBindValue(QString::fromUtf8(rulesName.data(), static_cast<qsizetype>(rulesName.size())));

@@ -58,7 +58,7 @@ bool ExportCsv(const QSqlDatabase& db, QIODevice& out);
 
 // One decision of a finished game: after a throw, the dice kept for the next one or the booking.
 struct Decision {
-    int turn = 1;   // the row of the seat's card, 1..
+    int turn = 1;  // the row of the seat's card, 1..
     int seat = 1;
     int throwNumber = 1;
     std::array<int, kMaxDice> dice{};

@@ -70,12 +70,30 @@ RecordsKeeper::RecordsKeeper(QMainWindow& window, const GameState& state, QStrin
                              std::function<bool(const SavedGame&)> resume)
     : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
 
-RecordsKeeper::~RecordsKeeper() = default;
+RecordsKeeper::~RecordsKeeper() {
+    if (check_.joinable()) check_.join();
+}
 
 void RecordsKeeper::Open() {
-    if (path_.isEmpty() || store_) return;
+    if (path_.isEmpty() || opening_) return;
+    opening_ = true;
+    check_ = std::thread([this] {
+        RecordStore::Opening checked;
+        {
+            RecordStore store(path_);
+            checked = store.Open(true);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, checked] { FinishOpening(checked); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
+    if (check_.joinable()) check_.join();
     store_ = std::make_unique<RecordStore>(path_);
-    const RecordStore::Opening opening = store_->Open();
+    // Checked, set aside when damaged and migrated on the worker: here it is only opened.
+    RecordStore::Opening opening = store_->Open(false);
+    if (opening.setAside.isEmpty()) opening.setAside = checked.setAside;
     if (!opening.setAside.isEmpty()) {
         Tell(tr("The game records in %1 could not be read. The file was renamed to %2, and a new one "
                 "was begun.")
@@ -91,8 +109,8 @@ void RecordsKeeper::Open() {
                  .arg(path_));
         return;
     } else {
-        Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) +
-             QLatin1Char('\n') + opening.error);
+        Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) + QLatin1Char('\n') +
+             opening.error);
         if (opening.access == RecordStore::Access::Closed) return;
     }
     const auto unfinished = store_->LatestUnfinished();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "game/game_state.h"
 #include "game/saved_game.h"
@@ -58,7 +59,9 @@ public:
                   std::function<bool(const SavedGame&)> resume);
     ~RecordsKeeper() override;
 
-    // Opens the file, reports what went wrong (once) and offers an unfinished game.
+    // Opens the file, reports what went wrong (once) and offers an unfinished game. The file is
+    // checked on a worker thread first (a large one takes a while to read through); the records
+    // are open when that is done. Does nothing once begun.
     void Open();
     bool Opened() const { return store_ != nullptr && store_->CurrentAccess() != RecordStore::Access::Closed; }
     // After each operation of the game.
@@ -76,6 +79,7 @@ signals:
     void GameRecorded(qint64 game);
 
 private:
+    void FinishOpening(const RecordStore::Opening& checked);
     void Tell(const QString& message);
     void Offer(qint64 game, const SavedGame& saved);
     void CloseNote();
@@ -89,6 +93,8 @@ private:
     ResumeNote* note_ = nullptr;
     std::optional<qint64> offered_;
     bool told_ = false;
+    bool opening_ = false;
+    std::thread check_;
 };
 
 }  // namespace velkaro

@@ -36,7 +36,9 @@ QString CellText(const strategy::Cell& cell, RuleSet rules) {
 
 QString TReview::ChoiceText(const strategy::Choice& choice, RuleSet rules, bool made) {
     if (choice.kind == strategy::Choice::Kind::Book)
-        return (made ? tr("booked %1 for %2") : tr("book %1 for %2")).arg(CellText(choice.cell, rules)).arg(choice.points);
+        return (made ? tr("booked %1 for %2") : tr("book %1 for %2"))
+            .arg(CellText(choice.cell, rules))
+            .arg(choice.points);
     const QString kept = CountsText(choice.keep);
     if (kept.isEmpty()) return made ? tr("threw all dice again") : tr("throw all dice again");
     return (made ? tr("kept %1") : tr("keep %1")).arg(kept);
@@ -79,8 +81,9 @@ TReview::TReview(GameRecord record, StrategyService& strategy, QWidget* parent)
 
 void TReview::Fill() {
     if (!strategy_.TableReady(record_.rules)) {
-        summary_->setText(tr("The coach's table of these rules is being prepared; the review follows when it is "
-                             "ready."));
+        summary_->setText(
+            tr("The coach's table of these rules is being prepared; the review follows when it is "
+               "ready."));
         strategy_.Request(record_.rules);
         return;
     }
@@ -92,8 +95,9 @@ void TReview::Fill() {
     const std::vector<std::size_t> costliest = Costliest(decisions);
     QStringList lines;
     for (std::size_t i : costliest) lines << CostLine(decisions[i], record_.rules);
-    summary_->setText(lines.isEmpty() ? tr("Every choice was the best.")
-                                      : tr("The costliest choices:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    summary_->setText(lines.isEmpty()
+                          ? tr("Every choice was the best.")
+                          : tr("The costliest choices:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     table_->setRowCount(static_cast<int>(decisions.size()));
     for (std::size_t i = 0; i < decisions.size(); ++i) {
         const Decision& d = decisions[i];
@@ -107,8 +111,12 @@ void TReview::Fill() {
             const QString held = DiceText(d.dice, &d.held);
             if (!held.isEmpty()) dice += QStringLiteral("  ") + tr("(held %1)").arg(held);
         }
-        const QStringList cells{QString::number(d.turn), name, QString::number(d.throwNumber), dice,
-                                ChoiceText(d.chosen, record_.rules, true), ChoiceText(d.best, record_.rules, false),
+        const QStringList cells{QString::number(d.turn),
+                                name,
+                                QString::number(d.throwNumber),
+                                dice,
+                                ChoiceText(d.chosen, record_.rules, true),
+                                ChoiceText(d.best, record_.rules, false),
                                 d.cost > 0.05 ? QString(QChar(0x2212)) + QString::number(d.cost, 'f', 1) : QString()};
         const bool marked = std::find(costliest.begin(), costliest.end(), i) != costliest.end();
         for (int column = 0; column < cells.size(); ++column) {

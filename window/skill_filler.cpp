@@ -41,8 +41,8 @@ void SkillFiller::Start(RuleSet rules, const strategy::Engine& engine) {
                         }
                     }
                     ++done;
-                    QMetaObject::invokeMethod(this, [this, done, total] { emit Progress(done, total); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, done, total] { emit Progress(done, total); }, Qt::QueuedConnection);
                 }
             }
         }

@@ -1,11 +1,11 @@
 #include "window/statistics_window.h"
 
 #include <QBarCategoryAxis>
-#include <QCoreApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,8 +37,19 @@ constexpr int kExpertGames = 400;   // simulated games behind the expert's distr
 constexpr int kAverageWindow = 10;  // games in the moving average
 constexpr int kBins = 12;           // columns of the histogram at most
 
-enum Column { NameColumn, RulesColumn, GamesColumn, WinsColumn, MeanColumn, MedianColumn, BestColumn,
-              WorstColumn, BonusColumn, YahtzeeColumn, ColumnCount };
+enum Column {
+    NameColumn,
+    RulesColumn,
+    GamesColumn,
+    WinsColumn,
+    MeanColumn,
+    MedianColumn,
+    BestColumn,
+    WorstColumn,
+    BonusColumn,
+    YahtzeeColumn,
+    ColumnCount
+};
 
 QTableWidgetItem* Number(double value, int decimals = 0) {
     auto* item = new QTableWidgetItem;
@@ -83,6 +95,7 @@ TStatistics::TStatistics(RecordStore& store, StrategyService& strategy, QWidget*
     gameList_ = new QListWidget(this);
     gameList_->setObjectName(QStringLiteral("Games"));
     gameList_->setMaximumWidth(200);
+    gameList_->setUniformItemSizes(true);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatisticsStatus"));
     status_->setWordWrap(true);
@@ -159,14 +172,17 @@ void TStatistics::ShowFigures() {
         table_->setItem(row, MedianColumn, Number(f.median, 1));
         table_->setItem(row, BestColumn, Number(f.best));
         table_->setItem(row, WorstColumn, Number(f.worst));
-        table_->setItem(row, BonusColumn, new QTableWidgetItem(QStringLiteral("%1 %").arg(std::lround(f.bonusShare * 100))));
+        table_->setItem(row, BonusColumn,
+                        new QTableWidgetItem(QStringLiteral("%1 %").arg(std::lround(f.bonusShare * 100))));
         table_->setItem(row, YahtzeeColumn, Number(f.yahtzees));
         if (previous && previous->name == f.name && previous->rules == f.rules) select = row;
     }
     status_->setText(figures_.empty() ? tr("No finished game has been recorded yet.") : QString());
     export_->setEnabled(!figures_.empty());
-    if (select >= 0) {
-        table_->selectRow(select);
+    // One drawing of the charts for the row chosen, not one for the selection's change as well.
+    {
+        const QSignalBlocker quiet(table_);
+        if (select >= 0) table_->selectRow(select);
     }
     ShowCharts();
 }
@@ -191,11 +207,13 @@ void TStatistics::ShowCharts() {
     games_ = chosen ? GamesOf(store_.Database(), chosen->name, chosen->rules) : std::vector<PersonGame>{};
     review_->setEnabled(!games_.empty());
     gameList_->clear();
+    const QLocale locale;
+    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
     for (auto it = games_.rbegin(); it != games_.rend(); ++it) {
-        auto* item = new QListWidgetItem(tr("%1: %2").arg(QLocale().toString(it->finished.toLocalTime(), QLocale::ShortFormat))
-                                             .arg(it->total),
-                                         gameList_);
+        auto* item =
+            new QListWidgetItem(tr("%1: %2").arg(locale.toString(it->finished.toLocalTime(), format)).arg(it->total));
         item->setData(Qt::UserRole, it->game);
+        gameList_->addItem(item);
     }
     if (gameList_->count() > 0) gameList_->setCurrentRow(0);
 
@@ -217,7 +235,8 @@ void TStatistics::ShowCharts() {
             low = std::min(low, *std::min_element(expert->begin(), expert->end()));
             high = std::max(high, *std::max_element(expert->begin(), expert->end()));
         }
-        const int width = std::max(5, static_cast<int>(std::ceil((high - low + 1) / static_cast<double>(kBins) / 5.0)) * 5);
+        const int width =
+            std::max(5, static_cast<int>(std::ceil((high - low + 1) / static_cast<double>(kBins) / 5.0)) * 5);
         const int first = low / width * width;
         const int bins = (high - first) / width + 1;
         auto* set = new QBarSet(tr("Games"));
@@ -345,8 +364,8 @@ void TStatistics::StartSkill(RuleSet rules) {
 }
 
 void TStatistics::ExportClick() {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("velkaro-games.csv"),
-                                                      tr("CSV files (*.csv)"));
+    const QString file =
+        QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("velkaro-games.csv"), tr("CSV files (*.csv)"));
     if (!file.isEmpty()) ExportTo(file);
 }
 

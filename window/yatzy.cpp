@@ -38,8 +38,8 @@
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/skill_filler.h"
-#include "window/statistics_window.h"
 #include "window/sound_player.h"
+#include "window/statistics_window.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -210,8 +210,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
                                  [this](const SavedGame& game) { return ResumeGame(game); });
     // Told after the operation under way, never in the middle of it.
-    connect(records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
-            Qt::QueuedConnection);
+    connect(
+        records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
+        Qt::QueuedConnection);
     connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.

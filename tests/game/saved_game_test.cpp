@@ -1,6 +1,8 @@
 // A game taken as a SavedGame and restored into another Game goes on exactly as the original;
 // a saved game that play cannot reach is refused without changing anything.
 
+#include "game/saved_game.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "game/card_view.h"
 #include "game/game.h"
-#include "game/saved_game.h"
 #include "tests/game/fakes.h"
 
 namespace velkaro {
@@ -140,8 +141,16 @@ TEST(SavedGame, ImpossibleStatesAreRefusedAndChangeNothing) {
         {"no players", [](SavedGame& g) { g.playerCount = 0; }},
         {"seven players", [](SavedGame& g) { g.playerCount = 7; }},
         {"unknown seat kind", [](SavedGame& g) { g.seats[0] = static_cast<SeatKind>(9); }},
-        {"cell off the card", [](SavedGame& g) { CellOf(g, 1, Category::Flush) = 35; CellOf(g, 1, Category::Sixes).reset(); }},
-        {"second column outside Triple", [](SavedGame& g) { CellOf(g, 1, Category::Sixes, 2) = 18; CellOf(g, 1, Category::Sixes).reset(); }},
+        {"cell off the card",
+         [](SavedGame& g) {
+             CellOf(g, 1, Category::Flush) = 35;
+             CellOf(g, 1, Category::Sixes).reset();
+         }},
+        {"second column outside Triple",
+         [](SavedGame& g) {
+             CellOf(g, 1, Category::Sixes, 2) = 18;
+             CellOf(g, 1, Category::Sixes).reset();
+         }},
         {"points no dice give", [](SavedGame& g) { CellOf(g, 1, Category::Sixes) = 17; }},
         {"negative points", [](SavedGame& g) { CellOf(g, 1, Category::Sixes) = -6; }},
         {"seat not in play booked", [](SavedGame& g) { CellOf(g, 3, Category::Ones) = 1; }},

@@ -14,7 +14,8 @@
 namespace velkaro::testing {
 
 struct RandomTable {
-    explicit RandomTable(RuleSet rules, int players, std::uint32_t seed) : state(FreshState(rules, players)), rng(seed) {
+    explicit RandomTable(RuleSet rules, int players, std::uint32_t seed)
+        : state(FreshState(rules, players)), rng(seed) {
         for (int p = 1; p <= players; ++p) state.PlayerName[p] = "Seat " + std::to_string(p);
     }
 

@@ -1,12 +1,12 @@
 // The records file: its schema and migration, and what a record gives back.
 
+#include "records/record_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
-
-#include "records/record_store.h"
 
 namespace velkaro {
 namespace {
@@ -34,9 +34,10 @@ TEST_F(StoreTest, ANewFileGetsTheWholeSchemaInWalMode) {
     ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.value(0).toString(), QStringLiteral("wal"));
     for (const char* table : {"games", "seats", "turns", "throws"})
-        EXPECT_EQ(Scalar(store, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'")
-                                    .arg(QLatin1String(table))),
-                  1)
+        EXPECT_EQ(
+            Scalar(store, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'")
+                              .arg(QLatin1String(table))),
+            1)
             << table;
 }
 

@@ -1,6 +1,8 @@
 // The recorder against the game: after every operation the file holds the game as it stands,
 // and a finished game holds every turn with the totals.
 
+#include "records/recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -8,7 +10,6 @@
 #include <QVariant>
 
 #include "records/record_store.h"
-#include "records/recorder.h"
 #include "tests/records/random_play.h"
 
 namespace velkaro {

@@ -59,7 +59,8 @@ QString IntegrityOf(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()) result = query.value(0).toString();
+            if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+                result = query.value(0).toString();
         }
         db.close();
     }
@@ -85,9 +86,9 @@ struct Fault {
     // Prepares the folder `dir`; returns the path of the records file to open.
     std::function<QString(const QString& dir)> prepare;
     RecordStore::Access access;
-    bool setAside;     // the file found is renamed aside and a new one begun
-    bool writesFail;   // recording a game fails, and the player is told once
-    bool unchanged;    // the file is byte for byte what it was
+    bool setAside;    // the file found is renamed aside and a new one begun
+    bool writesFail;  // recording a game fails, and the player is told once
+    bool unchanged;   // the file is byte for byte what it was
 };
 
 TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {

@@ -4,15 +4,14 @@
 //   records_writer FILE SEED GAMES
 //       Opens the records in FILE, prints "ready", waits for a line on standard input, then plays
 //       GAMES games of two seats under the Swedish rules (0: until killed) at random from SEED,
-//       recording every step. At the start of each game it prints "game"; after each booking or undo is written it prints "booked N", N the
-//       bookings of the game so far; at the end "done". A failed write is printed on standard error and
-//       ends the program with status 1.
+//       recording every step. At the start of each game it prints "game"; after each booking or undo is written it
+//       prints "booked N", N the bookings of the game so far; at the end "done". A failed write is printed on standard
+//       error and ends the program with status 1.
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-#include <QCoreApplication>
 
 #include "records/record_store.h"
 #include "records/recorder.h"

@@ -1,5 +1,7 @@
 // The figures of the statistics window, the CSV export and the review of a finished game.
 
+#include "records/statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -7,7 +9,6 @@
 
 #include "records/record_store.h"
 #include "records/recorder.h"
-#include "records/statistics.h"
 #include "tests/records/random_play.h"
 #include "tests/strategy/strategy_fixtures.h"
 
@@ -221,8 +222,9 @@ GameRecord PlayedGame(RecordStore& store, const strategy::Engine& engine, int& c
         }
         // Book where the engine says, or, when it says keep, the best booking.
         const auto advice = engine.Advise(strategy::PositionOf(table.state));
-        const auto book = std::find_if(advice.begin(), advice.end(),
-                                       [](const strategy::Choice& c) { return c.kind == strategy::Choice::Kind::Book; });
+        const auto book = std::find_if(advice.begin(), advice.end(), [](const strategy::Choice& c) {
+            return c.kind == strategy::Choice::Kind::Book;
+        });
         table.game.BookCategory(book->cell.category, book->cell.column);
         recorder.Observe(table.state);
     }

@@ -1,16 +1,15 @@
 // The window with game records: a game closed in the middle is offered back by a note under the
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
+#include <QListWidget>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTableWidget>
 
 #include "records/record_store.h"
 #include "tests/window/window_fixture.h"
 #include "window/records_keeper.h"
 #include "window/statistics_window.h"
-
-#include <QListWidget>
-#include <QTableWidget>
 
 namespace velkaro::testing {
 namespace {
@@ -161,8 +160,9 @@ TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem
     Item(QStringLiteral("Nyttspel"))->trigger();
     EXPECT_FALSE(Item(QStringLiteral("ReviewLast"))->isEnabled());
     for (int game = 0; game < 2; ++game) {
-        for (const char* cell : {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal", "PoangFyrtal",
-                                 "PoangLitenStege", "PoangStorStege", "PoangKok", "PoangChans", "PoangYatzy"}) {
+        for (const char* cell :
+             {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal", "PoangFyrtal",
+              "PoangLitenStege", "PoangStorStege", "PoangKok", "PoangChans", "PoangYatzy"}) {
             ThrowWith("12345");
             if (std::string(cell) == "PoangYatzy") OnNextMessageBox([](QMessageBox*) {});  // no high score
             ClickCell(QString::fromLatin1(cell));
