@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "game/rules.h"
+#include "tests/game/fakes.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
-#include "tests/game/fakes.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
 
