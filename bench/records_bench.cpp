@@ -46,16 +46,19 @@ struct Figures {
     std::vector<double> throws, bookings;  // milliseconds
 };
 
-void Print(const char* what, std::vector<double> ms) {
+void Print(const char* what, std::vector<double> ms, const char* unit = "writes") {
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-34s median %7.3f ms   worst %7.3f ms   (%zu writes)\n", what, ms[ms.size() / 2], ms.back(),
-                ms.size());
+    std::printf("  %-34s median %7.3f ms   worst %7.3f ms   (%zu %s)\n", what, ms[ms.size() / 2], ms.back(), ms.size(),
+                unit);
 }
 
 // Plays `games` two-seat Swedish games at random, timing the recorder's write after each throw and
 // each booking.
 Figures PlayAndTime(velkaro::RecordStore& store, int games) {
     Figures figures;
+    // As the window does: no checkpoint in a write, one after each game instead (untimed; the
+    // window runs it on a worker thread).
+    store.SetAutoCheckpoint(false);
     velkaro::Recorder recorder(store,
                                [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
     velkaro::GameState state;
@@ -76,6 +79,7 @@ Figures PlayAndTime(velkaro::RecordStore& store, int games) {
         into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
     for (int g = 0; g < games; ++g) {
+        store.Checkpoint(false);
         game.NewGame();
         recorder.Observe(state);
         while (!state.GameOver) {
@@ -205,7 +209,7 @@ int main(int argc, char** argv) {
             opens.push_back(timer.nsecsElapsed() / 1e6);
             delete window;
         }
-        Print(qPrintable(QStringLiteral("statistics window, %1 games").arg(large)), opens);
+        Print(qPrintable(QStringLiteral("statistics window, %1 games").arg(large)), opens, "openings");
     }
     return 0;
 }

@@ -437,6 +437,22 @@ bool RecordStore::Discard(qint64 game) {
     });
 }
 
+bool RecordStore::SetAutoCheckpoint(bool on) {
+    if (access_ == Access::Closed) return false;
+    QSqlQuery query(Database());
+    return query.exec(on ? QStringLiteral("PRAGMA wal_autocheckpoint=1000")
+                         : QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+}
+
+bool RecordStore::Checkpoint(bool truncate) {
+    if (access_ != Access::Writable) return false;
+    QSqlQuery query(Database());
+    if (!query.exec(truncate ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                             : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        return Fail(query.lastError());
+    return true;
+}
+
 std::optional<qint64> RecordStore::LatestUnfinished() {
     if (access_ == Access::Closed) return std::nullopt;
     QSqlQuery query(Database());

@@ -116,6 +116,15 @@ public:
     // The game and everything of it removed.
     bool Discard(qint64 game);
 
+    // Whether a commit that has filled the write-ahead log copies it into the file, which takes
+    // several milliseconds now and then (SQLite's default: on). A store that turns it off has
+    // Checkpoint() run now and then, on a store of its own on another thread.
+    bool SetAutoCheckpoint(bool on);
+    // Copies the write-ahead log into the file. `truncate` also empties the log, waiting for other
+    // programs' writes (and holding new ones back) meanwhile; without it, it copies what it can
+    // and holds no writer back.
+    bool Checkpoint(bool truncate);
+
     // --- Reads. ---
 
     // The unfinished game written last, if any.

@@ -77,14 +77,22 @@ RecordsKeeper::~RecordsKeeper() {
 void RecordsKeeper::Open() {
     if (path_.isEmpty() || opening_) return;
     opening_ = true;
-    check_ = std::thread([this] {
+    RunAside(true);
+}
+
+void RecordsKeeper::RunAside(bool check) {
+    if (check_.joinable()) check_.join();
+    check_ = std::thread([this, check] {
         RecordStore::Opening checked;
         {
             RecordStore store(path_);
-            checked = store.Open(true);
+            checked = store.Open(check);
+            // At the start nobody else writes; after a game the window may be writing already.
+            store.Checkpoint(check);
         }
-        QMetaObject::invokeMethod(
-            this, [this, checked] { FinishOpening(checked); }, Qt::QueuedConnection);
+        if (check)
+            QMetaObject::invokeMethod(
+                this, [this, checked] { FinishOpening(checked); }, Qt::QueuedConnection);
     });
 }
 
@@ -100,8 +108,12 @@ void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
                  .arg(path_, opening.setAside));
     }
     if (opening.access == RecordStore::Access::Writable) {
+        store_->SetAutoCheckpoint(false);
         recorder_ = std::make_unique<Recorder>(*store_, [this](const QString& message) { Tell(message); });
-        recorder_->OnFinished([this](qint64 game) { emit GameRecorded(game); });
+        recorder_->OnFinished([this](qint64 game) {
+            RunAside(false);
+            emit GameRecorded(game);
+        });
         recorder_->Observe(state_);
     } else if (opening.newerSchema) {
         Tell(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "

@@ -93,6 +93,9 @@ private:
     ResumeNote* note_ = nullptr;
     std::optional<qint64> offered_;
     bool told_ = false;
+    // Checks the file or copies its log into it, on a store of its own: the window's store never
+    // pays for a checkpoint in the middle of a throw.
+    void RunAside(bool check);
     bool opening_ = false;
     std::thread check_;
 };
