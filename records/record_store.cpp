@@ -105,6 +105,16 @@ bool DamagedFile(const QSqlError& error) {
     return code == QLatin1String("26") || code == QLatin1String("11");
 }
 
+// The end of a game: its time, and each seat's total, rank, bonus and Yahtzee count.
+template <typename Run>
+void WriteEnd(Run& run, qint64 game, const QString& finished, const std::vector<SeatRecord>& results) {
+    run(QStringLiteral("UPDATE games SET finished = ? WHERE id = ?"), {finished, game});
+    for (const SeatRecord& seat : results)
+        run(QStringLiteral("UPDATE seats SET total = ?, rank = ?, bonus = ?, yahtzees = ? WHERE game = ? AND seat = ?"),
+            {Optional(seat.total), Optional(seat.rank), Optional(seat.bonus), Optional(seat.yahtzees), game,
+             seat.seat});
+}
+
 }  // namespace
 
 QString UtcNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
@@ -394,6 +404,15 @@ bool RecordStore::Book(qint64 game, int turn, const strategy::Cell& cell, int po
     });
 }
 
+bool RecordStore::BookLast(qint64 game, int turn, const strategy::Cell& cell, int points, const QString& finished,
+                           const std::vector<SeatRecord>& results) {
+    return Transaction([&](auto run) {
+        run(QStringLiteral("UPDATE turns SET category = ?, col = ?, points = ? WHERE game = ? AND turn = ?"),
+            {Text(strategy::CategoryName(cell.category)), cell.column, points, game, turn});
+        WriteEnd(run, game, finished, results);
+    });
+}
+
 bool RecordStore::Unbook(qint64 game, int turn) {
     return Transaction([&](auto run) {
         run(QStringLiteral("UPDATE turns SET category = NULL, col = NULL, points = NULL, holds = '' "
@@ -411,14 +430,7 @@ bool RecordStore::RenameSeats(qint64 game, const std::array<std::string, kMaxPla
 }
 
 bool RecordStore::Finish(qint64 game, const QString& finished, const std::vector<SeatRecord>& results) {
-    return Transaction([&](auto run) {
-        run(QStringLiteral("UPDATE games SET finished = ? WHERE id = ?"), {finished, game});
-        for (const SeatRecord& seat : results)
-            run(QStringLiteral(
-                    "UPDATE seats SET total = ?, rank = ?, bonus = ?, yahtzees = ? WHERE game = ? AND seat = ?"),
-                {Optional(seat.total), Optional(seat.rank), Optional(seat.bonus), Optional(seat.yahtzees), game,
-                 seat.seat});
-    });
+    return Transaction([&](auto run) { WriteEnd(run, game, finished, results); });
 }
 
 bool RecordStore::SetGivenAway(qint64 game, int seat, double givenAway) {

@@ -107,6 +107,9 @@ public:
     bool AddThrow(qint64 game, int turn, int seat, const ThrowRecord& thrown);
     bool SetHolds(qint64 game, int turn, const std::array<bool, kMaxDice>& holds);
     bool Book(qint64 game, int turn, const strategy::Cell& cell, int points);
+    // The booking that ended the game, with the end (as Finish), in one transaction.
+    bool BookLast(qint64 game, int turn, const strategy::Cell& cell, int points, const QString& finished,
+                  const std::vector<SeatRecord>& results);
     // The booking of `turn` taken back: the turn goes on.
     bool Unbook(qint64 game, int turn);
     bool RenameSeats(qint64 game, const std::array<std::string, kMaxPlayers>& names);

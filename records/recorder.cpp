@@ -84,13 +84,15 @@ bool Recorder::WriteStep(const SavedGame& now, const GameState& state) {
     if (made == madeBefore + 1) {
         const auto cell = NewCell(before, now, before.currentPlayer);
         if (!cell) return false;
-        Written(store_.Book(game, turn, cell->first, cell->second));
-        if (game_ && now.gameOver) {
-            Written(store_.Finish(game, UtcNow(), Results(state)));
-            if (game_) {
-                game_.reset();
-                if (finished_) finished_(game);
-            }
+        if (!now.gameOver) {
+            Written(store_.Book(game, turn, cell->first, cell->second));
+            return true;
+        }
+        // The last booking and the end of the game are one write: a game is finished or goes on.
+        Written(store_.BookLast(game, turn, cell->first, cell->second, UtcNow(), Results(state)));
+        if (game_) {
+            game_.reset();
+            if (finished_) finished_(game);
         }
         return true;
     }
