@@ -146,6 +146,18 @@ void Generate(velkaro::RecordStore& store, int games) {
     db.commit();
 }
 
+// The program's side of the statistics window, over one engine.
+class Host final : public velkaro::StatisticsHost {
+public:
+    explicit Host(const QString& cache) : strategy(cache) {}
+    bool TableReady(velkaro::RuleSet rules) override { return strategy.TableReady(rules); }
+    void RequestTable(velkaro::RuleSet rules) override { strategy.Request(rules); }
+    const velkaro::strategy::Engine& Engine() override { return strategy.Engine(); }
+    void FillSkill(velkaro::RuleSet) override {}
+    void ReviewGame(qint64) override {}
+    velkaro::StrategyService strategy;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,12 +209,12 @@ int main(int argc, char** argv) {
         Print(qPrintable(QStringLiteral("booking, %1 games").arg(large)), f.bookings);
 
         // The statistics window over them, from the menu's click to its first frame.
-        velkaro::StrategyService strategy(dir.filePath("cache"));
+        Host host(dir.filePath("cache"));
         std::vector<double> opens;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer timer;
             timer.start();
-            auto* window = new velkaro::TStatistics(store, strategy);
+            auto* window = new velkaro::TStatistics(store, host);
             window->show();
             QApplication::processEvents();
             window->repaint();

@@ -27,8 +27,6 @@
 #include "dialogs/messages.h"
 #include "records/record_store.h"
 #include "strategy/simulation.h"
-#include "window/skill_filler.h"
-#include "window/strategy_service.h"
 
 namespace velkaro {
 namespace {
@@ -68,8 +66,8 @@ QChartView* NewChartView(QWidget* parent) {
 
 }  // namespace
 
-TStatistics::TStatistics(RecordStore& store, StrategyService& strategy, QWidget* parent)
-    : QDialog(parent), store_(store), strategy_(strategy) {
+TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* parent)
+    : QDialog(parent), store_(store), host_(host) {
     setObjectName(QStringLiteral("Statistics"));
     setWindowTitle(tr("Statistics"));
     table_ = new QTableWidget(0, ColumnCount, this);
@@ -124,23 +122,24 @@ TStatistics::TStatistics(RecordStore& store, StrategyService& strategy, QWidget*
     connect(review_, &QPushButton::clicked, this, &TStatistics::ReviewClick);
     connect(gameList_, &QListWidget::itemDoubleClicked, this, &TStatistics::ReviewClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(&strategy_, &StrategyService::Prepared, this, [this](RuleSet rules) {
-        if (const auto chosen = Chosen(); chosen && chosen->rules == rules) ShowCharts();
-    });
-    skill_ = new SkillFiller(store_.Path(), this);
-    connect(skill_, &SkillFiller::Progress, this, [this](int done, int total) {
-        status_->setText(tr("Working out the skill of %1 of %2 games...").arg(done).arg(total));
-    });
-    connect(skill_, &SkillFiller::Finished, this, [this] {
-        status_->clear();
-        ShowCharts();
-    });
+}
+
+void TStatistics::TablePrepared(RuleSet rules) {
+    if (const auto chosen = Chosen(); chosen && chosen->rules == rules) ShowCharts();
+}
+
+void TStatistics::SkillProgress(int done, int total) {
+    status_->setText(tr("Working out the skill of %1 of %2 games...").arg(done).arg(total));
+}
+
+void TStatistics::SkillDone() {
+    status_->clear();
+    ShowCharts();
 }
 
 TStatistics::~TStatistics() {
     stop_ = true;
     if (simulation_.joinable()) simulation_.join();
-    delete skill_;  // its worker goes before the engine it asks
 }
 
 void TStatistics::showEvent(QShowEvent* event) {
@@ -222,11 +221,11 @@ void TStatistics::ShowCharts() {
     histogram->setTitle(chosen ? tr("Totals of %1").arg(chosen->name) : QString());
     if (chosen && !games_.empty()) {
         const RuleSet rules = chosen->rules;
-        if (strategy_.TableReady(rules)) {
+        if (host_.TableReady(rules)) {
             StartExpert(rules);
             StartSkill(rules);
         } else {
-            strategy_.Request(rules);
+            host_.RequestTable(rules);
         }
         const std::vector<int>* expert = ExpertTotals(rules);
         int low = chosen->worst;
@@ -327,7 +326,7 @@ void TStatistics::ShowCharts() {
         for (const QPointF& p : given->points()) most = std::max(most, p.y());
         y2->setRange(0, std::ceil(most * 1.1));
         if (given->count() == 0)
-            skill->setTitle(strategy_.TableReady(chosen->rules)
+            skill->setTitle(host_.TableReady(chosen->rules)
                                 ? tr("The skill of these games is being worked out.")
                                 : tr("The skill is worked out once the coach's table is ready."));
     }
@@ -339,7 +338,7 @@ void TStatistics::StartExpert(RuleSet rules) {
     if (expert_.contains(rules) || simulating_) return;
     simulating_ = rules;
     if (simulation_.joinable()) simulation_.join();
-    const strategy::Engine& engine = strategy_.Engine();
+    const strategy::Engine& engine = host_.Engine();
     stop_ = false;
     simulation_ = std::thread([this, rules, &engine] {
         std::vector<int> totals;
@@ -360,7 +359,7 @@ void TStatistics::StartExpert(RuleSet rules) {
 
 void TStatistics::StartSkill(RuleSet rules) {
     if (store_.CurrentAccess() != RecordStore::Access::Writable) return;
-    skill_->Start(rules, strategy_.Engine());
+    host_.FillSkill(rules);
 }
 
 void TStatistics::ExportClick() {
@@ -381,7 +380,7 @@ bool TStatistics::ExportTo(const QString& file) {
 
 void TStatistics::ReviewClick() {
     const QListWidgetItem* item = gameList_->currentItem();
-    if (item != nullptr) emit ReviewRequested(item->data(Qt::UserRole).toLongLong());
+    if (item != nullptr) host_.ReviewGame(item->data(Qt::UserRole).toLongLong());
 }
 
 }  // namespace velkaro

@@ -18,6 +18,7 @@
 
 #include "game/rules.h"
 #include "records/statistics.h"
+#include "window/statistics_module.h"
 
 class QChartView;
 class QLabel;
@@ -29,25 +30,23 @@ class QTabWidget;
 namespace velkaro {
 
 class RecordStore;
-class SkillFiller;
-class StrategyService;
 
-class TStatistics : public QDialog {
+class TStatistics : public QDialog, public StatisticsView {
     Q_OBJECT
 public:
-    TStatistics(RecordStore& store, StrategyService& strategy, QWidget* parent = nullptr);
+    TStatistics(RecordStore& store, StatisticsHost& host, QWidget* parent = nullptr);
     ~TStatistics() override;  // stops and joins the simulation
 
-    // Reads the records again and shows them.
-    void Refresh();
-    // Writes the CSV to `file`; false (and says why in a message box) when it could not.
-    bool ExportTo(const QString& file);
+    // StatisticsView.
+    QDialog* Dialog() override { return this; }
+    void Refresh() override;
+    bool ExportTo(const QString& file) override;
+    void TablePrepared(RuleSet rules) override;
+    void SkillProgress(int done, int total) override;
+    void SkillDone() override;
 
     // The expert's simulated totals of `rules`, once computed (for tests).
     const std::vector<int>* ExpertTotals(RuleSet rules) const;
-
-signals:
-    void ReviewRequested(qint64 game);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,14 +61,13 @@ private:
     std::optional<PersonStatistics> Chosen() const;
 
     RecordStore& store_;
-    StrategyService& strategy_;
+    StatisticsHost& host_;
     std::vector<PersonStatistics> figures_;
     std::vector<PersonGame> games_;
     std::map<RuleSet, std::vector<int>> expert_;
     std::thread simulation_;
     std::atomic<bool> stop_{false};
     std::optional<RuleSet> simulating_;
-    SkillFiller* skill_ = nullptr;
 
     QTableWidget* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;

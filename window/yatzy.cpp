@@ -37,9 +37,8 @@
 #include "window/computer_player.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
-#include "window/skill_filler.h"
 #include "window/sound_player.h"
-#include "window/statistics_window.h"
+#include "window/statistics_loader.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -214,6 +213,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
         records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
         Qt::QueuedConnection);
     connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
+    statistics_ = new StatisticsLoader(
+        *records_, [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; }, this);
+    connect(statistics_, &StatisticsLoader::ReviewRequested, this, &TForm1::ShowReview);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     QStringList sumCaptions{tr("Grand Total")};
@@ -240,7 +242,6 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 // joins its thread.
 TForm1::~TForm1() {
     delete statistics_;
-    delete skill_;
     delete coach_;
     delete strategy_;
 }
@@ -601,19 +602,7 @@ void TForm1::NyttspelClick() {
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
 void TForm1::StatisticsClick() {
-    records_->Open();  // a no-op once open: opened after the first frame
-    if (records_->Store() == nullptr || !records_->Opened()) {
-        ShowMessage(this, tr("No game records are kept."));
-        return;
-    }
-    if (statistics_ == nullptr) {
-        statistics_ = new TStatistics(*records_->Store(), Strategy(), this);
-        connect(statistics_, &TStatistics::ReviewRequested, this, &TForm1::ShowReview);
-    }
-    // Shown, it reads the records as it opens; already open, it reads them again.
-    if (statistics_->isVisible()) statistics_->Refresh();
-    statistics_->show();
-    statistics_->raise();
+    if (!statistics_->Show()) ShowMessage(this, tr("No game records are kept."));
 }
 
 void TForm1::ReviewLastClick() {
@@ -633,9 +622,7 @@ void TForm1::ShowReview(qint64 game) {
 void TForm1::GameRecorded(qint64 game) {
     lastRecorded_ = game;
     ReviewLast->setEnabled(true);
-    if (strategy_ == nullptr || !strategy_->TableReady(state_.ActiveRules)) return;
-    if (skill_ == nullptr) skill_ = new SkillFiller(records_->Path(), this);
-    skill_->Start(state_.ActiveRules, strategy_->Engine());
+    statistics_->GameRecorded(state_.ActiveRules);
 }
 
 bool TForm1::ResumeGame(const SavedGame& game) {

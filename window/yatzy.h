@@ -37,8 +37,7 @@ class ComputerPlayer;
 class DieImage;
 class HelpViewer;
 class RecordsKeeper;
-class SkillFiller;
-class TStatistics;
+class StatisticsLoader;
 class ScoreCell;
 class SoundPlayer;
 class StrategyService;
@@ -75,6 +74,8 @@ public:
 
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
+    // The statistics window's loader; its view exists once the statistics have been opened.
+    StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
     // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
     bool ResumeGame(const SavedGame& game);
@@ -202,8 +203,7 @@ private:
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
     RecordsKeeper* records_ = nullptr;
-    TStatistics* statistics_ = nullptr;
-    SkillFiller* skill_ = nullptr;
+    StatisticsLoader* statistics_ = nullptr;
     std::optional<qint64> lastRecorded_;  // the game that ended last in this run
     void ShowReview(qint64 game);
     void GameRecorded(qint64 game);

@@ -9,7 +9,7 @@
 #include "records/record_store.h"
 #include "tests/window/window_fixture.h"
 #include "window/records_keeper.h"
-#include "window/statistics_window.h"
+#include "window/statistics_loader.h"
 
 namespace velkaro::testing {
 namespace {
@@ -173,8 +173,10 @@ TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem
     QTRY_VERIFY(Item(QStringLiteral("ReviewLast"))->isEnabled());
 
     Item(QStringLiteral("Statistics"))->trigger();
-    auto* statistics = window_->findChild<TStatistics*>(QStringLiteral("Statistics"));
-    ASSERT_NE(statistics, nullptr);
+    StatisticsView* view = window_->StatisticsWindow().View();
+    ASSERT_NE(view, nullptr) << "the statistics module is loaded";
+    QDialog* statistics = view->Dialog();
+    EXPECT_EQ(statistics->objectName(), QStringLiteral("Statistics"));
     EXPECT_TRUE(statistics->isVisible());
     auto* table = statistics->findChild<QTableWidget*>(QStringLiteral("Figures"));
     ASSERT_EQ(table->rowCount(), 1);
@@ -184,7 +186,7 @@ TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem
     EXPECT_EQ(games->count(), 2);
 
     const QString csv = dir_.filePath(QStringLiteral("games.csv"));
-    ASSERT_TRUE(statistics->ExportTo(csv));
+    ASSERT_TRUE(view->ExportTo(csv));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -197,7 +199,7 @@ TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem
         ++boxes;
         EXPECT_TRUE(box->text().contains(QStringLiteral("Unable to write to")));
     });
-    EXPECT_FALSE(statistics->ExportTo(dir_.filePath(QStringLiteral("no/such/folder/games.csv"))));
+    EXPECT_FALSE(view->ExportTo(dir_.filePath(QStringLiteral("no/such/folder/games.csv"))));
     EXPECT_EQ(boxes, 1);
 }
 
