@@ -102,10 +102,11 @@ void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
     // Checked, set aside when damaged and migrated on the worker: here it is only opened.
     RecordStore::Opening opening = store_->Open(false);
     if (opening.setAside.isEmpty()) opening.setAside = checked.setAside;
+    // What happened to the file is told as it happens; a failed write only once in a run.
     if (!opening.setAside.isEmpty()) {
-        Tell(tr("The game records in %1 could not be read. The file was renamed to %2, and a new one "
-                "was begun.")
-                 .arg(path_, opening.setAside));
+        emit Problem(tr("The game records in %1 could not be read. The file was renamed to %2, and a new one "
+                        "was begun.")
+                         .arg(path_, opening.setAside));
     }
     if (opening.access == RecordStore::Access::Writable) {
         store_->SetAutoCheckpoint(false);
@@ -116,9 +117,9 @@ void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
         });
         recorder_->Observe(state_);
     } else if (opening.newerSchema) {
-        Tell(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "
-                "statistics, but no game is added to them.")
-                 .arg(path_));
+        emit Problem(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "
+                        "statistics, but no game is added to them.")
+                         .arg(path_));
         return;
     } else {
         Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) + QLatin1Char('\n') +
