@@ -2,6 +2,7 @@
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -148,7 +149,7 @@ TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
 namespace velkaro::testing {
 namespace {
 
-TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem) {
+TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
     // A top ten out of reach, so that a game ends with the "Sorry" message alone.
     QFile ini(IniPath());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -171,6 +172,24 @@ TEST_F(RecordsWindowTest, StatisticsFromTheMenuShowTheFinishedGamesAndExportThem
         Item(QStringLiteral("Nyttspel"))->trigger();
     }
     QTRY_VERIFY(Item(QStringLiteral("ReviewLast"))->isEnabled());
+
+    // The last game replayed: every booking of 1 2 3 4 5 at the first throw, the costliest named
+    // first, once the engine's table is ready (computed here, in the tests' own cache).
+    Item(QStringLiteral("ReviewLast"))->trigger();
+    auto* review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    auto* costliest = review->findChild<QLabel*>(QStringLiteral("Costliest"));
+    QTRY_VERIFY_WITH_TIMEOUT(costliest->text().startsWith(QStringLiteral("The costliest choices:")), 120000);
+    const QStringList lines = costliest->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << costliest->text().toStdString();
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^turn \\d+: booked .+ for \\d+; best was .+, \u2212\\d+\\.\\d$"))
+                        .match(lines[i])
+                        .hasMatch())
+            << lines[i].toStdString();
+    auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    EXPECT_EQ(decisions->rowCount(), 13) << "one throw, one booking a turn";
+    review->close();
 
     Item(QStringLiteral("Statistics"))->trigger();
     StatisticsView* view = window_->StatisticsWindow().View();
