@@ -7,7 +7,9 @@
 #   ./build.sh bench           start-up time and memory against a bare Qt window, the window's
 #                              handling of a throw and a booking, the high-score save on a normal
 #                              and on a 10 MB configuration file, and the strategy engine's tables,
-#                              queries and simulated games (figures printed, nothing asserted)
+#                              queries and simulated games, the game records' writes and the
+#                              statistics window over 10,000 games (figures printed, nothing
+#                              asserted)
 #   ./build.sh deb             the Debian package, build-deb/velkaro_<version>_<arch>.deb, checked
 #                              by lintian
 set -euo pipefail
@@ -17,6 +19,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev qt6-qpa-plugins
+  libqt6sql6-sqlite qt6-charts-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core desktop-file-utils
@@ -81,10 +84,13 @@ case "${1:-}" in
     trap 'kill $xvfb 2>/dev/null' EXIT
     sleep 1
     config=$(mktemp -d)
-    (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config ./bench/first_frame 20 ./velkaro ./bench/bare_window)
+    # The game's settings and records in a folder of their own, never the user's.
+    (cd build-bench && DISPLAY=$display XDG_CONFIG_HOME=$config XDG_DATA_HOME=$config \
+      ./bench/first_frame 20 ./velkaro ./bench/bare_window)
     ./build-bench/bench/window_bench
     ./build-bench/bench/save_bench
     ./build-bench/bench/strategy_bench
+    ./build-bench/bench/records_bench
     rm -rf "$config"
     ;;
   deb)

@@ -1,6 +1,6 @@
 // The real main window on the offscreen platform, driven through its controls: the time to
 // handle a click on Throw, and a throw followed by a click on a free score cell (the booking,
-// with its turn end and the next turn's preparation).
+// with its turn end and the next turn's preparation), each with its write to the game records.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,9 @@
 namespace {
 
 struct Window {
-    Window() : window(nullptr, dir.filePath(QStringLiteral("Velkaro.ini"))) {
+    // With its game records, as the program keeps them, in the temporary folder.
+    Window()
+        : window(nullptr, dir.filePath(QStringLiteral("Velkaro.ini")), dir.filePath(QStringLiteral("games.sqlite"))) {
         window.show();
         QTest::qWaitForWindowExposed(&window);
         throwButton = window.findChild<QPushButton*>(QStringLiteral("Throw"));

@@ -1,6 +1,7 @@
 #include "dialogs/captions.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <string>
 
 namespace velkaro {
@@ -72,6 +73,14 @@ QString SumCaption(SumRow row) {
             return QCoreApplication::translate("velkaro::TForm1", "Grand Total");
     }
     return {};
+}
+
+QString RulesShortName(RuleSet rules) {
+    static constexpr std::array<const char*, kRuleSetCount> kShortNames{
+        QT_TRANSLATE_NOOP("RuleSet", "Swedish"), QT_TRANSLATE_NOOP("RuleSet", "American"),
+        QT_TRANSLATE_NOOP("RuleSet", "Kismet"), QT_TRANSLATE_NOOP("RuleSet", "Maxi"),
+        QT_TRANSLATE_NOOP("RuleSet", "Triple")};
+    return QCoreApplication::translate("RuleSet", kShortNames[static_cast<std::size_t>(InfoOf(rules).rules)]);
 }
 
 }  // namespace velkaro

@@ -13,6 +13,7 @@ QString CategoryCaption(Category category);  // "Full House"
 QString RulesMenuCaption(RuleSet rules);     // "&Kismet", with its access key
 QString RulesName(RuleSet rules);            // "Kismet": the menu item without its access key
 QString HighScoreCaption(RuleSet rules);     // "HighScores (Kismet)"
+QString RulesShortName(RuleSet rules);       // "Swedish": the rule set in a sentence or a column
 
 // The sum rows of the card, as the card's own captions read them.
 enum class SumRow { UpperSum, Bonus, CardTotal, GrandTotal };

@@ -28,7 +28,7 @@ void Game::SetRules(RuleSet rules) {
     state_.DiceCount = InfoOf(rules).diceCount;
 }
 
-void Game::NewGame() {
+void Game::ClearCards() {
     GameState& s = state_;
     s.CurrentPlayer = 1;
     s.GameOver = false;
@@ -62,12 +62,74 @@ void Game::NewGame() {
             s.CategoryFree[p][category] = free;
         }
     }
+}
+
+void Game::NewGame() {
+    GameState& s = state_;
+    ClearCards();
     if (s.PlayerCount > 1) {
         display_.ClosePlayersWindow();
         display_.ShowPlayersWindow(PlayersContents());
     }
     ShowCard();
     StartTurn();
+}
+
+bool Game::Restore(const SavedGame& game) {
+    if (!ValidateSavedGame(game).empty()) return false;
+    GameState& s = state_;
+    SetRules(game.rules);
+    s.PlayerCount = game.playerCount;
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        s.PlayerName[p] = game.names[static_cast<std::size_t>(p - 1)];
+        s.Seats[p] = game.seats[static_cast<std::size_t>(p - 1)];
+    }
+    ClearCards();
+    const bool triple = game.rules == RuleSet::Triple;
+    for (int p = 1; p <= game.playerCount; ++p) {
+        const SavedGame::Card& card = game.cells[static_cast<std::size_t>(p - 1)];
+        for (int c = 0; c < kCategoryCount; ++c) {
+            for (int column = 1; column <= kTripleColumns; ++column) {
+                const auto& cell = card[static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)];
+                if (!cell) continue;
+                const auto category = static_cast<Category>(c);
+                if (triple) {
+                    const TripleRow row = TripleRowOf(category);
+                    s.TriplePoints[row][column][p] = *cell;
+                    s.TripleFree[row][column][p] = false;
+                } else {
+                    s.Points[category][p] = *cell;
+                    s.CategoryFree[p][category] = false;
+                }
+            }
+        }
+        UpdateTotals(p);
+        if (triple) s.CardTotal[p] = s.TripleGrandTotal[p];
+    }
+    s.CurrentPlayer = game.currentPlayer;
+    s.GameOver = game.gameOver;
+    s.ThrowsLeft[s.CurrentPlayer] = game.throwsLeft;
+    s.Thrown = !game.gameOver && game.throwsLeft < kThrowsPerTurn;
+    for (int i = 1; i <= kMaxDice; ++i) {
+        s.Dice[i] = game.dice[static_cast<std::size_t>(i - 1)];
+        s.Held[i] = game.held[static_cast<std::size_t>(i - 1)];
+        s.LastThrow[i] = s.Dice[i];
+    }
+    s.SavedThrowsLeft = 0;
+    s.LastBooked = 0;
+    s.UndoPending = false;
+
+    display_.ClosePlayersWindow();
+    if (s.PlayerCount > 1 && !s.GameOver) display_.ShowPlayersWindow(PlayersContents());
+    ShowCard();
+    display_.ClearHints();
+    for (int i = 1; i <= kMaxDice; ++i)
+        display_.ShowDie(i, s.Thrown && i <= s.DiceCount ? DiceFaceIndex(s.Dice[i], s.Held[i], s.ActiveRules) : 0);
+    display_.EnableDice(s.Thrown);
+    display_.EnableThrow(!s.GameOver && s.ThrowsLeft[s.CurrentPlayer] > 0);
+    display_.EnableUndo(false);
+    if (s.Thrown && s.HintsOn) ShowHints();
+    return true;
 }
 
 void Game::ThrowDice() {
@@ -135,6 +197,20 @@ void Game::EndTurn() {
     const int p = s.CurrentPlayer;
     if (!s.UndoPending) s.SavedThrowsLeft = s.ThrowsLeft[p];
 
+    UpdateTotals(p);
+
+    ShowCard();
+    // A completed card's total is in the players' window before the game end asks for a name
+    // or says Sorry; the turn has not passed yet, so the booking player is still the bold one.
+    if (s.PlayerCount >= 2 && CardComplete(s, p)) display_.RefreshPlayersWindow(PlayersContents());
+    CheckGameEnd();
+    if (s.PlayerCount >= 2 && !s.UndoPending) s.CurrentPlayer = p == s.PlayerCount ? 1 : p + 1;
+    s.UndoPending = false;
+    if (s.PlayerCount >= 2) display_.RefreshPlayersWindow(PlayersContents());
+}
+
+void Game::UpdateTotals(int p) {
+    GameState& s = state_;
     if (s.ActiveRules == RuleSet::Triple) {
         std::int32_t grand = 0;
         for (int column = 1; column <= kTripleColumns; ++column) {
@@ -159,15 +235,6 @@ void Game::EndTurn() {
         for (int c = kFirstLowerCategory; c < kCategoryCount; ++c) total = Add(total, s.Points[c][p]);
         s.CardTotal[p] = total;
     }
-
-    ShowCard();
-    // A completed card's total is in the players' window before the game end asks for a name
-    // or says Sorry; the turn has not passed yet, so the booking player is still the bold one.
-    if (s.PlayerCount >= 2 && CardComplete(s, p)) display_.RefreshPlayersWindow(PlayersContents());
-    CheckGameEnd();
-    if (s.PlayerCount >= 2 && !s.UndoPending) s.CurrentPlayer = p == s.PlayerCount ? 1 : p + 1;
-    s.UndoPending = false;
-    if (s.PlayerCount >= 2) display_.RefreshPlayersWindow(PlayersContents());
 }
 
 void Game::StartTurn() {

@@ -5,6 +5,7 @@
 
 #include "game/display.h"
 #include "game/game_state.h"
+#include "game/saved_game.h"
 #include "game/services.h"
 
 namespace velkaro {
@@ -22,6 +23,12 @@ public:
 
     // Resets the game for all six players and prepares player 1's first turn.
     void NewGame();
+
+    // Puts `game` in place of the game in progress: the rule set, the seats, every card with its
+    // sums, whose turn it is, the dice, the holds and the throws left, and shows it all. There is
+    // no booking to undo afterwards. Refuses, changing nothing, a game that ValidateSavedGame
+    // rejects. The caller lays out the window for the rule set first, as for SetRules.
+    bool Restore(const SavedGame& game);
 
     // Behind the Throw button: only while throws are left and the game is not over.
     void ThrowDice();
@@ -55,6 +62,10 @@ public:
     PlayersView PlayersContents();
 
 private:
+    // The cards of all six seats emptied for the rule set in force; nothing shown.
+    void ClearCards();
+    // The upper sum, bonus and totals of `player` from the booked cells.
+    void UpdateTotals(int player);
     void PlaySoundEvent(SoundEvent event);
     void ShowCard();
     void ShowHints();

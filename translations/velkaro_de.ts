@@ -302,6 +302,26 @@
         <source>HighScores (Triple Yahtzee)</source>
         <translation>Bestenliste (Triple Yahtzee)</translation>
     </message>
+    <message>
+        <source>Swedish</source>
+        <translation>Schwedisch</translation>
+    </message>
+    <message>
+        <source>American</source>
+        <translation>Amerikanisch</translation>
+    </message>
+    <message>
+        <source>Kismet</source>
+        <translation>Kismet</translation>
+    </message>
+    <message>
+        <source>Maxi</source>
+        <translation>Maxi</translation>
+    </message>
+    <message>
+        <source>Triple</source>
+        <translation>Dreifach</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::CoachWindow</name>
@@ -563,6 +583,36 @@
     </message>
 </context>
 <context>
+    <name>velkaro::RecordsKeeper</name>
+    <message>
+        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
+        <translation>Die Spielaufzeichnungen in %1 konnten nicht gelesen werden. Die Datei wurde in %2 umbenannt, und eine neue wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
+        <translation>Die Spielaufzeichnungen in %1 stammen von einer neueren Version von Velkaro. Sie werden in der Statistik gezeigt, aber es werden keine Spiele hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ResumeNote</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
+        <translation>Das unbeendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TForm1</name>
     <message>
         <source>the dice fit</source>
@@ -684,6 +734,18 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>At %1% the card would not fit the screen.</source>
         <translation>Mit %1 % passt die Karte nicht auf den Bildschirm.</translation>
+    </message>
+    <message>
+        <source>S&amp;tatistics...</source>
+        <translation>S&amp;tatistik...</translation>
+    </message>
+    <message>
+        <source>Re&amp;view Last Game...</source>
+        <translation>Letztes Spiel &amp;durchgehen...</translation>
+    </message>
+    <message>
+        <source>No game records are kept.</source>
+        <translation>Es werden keine Spielaufzeichnungen geführt.</translation>
     </message>
 </context>
 <context>
@@ -811,6 +873,101 @@ Veröffentlicht: 24. November 97</translation>
     </message>
 </context>
 <context>
+    <name>velkaro::TReview</name>
+    <message>
+        <source>%1 (column %2)</source>
+        <translation>%1 (Spalte %2)</translation>
+    </message>
+    <message>
+        <source>booked %1 for %2</source>
+        <translation>%1 für %2 eingetragen</translation>
+    </message>
+    <message>
+        <source>book %1 for %2</source>
+        <translation>%1 für %2 eintragen</translation>
+    </message>
+    <message>
+        <source>threw all dice again</source>
+        <translation>alle Würfel neu geworfen</translation>
+    </message>
+    <message>
+        <source>throw all dice again</source>
+        <translation>alle Würfel neu werfen</translation>
+    </message>
+    <message>
+        <source>kept %1</source>
+        <translation>%1 behalten</translation>
+    </message>
+    <message>
+        <source>keep %1</source>
+        <translation>%1 behalten</translation>
+    </message>
+    <message>
+        <source>turn %1: %2; best was %3, %4</source>
+        <translation>Runde %1: %2; am besten: %3, %4</translation>
+    </message>
+    <message>
+        <source>Review of the game of %1</source>
+        <translation>Durchsicht des Spiels %1</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Runde</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Wurf</translation>
+    </message>
+    <message>
+        <source>Dice</source>
+        <translation>Würfel</translation>
+    </message>
+    <message>
+        <source>Choice</source>
+        <translation>Wahl</translation>
+    </message>
+    <message>
+        <source>Best choice</source>
+        <translation>Beste Wahl</translation>
+    </message>
+    <message>
+        <source>Given away</source>
+        <translation>Verschenkt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The coach&apos;s table of these rules is being prepared; the review follows when it is ready.</source>
+        <translation>Die Tabelle des Trainers für diese Regeln wird vorbereitet; die Durchsicht folgt, sobald sie fertig ist.</translation>
+    </message>
+    <message>
+        <source>This game cannot be replayed.</source>
+        <translation>Dieses Spiel kann nicht nachgespielt werden.</translation>
+    </message>
+    <message>
+        <source>Every choice was the best.</source>
+        <translation>Jede Wahl war die beste.</translation>
+    </message>
+    <message>
+        <source>The costliest choices:</source>
+        <translation>Die teuersten Entscheidungen:</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>(held %1)</source>
+        <translation>(%1 gehalten)</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TSettings</name>
     <message>
         <source>Settings</source>
@@ -867,6 +1024,129 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Wave files (*.wav)</source>
         <translation>Wave-Dateien (*.wav)</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TStatistics</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regeln</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+    <message>
+        <source>Wins</source>
+        <translation>Siege</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>Median</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Bestes</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Schlechtestes</translation>
+    </message>
+    <message>
+        <source>Bonus</source>
+        <translation>Bonus</translation>
+    </message>
+    <message>
+        <source>Yahtzees</source>
+        <translation>Kniffel</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Summen</translation>
+    </message>
+    <message>
+        <source>Over time</source>
+        <translation>Im Verlauf</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <translation>Können</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>Review...</source>
+        <translation>Durchgehen...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Working out the skill of %1 of %2 games...</source>
+        <translation>Das Können wird berechnet: %1 von %2 Spielen...</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(kein Name)</translation>
+    </message>
+    <message>
+        <source>No finished game has been recorded yet.</source>
+        <translation>Noch kein beendetes Spiel aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Totals of %1</source>
+        <translation>Summen von %1</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Experte</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Given away against the best play</source>
+        <translation>Verschenkt gegenüber dem besten Spiel</translation>
+    </message>
+    <message>
+        <source>The skill of these games is being worked out.</source>
+        <translation>Das Können in diesen Spielen wird berechnet.</translation>
+    </message>
+    <message>
+        <source>The skill is worked out once the coach&apos;s table is ready.</source>
+        <translation>Das Können wird berechnet, sobald die Tabelle des Trainers fertig ist.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Average of the last %1 games</source>
+        <translation>Mittel der letzten %1 Spiele</translation>
     </message>
 </context>
 </TS>

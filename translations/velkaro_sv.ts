@@ -302,6 +302,26 @@
         <source>HighScores (Triple Yahtzee)</source>
         <translation>Topplista (Trippel-Yatzy)</translation>
     </message>
+    <message>
+        <source>Swedish</source>
+        <translation>svensk</translation>
+    </message>
+    <message>
+        <source>American</source>
+        <translation>amerikansk</translation>
+    </message>
+    <message>
+        <source>Kismet</source>
+        <translation>Kismet</translation>
+    </message>
+    <message>
+        <source>Maxi</source>
+        <translation>Maxi</translation>
+    </message>
+    <message>
+        <source>Triple</source>
+        <translation>Trippel</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::CoachWindow</name>
@@ -563,6 +583,36 @@
     </message>
 </context>
 <context>
+    <name>velkaro::RecordsKeeper</name>
+    <message>
+        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
+        <translation>Spelprotokollen i %1 gick inte att läsa. Filen döptes om till %2, och en ny påbörjades.</translation>
+    </message>
+    <message>
+        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
+        <translation>Spelprotokollen i %1 kommer från en nyare version av Velkaro. De visas i statistiken, men inga spel läggs till.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ResumeNote</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
+        <translation>Fortsätta det oavslutade spelet %1 (%2, omgång %3)?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsätt</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Släng</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TForm1</name>
     <message>
         <source>the dice fit</source>
@@ -684,6 +734,18 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>At %1% the card would not fit the screen.</source>
         <translation>I %1 % skulle kortet inte få plats på skärmen.</translation>
+    </message>
+    <message>
+        <source>S&amp;tatistics...</source>
+        <translation>Stat&amp;istik...</translation>
+    </message>
+    <message>
+        <source>Re&amp;view Last Game...</source>
+        <translation>&amp;Granska senaste spelet...</translation>
+    </message>
+    <message>
+        <source>No game records are kept.</source>
+        <translation>Inga spelprotokoll sparas.</translation>
     </message>
 </context>
 <context>
@@ -811,6 +873,101 @@ Utgiven: 24 november 97</translation>
     </message>
 </context>
 <context>
+    <name>velkaro::TReview</name>
+    <message>
+        <source>%1 (column %2)</source>
+        <translation>%1 (kolumn %2)</translation>
+    </message>
+    <message>
+        <source>booked %1 for %2</source>
+        <translation>satte %1 för %2</translation>
+    </message>
+    <message>
+        <source>book %1 for %2</source>
+        <translation>sätta %1 för %2</translation>
+    </message>
+    <message>
+        <source>threw all dice again</source>
+        <translation>kastade om alla tärningar</translation>
+    </message>
+    <message>
+        <source>throw all dice again</source>
+        <translation>kasta om alla tärningar</translation>
+    </message>
+    <message>
+        <source>kept %1</source>
+        <translation>sparade %1</translation>
+    </message>
+    <message>
+        <source>keep %1</source>
+        <translation>spara %1</translation>
+    </message>
+    <message>
+        <source>turn %1: %2; best was %3, %4</source>
+        <translation>omgång %1: %2; bäst var att %3, %4</translation>
+    </message>
+    <message>
+        <source>Review of the game of %1</source>
+        <translation>Granskning av spelet %1</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Omgång</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Spelare</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Kast</translation>
+    </message>
+    <message>
+        <source>Dice</source>
+        <translation>Tärningar</translation>
+    </message>
+    <message>
+        <source>Choice</source>
+        <translation>Val</translation>
+    </message>
+    <message>
+        <source>Best choice</source>
+        <translation>Bästa val</translation>
+    </message>
+    <message>
+        <source>Given away</source>
+        <translation>Förlorat</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>The coach&apos;s table of these rules is being prepared; the review follows when it is ready.</source>
+        <translation>Coachens tabell för dessa regler förbereds; granskningen följer när den är klar.</translation>
+    </message>
+    <message>
+        <source>This game cannot be replayed.</source>
+        <translation>Det här spelet kan inte spelas upp igen.</translation>
+    </message>
+    <message>
+        <source>Every choice was the best.</source>
+        <translation>Varje val var det bästa.</translation>
+    </message>
+    <message>
+        <source>The costliest choices:</source>
+        <translation>De dyraste valen:</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>(held %1)</source>
+        <translation>(sparade %1)</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::TSettings</name>
     <message>
         <source>Settings</source>
@@ -867,6 +1024,129 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Wave files (*.wav)</source>
         <translation>Wave-filer (*.wav)</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TStatistics</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Namn</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>Regler</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spel</translation>
+    </message>
+    <message>
+        <source>Wins</source>
+        <translation>Vinster</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Medel</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>Median</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Bäst</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Sämst</translation>
+    </message>
+    <message>
+        <source>Bonus</source>
+        <translation>Bonus</translation>
+    </message>
+    <message>
+        <source>Yahtzees</source>
+        <translation>Yatzy</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Summor</translation>
+    </message>
+    <message>
+        <source>Over time</source>
+        <translation>Över tid</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <translation>Skicklighet</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportera...</translation>
+    </message>
+    <message>
+        <source>Review...</source>
+        <translation>Granska...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Working out the skill of %1 of %2 games...</source>
+        <translation>Beräknar skickligheten i %1 av %2 spel...</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(inget namn)</translation>
+    </message>
+    <message>
+        <source>No finished game has been recorded yet.</source>
+        <translation>Inget avslutat spel har sparats än.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Totals of %1</source>
+        <translation>Summor för %1</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>Expert</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summa</translation>
+    </message>
+    <message>
+        <source>Given away against the best play</source>
+        <translation>Förlorat mot bästa spel</translation>
+    </message>
+    <message>
+        <source>The skill of these games is being worked out.</source>
+        <translation>Skickligheten i dessa spel beräknas.</translation>
+    </message>
+    <message>
+        <source>The skill is worked out once the coach&apos;s table is ready.</source>
+        <translation>Skickligheten beräknas när coachens tabell är klar.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportera</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-filer (*.csv)</translation>
+    </message>
+    <message>
+        <source>Average of the last %1 games</source>
+        <translation>Medel av de senaste %1 spelen</translation>
     </message>
 </context>
 </TS>

@@ -41,9 +41,12 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/records_keeper.h"
+#include "window/review_window.h"
 #include "window/score_sheet_window.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
+#include "window/statistics_loader.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -214,7 +217,8 @@ const std::array<DieImage * TForm1::*, kMaxDice>& TForm1::DiceTable() {
     return table;
 }
 
-TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::optional<QString> recordsPath,
+               QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
@@ -224,6 +228,16 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro 2.2"));
     sound_ = new SoundPlayer(this);
+    records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
+                                 [this](const SavedGame& game) { return ResumeGame(game); });
+    // Told after the operation under way, never in the middle of it.
+    connect(
+        records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
+        Qt::QueuedConnection);
+    connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
+    statistics_ = new StatisticsLoader(
+        *records_, [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; }, this);
+    connect(statistics_, &StatisticsLoader::ReviewRequested, this, &TForm1::ShowReview);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     sumCaptions_ << tr("Grand Total");
@@ -246,11 +260,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, QWidget
     game_.NewGame();
 }
 
-// The coach goes before the engine it asks, and the engine before the state its workers never
-// touch; the engine's destructor cancels its computation and joins its thread.
+// The statistics, the skill worker and the coach go before the engine they ask, and the engine
+// before the state its workers never touch; the engine's destructor cancels its computation and
+// joins its thread.
 TForm1::~TForm1() {
     delete sheet_;
     delete standings_;
+    delete statistics_;
     delete coach_;
     delete strategy_;
 }
@@ -276,6 +292,9 @@ void TForm1::BuildMenu() {
     Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
     ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
     ScoreSheet->setCheckable(true);
+    Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
+    ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
+    ReviewLast->setEnabled(false);
     separator(game, "N2");
     QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
@@ -485,6 +504,8 @@ void TForm1::showEvent(QShowEvent* event) {
     // After the first frame: the coach's engine is never part of the start-up.
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
     if (state_.ScoreSheetOn) QMetaObject::invokeMethod(this, &TForm1::ShowScoreSheet, Qt::QueuedConnection);
+    // Nor the records file.
+    QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -676,6 +697,55 @@ void TForm1::NyttspelClick() {
 }
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
+
+void TForm1::StatisticsClick() {
+    if (!statistics_->Show()) ShowMessage(this, tr("No game records are kept."));
+}
+
+void TForm1::ReviewLastClick() {
+    if (lastRecorded_) ShowReview(*lastRecorded_);
+}
+
+void TForm1::ShowReview(qint64 game) {
+    RecordStore* store = records_->Store();
+    const auto record = store != nullptr ? store->Load(game) : std::nullopt;
+    if (!record) return;
+    auto* review = new TReview(*record, Strategy(), this);
+    review->show();
+}
+
+// A game has ended and is recorded: it can be reviewed, and what its choices gave away is worked
+// out at once when the engine is in use and has the table, else when the statistics are opened.
+void TForm1::GameRecorded(qint64 game) {
+    lastRecorded_ = game;
+    ReviewLast->setEnabled(true);
+    statistics_->GameRecorded(state_.ActiveRules);
+}
+
+bool TForm1::ResumeGame(const SavedGame& game) {
+    if (!ValidateSavedGame(game).empty()) return false;
+    const RuleSet before = state_.ActiveRules;
+    ClosePlayersWindow();
+    state_.ActiveRules = game.rules;
+    ApplyLayout();
+    if (!game_.Restore(game)) {
+        state_.ActiveRules = before;
+        ApplyLayout();
+        return false;
+    }
+    ruleItem_[static_cast<std::size_t>(game.rules)]->setChecked(true);
+    if (game.rules != before) {
+        try {
+            config_.StoreRules(game.rules);
+        } catch (const ConfigWriteError& error) {
+            ReportWriteError(error);
+        }
+    }
+    demonstrationStopped_ = false;
+    overSeen_ = state_.GameOver;
+    GameMoved();
+    return true;
+}
 
 void TForm1::ReglerClick(QObject* sender) {
     std::optional<RuleSet> chosen;
@@ -935,6 +1005,7 @@ void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
         if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
             game_.ToggleHold(die);
+            records_->Observe();
             return;
         }
     }
@@ -942,6 +1013,7 @@ void TForm1::DiceImageClick(QObject* sender) {
 
 void TForm1::ThrowClick() {
     game_.ThrowDice();
+    records_->Observe();
     // With every die held no die is shown anew, and the throws left change all the same.
     UpdateThrowName();
 }
@@ -1003,6 +1075,7 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 }
 
 void TForm1::GameMoved() {
+    records_->Observe();
     if (!computer_ && AnyComputerInPlay()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
         computer_->SetPause(computerPause_);

@@ -18,6 +18,7 @@
 #include "game/display.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/saved_game.h"
 #include "game/services.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
@@ -40,6 +41,8 @@ struct Move;
 class ComputerPlayer;
 class DieImage;
 class HelpViewer;
+class RecordsKeeper;
+class StatisticsLoader;
 class ScoreCell;
 class SoundPlayer;
 class StrategyService;
@@ -55,8 +58,11 @@ public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
     // the stored rule set, loads the dice pictures and starts a game. `random` gives the faces of
     // the dice (a StdRandomSource when null); `configPath` is the configuration file (the user's
-    // Velkaro.ini when empty). Tests pass both.
-    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {}, QWidget* parent = nullptr);
+    // Velkaro.ini when empty). Tests pass both. `recordsPath` is the file of the game records: the
+    // user's games.sqlite when not given, none at all when empty; it is opened after the first
+    // frame.
+    explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {},
+                    std::optional<QString> recordsPath = std::nullopt, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // For the dialogs, which show and change the one state through the game's operations.
@@ -76,6 +82,13 @@ public:
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
     double ZoomFactor() const { return zoom_ / 100.0; }
+    // The game records and the note that offers an unfinished game back.
+    RecordsKeeper& Records() { return *records_; }
+    // The statistics window's loader; its view exists once the statistics have been opened.
+    StatisticsLoader& StatisticsWindow() { return *statistics_; }
+    // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
+    // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
+    bool ResumeGame(const SavedGame& game);
 
     // Whether the game goes on and the seat whose turn it is is played by the computer. The
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
@@ -110,6 +123,10 @@ public:
     void Topplista1Click();
     // The Score Sheet item: shows or hides every player's card and stores the switch.
     void ScoreSheetClick();
+    // The statistics window of the game records, made at its first use and kept.
+    void StatisticsClick();
+    // The review of the game that ended last in this run.
+    void ReviewLastClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
@@ -231,6 +248,11 @@ private:
     // Made at their first use, like the coach.
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;
+    RecordsKeeper* records_ = nullptr;
+    StatisticsLoader* statistics_ = nullptr;
+    std::optional<qint64> lastRecorded_;  // the game that ended last in this run
+    void ShowReview(qint64 game);
+    void GameRecorded(qint64 game);
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::chrono::milliseconds computerPause_{700};
@@ -262,6 +284,8 @@ private:
     QAction* Nyttspel = nullptr;
     QAction* Topplista1 = nullptr;
     QAction* ScoreSheet = nullptr;
+    QAction* Statistics = nullptr;
+    QAction* ReviewLast = nullptr;
     QActionGroup* ruleItems_ = nullptr;
     std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
     QAction* Undo = nullptr;

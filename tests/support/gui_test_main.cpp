@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     QTemporaryDir cache;
     if (!cache.isValid()) return 1;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    // Game records too: a window made without a records file of its own never reaches the user's.
+    QTemporaryDir data;
+    if (!data.isValid()) return 1;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkaro"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -49,7 +49,7 @@ protected:
     void StartAt(const QString& iniPath) {
         auto faces = std::make_unique<ScriptedRandom>();
         faces_ = faces.get();
-        window_ = std::make_unique<TForm1>(std::move(faces), iniPath);
+        window_ = std::make_unique<TForm1>(std::move(faces), iniPath, recordsPath_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
@@ -57,6 +57,8 @@ protected:
     }
 
     QString IniPath() const { return dir_.filePath(QStringLiteral("Velkaro.ini")); }
+    // The window keeps no game records unless a test names a file before it starts.
+    QString recordsPath_;
 
     template <typename T>
     T* Find(const QString& name) {

@@ -1,0 +1,164 @@
+#include "records/recorder.h"
+
+#include <QCoreApplication>
+
+namespace velkaro {
+namespace {
+
+bool SameSeats(const SavedGame& a, const SavedGame& b) {
+    return a.rules == b.rules && a.playerCount == b.playerCount && a.seats == b.seats;
+}
+
+// The one cell booked in `after` and free in `before`, for `seat`.
+std::optional<std::pair<strategy::Cell, int>> NewCell(const SavedGame& before, const SavedGame& after, int seat) {
+    const auto k = static_cast<std::size_t>(seat - 1);
+    std::optional<std::pair<strategy::Cell, int>> found;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        for (int column = 1; column <= kTripleColumns; ++column) {
+            const auto& was = before.cells[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)];
+            const auto& is = after.cells[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)];
+            if (was == is) continue;
+            if (was || !is || found) return std::nullopt;
+            found = std::make_pair(strategy::Cell{static_cast<Category>(c), column}, *is);
+        }
+    }
+    return found;
+}
+
+int TotalOf(const GameState& state, int player) {
+    return state.ActiveRules == RuleSet::Triple ? state.TripleGrandTotal[player] : state.CardTotal[player];
+}
+
+}  // namespace
+
+Recorder::Recorder(RecordStore& store, std::function<void(const QString&)> failed)
+    : store_(store), failed_(std::move(failed)) {}
+
+void Recorder::Resumed(qint64 game, const GameState& state) {
+    // The game it replaces is left behind, as for a new game.
+    if (game_ && *game_ != game && prev_ && !prev_->gameOver) store_.Discard(*game_);
+    prev_ = SavedGameOf(state);
+    game_ = game;
+}
+
+void Recorder::Observe(const GameState& state) {
+    const SavedGame now = SavedGameOf(state);
+    if (prev_ && now == *prev_) return;
+    if (game_ && prev_ && !WriteStep(now, state)) {
+        // Not a step of the game being recorded: a new game, or other seats or rules.
+        if (!prev_->gameOver) store_.Discard(*game_);
+        game_.reset();
+    }
+    if (!game_ && !now.gameOver && BookingsMade(now) == 0 && now.throwsLeft == kThrowsPerTurn - 1) {
+        if (!Begin(now)) game_.reset();
+    }
+    prev_ = now;
+}
+
+bool Recorder::Begin(const SavedGame& now) {
+    const auto id = store_.BeginGame(now, UtcNow());
+    if (!id) {
+        Written(false);
+        return false;
+    }
+    game_ = id;
+    ThrowRecord first;
+    first.number = 1;
+    first.faces = now.dice;
+    Written(store_.AddThrow(*game_, 1, now.currentPlayer, first));
+    if (game_ && now.held != std::array<bool, kMaxDice>{}) Written(store_.SetHolds(*game_, 1, now.held));
+    return game_.has_value();
+}
+
+bool Recorder::WriteStep(const SavedGame& now, const GameState& state) {
+    const SavedGame& before = *prev_;
+    if (before.gameOver || !SameSeats(before, now)) return false;
+    const qint64 game = *game_;
+    if (now.names != before.names) Written(store_.RenameSeats(game, now.names));
+    if (!game_) return true;
+
+    const int madeBefore = BookingsMade(before);
+    const int made = BookingsMade(now);
+    const int turn = madeBefore + 1;
+    const bool thrown = now.throwsLeft < kThrowsPerTurn;
+    if (made == madeBefore + 1) {
+        const auto cell = NewCell(before, now, before.currentPlayer);
+        if (!cell) return false;
+        if (!now.gameOver) {
+            Written(store_.Book(game, turn, cell->first, cell->second));
+            return true;
+        }
+        // The last booking and the end of the game are one write: a game is finished or goes on.
+        Written(store_.BookLast(game, turn, cell->first, cell->second, UtcNow(), Results(state)));
+        if (game_) {
+            game_.reset();
+            if (finished_) finished_(game);
+        }
+        return true;
+    }
+    if (made == madeBefore - 1) {
+        // An undo: the booking player's turn again, on the dice of the booking.
+        if (!thrown || now.currentPlayer > now.playerCount) return false;
+        if (!NewCell(now, before, now.currentPlayer)) return false;
+        Written(store_.Unbook(game, made + 1));
+        if (game_ && now.held != std::array<bool, kMaxDice>{}) Written(store_.SetHolds(game, made + 1, now.held));
+        return true;
+    }
+    if (made != madeBefore || now.currentPlayer != before.currentPlayer || now.cells != before.cells) return false;
+    if (thrown && now.throwsLeft == before.throwsLeft - 1) {
+        ThrowRecord next;
+        next.number = kThrowsPerTurn - now.throwsLeft;
+        next.faces = now.dice;
+        if (before.throwsLeft < kThrowsPerTurn) next.held = before.held;
+        Written(store_.AddThrow(game, turn, now.currentPlayer, next));
+        if (game_ && now.held != next.held) Written(store_.SetHolds(game, turn, now.held));
+        return true;
+    }
+    if (thrown && now.throwsLeft == before.throwsLeft && now.dice == before.dice) {
+        if (now.held != before.held) Written(store_.SetHolds(game, turn, now.held));
+        return true;
+    }
+    // Only the names changed.
+    return now.throwsLeft == before.throwsLeft && now.dice == before.dice && now.held == before.held;
+}
+
+std::vector<SeatRecord> Recorder::Results(const GameState& state) const {
+    std::vector<SeatRecord> results;
+    const bool triple = state.ActiveRules == RuleSet::Triple;
+    for (int p = 1; p <= state.PlayerCount; ++p) {
+        SeatRecord seat;
+        seat.seat = p;
+        seat.total = TotalOf(state, p);
+        int rank = 1;
+        for (int q = 1; q <= state.PlayerCount; ++q) rank += TotalOf(state, q) > *seat.total ? 1 : 0;
+        seat.rank = rank;
+        int bonus = 0;
+        int yahtzees = 0;
+        if (triple) {
+            for (int column = 1; column <= kTripleColumns; ++column) {
+                bonus += state.TriplePoints[TripleRow::BonusRow][column][p];
+                yahtzees += state.TriplePoints[TripleRow::Yahtzee][column][p] > 0 ? 1 : 0;
+            }
+        } else {
+            bonus = state.BonusPoints[p];
+            yahtzees = state.Points[Category::Yahtzee][p] > 0 ? 1 : 0;
+        }
+        seat.bonus = bonus;
+        seat.yahtzees = yahtzees;
+        results.push_back(seat);
+    }
+    return results;
+}
+
+void Recorder::Written(bool ok) {
+    if (ok) return;
+    // The record of this game is no longer whole; the game itself goes on.
+    game_.reset();
+    if (reported_) return;
+    reported_ = true;
+    if (failed_)
+        failed_(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(store_.Path()) +
+                QLatin1Char('\n') + store_.LastError());
+}
+
+}  // namespace velkaro

@@ -1,0 +1,276 @@
+#include "records/statistics.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <numeric>
+
+#include "game/game.h"
+#include "strategy/names.h"
+
+namespace velkaro {
+namespace {
+
+std::optional<RuleSet> RulesOf(const QVariant& value) { return strategy::RuleSetNamed(value.toString().toStdString()); }
+
+// Dice from the record, in the order the game asks for them.
+class RecordedDice final : public RandomSource {
+public:
+    void Seed(std::uint32_t) override {}
+    int Face() override {
+        if (faces_.empty()) return 0;  // refused by the game as a face out of range... never asked
+        const int face = faces_.front();
+        faces_.pop_front();
+        return face;
+    }
+    void Push(int face) { faces_.push_back(face); }
+    void Clear() { faces_.clear(); }
+
+private:
+    std::deque<int> faces_;
+};
+
+class StillClock final : public Clock {
+public:
+    std::int32_t MillisecondOfDayUtc() override { return 0; }
+    std::string DateStamp() override { return {}; }
+};
+
+strategy::DiceCounts CountsOf(const std::array<int, kMaxDice>& faces, const std::array<bool, kMaxDice>& which) {
+    strategy::DiceCounts counts{};
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (which[i] && faces[i] >= 1 && faces[i] <= 6) ++counts[static_cast<std::size_t>(faces[i])];
+    return counts;
+}
+
+}  // namespace
+
+std::vector<PersonStatistics> StatisticsOf(const QSqlDatabase& db) {
+    struct Totals {
+        std::vector<int> totals;
+        PersonStatistics figures;
+    };
+    std::map<std::pair<QString, int>, Totals> byPerson;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT s.name, g.rules, s.total, s.rank, g.seats, s.bonus, s.yahtzees "
+                                   "FROM seats s JOIN games g ON g.id = s.game "
+                                   "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL")))
+        return {};
+    while (query.next()) {
+        const auto rules = RulesOf(query.value(1));
+        if (!rules) continue;
+        Totals& entry = byPerson[{query.value(0).toString(), static_cast<int>(*rules)}];
+        PersonStatistics& f = entry.figures;
+        f.name = query.value(0).toString();
+        f.rules = *rules;
+        const int total = query.value(2).toInt();
+        entry.totals.push_back(total);
+        ++f.games;
+        if (query.value(4).toInt() >= 2) {
+            ++f.sharedGames;
+            if (query.value(3).toInt() == 1) ++f.wins;
+        }
+        if (query.value(5).toInt() > 0) f.bonusShare += 1;
+        f.yahtzees += query.value(6).toInt();
+    }
+    std::vector<PersonStatistics> result;
+    result.reserve(byPerson.size());
+    for (auto& [key, entry] : byPerson) {
+        PersonStatistics f = entry.figures;
+        std::vector<int>& totals = entry.totals;
+        std::sort(totals.begin(), totals.end());
+        const auto n = totals.size();
+        f.mean = std::accumulate(totals.begin(), totals.end(), 0.0) / static_cast<double>(n);
+        f.median = n % 2 == 1 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2.0;
+        f.best = totals.back();
+        f.worst = totals.front();
+        f.bonusShare /= static_cast<double>(n);
+        result.push_back(f);
+    }
+    return result;
+}
+
+std::vector<PersonGame> GamesOf(const QSqlDatabase& db, const QString& name, RuleSet rules) {
+    std::vector<PersonGame> games;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT g.id, s.seat, g.finished, s.total, s.given_away "
+                       "FROM seats s JOIN games g ON g.id = s.game "
+                       "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
+                       "AND s.name = ? AND g.rules = ? ORDER BY g.finished, g.id"));
+    query.addBindValue(name);
+    const std::string_view rulesName = strategy::RuleSetName(rules);
+    query.addBindValue(QString::fromUtf8(rulesName.data(), static_cast<qsizetype>(rulesName.size())));
+    if (!query.exec()) return games;
+    while (query.next()) {
+        PersonGame game;
+        game.game = query.value(0).toLongLong();
+        game.seat = query.value(1).toInt();
+        game.finished = QDateTime::fromString(query.value(2).toString(), Qt::ISODate);
+        game.total = query.value(3).toInt();
+        if (!query.value(4).isNull()) game.givenAway = query.value(4).toDouble();
+        games.push_back(game);
+    }
+    return games;
+}
+
+std::vector<double> MovingAverage(const std::vector<double>& values, int window) {
+    std::vector<double> averages;
+    averages.reserve(values.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sum += values[i];
+        if (window > 0 && i >= static_cast<std::size_t>(window)) sum -= values[i - static_cast<std::size_t>(window)];
+        const auto count = std::min<std::size_t>(i + 1, window > 0 ? static_cast<std::size_t>(window) : i + 1);
+        averages.push_back(sum / static_cast<double>(count));
+    }
+    return averages;
+}
+
+QString CsvField(const QString& text) {
+    QString field = text;
+    if (!field.isEmpty()) {
+        const QChar first = field.front();
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+            field.prepend(QLatin1Char('\''));
+    }
+    const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                       field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
+                       (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
+    if (!quote) return field;
+    field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+bool ExportCsv(const QSqlDatabase& db, QIODevice& out) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT g.id, g.rules, g.started, g.finished, s.seat, s.name, s.kind, s.total, "
+                                   "s.rank, s.bonus, s.yahtzees, s.given_away "
+                                   "FROM games g JOIN seats s ON s.game = g.id "
+                                   "WHERE g.finished IS NOT NULL ORDER BY g.id, s.seat")))
+        return false;
+    const auto line = [&out](const QStringList& fields) {
+        const QByteArray bytes = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+        return out.write(bytes) == bytes.size();
+    };
+    // The byte order mark tells spreadsheets that the text is UTF-8.
+    if (out.write("\xEF\xBB\xBF") != 3) return false;
+    if (!line({"game", "rules", "started", "finished", "seat", "name", "kind", "total", "rank", "bonus", "yahtzees",
+               "given_away"}))
+        return false;
+    while (query.next()) {
+        QStringList fields;
+        for (int column = 0; column < 12; ++column) {
+            const QVariant value = query.value(column);
+            if (value.isNull()) {
+                fields << QString();
+            } else if (column == 11) {
+                fields << QString::number(value.toDouble(), 'f', 2);
+            } else {
+                fields << CsvField(value.toString());
+            }
+        }
+        if (!line(fields)) return false;
+    }
+    return true;
+}
+
+std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine& engine, int seat) {
+    std::vector<Decision> decisions;
+    if (record.seats.empty() || record.seats.size() > static_cast<std::size_t>(kMaxPlayers)) return {};
+    if (!engine.Ready(record.rules)) return {};
+    GameState state;
+    state.SoundOn = false;
+    state.HintsOn = false;
+    state.PlayerCount = static_cast<int>(record.seats.size());
+    QuietDisplay display;
+    RecordedDice dice;
+    StillClock clock;
+    Game game(state, display, dice, clock);
+    game.SetRules(record.rules);
+    game.NewGame();
+    std::array<int, kMaxPlayers> rows{};
+    for (const TurnRecord& turn : record.turns) {
+        if (state.GameOver || turn.seat != state.CurrentPlayer || !turn.booked || turn.throws.empty() ||
+            turn.throws.size() > static_cast<std::size_t>(kThrowsPerTurn))
+            return {};
+        const int row = ++rows[static_cast<std::size_t>(turn.seat - 1)];
+        for (std::size_t t = 0; t < turn.throws.size(); ++t) {
+            const ThrowRecord& thrown = turn.throws[t];
+            for (int die = 1; die <= state.DiceCount; ++die) {
+                const bool held = thrown.held[static_cast<std::size_t>(die - 1)];
+                if (held && t == 0) return {};
+                if (state.Held[die] != held) game.ToggleHold(die);
+            }
+            dice.Clear();
+            for (int die = 1; die <= state.DiceCount; ++die) {
+                const int face = thrown.faces[static_cast<std::size_t>(die - 1)];
+                if (face < 1 || face > 6) return {};
+                if (!state.Held[die]) dice.Push(face);
+            }
+            game.ThrowDice();
+            for (int die = 1; die <= state.DiceCount; ++die)
+                if (state.Dice[die] != thrown.faces[static_cast<std::size_t>(die - 1)]) return {};
+
+            strategy::Choice chosen;
+            if (t + 1 < turn.throws.size()) {
+                chosen.kind = strategy::Choice::Kind::Keep;
+                chosen.keep = CountsOf(thrown.faces, turn.throws[t + 1].held);
+            } else {
+                chosen.kind = strategy::Choice::Kind::Book;
+                chosen.cell = *turn.booked;
+            }
+            if (seat != 0 && seat != turn.seat) continue;
+            const strategy::Position position = strategy::PositionOf(state);
+            if (!strategy::Validate(position).empty()) return {};
+            const std::vector<strategy::Choice> advice = engine.Advise(position);
+            if (advice.empty()) return {};
+            const auto match = std::find_if(advice.begin(), advice.end(), [&chosen](const strategy::Choice& c) {
+                if (c.kind != chosen.kind) return false;
+                return c.kind == strategy::Choice::Kind::Keep ? c.keep == chosen.keep : c.cell == chosen.cell;
+            });
+            if (match == advice.end()) return {};
+            Decision decision;
+            decision.turn = row;
+            decision.seat = turn.seat;
+            decision.throwNumber = static_cast<int>(t) + 1;
+            decision.dice = thrown.faces;
+            decision.held = thrown.held;
+            decision.chosen = *match;
+            decision.best = advice.front();
+            decision.cost = std::max(0.0, advice.front().value - match->value);
+            decisions.push_back(decision);
+        }
+        const int points = turn.points;
+        if (!game.BookCategory(turn.booked->category, turn.booked->column)) return {};
+        if (state.CellPoints(turn.booked->category, turn.booked->column, turn.seat) != points) return {};
+    }
+    return decisions;
+}
+
+std::optional<std::array<double, kMaxPlayers>> GivenAwayBySeat(const GameRecord& record,
+                                                               const strategy::Engine& engine) {
+    const std::vector<Decision> decisions = ReviewOf(record, engine);
+    if (decisions.empty()) return std::nullopt;
+    std::array<double, kMaxPlayers> given{};
+    for (const Decision& d : decisions) given[static_cast<std::size_t>(d.seat - 1)] += d.cost;
+    return given;
+}
+
+std::vector<std::size_t> Costliest(const std::vector<Decision>& decisions, std::size_t count) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < decisions.size(); ++i)
+        if (decisions[i].cost > 1e-9) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&decisions](std::size_t a, std::size_t b) { return decisions[a].cost > decisions[b].cost; });
+    if (order.size() > count) order.resize(count);
+    return order;
+}
+
+}  // namespace velkaro

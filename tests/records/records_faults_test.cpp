@@ -1,0 +1,298 @@
+// Faults of the records file, as a table: the game goes on, the player is told once, and the
+// file is whole afterwards. Then a writer killed in the middle of its writes, and two writers on
+// one file.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <chrono>
+#include <functional>
+
+#include "records/record_store.h"
+#include "records/recorder.h"
+#include "tests/config/child_process.h"
+#include "tests/records/random_play.h"
+
+namespace velkaro {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RandomTable;
+
+QByteArray Digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs `sql` on a connection of its own to `path`, outside any store.
+void Sql(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& sql : statements) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+QString IntegrityOf(const QString& path) {
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+                result = query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return result;
+}
+
+// A records file of `games` finished games, closed again.
+void RecordGames(const QString& path, int games) {
+    RecordStore store(path);
+    ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+    Recorder recorder(store, [](const QString& message) { FAIL() << message.toStdString(); });
+    RandomTable table(RuleSet::Swedish, 2, 3);
+    table.recorder = &recorder;
+    for (int g = 0; g < games; ++g) {
+        table.NewGame();
+        while (!table.state.GameOver) table.Step();
+    }
+}
+
+struct Fault {
+    const char* name;
+    // Prepares the folder `dir`; returns the path of the records file to open.
+    std::function<QString(const QString& dir)> prepare;
+    RecordStore::Access access;
+    bool setAside;    // the file found is renamed aside and a new one begun
+    bool writesFail;  // recording a game fails, and the player is told once
+    bool unchanged;   // the file is byte for byte what it was
+};
+
+TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {
+    const Fault faults[] = {
+        {"a folder that cannot be made",
+         [](const QString& dir) {
+             WriteFile(dir + "/plain", "a file where the folder would be");
+             return dir + "/plain/velkaro/games.sqlite";
+         },
+         RecordStore::Access::Closed, false, true, false},
+        {"random bytes",
+         [](const QString& dir) {
+             QByteArray noise;
+             for (int i = 0; i < 8192; ++i) noise.append(static_cast<char>((i * 7919) % 251));
+             WriteFile(dir + "/games.sqlite", noise);
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"a text file",
+         [](const QString& dir) {
+             WriteFile(dir + "/games.sqlite", "[Settings]\nRules=1\n");
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"another program's database",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite", {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('mine')"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"damaged pages",
+         [](const QString& dir) {
+             const QString path = dir + "/games.sqlite";
+             RecordGames(path, 20);
+             QFile file(path);
+             EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+             const qint64 size = file.size();
+             for (qint64 at = 4096 * 2; at < size; at += 4096 * 3) {
+                 file.seek(at);
+                 file.write(QByteArray(700, '\x5a'));
+             }
+             return path;
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"a newer schema",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE games (id INTEGER PRIMARY KEY, rules TEXT, started TEXT, finished TEXT, seats INTEGER, "
+                  "venue TEXT)",
+                  "PRAGMA user_version = 99"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::ReadOnly, false, true, true},
+        {"a full disk",
+         [](const QString& dir) {
+             const QString path = dir + "/games.sqlite";
+             RecordGames(path, 1);
+             return path;
+         },
+         RecordStore::Access::Writable, false, true, false},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = fault.prepare(dir.path());
+        const QByteArray before = Digest(path);
+        RecordStore store(path);
+        const RecordStore::Opening opening = store.Open();
+        EXPECT_EQ(opening.access, fault.access) << opening.error.toStdString();
+        EXPECT_EQ(!opening.setAside.isEmpty(), fault.setAside) << opening.setAside.toStdString();
+        if (fault.setAside) {
+            EXPECT_TRUE(opening.setAside.startsWith(path + ".broken-"));
+            EXPECT_EQ(Digest(opening.setAside), before) << "the file set aside is the file found";
+        }
+        if (std::string(fault.name) == "a full disk") {
+            QSqlQuery query(store.Database());
+            ASSERT_TRUE(query.exec("PRAGMA page_count") && query.next());
+            const int pages = query.value(0).toInt();
+            query.finish();
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+        }
+
+        std::vector<QString> told;
+        Recorder recorder(store, [&told](const QString& message) { told.push_back(message); });
+        RandomTable table(RuleSet::American, 2, 21);
+        table.recorder = &recorder;
+        // Enough games that a full disk runs out of room in the pages it has.
+        for (int game = 0; game < (fault.writesFail ? 30 : 2); ++game) {
+            table.NewGame();
+            while (!table.state.GameOver) table.Step();
+        }
+        EXPECT_TRUE(table.state.GameOver) << "the game goes on to its end";
+        EXPECT_EQ(told.size(), fault.writesFail ? 1u : 0u);
+        if (!told.empty()) {
+            EXPECT_TRUE(told.front().contains(path)) << told.front().toStdString();
+        }
+        if (fault.unchanged) {
+            EXPECT_EQ(Digest(path), before);
+        }
+        if (fault.access != RecordStore::Access::Closed) {
+            store.~RecordStore();
+            new (&store) RecordStore(path);
+            EXPECT_EQ(IntegrityOf(path), QStringLiteral("ok"));
+        }
+        if (!fault.writesFail) {
+            RecordStore again(path);
+            ASSERT_EQ(again.Open().access, RecordStore::Access::Writable);
+            QSqlQuery query(again.Database());
+            ASSERT_TRUE(query.exec("SELECT count(*) FROM games WHERE finished IS NOT NULL") && query.next());
+            EXPECT_EQ(query.value(0).toInt(), 2) << "both games recorded in the new file";
+        }
+    }
+}
+
+// A writer killed at chosen moments in the middle of its writes leaves a whole file, with its
+// game up to the last booking it had reported, or the one after it that it had no time to report.
+TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("games.sqlite");
+    const int cardCells = CategoriesOnCard(RuleSet::Swedish) * 2;
+    for (int bookings : {1, 2, 5, 13, 29}) {
+        SCOPED_TRACE("killed after booking " + std::to_string(bookings));
+        int reported = 0;
+        {
+            ChildProcess writer({VELKARO_RECORDS_WRITER, path.toStdString(), std::to_string(bookings), "0"});
+            ASSERT_EQ(writer.ReadLine(60s), "ready");
+            writer.Send("go\n");
+            const auto take = [&reported](const std::string& line) {
+                if (line == "game") reported = 0;
+                if (line.rfind("booked ", 0) == 0) reported = std::stoi(line.substr(7));
+            };
+            for (int seen = 0; seen < bookings;) {
+                const std::string line = writer.ReadLine(60s);
+                ASSERT_FALSE(line.empty());
+                take(line);
+                if (line.rfind("booked ", 0) == 0) ++seen;
+            }
+            EXPECT_EQ(writer.Kill(), -SIGKILL);
+            // What it had reported before it died is still in the pipe.
+            for (std::string line = writer.ReadLine(10s); !line.empty(); line = writer.ReadLine(10s)) take(line);
+        }
+        EXPECT_EQ(IntegrityOf(path), QStringLiteral("ok"));
+        RecordStore store(path);
+        ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+        const auto id = store.LatestUnfinished();
+        if (!id) {
+            // Killed between two games: the last one was finished.
+            EXPECT_TRUE(reported == 0 || reported == cardCells) << reported;
+            continue;
+        }
+        const auto record = store.Load(*id);
+        ASSERT_TRUE(record);
+        const auto saved = SavedGameOfRecord(*record);
+        ASSERT_TRUE(saved) << "the unfinished game can be resumed";
+        const int made = BookingsMade(*saved);
+        EXPECT_GE(made, reported);
+        EXPECT_LE(made, reported + 1);
+        ASSERT_TRUE(store.Discard(*id));
+    }
+}
+
+TEST(RecordsFaults, TwoWritersAtOnceAreBothRecordedWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("games.sqlite");
+    constexpr int kGames = 4;
+    ChildProcess first({VELKARO_RECORDS_WRITER, path.toStdString(), "1", std::to_string(kGames)});
+    ChildProcess second({VELKARO_RECORDS_WRITER, path.toStdString(), "2", std::to_string(kGames)});
+    ASSERT_EQ(first.ReadLine(60s), "ready");
+    ASSERT_EQ(second.ReadLine(60s), "ready");
+    first.Send("go\n");
+    second.Send("go\n");
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+
+    EXPECT_EQ(IntegrityOf(path), QStringLiteral("ok"));
+    RecordStore store(path);
+    ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+    QSqlQuery games(store.Database());
+    ASSERT_TRUE(games.exec("SELECT id FROM games ORDER BY id"));
+    int count = 0;
+    while (games.next()) {
+        ++count;
+        const auto record = store.Load(games.value(0).toLongLong());
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(record->finished.isEmpty());
+        EXPECT_EQ(record->turns.size(), static_cast<std::size_t>(2 * CategoriesOnCard(RuleSet::Swedish)));
+        const auto saved = SavedGameOfRecord(*record);
+        ASSERT_TRUE(saved) << "game " << record->id << " is whole";
+        // The totals written at the end agree with the bookings.
+        GameState state = testing::FreshState(RuleSet::Swedish, 2);
+        QuietDisplay display;
+        testing::ScriptedRandom random;
+        testing::FixedClock clock;
+        Game game(state, display, random, clock);
+        ASSERT_TRUE(game.Restore(*saved));
+        for (const SeatRecord& seat : record->seats) EXPECT_EQ(seat.total, state.CardTotal[seat.seat]);
+    }
+    EXPECT_EQ(count, 2 * kGames);
+    const QStringList aside = QDir(dir.path()).entryList({"*.broken-*"}, QDir::Files);
+    EXPECT_TRUE(aside.isEmpty()) << "set aside: " << aside.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace velkaro

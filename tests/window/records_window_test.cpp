@@ -1,0 +1,226 @@
+// The window with game records: a game closed in the middle is offered back by a note under the
+// card at the next start, and Resume puts it back exactly; Discard forgets it.
+
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include "records/record_store.h"
+#include "tests/window/window_fixture.h"
+#include "window/records_keeper.h"
+#include "window/statistics_loader.h"
+
+namespace velkaro::testing {
+namespace {
+
+class RecordsWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        recordsPath_ = dir_.filePath(QStringLiteral("data/games.sqlite"));
+    }
+    // Starts the window and waits for its records, opened after the first frame.
+    void StartWithRecords() {
+        StartAt(IniPath());
+        QTRY_VERIFY(window_->Records().Opened());
+    }
+    ResumeNote* Note() { return window_->Records().Note(); }
+    std::string NoteText() { return Note()->findChild<QLabel*>(QStringLiteral("ResumeText"))->text().toStdString(); }
+    void Restart() {
+        window_.reset();
+        StartWithRecords();
+    }
+    // Two seats, Anna and Bo, in a new Swedish game.
+    void AnnaAndBo() {
+        SwitchTo(RuleSet::Swedish);
+        window_->State().PlayerCount = 2;
+        window_->State().PlayerName[1] = "Anna";
+        window_->State().PlayerName[2] = "Bo";
+        Item(QStringLiteral("Nyttspel"))->trigger();
+    }
+};
+
+TEST_F(RecordsWindowTest, AGameClosedMidTurnIsResumedExactly) {
+    StartWithRecords();
+    EXPECT_EQ(Note(), nullptr) << "nothing to resume at the first start";
+    AnnaAndBo();
+    ThrowWith("66612");
+    ClickCell(QStringLiteral("Poang6"));  // Anna: 18
+    ThrowWith("12345");                   // Bo
+    Click(Die(2));
+    ThrowWith("6663");
+    Click(Die(5));
+    const SavedGame before = SavedGameOf(window_->State());
+    ASSERT_EQ(before.throwsLeft, 1);
+
+    Restart();
+    ResumeNote* note = Note();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Bo, turn 1)?");
+    EXPECT_TRUE(note->isVisible());
+    // The fresh game stays in place until the player chooses.
+    EXPECT_EQ(window_->State().PlayerCount, 1);
+    EXPECT_FALSE(window_->State().Thrown);
+    EXPECT_TRUE(ThrowButton()->isEnabled());
+    const int cardWidth = window_->centralWidget()->width();
+    EXPECT_LE(note->width(), cardWidth) << "the note fits under the card";
+
+    Click(note->findChild<QPushButton*>(QStringLiteral("ResumeButton")));
+    EXPECT_EQ(Note(), nullptr);
+    EXPECT_EQ(SavedGameOf(window_->State()), before);
+    EXPECT_TRUE(ThrowButton()->isEnabled());
+    EXPECT_TRUE(Die(1)->isEnabled());
+    EXPECT_EQ(Cell(QStringLiteral("PoangChans"))->text(), QString());
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("Score1"))->text().toStdString(), "18");
+
+    // Closing the window is no way to throw again: the next start offers the same dice.
+    Restart();
+    ASSERT_NE(Note(), nullptr);
+    Click(Note()->findChild<QPushButton*>(QStringLiteral("ResumeButton")));
+    EXPECT_EQ(SavedGameOf(window_->State()), before);
+    // And the game goes on: Bo's last throw with dice 2 and 5 held, then his booking.
+    ThrowWith("666");
+    EXPECT_EQ(window_->State().Dice[1], 6);
+    EXPECT_EQ(window_->State().Dice[2], 2);
+    EXPECT_EQ(window_->State().Dice[5], 3);
+    EXPECT_FALSE(ThrowButton()->isEnabled());
+    ClickCell(QStringLiteral("PoangYatzy"));
+    EXPECT_EQ(window_->State().CurrentPlayer, 1);
+    Restart();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Bo, turn 2)?");
+}
+
+TEST_F(RecordsWindowTest, DiscardForgetsTheGameAndPlayingOnIsThePlayersChoice) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    Restart();
+    ASSERT_NE(Note(), nullptr);
+    // The fresh game can be played while the note waits.
+    ThrowWith("22222");
+    EXPECT_TRUE(window_->State().Thrown);
+    ASSERT_NE(Note(), nullptr);
+    Click(Note()->findChild<QPushButton*>(QStringLiteral("DiscardButton")));
+    EXPECT_EQ(Note(), nullptr);
+    EXPECT_EQ(window_->State().Dice[1], 2) << "Discard leaves the game on the table alone";
+    QSqlQuery query(window_->Records().Store()->Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM games")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 1) << "only the game on the table is left";
+}
+
+TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
+    QFile plain(dir_.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    recordsPath_ = dir_.filePath(QStringLiteral("plain/games.sqlite"));
+    // The box comes after the first frame, when the records are opened: every message box that
+    // opens is counted and closed.
+    int boxes = 0;
+    QString text;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            text = box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    StartAt(IniPath());
+    QTRY_COMPARE(boxes, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Unable to write to"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(recordsPath_)) << text.toStdString();
+    ThrowWith("12345");
+    ClickCell(QStringLiteral("PoangChans"));
+    EXPECT_EQ(Cell(QStringLiteral("PoangChans"))->text().toStdString(), "15");
+    ThrowWith("12345");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    // What the clicks queued runs now; a second box would open (and be counted) in here.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 1) << "told only once";
+}
+
+}  // namespace
+}  // namespace velkaro::testing
+
+namespace velkaro::testing {
+namespace {
+
+TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
+    // A top ten out of reach, so that a game ends with the "Sorry" message alone.
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Score-American]\nScore10=9999\n");
+    ini.close();
+    StartWithRecords();
+    // Two finished games of one seat named with a comma and a leading =.
+    window_->State().PlayerName[1] = "=Anna, the 1st";
+    Item(QStringLiteral("Nyttspel"))->trigger();
+    EXPECT_FALSE(Item(QStringLiteral("ReviewLast"))->isEnabled());
+    for (int game = 0; game < 2; ++game) {
+        for (const char* cell :
+             {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal", "PoangFyrtal",
+              "PoangLitenStege", "PoangStorStege", "PoangKok", "PoangChans", "PoangYatzy"}) {
+            ThrowWith("12345");
+            if (std::string(cell) == "PoangYatzy") OnNextMessageBox([](QMessageBox*) {});  // no high score
+            ClickCell(QString::fromLatin1(cell));
+        }
+        ASSERT_TRUE(window_->State().GameOver);
+        Item(QStringLiteral("Nyttspel"))->trigger();
+    }
+    QTRY_VERIFY(Item(QStringLiteral("ReviewLast"))->isEnabled());
+
+    // The last game replayed: every booking of 1 2 3 4 5 at the first throw, the costliest named
+    // first, once the engine's table is ready (computed here, in the tests' own cache).
+    Item(QStringLiteral("ReviewLast"))->trigger();
+    auto* review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    auto* costliest = review->findChild<QLabel*>(QStringLiteral("Costliest"));
+    QTRY_VERIFY_WITH_TIMEOUT(costliest->text().startsWith(QStringLiteral("The costliest choices:")), 120000);
+    const QStringList lines = costliest->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << costliest->text().toStdString();
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^turn \\d+: booked .+ for \\d+; best was .+, \u2212\\d+\\.\\d$"))
+                        .match(lines[i])
+                        .hasMatch())
+            << lines[i].toStdString();
+    auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    EXPECT_EQ(decisions->rowCount(), 13) << "one throw, one booking a turn";
+    review->close();
+
+    Item(QStringLiteral("Statistics"))->trigger();
+    StatisticsView* view = window_->StatisticsWindow().View();
+    ASSERT_NE(view, nullptr) << "the statistics module is loaded";
+    QDialog* statistics = view->Dialog();
+    EXPECT_EQ(statistics->objectName(), QStringLiteral("Statistics"));
+    EXPECT_TRUE(statistics->isVisible());
+    auto* table = statistics->findChild<QTableWidget*>(QStringLiteral("Figures"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text().toStdString(), "=Anna, the 1st");
+    EXPECT_EQ(table->item(0, 2)->text().toStdString(), "2");
+    auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
+    EXPECT_EQ(games->count(), 2);
+
+    const QString csv = dir_.filePath(QStringLiteral("games.csv"));
+    ASSERT_TRUE(view->ExportTo(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains(",\"'=Anna, the 1st\",person,")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 3);
+
+    // An export to a folder that does not exist says so and writes nothing.
+    int boxes = 0;
+    OnNextMessageBox([&boxes](QMessageBox* box) {
+        ++boxes;
+        EXPECT_TRUE(box->text().contains(QStringLiteral("Unable to write to")));
+    });
+    EXPECT_FALSE(view->ExportTo(dir_.filePath(QStringLiteral("no/such/folder/games.csv"))));
+    EXPECT_EQ(boxes, 1);
+}
+
+}  // namespace
+}  // namespace velkaro::testing

@@ -1,0 +1,176 @@
+#include "window/records_keeper.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "dialogs/captions.h"
+
+namespace velkaro {
+
+ResumeNote::ResumeNote(const SavedGame& game, int width, QWidget* parent) : QFrame(parent), game_(game) {
+    setObjectName(QStringLiteral("ResumeNote"));
+    setFrameShape(QFrame::StyledPanel);
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("ResumeText"));
+    text_->setWordWrap(true);
+    resume_ = new QPushButton(this);
+    resume_->setObjectName(QStringLiteral("ResumeButton"));
+    discard_ = new QPushButton(this);
+    discard_->setObjectName(QStringLiteral("DiscardButton"));
+    // The card keeps the keyboard: Enter still throws in the game on the table.
+    resume_->setFocusPolicy(Qt::TabFocus);
+    discard_->setFocusPolicy(Qt::TabFocus);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(resume_);
+    buttons->addWidget(discard_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+    connect(resume_, &QPushButton::clicked, this, &ResumeNote::ResumeChosen);
+    connect(discard_, &QPushButton::clicked, this, &ResumeNote::DiscardChosen);
+    setFixedWidth(width);
+    Retranslate();
+}
+
+QString ResumeNote::Question(const SavedGame& game) {
+    QStringList names;
+    for (int p = 1; p <= game.playerCount; ++p) {
+        const QString name = QString::fromStdString(game.names[static_cast<std::size_t>(p - 1)]);
+        names << (name.isEmpty() ? tr("Player %1").arg(p) : name);
+    }
+    // The turn of the player whose turn it is, counted as the rows of the card are.
+    const int turn = BookingsMade(game) / game.playerCount + 1;
+    return tr("Resume the unfinished game of %1 (%2, turn %3)?")
+        .arg(RulesShortName(game.rules), names.join(QStringLiteral(", ")))
+        .arg(turn);
+}
+
+void ResumeNote::Retranslate() {
+    text_->setText(Question(game_));
+    resume_->setText(tr("Resume"));
+    discard_->setText(tr("Discard"));
+    setFixedHeight(layout()->totalHeightForWidth(width()));
+}
+
+void ResumeNote::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QFrame::changeEvent(event);
+}
+
+RecordsKeeper::RecordsKeeper(QMainWindow& window, const GameState& state, QString path,
+                             std::function<bool(const SavedGame&)> resume)
+    : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
+
+RecordsKeeper::~RecordsKeeper() {
+    if (check_.joinable()) check_.join();
+}
+
+void RecordsKeeper::Open() {
+    if (path_.isEmpty() || opening_) return;
+    opening_ = true;
+    RunAside(true);
+}
+
+void RecordsKeeper::RunAside(bool check) {
+    if (check_.joinable()) check_.join();
+    check_ = std::thread([this, check] {
+        RecordStore::Opening checked;
+        {
+            RecordStore store(path_);
+            checked = store.Open(check);
+            // At the start nobody else writes; after a game the window may be writing already.
+            store.Checkpoint(check);
+        }
+        if (check)
+            QMetaObject::invokeMethod(
+                this, [this, checked] { FinishOpening(checked); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
+    if (check_.joinable()) check_.join();
+    store_ = std::make_unique<RecordStore>(path_);
+    // Checked, set aside when damaged and migrated on the worker: here it is only opened.
+    RecordStore::Opening opening = store_->Open(false);
+    if (opening.setAside.isEmpty()) opening.setAside = checked.setAside;
+    // What happened to the file is told as it happens; a failed write only once in a run.
+    if (!opening.setAside.isEmpty()) {
+        emit Problem(tr("The game records in %1 could not be read. The file was renamed to %2, and a new one "
+                        "was begun.")
+                         .arg(path_, opening.setAside));
+    }
+    if (opening.access == RecordStore::Access::Writable) {
+        store_->SetAutoCheckpoint(false);
+        recorder_ = std::make_unique<Recorder>(*store_, [this](const QString& message) { Tell(message); });
+        recorder_->OnFinished([this](qint64 game) {
+            RunAside(false);
+            emit GameRecorded(game);
+        });
+        recorder_->Observe(state_);
+    } else if (opening.newerSchema) {
+        emit Problem(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "
+                        "statistics, but no game is added to them.")
+                         .arg(path_));
+        return;
+    } else {
+        Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) + QLatin1Char('\n') +
+             opening.error);
+        if (opening.access == RecordStore::Access::Closed) return;
+    }
+    const auto unfinished = store_->LatestUnfinished();
+    if (!unfinished) return;
+    const auto record = store_->Load(*unfinished);
+    const auto saved = record ? SavedGameOfRecord(*record) : std::nullopt;
+    if (saved) Offer(*unfinished, *saved);
+}
+
+void RecordsKeeper::Observe() {
+    if (recorder_) recorder_->Observe(state_);
+}
+
+void RecordsKeeper::Tell(const QString& message) {
+    if (told_) return;
+    told_ = true;
+    emit Problem(message);
+}
+
+void RecordsKeeper::Offer(qint64 game, const SavedGame& saved) {
+    offered_ = game;
+    note_ = new ResumeNote(saved, window_.centralWidget()->width());
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("ResumeBar"));
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(note_, 1);
+    window_.setStatusBar(bar);
+    bar->show();
+    connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
+        const qint64 game = *offered_;
+        CloseNote();
+        if (!resume_(saved)) return;
+        if (recorder_) recorder_->Resumed(game, state_);
+    });
+    connect(note_, &ResumeNote::DiscardChosen, this, [this] {
+        if (store_->CurrentAccess() == RecordStore::Access::Writable && !store_->Discard(*offered_))
+            Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) +
+                 QLatin1Char('\n') + store_->LastError());
+        CloseNote();
+    });
+}
+
+void RecordsKeeper::CloseNote() {
+    offered_.reset();
+    note_ = nullptr;
+    // The status area goes with the note, and the window takes the card's size again.
+    window_.setStatusBar(nullptr);
+}
+
+}  // namespace velkaro

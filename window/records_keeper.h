@@ -1,0 +1,103 @@
+#pragma once
+// The window's game records: the records file, the recorder that writes the game in progress to
+// it after every operation, and the note that offers an unfinished game back. It stands beside
+// the main window, which tells it about each operation and lends it its status area for the note.
+//
+// Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
+// after its first frame. Until then, and when the file cannot be opened, Observe does nothing.
+
+#include <QFrame>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "game/game_state.h"
+#include "game/saved_game.h"
+#include "records/record_store.h"
+#include "records/recorder.h"
+
+class QLabel;
+class QMainWindow;
+class QPushButton;
+
+namespace velkaro {
+
+// "Resume the unfinished game of Swedish (Anna, Bo, turn 7)?" with Resume and Discard: a note
+// under the card, not a dialog; the game on the table goes on until the player chooses.
+class ResumeNote : public QFrame {
+    Q_OBJECT
+public:
+    ResumeNote(const SavedGame& game, int width, QWidget* parent = nullptr);
+    // The note's question for `game`.
+    static QString Question(const SavedGame& game);
+
+signals:
+    void ResumeChosen();
+    void DiscardChosen();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
+    SavedGame game_;
+    QLabel* text_ = nullptr;
+    QPushButton* resume_ = nullptr;
+    QPushButton* discard_ = nullptr;
+};
+
+class RecordsKeeper : public QObject {
+    Q_OBJECT
+public:
+    // `state` is the window's one game state. `path` empty: no records at all (Open does
+    // nothing). `resume` puts a saved game in place of the game on the table and says whether it
+    // could.
+    RecordsKeeper(QMainWindow& window, const GameState& state, QString path,
+                  std::function<bool(const SavedGame&)> resume);
+    ~RecordsKeeper() override;
+
+    // Opens the file, reports what went wrong (once) and offers an unfinished game. The file is
+    // checked on a worker thread first (a large one takes a while to read through); the records
+    // are open when that is done. Does nothing once begun.
+    void Open();
+    bool Opened() const { return store_ != nullptr && store_->CurrentAccess() != RecordStore::Access::Closed; }
+    // After each operation of the game.
+    void Observe();
+    // The store, for the statistics; null before Open or without a path.
+    RecordStore* Store() { return store_.get(); }
+    const QString& Path() const { return path_; }
+    // The note offering an unfinished game, while shown.
+    ResumeNote* Note() const { return note_; }
+
+signals:
+    // A fault of the records the player should hear about: shown once in a run.
+    void Problem(const QString& message);
+    // A game has ended and its record is complete.
+    void GameRecorded(qint64 game);
+
+private:
+    void FinishOpening(const RecordStore::Opening& checked);
+    void Tell(const QString& message);
+    void Offer(qint64 game, const SavedGame& saved);
+    void CloseNote();
+
+    QMainWindow& window_;
+    const GameState& state_;
+    QString path_;
+    std::function<bool(const SavedGame&)> resume_;
+    std::unique_ptr<RecordStore> store_;
+    std::unique_ptr<Recorder> recorder_;
+    ResumeNote* note_ = nullptr;
+    std::optional<qint64> offered_;
+    bool told_ = false;
+    // Checks the file or copies its log into it, on a store of its own: the window's store never
+    // pays for a checkpoint in the middle of a throw.
+    void RunAside(bool check);
+    bool opening_ = false;
+    std::thread check_;
+};
+
+}  // namespace velkaro

@@ -1,0 +1,134 @@
+#include "window/review_window.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/captions.h"
+#include "window/strategy_service.h"
+
+namespace velkaro {
+namespace {
+
+QString DiceText(const std::array<int, kMaxDice>& faces, const std::array<bool, kMaxDice>* only = nullptr) {
+    QStringList dice;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (faces[i] > 0 && (only == nullptr || (*only)[i])) dice << QString::number(faces[i]);
+    return dice.join(QLatin1Char(' '));
+}
+
+QString CountsText(const strategy::DiceCounts& counts) {
+    QStringList dice;
+    for (int face = 6; face >= 1; --face)
+        for (int n = 0; n < counts[static_cast<std::size_t>(face)]; ++n) dice << QString::number(face);
+    return dice.join(QLatin1Char(' '));
+}
+
+QString CellText(const strategy::Cell& cell, RuleSet rules) {
+    const QString caption = CategoryCaption(cell.category);
+    return InfoOf(rules).columns > 1 ? TReview::tr("%1 (column %2)").arg(caption).arg(cell.column) : caption;
+}
+
+}  // namespace
+
+QString TReview::ChoiceText(const strategy::Choice& choice, RuleSet rules, bool made) {
+    if (choice.kind == strategy::Choice::Kind::Book)
+        return (made ? tr("booked %1 for %2") : tr("book %1 for %2"))
+            .arg(CellText(choice.cell, rules))
+            .arg(choice.points);
+    const QString kept = CountsText(choice.keep);
+    if (kept.isEmpty()) return made ? tr("threw all dice again") : tr("throw all dice again");
+    return (made ? tr("kept %1") : tr("keep %1")).arg(kept);
+}
+
+QString TReview::CostLine(const Decision& d, RuleSet rules) {
+    return tr("turn %1: %2; best was %3, %4")
+        .arg(d.turn)
+        .arg(ChoiceText(d.chosen, rules, true), ChoiceText(d.best, rules, false))
+        .arg(QString(QChar(0x2212)) + QString::number(d.cost, 'f', 1));
+}
+
+TReview::TReview(GameRecord record, StrategyService& strategy, QWidget* parent)
+    : QDialog(parent), record_(std::move(record)), strategy_(strategy) {
+    setObjectName(QStringLiteral("Review"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Review of the game of %1").arg(RulesShortName(record_.rules)));
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("Costliest"));
+    summary_->setWordWrap(true);
+    table_ = new QTableWidget(0, 7, this);
+    table_->setObjectName(QStringLiteral("Decisions"));
+    table_->setHorizontalHeaderLabels(
+        {tr("Turn"), tr("Player"), tr("Throw"), tr("Dice"), tr("Choice"), tr("Best choice"), tr("Given away")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setMinimumSize(780, 360);
+    auto* close = new QPushButton(tr("Close"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(table_, 1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(&strategy_, &StrategyService::Prepared, this, [this](RuleSet rules) {
+        if (rules == record_.rules) Fill();
+    });
+    Fill();
+}
+
+void TReview::Fill() {
+    if (!strategy_.TableReady(record_.rules)) {
+        summary_->setText(
+            tr("The coach's table of these rules is being prepared; the review follows when it is "
+               "ready."));
+        strategy_.Request(record_.rules);
+        return;
+    }
+    const std::vector<Decision> decisions = ReviewOf(record_, strategy_.Engine());
+    if (decisions.empty()) {
+        summary_->setText(tr("This game cannot be replayed."));
+        return;
+    }
+    const std::vector<std::size_t> costliest = Costliest(decisions);
+    QStringList lines;
+    for (std::size_t i : costliest) lines << CostLine(decisions[i], record_.rules);
+    summary_->setText(lines.isEmpty()
+                          ? tr("Every choice was the best.")
+                          : tr("The costliest choices:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    table_->setRowCount(static_cast<int>(decisions.size()));
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        const Decision& d = decisions[i];
+        const int row = static_cast<int>(i);
+        QString name;
+        for (const SeatRecord& seat : record_.seats)
+            if (seat.seat == d.seat) name = seat.name;
+        if (name.isEmpty()) name = tr("Player %1").arg(d.seat);
+        QString dice = DiceText(d.dice);
+        if (d.throwNumber > 1) {
+            const QString held = DiceText(d.dice, &d.held);
+            if (!held.isEmpty()) dice += QStringLiteral("  ") + tr("(held %1)").arg(held);
+        }
+        const QStringList cells{QString::number(d.turn),
+                                name,
+                                QString::number(d.throwNumber),
+                                dice,
+                                ChoiceText(d.chosen, record_.rules, true),
+                                ChoiceText(d.best, record_.rules, false),
+                                d.cost > 0.05 ? QString(QChar(0x2212)) + QString::number(d.cost, 'f', 1) : QString()};
+        const bool marked = std::find(costliest.begin(), costliest.end(), i) != costliest.end();
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (marked) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+            table_->setItem(row, column, item);
+        }
+    }
+}
+
+}  // namespace velkaro
