@@ -22,6 +22,7 @@ PACKAGES=(
   fonts-dejavu-core desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   appstream man-db dpkg-dev file lintian
+  libstrophe-dev prosody openssl
 )
 
 # Only for ./build.sh bench: an X server without a window manager, and the X client libraries.

@@ -140,7 +140,8 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
     // machine does not rely on that); afterwards only the seated machines.
     Machine* machine = nullptr;
     if (phase_ == Phase::Lobby) {
-        const bool known = sender == host_ || sender == self_ || !IsHost() ||
+        // A host that has not opened yet keeps hellos for later: its invitees may be quicker.
+        const bool known = sender == host_ || sender == self_ || !IsHost() || !opened_ ||
                            std::find(invitees_.begin(), invitees_.end(), sender) != invitees_.end();
         if (!known) return;
         if (++lobbyMessages_ > kMessagesPerStep * kMaxMachines) return;  // nothing more to wait for
@@ -202,7 +203,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
 void Table::OnLobby(const std::string& sender, const Message& message) {
     std::visit(Overloaded{
                    [&](const Hello& hello) {
-                       if (!IsHost() || hellos_.count(sender)) return;
+                       if (!IsHost() || hellos_.count(sender) || hellos_.size() > 2 * kMaxMachines) return;
                        hellos_.emplace(sender, hello.seats);
                        if (sender != self_ && std::find(resolved_.begin(), resolved_.end(), sender) == resolved_.end())
                            resolved_.push_back(sender);

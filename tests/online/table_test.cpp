@@ -11,39 +11,16 @@
 
 #include "strategy/names.h"
 #include "strategy/strategy.h"
+#include "tests/online/advice.h"
 #include "tests/online/memory_room.h"
 
 namespace velkaro::online {
 namespace {
 
+using testing::AdviceFor;
 using testing::Machine;
 using testing::MemoryRoom;
-
-// The engine's answers for the rule sets whose tables are cheap; for Kismet and Maxi (too slow
-// to solve here) a stand-in that lists every free cell as a booking, which is all an easy seat
-// asks for (the scratch when nothing scores).
-players::Advice AdviceFor(RuleSet rules) {
-    if (rules == RuleSet::Kismet || rules == RuleSet::Maxi) {
-        return [](const strategy::Position& p) {
-            std::vector<strategy::Choice> choices;
-            for (int c = 0; c < kCategoryCount; ++c) {
-                if (!p.free[0][c]) continue;
-                strategy::Choice choice;
-                choice.kind = strategy::Choice::Kind::Book;
-                choice.cell = {static_cast<Category>(c), 1};
-                choices.push_back(choice);
-            }
-            return choices;
-        };
-    }
-    static strategy::Engine engine({});
-    EXPECT_TRUE(engine.Prepare(rules));
-    return players::AdviceOf(engine);
-}
-
-SeatKind Strength(RuleSet rules) {
-    return rules == RuleSet::Kismet || rules == RuleSet::Maxi ? SeatKind::Easy : SeatKind::Good;
-}
+using testing::Strength;
 
 const char* kAddresses[] = {"host@one.example", "bea@two.example", "cid@three.example"};
 
