@@ -7,7 +7,8 @@
 #   ./build.sh bench           start-up time and memory against a bare Qt window, the window's
 #                              handling of a throw and a booking, the high-score save on a normal
 #                              and on a 10 MB configuration file, and the strategy engine's tables,
-#                              queries and simulated games (figures printed, nothing asserted)
+#                              queries and simulated games, and online tables through a private
+#                              prosody (figures printed, nothing asserted)
 #   ./build.sh deb             the Debian package, build-deb/velkaro_<version>_<arch>.deb, checked
 #                              by lintian
 set -euo pipefail
@@ -86,6 +87,7 @@ case "${1:-}" in
     ./build-bench/bench/window_bench
     ./build-bench/bench/save_bench
     ./build-bench/bench/strategy_bench
+    ./build-bench/bench/online_bench
     rm -rf "$config"
     ;;
   deb)

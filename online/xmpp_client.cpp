@@ -1,6 +1,9 @@
 #include "online/xmpp_client.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <strophe.h>
+#include <sys/socket.h>
 
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -33,6 +36,15 @@ QString Attribute(xmpp_stanza_t* s, const char* name) {
     const char* value = xmpp_stanza_get_attribute(s, name);
     return value ? QString::fromUtf8(value) : QString();
 }
+// Keepalive as libstrophe sets it, and no Nagle delay: a move is one small stanza that should
+// leave at once.
+int SocketOptions(xmpp_conn_t* conn, void* sock) {
+    const int fd = *static_cast<int*>(sock);
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return xmpp_sockopt_cb_keepalive(conn, sock);
+}
+
 QString Fingerprint(QString text) { return text.remove(QLatin1Char(':')).trimmed().toLower(); }
 
 // libstrophe's messages are never shown: its debug level would include what is sent, the login
@@ -141,6 +153,7 @@ struct XmppClient::Connection {
         xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
         if (!a.caFile.isEmpty()) xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
         xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
+        xmpp_conn_set_sockopt_callback(conn, &SocketOptions);
         if (!a.trustedFingerprint.isEmpty()) {
             std::lock_guard lock(Trust().mutex);
             Trust().exceptions.emplace_back(a.trustedServer.toLower(), Fingerprint(a.trustedFingerprint));

@@ -70,6 +70,7 @@ QString ProsodyServer::WriteConfig() {
         << "http_ports = {}\n"
         << "https_ports = {}\n"
         << "admin_socket = \"" << d << "/admin.sock\"\n"
+        << "network_settings = { nagle = false }\n"
         << "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\" }\n"
         << "modules_disabled = { \"s2s\"; \"offline\"; \"admin_shell\"; \"c2s_limits\" }\n"
         << "authentication = \"internal_hashed\"\n"
