@@ -8,6 +8,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
       table_(std::make_unique<Table>(client.Self().toStdString(), host.toLower().toStdString(), *this,
                                      HashChain::Generate())) {
     clock_.start();
+    now_ = [this] { return clock_.elapsed(); };
     connect(&client_, &XmppClient::roomMessage, this, [this](const QString& sender, const QByteArray& payload) {
         table_->Receive(sender.toStdString(),
                         std::string_view(payload.constData(), static_cast<size_t>(payload.size())));
@@ -19,7 +20,12 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     });
     // The reveal limit is counted on this machine's own clock.
     tick_.setInterval(1000);
-    connect(&tick_, &QTimer::timeout, this, [this] { table_->Tick(clock_.elapsed()); });
+    connect(&tick_, &QTimer::timeout, this, [this] { table_->Tick(now_()); });
+    // The room's word that an occupant has gone comes in the room's order, between its messages.
+    connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
+        table_->Away(who.toStdString());
+        emit changed();
+    });
     tick_.start();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "online/table.h"
@@ -26,6 +27,10 @@ public:
     void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats);
     void Join(std::vector<SeatSpec> seats);
 
+    // The clock that the table's limits are counted on, in milliseconds; a steady clock unless
+    // a test gives its own.
+    void SetClock(std::function<qint64()> clock) { now_ = std::move(clock); }
+
 signals:
     void happened(const velkaro::online::TableEvent& event);
     // Any message of the room was taken: the game may have moved on.
@@ -40,6 +45,7 @@ private:
     XmppClient& client_;
     std::unique_ptr<Table> table_;
     QElapsedTimer clock_;
+    std::function<qint64()> now_;
     QTimer tick_;
 };
 

@@ -246,6 +246,12 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         if (!n) return std::string("bad withheld");
         return Withheld{*n};
     }
+    if (e.name == "waited") {
+        if (!need({"who"})) return bad("");
+        auto who = a.Text("who");
+        if (!who || who->empty()) return std::string("bad waited");
+        return Waited{*who};
+    }
     if (e.name == "hold") {
         if (!need({"seat", "die"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
@@ -270,8 +276,8 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
 }
 
 const char* ElementName(const Message& m) {
-    constexpr const char* names[] = {"hello",    "refuse", "setup", "commit", "throw",  "reveal",
-                                     "withheld", "hold",   "book",  "undo",   "digest", "leave"};
+    constexpr const char* names[] = {"hello",  "refuse", "setup", "commit", "throw",  "reveal", "withheld",
+                                     "waited", "hold",   "book",  "undo",   "digest", "leave"};
     static_assert(std::size(names) == std::variant_size_v<Message>);
     return names[m.index()];
 }
@@ -369,6 +375,8 @@ std::string Serialise(const Message& message) {
                 attr("link", HexOf(m.link));
             } else if constexpr (std::is_same_v<T, Withheld>) {
                 num("n", m.n);
+            } else if constexpr (std::is_same_v<T, Waited>) {
+                attr("who", m.who);
             } else if constexpr (std::is_same_v<T, HoldMove>) {
                 num("seat", m.seat);
                 num("die", m.die);

@@ -70,6 +70,10 @@ struct Withheld {
     int n = 0;  // the throw whose reveals this machine has waited out
     friend bool operator==(const Withheld&, const Withheld&) = default;
 };
+struct Waited {
+    std::string who;  // the machine away from the room whose wait this machine has waited out
+    friend bool operator==(const Waited&, const Waited&) = default;
+};
 struct HoldMove {
     int seat = 0, die = 0;
     friend bool operator==(const HoldMove&, const HoldMove&) = default;
@@ -93,7 +97,7 @@ struct Leave {
     friend bool operator==(const Leave&, const Leave&) = default;
 };
 
-using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, HoldMove, BookMove,
+using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, Waited, HoldMove, BookMove,
                              UndoMove, Digest, Leave>;
 
 struct ParseError {

@@ -233,10 +233,10 @@ void Table::OnSetup(const TableSetup& setup) {
     machines_.clear();
     for (const auto& spec : setup.seats) {
         seats_.push_back(TableSeat{spec, false});
-        if (!Find(spec.owner)) machines_.push_back(Machine{spec.owner});
+        if (!Find(spec.owner)) machines_.push_back(Machine(spec.owner));
     }
     if (!Find(host_)) {  // a host without seats still deals: it commits and reveals
-        machines_.insert(machines_.begin(), Machine{host_});
+        machines_.insert(machines_.begin(), Machine(host_));
     }
     if (!Find(self_)) {
         phase_ = Phase::Refused;
@@ -338,6 +338,7 @@ void Table::OnPlay(Machine& sender, const Message& message) {
     std::visit(Overloaded{
                    [&](const Reveal& r) { OnReveal(sender, r); },
                    [&](const Withheld& w) { OnWithheld(sender, w); },
+                   [&](const Waited& w) { OnWaited(sender, w); },
                    [&](const Digest& d) {
                        if (d.n > step_) {
                            Fault(sender, "a digest for a step not yet made");
@@ -412,6 +413,7 @@ void Table::GameStep() {
 }
 
 void Table::OnReveal(Machine& sender, const Reveal& r) {
+    if (sender.away) return;  // what it sent before it went, arriving late: not awaited any more
     if (!sender.committed || r.n != pendingThrow_ || reveals_.count(sender.address)) {
         Fault(sender, "reveal out of order");
         return;
@@ -431,9 +433,9 @@ void Table::OnWithheld(Machine& sender, const Withheld& w) {
     if (w.n != pendingThrow_ || !reveals_.count(sender.address)) return;  // moot, or from one who withholds
     sender.withheldN = w.n;
     for (const auto& m : machines_)
-        if (m.live && reveals_.count(m.address) && m.withheldN != w.n) return;
+        if (Present(m) && reveals_.count(m.address) && m.withheldN != w.n) return;
     for (auto& m : machines_)
-        if (m.live && !reveals_.count(m.address)) Fault(m, "withheld reveal");
+        if (Present(m) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
     TryCompleteThrow();
 }
 
@@ -441,7 +443,7 @@ void Table::TryCompleteThrow() {
     if (pendingThrow_ == 0) return;
     std::vector<Hash> reveals;
     for (const auto& m : machines_) {
-        if (!m.live) continue;
+        if (!Present(m)) continue;
         auto it = reveals_.find(m.address);
         if (it == reveals_.end()) return;
         reveals.push_back(it->second);
@@ -488,6 +490,13 @@ void Table::Gone(Machine& machine) {
 
 void Table::Tick(std::int64_t nowMs) {
     now_ = nowMs;
+    if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
+        for (auto& m : machines_) {
+            if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
+            m.waitedOut = true;
+            Post(Waited{m.address});
+        }
+    }
     if (pendingThrow_ != 0 && now_ - pendingSince_ >= kRevealLimitMs && reveals_.count(self_) && Live(self_)) {
         Machine* me = Find(self_);
         if (me->withheldN != pendingThrow_ && !sentWithheld_.count(pendingThrow_)) {
@@ -536,6 +545,39 @@ bool Table::Undo() {
 void Table::Leave() {
     if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
     Post(online::Leave{});
+}
+
+void Table::Away(const std::string& machine) {
+    if (phase_ != Phase::Committing && phase_ != Phase::Playing) return;
+    Machine* m = Find(machine);
+    if (!m || !m->live || m->away || machine == self_) return;
+    m->away = true;
+    m->awaySince = now_;
+    Emit(TableEvent::Kind::Away, machine,
+         "left the room; its seats wait " + std::to_string(kRejoinWaitMs / 1000) + " s for it");
+    if (phase_ == Phase::Committing && !m->committed) {
+        Gone(*m);  // a machine that never committed takes no part in the dice
+        m->live = false;
+        return;
+    }
+    TryCompleteThrow();
+}
+
+void Table::OnWaited(Machine& sender, const Waited& w) {
+    Machine* m = Find(w.who);
+    if (!m || !m->live || !m->away || sender.away) return;
+    m->waitedBy.insert(sender.address);
+    for (const auto& other : machines_)
+        if (Present(other) && !m->waitedBy.count(other.address)) return;
+    m->live = false;
+    Gone(*m);
+    Emit(TableEvent::Kind::Left, m->address, "did not come back in time; the computer plays its seats");
+}
+
+std::optional<std::int64_t> Table::WaitLeft(const std::string& machine) const {
+    const Machine* m = Find(machine);
+    if (!m || !m->live || !m->away) return std::nullopt;
+    return std::max<std::int64_t>(0, kRejoinWaitMs - (now_ - m->awaySince));
 }
 
 std::vector<FinalLine> Table::Finals() const {

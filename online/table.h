@@ -23,6 +23,8 @@
 namespace velkaro::online {
 
 inline constexpr std::int64_t kRevealLimitMs = 30'000;
+// How long the seats of a machine that left the room without a word wait for it.
+inline constexpr std::int64_t kRejoinWaitMs = 5 * 60'000;
 inline constexpr int kMessagesPerStep = 64;
 
 struct TableEvent {
@@ -31,7 +33,8 @@ struct TableEvent {
         Started,   // every machine committed: player 1's first turn
         Move,      // a hold, booking or undo was applied (text: what)
         Dice,      // a throw took place (text: the faces)
-        Left,      // `machine` left on purpose; its seats are played by the computer
+        Left,      // `machine` left on purpose, or its wait ran out; the computer plays its seats
+        Away,      // `machine` left the room without a word: its seats wait (WaitLeft)
         Dropped,   // `machine` was dropped for `text`
         Refused,   // this machine was refused (text: why); or, at the host, `machine` was
         GameOver,  // the game is over: Table::Finals()
@@ -97,6 +100,10 @@ public:
     bool Undo();
     // Leaves on purpose: the others give this machine's seats to the computer.
     void Leave();
+    // The room says that `machine` has gone from it (in the room's order, like a message): its
+    // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
+    // still here has said so (waited), the computer plays them.
+    void Away(const std::string& machine);
 
     Phase CurrentPhase() const { return phase_; }
     bool IsHost() const { return self_ == host_; }
@@ -115,9 +122,12 @@ public:
     // Whether `machine` is still at the table (neither left nor dropped).
     bool Live(const std::string& machine) const;
     std::vector<FinalLine> Finals() const;
+    // How long the seats of `machine`, away from the room, still wait; nothing when it is not away.
+    std::optional<std::int64_t> WaitLeft(const std::string& machine) const;
 
 private:
     struct Machine {
+        explicit Machine(std::string a) : address(std::move(a)) {}
         std::string address;
         bool live = true;
         bool committed = false;
@@ -126,6 +136,10 @@ private:
         int revealedN = 0;  // the last throw this machine revealed
         int withheldN = 0;  // the last throw whose reveals it has waited out
         int messages = 0;   // since the last game step
+        bool away = false;  // gone from the room without a word
+        std::int64_t awaySince = 0;
+        bool waitedOut = false;          // this machine has posted its waited for it
+        std::set<std::string> waitedBy;  // the machines that have waited it out
     };
 
     Machine* Find(const std::string& address);
@@ -143,6 +157,8 @@ private:
     void OnPlay(Machine& sender, const Message& message);
     void OnReveal(Machine& sender, const Reveal& reveal);
     void OnWithheld(Machine& sender, const Withheld& withheld);
+    void OnWaited(Machine& sender, const Waited& waited);
+    bool Present(const Machine& m) const { return m.live && !m.away; }
     void TryCompleteThrow();
     void AfterStep();
     std::optional<std::string> IllegalMove(const std::string& sender, const Message& move) const;

@@ -53,8 +53,6 @@ public:
         connect(&client_, &XmppClient::connected, this, [this] { Connected(); });
         connect(&client_, &XmppClient::declined, this,
                 [](const QString& who) { Say("declined " + who.toStdString()); });
-        connect(&client_, &XmppClient::occupantLeft, this,
-                [](const QString& who) { Say("away " + who.toStdString()); });
         client_.Connect(account);
     }
     ~Client() override {
@@ -148,7 +146,10 @@ private:
                 Say("dice " + e.text);
                 break;
             case K::Left:
-                Say("left " + e.machine);
+                Say("left " + e.machine + ": " + e.text);
+                break;
+            case K::Away:
+                Say("away " + e.machine + ": " + e.text);
                 break;
             case K::Dropped:
                 Say("dropped " + e.machine + ": " + e.text);

@@ -19,15 +19,22 @@ public:
     struct Delivery {
         std::string sender;
         std::string payload;
+        bool away = false;  // the room saying that `sender` has gone from it
     };
     void Post(std::string sender, std::string payload) { queue_.push_back({std::move(sender), std::move(payload)}); }
+    void PostAway(std::string who) { queue_.push_back({std::move(who), {}, true}); }
     void Add(Table* table) { members_.push_back(table); }
     // Delivers the oldest payload to every member; false when none waits.
     bool DeliverOne() {
         if (queue_.empty()) return false;
         Delivery d = std::move(queue_.front());
         queue_.pop_front();
-        for (Table* t : members_) t->Receive(d.sender, d.payload);
+        for (Table* t : members_) {
+            if (d.away)
+                t->Away(d.sender);
+            else
+                t->Receive(d.sender, d.payload);
+        }
         log.push_back(std::move(d));
         return true;
     }

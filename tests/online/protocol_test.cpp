@@ -33,6 +33,7 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         ThrowMove{3},
         Reveal{17, Filled(0x01)},
         Withheld{2},
+        Waited{"cid@three.example"},
         HoldMove{6, 6},
         BookMove{1, Category::FullHouse, 3},
         UndoMove{2},

@@ -325,6 +325,68 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
     }
 }
 
+struct VanishCase {
+    const char* name;
+    bool duringThrow;  // gone while its own throw waits for the reveals, or before it throws
+};
+
+TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysItsSeats) {
+    for (const VanishCase& c : {VanishCase{"before its throw", false}, VanishCase{"during its throw", true}}) {
+        SCOPED_TRACE(c.name);
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        Machine& cid = *run.machines[kHostileMachine];
+        const std::string gone = kAddresses[kHostileMachine];
+        bool vanished = false, revealSwallowed = false;
+        std::int64_t clock = 0;
+        std::vector<std::int64_t> waitsSeen;
+        if (c.duringThrow) {
+            // Its own throw is out, its reveal never leaves: it is gone before it could send it.
+            cid.rewrite = [&](const std::string& payload) {
+                const GameState& s = cid.table.State();
+                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 3 && cid.table.Step() > 4)
+                    revealSwallowed = true;
+                return revealSwallowed ? std::string() : payload;
+            };
+        }
+        run.Run(
+            {0, 1},
+            [&] {
+                const Table& t = run.Host().table;
+                const bool moment = c.duringThrow ? revealSwallowed : SeatOnTurn(t, 3, false) && t.Step() > 4;
+                if (vanished || !moment) return;
+                if (c.duringThrow) {
+                    EXPECT_NE(t.PendingThrow(), 0) << "the throw waits for the reveal";
+                }
+                vanished = true;
+                cid.rewrite = [](const std::string&) { return std::string(); };  // nothing more from it
+                run.room.PostAway(gone);
+            },
+            [&] {
+                // The seats wait: the clocks move on by four minutes, then past the five.
+                if (!vanished) return false;
+                if (auto left = run.Host().table.WaitLeft(gone)) waitsSeen.push_back(*left);
+                clock += 4 * 60'000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0 || clock < 20 * 60'000;
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(vanished);
+        ASSERT_GE(waitsSeen.size(), 2u);
+        EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
+        EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        for (int i : {0, 1}) {
+            const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(m.Told(TableEvent::Kind::Away).size(), 1u);
+            EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                      std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
+            EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            EXPECT_EQ(m.table.Controller(3), kAddresses[0]);
+        }
+    }
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -277,6 +279,46 @@ TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
     EXPECT_EQ(bea.Told(TableEvent::Kind::Left), std::vector<std::string>{"host@localhost: left the table"});
     EXPECT_EQ(bea.table->table().State().Seats[1], SeatKind::Good);
     EXPECT_EQ(bea.table->table().Finals()[0].name, "Computer (good)");
+}
+
+TEST_F(Server, AClientKilledMidGameIsWaitedForThenItsSeatIsPlayedByTheComputer) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+    // The guest is a velkaro-online process, killed with SIGKILL once its seat has thrown.
+    QTemporaryDir home;
+    QProcess guest;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    guest.setProcessEnvironment(env);
+    guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
+                {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
+                 "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed", "instant", "wait",
+                 "--from", "host@localhost", "--seats", "good"});
+    ASSERT_TRUE(guest.waitForStarted(60'000));
+    ASSERT_TRUE(WaitUntil([&] { return guest.readAllStandardOutput().contains("waiting for an invitation"); }));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    qint64 now = 0;  // the host's clock, driven here
+    ASSERT_TRUE(WaitUntil([&] { return host.table != nullptr; }));
+    host.table->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitUntil([&] {
+        const Table& t = host.table->table();
+        return t.Step() >= 3 && t.State().CurrentPlayer == 2 && t.State().Thrown;
+    }));
+    guest.kill();
+    ASSERT_TRUE(guest.waitForFinished(60'000));
+    const std::string bea = "bea@localhost";
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea).has_value(); }))
+        << "the room tells the host that the guest is gone";
+    EXPECT_EQ(*host.table->table().WaitLeft(bea), kRejoinWaitMs);
+    EXPECT_FALSE(host.Over());
+    now += kRejoinWaitMs;  // the wait runs out on the host's clock
+    ASSERT_TRUE(WaitUntil([&] { return host.Over(); }, 600'000));
+    EXPECT_EQ(host.Told(TableEvent::Kind::Left),
+              std::vector<std::string>{bea + ": did not come back in time; the computer plays its seats"});
+    EXPECT_EQ(host.table->table().Controller(2), "host@localhost");
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
 }
 
 }  // namespace
