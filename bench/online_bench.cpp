@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -116,6 +117,7 @@ struct Machine {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
     const int tables = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int minutes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
@@ -157,7 +159,8 @@ int main(int argc, char** argv) {
         std::deque<Steady::time_point> sent;
         std::vector<double> single, throws;
         host.onStep = [&] {
-            if (host.table->table().Controller(host.table->table().State().CurrentPlayer) == host.client.Self().toStdString())
+            if (host.table->table().Controller(host.table->table().State().CurrentPlayer) ==
+                host.client.Self().toStdString())
                 sent.push_back(Steady::now());
         };
         guest.onEvent = [&](const TableEvent& e) {
@@ -173,10 +176,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "online_bench: the latency game does not end\n");
             return 1;
         }
-        std::printf("online latency (loopback, one prosody): hold or booking median %.2f ms, p99 %.2f ms (%zu moves); "
-                    "throw with all reveals median %.2f ms, p99 %.2f ms (%zu throws)\n",
-                    Percentile(single, 0.5), Percentile(single, 0.99), single.size(), Percentile(throws, 0.5),
-                    Percentile(throws, 0.99), throws.size());
+        std::printf(
+            "online latency (loopback, one prosody): hold or booking median %.2f ms, p99 %.2f ms (%zu moves); "
+            "throw with all reveals median %.2f ms, p99 %.2f ms (%zu throws)\n",
+            Percentile(single, 0.5), Percentile(single, 0.99), single.size(), Percentile(throws, 0.5),
+            Percentile(throws, 0.99), throws.size());
     }
 
     // Load: every table at once, all clients on one XMPP thread.
@@ -213,9 +217,21 @@ int main(int argc, char** argv) {
     int finished = 0, desyncs = 0, drops = 0;
     std::vector<double> perGame;
     for (int t = 0; t < tables; ++t) {
-        Machine* m[3] = {machines[static_cast<std::size_t>(3 * t)].get(), machines[static_cast<std::size_t>(3 * t + 1)].get(),
+        Machine* m[3] = {machines[static_cast<std::size_t>(3 * t)].get(),
+                         machines[static_cast<std::size_t>(3 * t + 1)].get(),
                          machines[static_cast<std::size_t>(3 * t + 2)].get()};
-        if (!(m[0]->Over() && m[1]->Over() && m[2]->Over())) continue;
+        if (!(m[0]->Over() && m[1]->Over() && m[2]->Over())) {
+            if (t < 5) {  // what an unfinished table was doing, for the first few
+                std::printf("online load: table %d unfinished:", t);
+                for (Machine* x : m)
+                    std::printf(" [%s %s phase %d step %d%s]", qPrintable(x->client.Self()),
+                                x->connected ? "connected" : "not connected",
+                                x->table ? static_cast<int>(x->table->table().CurrentPhase()) : -1,
+                                x->table ? x->table->table().Step() : -1, qPrintable(x->failure));
+                std::printf("\n");
+            }
+            continue;
+        }
         ++finished;
         const Hash d = StateDigest(m[0]->table->table().State());
         if (StateDigest(m[1]->table->table().State()) != d || StateDigest(m[2]->table->table().State()) != d) ++desyncs;

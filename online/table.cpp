@@ -144,7 +144,14 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         const bool known = sender == host_ || sender == self_ || !IsHost() || !opened_ ||
                            std::find(invitees_.begin(), invitees_.end(), sender) != invitees_.end();
         if (!known) return;
-        if (++lobbyMessages_ > kMessagesPerStep * kMaxMachines) return;  // nothing more to wait for
+        // Before the game a sender has nothing to say beyond a few messages; past its budget it
+        // is not heard any more, so that it cannot bury the host's setup.
+        auto count = lobbyMessages_.find(sender);
+        if (count == lobbyMessages_.end()) {
+            if (lobbyMessages_.size() >= static_cast<std::size_t>(4 * kMaxMachines)) return;
+            count = lobbyMessages_.emplace(sender, 0).first;
+        }
+        if (++count->second > kMessagesPerStep) return;
     } else {
         machine = Find(sender);
         if (!machine || !machine->live) return;

@@ -176,7 +176,7 @@ private:
     std::map<std::string, std::vector<SeatSpec>> hellos_;
     std::vector<std::string> resolved_;
     bool setupSent_ = false;
-    int lobbyMessages_ = 0;
+    std::map<std::string, int> lobbyMessages_;  // per sender, before the setup
 
     std::vector<TableSeat> seats_;
     std::vector<Machine> machines_;  // in the order of their first seats

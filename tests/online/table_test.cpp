@@ -449,6 +449,22 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
                                        ": the table speaks protocol version 3, this client speaks 1"});
 }
 
+TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+    for (int i = 0; i < 1000; ++i) room.Post(kAddresses[2], Wrap("<hello><seat kind='good' name=''/></hello>"));
+    host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+    host.table.Join(Seats({SeatKind::Good}));
+    bea.table.Join(Seats({SeatKind::Good}));
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Playing) << "the setup reached the guest";
+    EXPECT_EQ(host.table.Seats().size(), 3u) << "the flooder's first hello seated it";
+}
+
 TEST(Leaving, HandsTheSeatsToTheComputerAndTheOthersAreTold) {
     TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person}), Seats({SeatKind::Good})},
                  AdviceFor(RuleSet::Swedish));
