@@ -399,6 +399,18 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        Emit(TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes");
                        AfterStep();
                    },
+                   [&](const Hello&) {
+                       if (!sender.away) {
+                           Fault(sender, "message out of order during the game");
+                           return;
+                       }
+                       // A machine back in the room after it left it: this version cannot seat it
+                       // again, so its seats need not wait for it any longer.
+                       sender.live = false;
+                       Gone(sender);
+                       Emit(TableEvent::Kind::Left, sender.address,
+                            "came back, but cannot rejoin a game in progress; the computer plays its seats");
+                   },
                    [&](const auto&) { Fault(sender, "message out of order during the game"); },
                },
                message);

@@ -387,6 +387,30 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
     }
 }
 
+TEST(ConnectionFaults, AMachineBackInTheRoomHandsItsSeatsOverAtOnce) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})}, AdviceFor(RuleSet::American));
+    bool away = false, back = false;
+    run.Run({0}, [&] {
+        const Table& t = run.Host().table;
+        if (!away && SeatOnTurn(t, 2, false) && t.Step() > 2) {
+            away = true;
+            run.machines[1]->rewrite = [](const std::string&) { return std::string(); };
+            run.room.PostAway(kAddresses[1]);
+        } else if (away && !back && run.room.Waiting() == 0) {
+            back = true;  // a new process of the same account, saying hello again
+            run.room.Post(kAddresses[1], Wrap("<hello><seat kind='good' name=''/></hello>"));
+        }
+    });
+    ASSERT_TRUE(back);
+    const Machine& host = run.Host();
+    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Over) << "no five minutes' wait once it is back";
+    EXPECT_EQ(
+        host.Told(TableEvent::Kind::Left),
+        std::vector<std::string>{std::string(kAddresses[1]) +
+                                 ": came back, but cannot rejoin a game in progress; the computer plays its seats"});
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
