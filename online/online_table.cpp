@@ -20,7 +20,15 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     });
     // The reveal limit is counted on this machine's own clock.
     tick_.setInterval(1000);
-    connect(&tick_, &QTimer::timeout, this, [this] { table_->Tick(now_()); });
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        table_->Tick(now_());
+        // The host invites again, every few seconds, whoever has not answered yet.
+        if (++ticks_ % kInviteAgainSeconds == 0 && opened_) {
+            QStringList awaited;
+            for (const auto& who : table_->Awaited()) awaited << QString::fromStdString(who);
+            if (!awaited.isEmpty()) client_.InviteAgain(awaited);
+        }
+    });
     // The room's word that an occupant has gone comes in the room's order, between its messages.
     connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
         table_->Away(who.toStdString());
@@ -33,6 +41,7 @@ void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<S
     std::vector<std::string> list;
     for (const QString& who : invitees) list.push_back(who.toLower().toStdString());
     table_->Open(rules, list);
+    opened_ = true;
     table_->Join(std::move(seats));
 }
 

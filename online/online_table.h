@@ -47,6 +47,9 @@ private:
     QElapsedTimer clock_;
     std::function<qint64()> now_;
     QTimer tick_;
+    static constexpr int kInviteAgainSeconds = 5;
+    int ticks_ = 0;
+    bool opened_ = false;
 };
 
 }  // namespace velkaro::online

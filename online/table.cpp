@@ -98,6 +98,14 @@ void Table::Open(RuleSet rules, std::vector<std::string> invitees) {
     MaybeSendSetup();
 }
 
+std::vector<std::string> Table::Awaited() const {
+    std::vector<std::string> awaited;
+    if (!IsHost() || setupSent_) return awaited;
+    for (const auto& who : invitees_)
+        if (std::find(resolved_.begin(), resolved_.end(), who) == resolved_.end()) awaited.push_back(who);
+    return awaited;
+}
+
 void Table::Declined(const std::string& who) {
     if (!IsHost() || setupSent_) return;
     if (std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end()) return;

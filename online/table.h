@@ -106,6 +106,8 @@ public:
     void Away(const std::string& machine);
 
     Phase CurrentPhase() const { return phase_; }
+    // Host, before the setup: the invitees that have neither said hello nor declined.
+    std::vector<std::string> Awaited() const;
     bool IsHost() const { return self_ == host_; }
     const std::string& Self() const { return self_; }
     const GameState& State() const { return state_; }

@@ -306,11 +306,15 @@ struct XmppClient::Connection {
                      .arg(NewId("members"), Escape(room), Escape(Bare(m))));
     }
 
-    void Invite() {
-        for (const QString& m : members)
+    void SendInvitations(const QStringList& to) {
+        for (const QString& m : to)
             Send(QStringLiteral("<message to='%1'><x xmlns='jabber:x:conference' jid='%2' reason='A Velkaro table'/>"
                                 "</message>")
                      .arg(Escape(Bare(m)), Escape(room)));
+    }
+
+    void Invite() {
+        SendInvitations(members);
         creating = false;
         joined = true;
         const QString r = room;
@@ -518,6 +522,16 @@ void XmppClient::Connect(const XmppAccount& account) {
 
 void XmppClient::CreateRoom(const QString& service, const QStringList& members) {
     loop_.Post([c = connection_, service, members] { c->Create(service, members); });
+}
+
+void XmppClient::InviteAgain(const QStringList& invitees) {
+    loop_.Post([c = connection_, invitees] {
+        if (!c->joined || c->room.isEmpty()) return;
+        QStringList members;
+        for (const QString& who : invitees)
+            if (c->members.contains(who, Qt::CaseInsensitive)) members << who;  // members only
+        c->SendInvitations(members);
+    });
 }
 
 void XmppClient::JoinRoom(const QString& room) {

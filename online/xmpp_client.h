@@ -66,6 +66,9 @@ public:
     // Host: creates the table's room on `service` (empty: found by disco), makes `members`
     // members and invites them; roomJoined follows.
     void CreateRoom(const QString& service, const QStringList& members);
+    // Host: sends the invitation again to those of the room's members named (an invitation to
+    // an address that was not online yet is lost on a server that keeps no offline messages).
+    void InviteAgain(const QStringList& invitees);
     void JoinRoom(const QString& room);
     // Declines an invitation to `room` from `host`.
     void Decline(const QString& room, const QString& host);

@@ -262,6 +262,19 @@ TEST_F(Server, ADeclinedInvitationLeavesTheOthersToPlay) {
     EXPECT_FALSE(cid.table);
 }
 
+TEST_F(Server, AnInviteeOnlineOnlyAfterTheInvitationIsInvitedAgain) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.inRoom; }));
+    // The first invitation went to an address with no one online; the server keeps no messages.
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    bea.Accept(QStringLiteral("host@localhost"));
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000));
+    EXPECT_EQ(StateDigest(host.table->table().State()), StateDigest(bea.table->table().State()));
+}
+
 TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
     const players::Advice advice = AdviceFor(RuleSet::Swedish);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
