@@ -8,8 +8,8 @@
 #                              handling of a throw and a booking, the high-score save on a normal
 #                              and on a 10 MB configuration file, and the strategy engine's tables,
 #                              queries and simulated games, the game records' writes and the
-#                              statistics window over 10,000 games (figures printed, nothing
-#                              asserted)
+#                              statistics window over 10,000 games, and online tables through a
+#                              private prosody (figures printed, nothing asserted)
 #   ./build.sh deb             the Debian package, build-deb/velkaro_<version>_<arch>.deb, checked
 #                              by lintian
 set -euo pipefail
@@ -25,6 +25,7 @@ PACKAGES=(
   fonts-dejavu-core desktop-file-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   appstream man-db dpkg-dev file lintian
+  libstrophe-dev prosody openssl
 )
 
 # Only for ./build.sh bench: an X server without a window manager, and the X client libraries.
@@ -91,6 +92,7 @@ case "${1:-}" in
     ./build-bench/bench/save_bench
     ./build-bench/bench/strategy_bench
     ./build-bench/bench/records_bench
+    ./build-bench/bench/online_bench
     rm -rf "$config"
     ;;
   deb)

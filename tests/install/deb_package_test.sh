@@ -56,7 +56,7 @@ while IFS= read -r path; do
 done < <(find "$default" \( -type f -o -type l \))
 
 for file in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-            share/man/man6/velkaro.6.gz share/man/man6/velkaro-strategy.6.gz share/doc/velkaro/copyright share/doc/velkaro/changelog.gz \
+            share/man/man6/velkaro.6.gz share/man/man6/velkaro-strategy.6.gz share/man/man6/velkaro-online.6.gz share/doc/velkaro/copyright share/doc/velkaro/changelog.gz \
             share/icons/hicolor/48x48/apps/velkaro.png share/icons/hicolor/256x256/apps/velkaro.png; do
   [ -s "$usr/$file" ] || fail "missing in the package: /usr/$file"
 done

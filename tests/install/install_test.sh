@@ -12,14 +12,14 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 program=$(readlink -f "$prefix/bin/velkaro")
 dir=$(dirname "$program")
-for file in velkaro velkaro-strategy libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
+for file in velkaro velkaro-strategy velkaro-online libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
   [ -s "$dir/$file" ] || { echo "missing beside the program: $file"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/velkaro.png" ] || { echo "missing icon ${size}"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
-for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz share/man/man6/velkaro-strategy.6.gz; do
+for file in "share/metainfo/$app_id.metainfo.xml" share/man/man6/velkaro.6.gz share/man/man6/velkaro-strategy.6.gz share/man/man6/velkaro-online.6.gz; do
   [ -s "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
 done
 # The metainfo with the desktop entry it names.
@@ -31,6 +31,12 @@ set +e
 status=$?
 set -e
 [ "$status" -eq 2 ] || { echo "velkaro-strategy through bin/ gave status $status"; exit 1; }
+# So does the online client (no command: status 2, before any connection).
+set +e
+"$prefix/bin/velkaro-online" --jid a@b.example --password-file /nonexistent 2>/dev/null
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "velkaro-online through bin/ gave status $status"; exit 1; }
 
 # Qt Multimedia comes with the sound module, on the first sound; linked into the program, its libraries
 # would all be loaded before the first frame.

@@ -1,0 +1,254 @@
+// Online tables through a private prosody on 127.0.0.1 (figures printed, nothing asserted):
+//   latency  a move on one machine until it is in another machine's game, median and 99th
+//            percentile, for holds and bookings (one trip through the room) and for throws (the
+//            throw, then every machine's reveal);
+//   load     many tables of three machines at once on one prosody, every client on one XMPP
+//            thread: games finished, desyncs, time per game, prosody's CPU time, the clients'
+//            memory.
+// Usage: online_bench [TABLES [MINUTES]]  (default 100 tables, at most 20 minutes).
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "online/auto_player.h"
+#include "online/online_table.h"
+#include "online/xmpp_client.h"
+#include "strategy/strategy.h"
+#include "tests/prosody/prosody_server.h"
+
+using namespace velkaro;
+using namespace velkaro::online;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, qint64 ms) {
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(20);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+long RssKilobytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// One machine of a table.
+struct Machine {
+    Machine(XmppLoop& loop, const XmppAccount& account, const players::Advice& advice, std::uint32_t seed, int seats)
+        : client(loop), player(advice, seed) {
+        for (int i = 0; i < seats; ++i) this->seats.push_back(SeatSpec{SeatKind::Good, "", ""});
+        QObject::connect(&client, &XmppClient::connected, [this] { connected = true; });
+        QObject::connect(&client, &XmppClient::failed, [this](const QString& why) { failure = why; });
+        QObject::connect(&client, &XmppClient::roomFailed, [this](const QString& why) { failure = why; });
+        client.Connect(account);
+    }
+    void Host(RuleSet rules, const QStringList& invitees, const QString& service) {
+        Make(client.Self());
+        QObject::connect(&client, &XmppClient::roomJoined,
+                         [this, rules, invitees] { table->Open(rules, invitees, seats); });
+        client.CreateRoom(service, invitees);
+    }
+    void Await(const QString& host) {
+        QObject::connect(&client, &XmppClient::invited, [this, host](const QString& room, const QString& from) {
+            if (table || from != host) return;
+            Make(host);
+            QObject::connect(&client, &XmppClient::roomJoined, [this] { table->Join(seats); });
+            client.JoinRoom(room);
+        });
+    }
+    void Make(const QString& host) {
+        table = std::make_unique<OnlineTable>(client, host);
+        QObject::connect(table.get(), &OnlineTable::happened, [this](const TableEvent& e) {
+            if (e.kind == TableEvent::Kind::Started) started = Steady::now();
+            if (e.kind == TableEvent::Kind::GameOver) ended = Steady::now();
+            if (e.kind == TableEvent::Kind::Dropped) ++dropped;
+            if (onEvent) onEvent(e);
+        });
+        QObject::connect(table.get(), &OnlineTable::changed, [this] { Schedule(); });
+    }
+    void Schedule() {
+        if (pending) return;
+        pending = true;
+        QTimer::singleShot(0, table.get(), [this] {
+            pending = false;
+            if (player.Step(table->table()) && onStep) onStep();
+        });
+    }
+    bool Over() const { return table && table->table().CurrentPhase() == Table::Phase::Over; }
+
+    XmppClient client;
+    AutoPlayer player;
+    std::vector<SeatSpec> seats;
+    std::unique_ptr<OnlineTable> table;
+    bool connected = false, pending = false;
+    QString failure;
+    int dropped = 0;
+    Steady::time_point started{}, ended{};
+    std::function<void(const TableEvent&)> onEvent;
+    std::function<void()> onStep;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
+    const int tables = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    const int minutes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+
+    testing::ProsodyServer server;
+    if (const QString e = server.Start(); !e.isEmpty()) {
+        std::fprintf(stderr, "online_bench: %s\n", qPrintable(e));
+        return 1;
+    }
+    const int accounts = std::max(3, 3 * tables);
+    const auto made = Steady::now();
+    for (int i = 0; i < accounts; ++i)
+        if (server.AddUser(QStringLiteral("u%1").arg(i)).isEmpty()) {
+            std::fprintf(stderr, "online_bench: cannot add accounts\n");
+            return 1;
+        }
+    std::printf("online: %d accounts made in %.1f s\n", accounts,
+                std::chrono::duration<double>(Steady::now() - made).count());
+    auto account = [&](int i) {
+        XmppAccount a;
+        a.jid = QStringLiteral("u%1@localhost").arg(i);
+        a.password = server.PasswordOf(QStringLiteral("u%1").arg(i));
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = server.Port();
+        a.caFile = server.CaFile();
+        return a;
+    };
+    strategy::Engine engine({});
+    engine.Prepare(RuleSet::American);
+    const players::Advice advice = players::AdviceOf(engine);
+
+    // Latency: the host's three seats move; the guest notes each move's arrival.
+    {
+        XmppLoop loop;
+        Machine host(loop, account(0), advice, 1, 3), guest(loop, account(1), advice, 2, 1);
+        if (!WaitUntil([&] { return host.connected && guest.connected; }, 60'000)) {
+            std::fprintf(stderr, "online_bench: %s\n", qPrintable(host.failure + guest.failure));
+            return 1;
+        }
+        std::deque<Steady::time_point> sent;
+        std::vector<double> single, throws;
+        host.onStep = [&] {
+            if (host.table->table().Controller(host.table->table().State().CurrentPlayer) ==
+                host.client.Self().toStdString())
+                sent.push_back(Steady::now());
+        };
+        guest.onEvent = [&](const TableEvent& e) {
+            if (e.machine != host.client.Self().toStdString() || sent.empty()) return;
+            if (e.kind != TableEvent::Kind::Move && e.kind != TableEvent::Kind::Dice) return;
+            const double ms = std::chrono::duration<double, std::milli>(Steady::now() - sent.front()).count();
+            sent.pop_front();
+            (e.kind == TableEvent::Kind::Dice ? throws : single).push_back(ms);
+        };
+        guest.Await(host.client.Self());
+        host.Host(RuleSet::American, {guest.client.Self()}, server.Conference());
+        if (!WaitUntil([&] { return host.Over() && guest.Over(); }, 600'000)) {
+            std::fprintf(stderr, "online_bench: the latency game does not end\n");
+            return 1;
+        }
+        std::printf(
+            "online latency (loopback, one prosody): hold or booking median %.2f ms, p99 %.2f ms (%zu moves); "
+            "throw with all reveals median %.2f ms, p99 %.2f ms (%zu throws)\n",
+            Percentile(single, 0.5), Percentile(single, 0.99), single.size(), Percentile(throws, 0.5),
+            Percentile(throws, 0.99), throws.size());
+    }
+
+    // Load: every table at once, all clients on one XMPP thread.
+    XmppLoop loop;
+    const long rssBefore = RssKilobytes();
+    std::vector<std::unique_ptr<Machine>> machines;
+    for (int i = 0; i < 3 * tables; ++i)
+        machines.push_back(std::make_unique<Machine>(loop, account(i), advice, static_cast<std::uint32_t>(i), 1));
+    if (!WaitUntil(
+            [&] {
+                return std::all_of(machines.begin(), machines.end(),
+                                   [](const auto& m) { return m->connected || !m->failure.isEmpty(); });
+            },
+            300'000)) {
+        std::fprintf(stderr, "online_bench: the clients do not connect\n");
+        return 1;
+    }
+    const qint64 cpuBefore = server.CpuMilliseconds();
+    const auto start = Steady::now();
+    for (int t = 0; t < tables; ++t) {
+        Machine& host = *machines[static_cast<std::size_t>(3 * t)];
+        for (int g = 1; g <= 2; ++g) machines[static_cast<std::size_t>(3 * t + g)]->Await(host.client.Self());
+        host.Host(RuleSet::American,
+                  {machines[static_cast<std::size_t>(3 * t + 1)]->client.Self(),
+                   machines[static_cast<std::size_t>(3 * t + 2)]->client.Self()},
+                  server.Conference());
+    }
+    const bool allOver = WaitUntil(
+        [&] { return std::all_of(machines.begin(), machines.end(), [](const auto& m) { return m->Over(); }); },
+        static_cast<qint64>(minutes) * 60'000);
+    const double wall = std::chrono::duration<double>(Steady::now() - start).count();
+    const qint64 cpu = server.CpuMilliseconds() - cpuBefore;
+    const long rss = RssKilobytes();
+    int finished = 0, desyncs = 0, drops = 0;
+    std::vector<double> perGame;
+    for (int t = 0; t < tables; ++t) {
+        Machine* m[3] = {machines[static_cast<std::size_t>(3 * t)].get(),
+                         machines[static_cast<std::size_t>(3 * t + 1)].get(),
+                         machines[static_cast<std::size_t>(3 * t + 2)].get()};
+        if (!(m[0]->Over() && m[1]->Over() && m[2]->Over())) {
+            if (t < 5) {  // what an unfinished table was doing, for the first few
+                std::printf("online load: table %d unfinished:", t);
+                for (Machine* x : m)
+                    std::printf(" [%s %s phase %d step %d%s]", qPrintable(x->client.Self()),
+                                x->connected ? "connected" : "not connected",
+                                x->table ? static_cast<int>(x->table->table().CurrentPhase()) : -1,
+                                x->table ? x->table->table().Step() : -1, qPrintable(x->failure));
+                std::printf("\n");
+            }
+            continue;
+        }
+        ++finished;
+        const Hash d = StateDigest(m[0]->table->table().State());
+        if (StateDigest(m[1]->table->table().State()) != d || StateDigest(m[2]->table->table().State()) != d) ++desyncs;
+        drops += m[0]->dropped + m[1]->dropped + m[2]->dropped;
+        perGame.push_back(std::chrono::duration<double>(m[0]->ended - m[0]->started).count());
+    }
+    std::printf("online load: %d tables x 3 machines (%d clients on one XMPP thread), American, good seats, no pause\n",
+                tables, 3 * tables);
+    std::printf("online load: %d of %d games finished%s in %.1f s; desyncs %d; drops %d\n", finished, tables,
+                allOver ? "" : " (time limit reached)", wall, desyncs, drops);
+    std::printf("online load: time per game median %.1f s, p99 %.1f s (all games at once)\n", Percentile(perGame, 0.5),
+                Percentile(perGame, 0.99));
+    std::printf("online load: prosody CPU %.1f s (%.0f%% of one core over the run)\n", static_cast<double>(cpu) / 1000,
+                100.0 * static_cast<double>(cpu) / 1000 / wall);
+    std::printf("online load: clients' memory %.1f MB resident for %d clients (%.0f kB each)\n",
+                static_cast<double>(rss - rssBefore) / 1024, 3 * tables,
+                static_cast<double>(rss - rssBefore) / (3 * tables));
+    machines.clear();
+    return 0;
+}

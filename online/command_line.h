@@ -1,0 +1,50 @@
+#pragma once
+// The velkaro-online command line:
+//   velkaro-online [--server HOST:PORT] [--ca-file FILE] [--speed slow|normal|fast|instant]
+//                  --jid ADDRESS --password-file FILE COMMAND
+//     host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]
+//     wait --from ADDRESS --seats KIND[,KIND...]
+// KIND: easy, good or expert. RULES as velkaro-strategy takes them. Nothing here opens a file:
+// the caller reads the password file.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/rules.h"
+
+namespace velkaro::online {
+
+enum class ComputerSpeed { Slow = 0, Normal = 1, Fast = 2, Instant = 3 };
+
+// The pause before each step of a computer seat, as the settings' ComputerSpeed gives it.
+int PauseMilliseconds(ComputerSpeed speed);
+
+struct OnlineCommand {
+    std::string server;  // host, empty for the address's domain
+    int port = 0;
+    std::string caFile;
+    std::optional<ComputerSpeed> speed;  // none: the settings'
+    std::string jid;
+    std::string passwordFile;
+    bool host = false;
+    RuleSet rules = RuleSet::American;  // host only
+    std::vector<SeatKind> seats;
+    std::vector<std::string> invite;  // host only
+    std::string from;                 // wait only
+};
+
+struct BadOnlineArguments {
+    std::string message;  // one line
+};
+
+// `args` without the program name.
+std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::vector<std::string>& args);
+
+// A bare address user@domain as a command line may give it: one '@', no '/', no spaces or
+// control characters, parts not empty, at most 256 bytes.
+bool ValidAddress(const std::string& address);
+
+}  // namespace velkaro::online

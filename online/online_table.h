@@ -1,0 +1,55 @@
+#pragma once
+// A table over XMPP: the table's state machine fed by an XmppClient's room, on the caller's Qt
+// thread. The window, the command-line client and the tests use it alike: they make moves through
+// table() and follow happened() and changed().
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "online/table.h"
+#include "online/xmpp_client.h"
+
+namespace velkaro::online {
+
+class OnlineTable : public QObject, public TableListener {
+    Q_OBJECT
+public:
+    // `client` is connected and in the table's room (roomJoined), and outlives this object.
+    OnlineTable(XmppClient& client, const QString& host, QObject* parent = nullptr);
+
+    Table& table() { return *table_; }
+
+    // Host: the rule set, the invitees and this machine's seats. Guest: its seats.
+    void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats);
+    void Join(std::vector<SeatSpec> seats);
+
+    // The clock that the table's limits are counted on, in milliseconds; a steady clock unless
+    // a test gives its own.
+    void SetClock(std::function<qint64()> clock) { now_ = std::move(clock); }
+
+signals:
+    void happened(const velkaro::online::TableEvent& event);
+    // Any message of the room was taken: the game may have moved on.
+    void changed();
+
+public:
+    // TableListener: what the table sends goes to the room; its events go out as happened().
+    void Send(const std::string& payload) override;
+    void OnEvent(const TableEvent& event) override;
+
+private:
+    XmppClient& client_;
+    std::unique_ptr<Table> table_;
+    QElapsedTimer clock_;
+    std::function<qint64()> now_;
+    QTimer tick_;
+    static constexpr int kInviteAgainSeconds = 5;
+    int ticks_ = 0;
+    bool opened_ = false;
+};
+
+}  // namespace velkaro::online

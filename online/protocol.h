@@ -1,0 +1,121 @@
+#pragma once
+// The table protocol, version 1 (docs/online-protocol.md): the messages as values, and their
+// bounded parser and serialiser. Parse checks every limit (size, element count, depth, attribute
+// length and count, value ranges) before it interprets anything; it never throws and never
+// expands an entity or reads a DTD. Serialise(Parse(x)) gives x back for every message it accepts.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/rules.h"
+
+namespace velkaro::online {
+
+inline constexpr int kProtocolVersion = 1;
+inline constexpr char kNamespace[] = "urn:x-velkaro:table";
+inline constexpr std::size_t kMaxPayloadBytes = 4096;
+inline constexpr int kMaxElements = 16;
+inline constexpr int kMaxDepth = 3;
+inline constexpr std::size_t kMaxAttributeBytes = 256;
+inline constexpr int kMaxAttributes = 12;
+inline constexpr int kMaxChainLength = 4096;
+inline constexpr int kMaxMachines = 6;
+
+using Hash = std::array<std::uint8_t, 32>;
+
+std::string HexOf(const Hash& hash);
+
+struct SeatSpec {
+    SeatKind kind = SeatKind::Person;
+    std::string name;   // 0..35 printable characters; empty for an unnamed computer seat
+    std::string owner;  // the owning machine's address; in `setup` only
+    friend bool operator==(const SeatSpec&, const SeatSpec&) = default;
+};
+
+struct Hello {
+    std::vector<SeatSpec> seats;  // 1..6, without owners
+    friend bool operator==(const Hello&, const Hello&) = default;
+};
+struct Refuse {
+    std::string who;
+    std::string reason;  // "version", "full" or "late"
+    int theirs = 0, ours = 0;
+    friend bool operator==(const Refuse&, const Refuse&) = default;
+};
+struct TableSetup {
+    RuleSet rules = RuleSet::American;
+    std::vector<SeatSpec> seats;  // 1..6, in seat order, with owners
+    friend bool operator==(const TableSetup&, const TableSetup&) = default;
+};
+struct Commit {
+    Hash anchor{};
+    int length = 0;  // 1..kMaxChainLength
+    friend bool operator==(const Commit&, const Commit&) = default;
+};
+struct ThrowMove {
+    int seat = 0;
+    friend bool operator==(const ThrowMove&, const ThrowMove&) = default;
+};
+struct Reveal {
+    int n = 0;  // the throw, from 1
+    Hash link{};
+    friend bool operator==(const Reveal&, const Reveal&) = default;
+};
+struct Withheld {
+    int n = 0;  // the throw whose reveals this machine has waited out
+    friend bool operator==(const Withheld&, const Withheld&) = default;
+};
+struct Waited {
+    std::string who;  // the machine away from the room whose wait this machine has waited out
+    friend bool operator==(const Waited&, const Waited&) = default;
+};
+struct HoldMove {
+    int seat = 0, die = 0;
+    friend bool operator==(const HoldMove&, const HoldMove&) = default;
+};
+struct BookMove {
+    int seat = 0;
+    Category category = Category::Ones;
+    int column = 1;
+    friend bool operator==(const BookMove&, const BookMove&) = default;
+};
+struct UndoMove {
+    int seat = 0;
+    friend bool operator==(const UndoMove&, const UndoMove&) = default;
+};
+struct Digest {
+    int n = 0;  // the step (booking or undo), from 1
+    Hash value{};
+    friend bool operator==(const Digest&, const Digest&) = default;
+};
+struct Leave {
+    friend bool operator==(const Leave&, const Leave&) = default;
+};
+
+using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, Waited, HoldMove, BookMove,
+                             UndoMove, Digest, Leave>;
+
+struct ParseError {
+    enum class Kind { Malformed, Oversize, Version };
+    Kind kind = Kind::Malformed;
+    std::string detail;   // one line, for the log and the drop message
+    int version = 0;      // Version: the version the message carries
+    std::string element;  // Version: the message's element ("hello"), when it got that far
+};
+
+using ParseResult = std::variant<Message, ParseError>;
+
+ParseResult Parse(std::string_view payload);
+std::string Serialise(const Message& message);
+
+// A name as a seat may carry it: at most 35 characters, no control characters.
+bool ValidSeatName(std::string_view name);
+
+std::string_view KindName(SeatKind kind);  // "person", "easy", "good", "expert"
+
+}  // namespace velkaro::online

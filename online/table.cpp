@@ -1,0 +1,619 @@
+#include "online/table.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "game/category_values.h"
+#include "strategy/names.h"
+
+namespace velkaro::online {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+std::string FacesText(const GameState& s) {
+    std::string text;
+    for (int i = 1; i <= s.DiceCount; ++i) text.push_back(static_cast<char>('0' + s.Dice[i]));
+    return text;
+}
+
+bool IsMove(const Message& m) {
+    return std::holds_alternative<ThrowMove>(m) || std::holds_alternative<HoldMove>(m) ||
+           std::holds_alternative<BookMove>(m) || std::holds_alternative<UndoMove>(m);
+}
+
+}  // namespace
+
+std::string SeatLabel(const std::string& name, SeatKind kind) {
+    if (!IsComputer(kind)) return name;
+    const std::string strength(KindName(kind));
+    if (name.empty()) return "Computer (" + strength + ")";
+    return name + " (" + strength + ")";
+}
+
+Hash StateDigest(const GameState& s) {
+    std::ostringstream t;
+    t << "rules " << static_cast<int>(s.ActiveRules) << " players " << s.PlayerCount << " current " << s.CurrentPlayer
+      << " over " << s.GameOver << "\n";
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        t << "seat " << p << " " << static_cast<int>(s.Seats[p]) << " upper " << s.UpperSum[p] << " bonus "
+          << s.BonusPoints[p] << " total " << s.CardTotal[p] << " grand " << s.TripleGrandTotal[p] << " throws "
+          << s.ThrowsLeft[p] << "\n";
+        for (int c = 0; c < kCategoryCount; ++c) t << s.CategoryFree[p][c] << ":" << s.Points[c][p] << " ";
+        if (s.ActiveRules == RuleSet::Triple) {
+            for (int row = 0; row < kTripleRowCount; ++row)
+                for (int column = 1; column <= kTripleColumns; ++column)
+                    t << s.TripleFree[row][column][p] << ":" << s.TriplePoints[row][column][p] << " ";
+        }
+        t << "\n";
+    }
+    t << "dice";
+    for (int i = 1; i <= kMaxDice; ++i) t << " " << s.Dice[i] << (s.Held[i] ? "h" : "") << "/" << s.LastThrow[i];
+    t << " thrown " << s.Thrown << " saved " << s.SavedThrowsLeft << " last " << s.LastBooked << "\n";
+    const std::string text = t.str();
+    return Sha256(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Table::Table(std::string self, std::string host, TableListener& listener, HashChain chain)
+    : self_(std::move(self)), host_(std::move(host)), listener_(listener), chain_(std::move(chain)) {
+    state_.SoundOn = false;
+    state_.HintsOn = false;
+    game_ = std::make_unique<Game>(state_, display_, dice_, clock_);
+}
+
+Table::Machine* Table::Find(const std::string& address) {
+    for (auto& m : machines_)
+        if (m.address == address) return &m;
+    return nullptr;
+}
+
+const Table::Machine* Table::Find(const std::string& address) const {
+    for (const auto& m : machines_)
+        if (m.address == address) return &m;
+    return nullptr;
+}
+
+bool Table::Live(const std::string& machine) const {
+    const Machine* m = Find(machine);
+    return m && m->live;
+}
+
+void Table::Post(const Message& message) { listener_.Send(Serialise(message)); }
+
+void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
+    listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
+}
+
+void Table::Open(RuleSet rules, std::vector<std::string> invitees) {
+    if (!IsHost() || opened_) return;
+    opened_ = true;
+    rules_ = rules;
+    invitees_.clear();
+    for (auto& who : invitees)
+        if (who != self_ && std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end())
+            invitees_.push_back(std::move(who));
+    MaybeSendSetup();
+}
+
+std::vector<std::string> Table::Awaited() const {
+    std::vector<std::string> awaited;
+    if (!IsHost() || setupSent_) return awaited;
+    for (const auto& who : invitees_)
+        if (std::find(resolved_.begin(), resolved_.end(), who) == resolved_.end()) awaited.push_back(who);
+    return awaited;
+}
+
+void Table::Declined(const std::string& who) {
+    if (!IsHost() || setupSent_) return;
+    if (std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end()) return;
+    if (std::find(resolved_.begin(), resolved_.end(), who) == resolved_.end()) resolved_.push_back(who);
+    MaybeSendSetup();
+}
+
+void Table::Join(std::vector<SeatSpec> seats) {
+    for (auto& s : seats) s.owner.clear();
+    Post(Hello{std::move(seats)});
+}
+
+void Table::MaybeSendSetup() {
+    if (!IsHost() || !opened_ || setupSent_ || !hellos_.count(self_)) return;
+    for (const auto& who : invitees_)
+        if (std::find(resolved_.begin(), resolved_.end(), who) == resolved_.end()) return;
+    TableSetup setup;
+    setup.rules = rules_;
+    std::vector<std::string> order{self_};
+    order.insert(order.end(), invitees_.begin(), invitees_.end());
+    for (const auto& who : order) {
+        auto it = hellos_.find(who);
+        if (it == hellos_.end()) continue;  // declined or refused
+        if (setup.seats.size() + it->second.size() > static_cast<std::size_t>(kMaxPlayers)) {
+            Post(Refuse{who, "full", 0, 0});
+            continue;
+        }
+        for (SeatSpec seat : it->second) {
+            seat.owner = who;
+            setup.seats.push_back(std::move(seat));
+        }
+    }
+    setupSent_ = true;
+    Post(setup);
+}
+
+void Table::Receive(const std::string& sender, std::string_view payload) {
+    if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
+    // Before the setup only the host and its invitees count (the room admits no one else, but a
+    // machine does not rely on that); afterwards only the seated machines.
+    Machine* machine = nullptr;
+    if (phase_ == Phase::Lobby) {
+        // A host that has not opened yet keeps hellos for later: its invitees may be quicker.
+        const bool known = sender == host_ || sender == self_ || !IsHost() || !opened_ ||
+                           std::find(invitees_.begin(), invitees_.end(), sender) != invitees_.end();
+        if (!known) return;
+        // Before the game a sender has nothing to say beyond a few messages; past its budget it
+        // is not heard any more, so that it cannot bury the host's setup.
+        auto count = lobbyMessages_.find(sender);
+        if (count == lobbyMessages_.end()) {
+            if (lobbyMessages_.size() >= static_cast<std::size_t>(4 * kMaxMachines)) return;
+            count = lobbyMessages_.emplace(sender, 0).first;
+        }
+        if (++count->second > kMessagesPerStep) return;
+    } else {
+        machine = Find(sender);
+        if (!machine || !machine->live) return;
+        if (++machine->messages > kMessagesPerStep) {
+            Fault(*machine, "flooding");
+            return;
+        }
+    }
+
+    const ParseResult parsed = Parse(payload);
+    if (const auto* error = std::get_if<ParseError>(&parsed)) {
+        if (phase_ == Phase::Lobby) {
+            if (error->kind == ParseError::Kind::Version && error->element == "hello") {
+                if (IsHost() && sender != self_ && !hellos_.count(sender)) {
+                    Emit(TableEvent::Kind::Refused, sender, error->detail);
+                    Post(Refuse{sender, "version", error->version, kProtocolVersion});
+                    if (std::find(resolved_.begin(), resolved_.end(), sender) == resolved_.end())
+                        resolved_.push_back(sender);
+                    MaybeSendSetup();
+                }
+            } else if (error->kind == ParseError::Kind::Version && sender == host_) {
+                phase_ = Phase::Refused;
+                Emit(TableEvent::Kind::Refused, host_,
+                     "the table speaks protocol version " + std::to_string(error->version) + ", this client speaks " +
+                         std::to_string(kProtocolVersion));
+            }
+            return;  // a malformed lobby message is no one's seat to drop
+        }
+        Fault(*machine, error->kind == ParseError::Kind::Version    ? error->detail
+                        : error->kind == ParseError::Kind::Oversize ? "oversize message"
+                                                                    : "malformed message (" + error->detail + ")");
+        return;
+    }
+    const Message& message = std::get<Message>(parsed);
+    if (sender == self_ && IsMove(message) && inFlight_ > 0) --inFlight_;
+    if (phase_ == Phase::Lobby) {
+        OnLobby(sender, message);
+        return;
+    }
+    if (std::holds_alternative<online::Leave>(message)) {
+        machine->live = false;
+        Gone(*machine);
+        Emit(TableEvent::Kind::Left, sender, "left the table");
+        return;
+    }
+    if (phase_ == Phase::Committing) {
+        if (const auto* commit = std::get_if<Commit>(&message))
+            OnCommit(*machine, *commit);
+        else
+            Fault(*machine, "message out of order before the first throw");
+        return;
+    }
+    OnPlay(*machine, message);
+}
+
+void Table::OnLobby(const std::string& sender, const Message& message) {
+    std::visit(Overloaded{
+                   [&](const Hello& hello) {
+                       if (!IsHost() || hellos_.count(sender) || hellos_.size() > 2 * kMaxMachines) return;
+                       hellos_.emplace(sender, hello.seats);
+                       if (sender != self_ && std::find(resolved_.begin(), resolved_.end(), sender) == resolved_.end())
+                           resolved_.push_back(sender);
+                       MaybeSendSetup();
+                   },
+                   [&](const Refuse& refuse) {
+                       if (sender != host_) return;
+                       if (refuse.who == self_ && !IsHost()) {
+                           phase_ = Phase::Refused;
+                           std::string why = refuse.reason == "version"
+                                                 ? "the table speaks protocol version " + std::to_string(refuse.ours) +
+                                                       ", this client speaks " + std::to_string(kProtocolVersion)
+                                                 : "refused: " + refuse.reason;
+                           Emit(TableEvent::Kind::Refused, host_, why);
+                       }
+                   },
+                   [&](const TableSetup& setup) {
+                       if (sender == host_) OnSetup(setup);
+                   },
+                   [&](const auto&) {},
+               },
+               message);
+}
+
+void Table::OnSetup(const TableSetup& setup) {
+    seats_.clear();
+    machines_.clear();
+    for (const auto& spec : setup.seats) {
+        seats_.push_back(TableSeat{spec, false});
+        if (!Find(spec.owner)) machines_.push_back(Machine(spec.owner));
+    }
+    if (!Find(host_)) {  // a host without seats still deals: it commits and reveals
+        machines_.insert(machines_.begin(), Machine(host_));
+    }
+    if (!Find(self_)) {
+        phase_ = Phase::Refused;
+        Emit(TableEvent::Kind::Refused, host_, "this machine has no seat at the table");
+        return;
+    }
+    state_.PlayerCount = static_cast<int>(seats_.size());
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        const bool seated = p <= state_.PlayerCount;
+        state_.PlayerName[p] = seated ? seats_[static_cast<std::size_t>(p - 1)].spec.name : "";
+        state_.Seats[p] = seated ? seats_[static_cast<std::size_t>(p - 1)].spec.kind : SeatKind::Person;
+    }
+    game_->SetRules(setup.rules);
+    phase_ = Phase::Committing;
+    Emit(TableEvent::Kind::SeatList, host_, std::string(strategy::RuleSetName(setup.rules)));
+    Post(Commit{chain_.Anchor(), chain_.Length()});
+}
+
+void Table::OnCommit(Machine& sender, const Commit& commit) {
+    if (sender.committed) {
+        Fault(sender, "a second commit");
+        return;
+    }
+    for (const auto& m : machines_) {
+        if (m.committed && m.lastLink == commit.anchor) {
+            Fault(sender, "a commit equal to another machine's");
+            return;
+        }
+    }
+    sender.committed = true;
+    sender.lastLink = commit.anchor;
+    sender.lastLinkN = 0;
+    if (std::all_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.committed || !m.live; })) {
+        phase_ = Phase::Playing;
+        game_->NewGame();
+        GameStep();
+        Emit(TableEvent::Kind::Started, host_, std::string(strategy::RuleSetName(state_.ActiveRules)));
+    }
+}
+
+std::string Table::Controller(int seat) const {
+    if (seat < 1 || seat > static_cast<int>(seats_.size())) return {};
+    const std::string& owner = seats_[static_cast<std::size_t>(seat - 1)].spec.owner;
+    if (Live(owner)) return owner;
+    // The first live machine in seat order plays the seats of machines that are gone.
+    for (const auto& m : machines_)
+        if (m.live) return m.address;
+    return {};
+}
+
+bool Table::ReadyToMove() const {
+    return phase_ == Phase::Playing && pendingThrow_ == 0 && inFlight_ == 0 && !state_.GameOver &&
+           Controller(state_.CurrentPlayer) == self_;
+}
+
+std::optional<std::string> Table::IllegalMove(const std::string& sender, const Message& move) const {
+    const GameState& s = state_;
+    if (s.GameOver) return "the game is over";
+    if (pendingThrow_ != 0) return "a throw is waiting for its reveals";
+    return std::visit(Overloaded{
+                          [&](const UndoMove& m) -> std::optional<std::string> {
+                              if (m.seat != s.BookingPlayer() || Controller(m.seat) != sender)
+                                  return "undo of another's booking";
+                              if (!game_->CanUndo()) return "nothing to undo";
+                              return std::nullopt;
+                          },
+                          [&](const auto& m) -> std::optional<std::string> {
+                              using T = std::decay_t<decltype(m)>;
+                              if constexpr (!std::is_same_v<T, ThrowMove> && !std::is_same_v<T, HoldMove> &&
+                                            !std::is_same_v<T, BookMove>) {
+                                  return "not a move";
+                              } else {
+                                  if (m.seat != s.CurrentPlayer)
+                                      return "seat " + std::to_string(m.seat) + " is not on turn";
+                                  if (Controller(m.seat) != sender)
+                                      return "seat " + std::to_string(m.seat) + " is not this machine's";
+                                  if constexpr (std::is_same_v<T, ThrowMove>) {
+                                      if (s.ThrowsLeft[s.CurrentPlayer] <= 0) return "no throws left";
+                                  } else if constexpr (std::is_same_v<T, HoldMove>) {
+                                      if (!s.Thrown) return "a hold before the first throw";
+                                      if (m.die > s.DiceCount)
+                                          return "die " + std::to_string(m.die) + " is not in play";
+                                  } else if constexpr (std::is_same_v<T, BookMove>) {
+                                      if (!s.Thrown) return "a booking before the first throw";
+                                      if (!OnCard(s.ActiveRules, m.category)) return "a category off the card";
+                                      const bool triple = s.ActiveRules == RuleSet::Triple;
+                                      if (m.column != 1 && !(triple && HasTripleRow(m.category)))
+                                          return "no such column";
+                                      if (!s.CellFree(m.category, m.column, s.CurrentPlayer)) return "a booked cell";
+                                  }
+                                  return std::nullopt;
+                              }
+                          },
+                      },
+                      move);
+}
+
+void Table::OnPlay(Machine& sender, const Message& message) {
+    std::visit(Overloaded{
+                   [&](const Reveal& r) { OnReveal(sender, r); },
+                   [&](const Withheld& w) { OnWithheld(sender, w); },
+                   [&](const Waited& w) { OnWaited(sender, w); },
+                   [&](const Digest& d) {
+                       if (d.n > step_) {
+                           Fault(sender, "a digest for a step not yet made");
+                           return;
+                       }
+                       const Hash& mine = digests_[static_cast<std::size_t>(d.n - 1)];
+                       if (mine != d.value)
+                           Fault(sender, "digest differs at step " + std::to_string(d.n) + ": mine " + HexOf(mine) +
+                                             ", theirs " + HexOf(d.value));
+                   },
+                   [&](const ThrowMove& m) {
+                       if (auto why = IllegalMove(sender.address, m)) {
+                           Fault(sender, "illegal move: " + *why);
+                           return;
+                       }
+                       pendingThrow_ = ++throwCount_;
+                       pendingSince_ = now_;
+                       reveals_.clear();
+                       if (Live(self_) && Find(self_)->committed && throwCount_ <= chain_.Length())
+                           Post(Reveal{throwCount_, chain_.RevealFor(throwCount_)});
+                   },
+                   [&](const HoldMove& m) {
+                       if (auto why = IllegalMove(sender.address, m)) {
+                           Fault(sender, "illegal move: " + *why);
+                           return;
+                       }
+                       game_->ToggleHold(m.die);
+                       Emit(TableEvent::Kind::Move, sender.address,
+                            "seat " + std::to_string(m.seat) + (state_.Held[m.die] ? " holds die " : " releases die ") +
+                                std::to_string(m.die));
+                   },
+                   [&](const BookMove& m) {
+                       if (auto why = IllegalMove(sender.address, m)) {
+                           Fault(sender, "illegal move: " + *why);
+                           return;
+                       }
+                       const int points = CategoryPoints(state_, m.category, m.column);
+                       game_->BookCategory(m.category, m.column);
+                       std::string what = "seat " + std::to_string(m.seat) + " books " +
+                                          std::string(strategy::CategoryName(m.category));
+                       if (state_.ActiveRules == RuleSet::Triple) what += "@" + std::to_string(m.column);
+                       Emit(TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points));
+                       AfterStep();
+                   },
+                   [&](const UndoMove& m) {
+                       if (auto why = IllegalMove(sender.address, m)) {
+                           Fault(sender, "illegal move: " + *why);
+                           return;
+                       }
+                       game_->UndoLastBooking();
+                       Emit(TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes");
+                       AfterStep();
+                   },
+                   [&](const Hello&) {
+                       if (!sender.away) {
+                           Fault(sender, "message out of order during the game");
+                           return;
+                       }
+                       // A machine back in the room after it left it: this version cannot seat it
+                       // again, so its seats need not wait for it any longer.
+                       sender.live = false;
+                       Gone(sender);
+                       Emit(TableEvent::Kind::Left, sender.address,
+                            "came back, but cannot rejoin a game in progress; the computer plays its seats");
+                   },
+                   [&](const auto&) { Fault(sender, "message out of order during the game"); },
+               },
+               message);
+}
+
+void Table::AfterStep() {
+    ++step_;
+    digests_.push_back(StateDigest(state_));
+    GameStep();
+    if (Live(self_)) Post(Digest{step_, digests_.back()});
+    if (state_.GameOver) {
+        phase_ = Phase::Over;
+        Emit(TableEvent::Kind::GameOver, host_, "game over");
+    }
+}
+
+void Table::GameStep() {
+    for (auto& m : machines_) m.messages = 0;
+}
+
+void Table::OnReveal(Machine& sender, const Reveal& r) {
+    if (sender.away) return;  // what it sent before it went, arriving late: not awaited any more
+    if (!sender.committed || r.n != pendingThrow_ || reveals_.count(sender.address)) {
+        Fault(sender, "reveal out of order");
+        return;
+    }
+    if (StepsToLink(r.link, sender.lastLink, r.n - sender.lastLinkN) != r.n - sender.lastLinkN) {
+        Fault(sender, "forged reveal");
+        return;
+    }
+    sender.lastLink = r.link;
+    sender.lastLinkN = r.n;
+    sender.revealedN = r.n;
+    reveals_.emplace(sender.address, r.link);
+    TryCompleteThrow();
+}
+
+void Table::OnWithheld(Machine& sender, const Withheld& w) {
+    if (w.n != pendingThrow_ || !reveals_.count(sender.address)) return;  // moot, or from one who withholds
+    sender.withheldN = w.n;
+    for (const auto& m : machines_)
+        if (Present(m) && reveals_.count(m.address) && m.withheldN != w.n) return;
+    for (auto& m : machines_)
+        if (Present(m) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
+    TryCompleteThrow();
+}
+
+void Table::TryCompleteThrow() {
+    if (pendingThrow_ == 0) return;
+    std::vector<Hash> reveals;
+    for (const auto& m : machines_) {
+        if (!Present(m)) continue;
+        auto it = reveals_.find(m.address);
+        if (it == reveals_.end()) return;
+        reveals.push_back(it->second);
+    }
+    if (reveals.empty()) return;  // no machine left to deal
+    int free = 0;
+    for (int i = 1; i <= state_.DiceCount; ++i) free += state_.Held[i] ? 0 : 1;
+    dice_.Set(FacesFrom(pendingThrow_, reveals, free));
+    pendingThrow_ = 0;
+    reveals_.clear();
+    game_->ThrowDice();
+    GameStep();
+    Emit(TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
+         "seat " + std::to_string(state_.CurrentPlayer) + " throws " + FacesText(state_));
+}
+
+void Table::Fault(Machine& machine, const std::string& why) {
+    if (!machine.live) return;
+    machine.live = false;
+    Gone(machine);
+    Emit(TableEvent::Kind::Dropped, machine.address, why);
+    TryCompleteThrow();
+}
+
+void Table::Gone(Machine& machine) {
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+        TableSeat& seat = seats_[i];
+        if (seat.spec.owner != machine.address || seat.adopted) continue;
+        seat.adopted = true;
+        const int p = static_cast<int>(i) + 1;
+        if (!IsComputer(state_.Seats[p])) state_.Seats[p] = SeatKind::Good;
+    }
+    if (machine.address == self_) inFlight_ = 0;
+    if (phase_ == Phase::Committing &&
+        std::all_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.committed || !m.live; }) &&
+        std::any_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.live; })) {
+        phase_ = Phase::Playing;
+        game_->NewGame();
+        GameStep();
+        Emit(TableEvent::Kind::Started, host_, std::string(strategy::RuleSetName(state_.ActiveRules)));
+    }
+    if (phase_ == Phase::Playing) TryCompleteThrow();
+}
+
+void Table::Tick(std::int64_t nowMs) {
+    now_ = nowMs;
+    if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
+        for (auto& m : machines_) {
+            if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
+            m.waitedOut = true;
+            Post(Waited{m.address});
+        }
+    }
+    if (pendingThrow_ != 0 && now_ - pendingSince_ >= kRevealLimitMs && reveals_.count(self_) && Live(self_)) {
+        Machine* me = Find(self_);
+        if (me->withheldN != pendingThrow_ && !sentWithheld_.count(pendingThrow_)) {
+            sentWithheld_.insert(pendingThrow_);
+            Post(Withheld{pendingThrow_});
+        }
+    }
+}
+
+bool Table::Throw() {
+    if (!ReadyToMove()) return false;
+    ThrowMove m{state_.CurrentPlayer};
+    if (IllegalMove(self_, m)) return false;
+    ++inFlight_;
+    Post(m);
+    return true;
+}
+
+bool Table::Hold(int die) {
+    if (!ReadyToMove()) return false;
+    HoldMove m{state_.CurrentPlayer, die};
+    if (die < 1 || die > kMaxDice || IllegalMove(self_, m)) return false;
+    ++inFlight_;
+    Post(m);
+    return true;
+}
+
+bool Table::Book(Category category, int column) {
+    if (!ReadyToMove()) return false;
+    BookMove m{state_.CurrentPlayer, category, column};
+    if (IllegalMove(self_, m)) return false;
+    ++inFlight_;
+    Post(m);
+    return true;
+}
+
+bool Table::Undo() {
+    if (phase_ != Phase::Playing || inFlight_ != 0) return false;
+    UndoMove m{state_.BookingPlayer()};
+    if (IllegalMove(self_, m)) return false;
+    ++inFlight_;
+    Post(m);
+    return true;
+}
+
+void Table::Leave() {
+    if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
+    Post(online::Leave{});
+}
+
+void Table::Away(const std::string& machine) {
+    if (phase_ != Phase::Committing && phase_ != Phase::Playing) return;
+    Machine* m = Find(machine);
+    if (!m || !m->live || m->away || machine == self_) return;
+    m->away = true;
+    m->awaySince = now_;
+    Emit(TableEvent::Kind::Away, machine,
+         "left the room; its seats wait " + std::to_string(kRejoinWaitMs / 1000) + " s for it");
+    if (phase_ == Phase::Committing && !m->committed) {
+        Gone(*m);  // a machine that never committed takes no part in the dice
+        m->live = false;
+        return;
+    }
+    TryCompleteThrow();
+}
+
+void Table::OnWaited(Machine& sender, const Waited& w) {
+    Machine* m = Find(w.who);
+    if (!m || !m->live || !m->away || sender.away) return;
+    m->waitedBy.insert(sender.address);
+    for (const auto& other : machines_)
+        if (Present(other) && !m->waitedBy.count(other.address)) return;
+    m->live = false;
+    Gone(*m);
+    Emit(TableEvent::Kind::Left, m->address, "did not come back in time; the computer plays its seats");
+}
+
+std::optional<std::int64_t> Table::WaitLeft(const std::string& machine) const {
+    const Machine* m = Find(machine);
+    if (!m || !m->live || !m->away) return std::nullopt;
+    return std::max<std::int64_t>(0, kRejoinWaitMs - (now_ - m->awaySince));
+}
+
+std::vector<FinalLine> Table::Finals() const {
+    std::vector<FinalLine> lines;
+    for (int p = 1; p <= state_.PlayerCount; ++p) {
+        const int total = state_.ActiveRules == RuleSet::Triple ? state_.TripleGrandTotal[p] : state_.CardTotal[p];
+        lines.push_back(FinalLine{p, SeatLabel(state_.PlayerName[p], state_.Seats[p]), total});
+    }
+    return lines;
+}
+
+}  // namespace velkaro::online

@@ -1,0 +1,205 @@
+#pragma once
+// A table: the protocol's state machine over one Game (docs/online-protocol.md). It knows no
+// network: a transport hands it the room's messages in the room's order (its own included, as the
+// room echoes them) and sends what it asks to send. Every move is applied only when it arrives
+// from the room, through the same Game operations as a click, after the checks that the protocol
+// names; a fault drops its sender and the game goes on. Nothing a peer sends can make it abort.
+//
+// Time is given by the caller (Tick), so that tests drive the reveal limit.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/display.h"
+#include "game/game.h"
+#include "online/dice.h"
+#include "online/protocol.h"
+
+namespace velkaro::online {
+
+inline constexpr std::int64_t kRevealLimitMs = 30'000;
+// How long the seats of a machine that left the room without a word wait for it.
+inline constexpr std::int64_t kRejoinWaitMs = 5 * 60'000;
+inline constexpr int kMessagesPerStep = 64;
+
+struct TableEvent {
+    enum class Kind {
+        SeatList,  // the setup arrived: Table::Seats() holds the seats
+        Started,   // every machine committed: player 1's first turn
+        Move,      // a hold, booking or undo was applied (text: what)
+        Dice,      // a throw took place (text: the faces)
+        Left,      // `machine` left on purpose, or its wait ran out; the computer plays its seats
+        Away,      // `machine` left the room without a word: its seats wait (WaitLeft)
+        Dropped,   // `machine` was dropped for `text`
+        Refused,   // this machine was refused (text: why); or, at the host, `machine` was
+        GameOver,  // the game is over: Table::Finals()
+    };
+    Kind kind = Kind::Move;
+    std::string machine;
+    std::string text;
+};
+
+class TableListener {
+public:
+    virtual ~TableListener() = default;
+    // Post one payload to the room.
+    virtual void Send(const std::string& payload) = 0;
+    virtual void OnEvent(const TableEvent& event) = 0;
+};
+
+struct TableSeat {
+    SeatSpec spec;         // kind, name and owning machine as the setup gave them
+    bool adopted = false;  // its owner is gone: the computer (good) plays it
+};
+
+struct FinalLine {
+    int seat = 0;
+    std::string name;  // as the players' window labels it
+    int total = 0;
+};
+
+// The label of a seat: the name, with the strength for a computer; "Computer (good)" unnamed.
+std::string SeatLabel(const std::string& name, SeatKind kind);
+
+// SHA-256 of the game part of a state (see the protocol's Digests).
+Hash StateDigest(const GameState& state);
+
+class Table {
+public:
+    enum class Phase { Lobby, Committing, Playing, Over, Refused };
+
+    // `self` and `host` are bare addresses; `self == host` makes this machine the host.
+    Table(std::string self, std::string host, TableListener& listener, HashChain chain);
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Host: the rule set and the addresses invited; the setup follows when every one of them has
+    // said hello, declined or been refused.
+    void Open(RuleSet rules, std::vector<std::string> invitees);
+    void Declined(const std::string& who);
+
+    // Sends this machine's hello with the seats it brings (1..6).
+    void Join(std::vector<SeatSpec> seats);
+
+    // One message of the room, from the bare address the room names as its sender.
+    void Receive(const std::string& sender, std::string_view payload);
+
+    // The time now, in milliseconds of any steady clock; starts the reveal limit's claim.
+    void Tick(std::int64_t nowMs);
+
+    // Moves of this machine, for the seat whose turn it is. Each is checked against the game as
+    // it stands and sent; it takes effect when the room returns it. False when it is not legal now.
+    bool Throw();
+    bool Hold(int die);
+    bool Book(Category category, int column);
+    bool Undo();
+    // Leaves on purpose: the others give this machine's seats to the computer.
+    void Leave();
+    // The room says that `machine` has gone from it (in the room's order, like a message): its
+    // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
+    // still here has said so (waited), the computer plays them.
+    void Away(const std::string& machine);
+
+    Phase CurrentPhase() const { return phase_; }
+    // Host, before the setup: the invitees that have neither said hello nor declined.
+    std::vector<std::string> Awaited() const;
+    bool IsHost() const { return self_ == host_; }
+    const std::string& Self() const { return self_; }
+    const GameState& State() const { return state_; }
+    const std::vector<TableSeat>& Seats() const { return seats_; }
+    // Bookings and undos applied so far.
+    int Step() const { return step_; }
+    // The throw waiting for its reveals (numbered from 1 for the game), 0 when none waits.
+    int PendingThrow() const { return pendingThrow_; }
+    // The machine whose moves are taken for `seat` now; empty when no machine is left.
+    std::string Controller(int seat) const;
+    // Whether this machine may move now: the game runs, no throw waits for reveals, no own move
+    // is still on its way through the room, and it controls the seat on turn.
+    bool ReadyToMove() const;
+    // Whether `machine` is still at the table (neither left nor dropped).
+    bool Live(const std::string& machine) const;
+    std::vector<FinalLine> Finals() const;
+    // How long the seats of `machine`, away from the room, still wait; nothing when it is not away.
+    std::optional<std::int64_t> WaitLeft(const std::string& machine) const;
+
+private:
+    struct Machine {
+        explicit Machine(std::string a) : address(std::move(a)) {}
+        std::string address;
+        bool live = true;
+        bool committed = false;
+        Hash lastLink{};
+        int lastLinkN = 0;  // the throw of lastLink; 0 for the anchor
+        int revealedN = 0;  // the last throw this machine revealed
+        int withheldN = 0;  // the last throw whose reveals it has waited out
+        int messages = 0;   // since the last game step
+        bool away = false;  // gone from the room without a word
+        std::int64_t awaySince = 0;
+        bool waitedOut = false;          // this machine has posted its waited for it
+        std::set<std::string> waitedBy;  // the machines that have waited it out
+    };
+
+    Machine* Find(const std::string& address);
+    const Machine* Find(const std::string& address) const;
+    void Post(const Message& message);
+    void Emit(TableEvent::Kind kind, std::string machine, std::string text);
+    void Fault(Machine& machine, const std::string& why);
+    void Gone(Machine& machine);
+    void GameStep();
+
+    void OnLobby(const std::string& sender, const Message& message);
+    void OnSetup(const TableSetup& setup);
+    void MaybeSendSetup();
+    void OnCommit(Machine& sender, const Commit& commit);
+    void OnPlay(Machine& sender, const Message& message);
+    void OnReveal(Machine& sender, const Reveal& reveal);
+    void OnWithheld(Machine& sender, const Withheld& withheld);
+    void OnWaited(Machine& sender, const Waited& waited);
+    bool Present(const Machine& m) const { return m.live && !m.away; }
+    void TryCompleteThrow();
+    void AfterStep();
+    std::optional<std::string> IllegalMove(const std::string& sender, const Message& move) const;
+
+    std::string self_, host_;
+    TableListener& listener_;
+    HashChain chain_;
+    Phase phase_ = Phase::Lobby;
+    std::int64_t now_ = 0;
+
+    // Lobby (host): the invitees not yet answered, the hellos in invitation order.
+    RuleSet rules_ = RuleSet::American;
+    bool opened_ = false;
+    std::vector<std::string> invitees_;
+    std::map<std::string, std::vector<SeatSpec>> hellos_;
+    std::vector<std::string> resolved_;
+    bool setupSent_ = false;
+    std::map<std::string, int> lobbyMessages_;  // per sender, before the setup
+
+    std::vector<TableSeat> seats_;
+    std::vector<Machine> machines_;  // in the order of their first seats
+
+    GameState state_;
+    QuietDisplay display_;
+    RevealedDice dice_;
+    struct StillClock final : Clock {
+        std::int32_t MillisecondOfDayUtc() override { return 0; }
+        std::string DateStamp() override { return "01-Jan-00"; }
+    } clock_;
+    std::unique_ptr<Game> game_;
+
+    int throwCount_ = 0;    // throws opened so far
+    int pendingThrow_ = 0;  // the open throw, 0 when none
+    std::int64_t pendingSince_ = 0;
+    std::map<std::string, Hash> reveals_;  // of the open throw
+    int step_ = 0;
+    std::vector<Hash> digests_;  // mine, per step (index step - 1)
+    int inFlight_ = 0;           // own moves sent and not yet returned by the room
+    std::set<int> sentWithheld_;
+};
+
+}  // namespace velkaro::online

@@ -1,0 +1,573 @@
+#include "online/xmpp_client.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <strophe.h>
+#include <sys/socket.h>
+
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace velkaro::online {
+namespace {
+
+// Set on the loop's thread when libstrophe reports a failed login.
+thread_local bool thread_local_login_failed = false;
+
+constexpr char kMucNs[] = "http://jabber.org/protocol/muc";
+constexpr char kMucUserNs[] = "http://jabber.org/protocol/muc#user";
+constexpr char kTableNs[] = "urn:x-velkaro:table";
+
+QString Escape(const QString& text) { return text.toHtmlEscaped(); }
+
+QString Bare(const QString& jid) { return jid.section(QLatin1Char('/'), 0, 0).toLower(); }
+QString Resource(const QString& jid) {
+    const int slash = jid.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : jid.mid(slash + 1);
+}
+QString Attribute(xmpp_stanza_t* s, const char* name) {
+    const char* value = xmpp_stanza_get_attribute(s, name);
+    return value ? QString::fromUtf8(value) : QString();
+}
+// Keepalive as libstrophe sets it, and no Nagle delay: a move is one small stanza that should
+// leave at once.
+int SocketOptions(xmpp_conn_t* conn, void* sock) {
+    const int fd = *static_cast<int*>(sock);
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return xmpp_sockopt_cb_keepalive(conn, sock);
+}
+
+QString Fingerprint(QString text) { return text.remove(QLatin1Char(':')).trimmed().toLower(); }
+
+// libstrophe's messages are never shown: its debug level would include what is sent, the login
+// too. Errors and warnings are kept only to tell a failed login from a failed connection.
+void LogHandler(void*, xmpp_log_level_t level, const char* area, const char*) {
+    if (level >= XMPP_LEVEL_WARN && area && std::string_view(area) == "auth") {
+        thread_local_login_failed = true;
+    }
+}
+
+}  // namespace
+
+struct XmppLoop::Impl {
+    Impl() {
+        static std::once_flag once;
+        std::call_once(once, [] { xmpp_initialize(); });
+        log.handler = &LogHandler;
+        log.userdata = nullptr;
+        ctx = xmpp_ctx_new(nullptr, &log);
+        thread = std::thread([this] { Run(); });
+    }
+    ~Impl() {
+        stop = true;
+        thread.join();
+        xmpp_ctx_free(ctx);
+    }
+    void Run() {
+        while (!stop) {
+            std::deque<std::function<void()>> now;
+            {
+                std::lock_guard lock(mutex);
+                now.swap(queue);
+            }
+            for (auto& work : now) work();
+            xmpp_run_once(ctx, 5);
+        }
+        std::deque<std::function<void()>> last;
+        {
+            std::lock_guard lock(mutex);
+            last.swap(queue);
+        }
+        for (auto& work : last) work();
+    }
+    xmpp_log_t log{};
+    xmpp_ctx_t* ctx = nullptr;
+    std::thread thread;
+    std::mutex mutex;
+    std::deque<std::function<void()>> queue;
+    std::atomic<bool> stop{false};
+};
+
+XmppLoop::XmppLoop() : impl_(std::make_unique<Impl>()) {}
+XmppLoop::~XmppLoop() = default;
+
+void XmppLoop::Post(std::function<void()> work) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->queue.push_back(std::move(work));
+}
+
+// One connection, used on the loop's thread only (except `owner`, under its mutex).
+struct XmppClient::Connection {
+    XmppLoop::Impl* loop = nullptr;
+    xmpp_conn_t* conn = nullptr;
+    XmppAccount account;
+    QString self;  // bare
+    bool everConnected = false;
+
+    QString room, nick;
+    bool creating = false, joined = false;
+    QStringList members;
+    int membersPending = 0;
+    QString service;
+    std::map<QString, QString> occupants;  // nick -> bare address
+    struct Rate {
+        std::chrono::steady_clock::time_point start;
+        int count = 0;
+    };
+    std::map<QString, Rate> rates;
+    int nextId = 0;
+    std::vector<QString> discoItems;
+
+    std::mutex ownerMutex;
+    XmppClient* owner = nullptr;
+
+    template <class F>
+    void Tell(F&& f) {
+        std::lock_guard lock(ownerMutex);
+        if (!owner) return;
+        XmppClient* client = owner;
+        QMetaObject::invokeMethod(
+            client, [client, f = std::forward<F>(f)] { f(client); }, Qt::QueuedConnection);
+    }
+
+    QString NewId(const char* what) { return QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(++nextId); }
+
+    void Send(const QString& xml) {
+        if (!conn || !xmpp_conn_is_connected(conn)) return;
+        const QByteArray bytes = xml.toUtf8();
+        xmpp_send_raw(conn, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+
+    void Start(const XmppAccount& a) {
+        account = a;
+        self = Bare(a.jid);
+        conn = xmpp_conn_new(loop->ctx);
+        xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+        if (!a.caFile.isEmpty()) xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
+        xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
+        xmpp_conn_set_sockopt_callback(conn, &SocketOptions);
+        if (!a.trustedFingerprint.isEmpty()) {
+            std::lock_guard lock(Trust().mutex);
+            Trust().exceptions.emplace_back(a.trustedServer.toLower(), Fingerprint(a.trustedFingerprint));
+        }
+        const QByteArray jid = a.jid.toUtf8();
+        xmpp_conn_set_jid(conn, jid.constData());
+        QByteArray password = a.password.toUtf8();
+        xmpp_conn_set_pass(conn, password.constData());
+        password.fill('\0');
+        account.password.fill(QLatin1Char('\0'));
+        account.password.clear();
+        const QByteArray host = a.host.toUtf8();
+        if (xmpp_connect_client(conn, a.host.isEmpty() ? nullptr : host.constData(), a.port, &ConnectionEvent, this) !=
+            XMPP_EOK) {
+            Tell([](XmppClient* c) { emit c->failed(QStringLiteral("cannot start a connection")); });
+        }
+    }
+
+    void Stop() {
+        if (!conn) return;
+        if (xmpp_conn_is_connected(conn) || xmpp_conn_is_connecting(conn)) xmpp_disconnect(conn);
+        // Let libstrophe finish the disconnection before the connection is freed.
+        for (int i = 0; i < 200 && !xmpp_conn_is_disconnected(conn); ++i) xmpp_run_once(loop->ctx, 5);
+        xmpp_conn_release(conn);
+        conn = nullptr;
+    }
+
+    // libstrophe 0.12 does not tell the certificate handler which connection it serves, so the
+    // exceptions of every connection are kept together: a certificate is accepted when its
+    // fingerprint is an exception and it names that exception's server.
+    struct Certificates {
+        std::mutex mutex;
+        std::vector<std::pair<QString, QString>> exceptions;  // server, fingerprint
+        QString lastProblem;
+    };
+    static Certificates& Trust() {
+        static Certificates trust;
+        return trust;
+    }
+
+    static int CertificateFailed(const xmpp_tlscert_t* cert, const char* const error) {
+        const char* fp = xmpp_tlscert_get_string(cert, XMPP_CERT_FINGERPRINT_SHA256);
+        Certificates& trust = Trust();
+        std::lock_guard lock(trust.mutex);
+        if (fp) {
+            for (const auto& [server, fingerprint] : trust.exceptions) {
+                if (Fingerprint(QString::fromLatin1(fp)) != fingerprint) continue;
+                for (size_t n = 0;; ++n) {
+                    const char* name = xmpp_tlscert_get_dnsname(cert, n);
+                    if (!name) break;
+                    if (QString::fromUtf8(name).toLower() == server) return 1;
+                }
+            }
+        }
+        trust.lastProblem = QString::fromUtf8(error ? error : "").left(120);
+        if (fp) trust.lastProblem += QStringLiteral(" (SHA-256 fingerprint %1)").arg(QString::fromLatin1(fp));
+        return 0;
+    }
+
+    static void ConnectionEvent(xmpp_conn_t* conn, xmpp_conn_event_t event, int error, xmpp_stream_error_t*,
+                                void* data) {
+        auto* c = static_cast<Connection*>(data);
+        if (event == XMPP_CONN_CONNECT) {
+            c->everConnected = true;
+            xmpp_handler_add(conn, &OnMessage, nullptr, "message", nullptr, c);
+            xmpp_handler_add(conn, &OnPresence, nullptr, "presence", nullptr, c);
+            xmpp_handler_add(conn, &OnIq, nullptr, "iq", nullptr, c);
+            c->Send(QStringLiteral("<presence/>"));
+            c->Tell([](XmppClient* cl) { emit cl->connected(); });
+            return;
+        }
+        if (c->everConnected) {
+            c->joined = false;
+            c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
+            return;
+        }
+        QString why;
+        QString certificate;
+        {
+            std::lock_guard lock(Trust().mutex);
+            certificate = std::exchange(Trust().lastProblem, QString());
+        }
+        if (!xmpp_conn_is_secured(conn) && !certificate.isEmpty()) {
+            why = QStringLiteral("the server's certificate does not verify: ") + certificate;
+        } else if (xmpp_conn_is_secured(conn) || thread_local_login_failed) {
+            why = QStringLiteral("login refused for %1").arg(c->self);
+        } else {
+            why = QStringLiteral("cannot connect to %1")
+                      .arg(c->account.host.isEmpty() ? c->self.section('@', 1) : c->account.host);
+            if (error) why += QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error));
+        }
+        thread_local_login_failed = false;
+        c->Tell([why](XmppClient* cl) { emit cl->failed(why); });
+    }
+
+    // Host: find the conference service, then create the room.
+    void Create(const QString& wanted, const QStringList& invitees) {
+        members = invitees;
+        creating = true;
+        if (!wanted.isEmpty()) {
+            service = wanted;
+            EnterNewRoom();
+            return;
+        }
+        const QString domain = self.section(QLatin1Char('@'), 1);
+        Send(QStringLiteral(
+                 "<iq type='get' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/disco#items'/></iq>")
+                 .arg(NewId("items"), Escape(domain)));
+    }
+
+    void EnterNewRoom() {
+        QString name = QStringLiteral("velkaro-");
+        for (int i = 0; i < 4; ++i)
+            name += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+        room = name + QLatin1Char('@') + service;
+        Enter();
+    }
+
+    void Enter() {
+        nick = self;
+        occupants.clear();
+        Send(QStringLiteral("<presence to='%1/%2'><x xmlns='%3'><history maxstanzas='0'/></x></presence>")
+                 .arg(Escape(room), Escape(nick), QLatin1String(kMucNs)));
+    }
+
+    void Configure() {
+        Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+                            "<x xmlns='jabber:x:data' type='submit'>"
+                            "<field var='FORM_TYPE'><value>http://jabber.org/protocol/muc#roomconfig</value></field>"
+                            "<field var='muc#roomconfig_roomname'><value>Velkaro table</value></field>"
+                            "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
+                            "<field var='muc#roomconfig_publicroom'><value>0</value></field>"
+                            "<field var='muc#roomconfig_persistentroom'><value>0</value></field>"
+                            "<field var='muc#roomconfig_whois'><value>anyone</value></field>"
+                            "<field var='muc#roomconfig_allowinvites'><value>0</value></field>"
+                            "</x></query></iq>")
+                 .arg(NewId("config"), Escape(room)));
+    }
+
+    // One request per member: a server may take only the first item of a request.
+    void MakeMembers() {
+        membersPending = static_cast<int>(members.size());
+        if (membersPending == 0) {
+            Invite();
+            return;
+        }
+        for (const QString& m : members)
+            Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                "<item affiliation='member' jid='%3'/></query></iq>")
+                     .arg(NewId("members"), Escape(room), Escape(Bare(m))));
+    }
+
+    void SendInvitations(const QStringList& to) {
+        for (const QString& m : to)
+            Send(QStringLiteral("<message to='%1'><x xmlns='jabber:x:conference' jid='%2' reason='A Velkaro table'/>"
+                                "</message>")
+                     .arg(Escape(Bare(m)), Escape(room)));
+    }
+
+    void Invite() {
+        SendInvitations(members);
+        creating = false;
+        joined = true;
+        const QString r = room;
+        Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
+    }
+
+    void RoomFailed(const QString& why) {
+        creating = false;
+        Tell([why](XmppClient* cl) { emit cl->roomFailed(why); });
+    }
+
+    static int OnIq(xmpp_conn_t*, xmpp_stanza_t* s, void* data) {
+        auto* c = static_cast<Connection*>(data);
+        const QString id = Attribute(s, "id");
+        const QString type = Attribute(s, "type");
+        if (type != QLatin1String("result") && type != QLatin1String("error")) {
+            // Answer requests we do not serve, as the protocol asks (ping included).
+            if (type == QLatin1String("get") || type == QLatin1String("set")) {
+                const QString from = Attribute(s, "from");
+                if (type == QLatin1String("get") && xmpp_stanza_get_child_by_name_and_ns(s, "ping", "urn:xmpp:ping"))
+                    c->Send(QStringLiteral("<iq type='result' id='%1' to='%2'/>").arg(Escape(id), Escape(from)));
+                else
+                    c->Send(QStringLiteral("<iq type='error' id='%1' to='%2'><error type='cancel'>"
+                                           "<service-unavailable xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+                                           "</error></iq>")
+                                .arg(Escape(id), Escape(from)));
+            }
+            return 1;
+        }
+        const bool ok = type == QLatin1String("result");
+        if (id.startsWith(QLatin1String("items-"))) {
+            c->discoItems.clear();
+            if (xmpp_stanza_t* q = xmpp_stanza_get_child_by_name(s, "query"))
+                for (xmpp_stanza_t* i = xmpp_stanza_get_children(q); i; i = xmpp_stanza_get_next(i))
+                    if (const char* jid = xmpp_stanza_get_attribute(i, "jid"))
+                        c->discoItems.push_back(QString::fromUtf8(jid));
+            c->AskNextInfo();
+        } else if (id.startsWith(QLatin1String("info-"))) {
+            const QString item = c->discoItems.empty() ? QString() : c->discoItems.front();
+            if (!c->discoItems.empty()) c->discoItems.erase(c->discoItems.begin());
+            bool conference = false;
+            if (xmpp_stanza_t* q = xmpp_stanza_get_child_by_name(s, "query"))
+                for (xmpp_stanza_t* i = xmpp_stanza_get_children(q); i; i = xmpp_stanza_get_next(i))
+                    if (std::string_view(xmpp_stanza_get_name(i) ? xmpp_stanza_get_name(i) : "") == "identity" &&
+                        Attribute(i, "category") == QLatin1String("conference") &&
+                        Attribute(i, "type") == QLatin1String("text"))
+                        conference = true;
+            if (ok && conference) {
+                c->discoItems.clear();
+                c->service = item;
+                c->EnterNewRoom();
+            } else {
+                c->AskNextInfo();
+            }
+        } else if (id.startsWith(QLatin1String("config-"))) {
+            if (ok)
+                c->MakeMembers();
+            else
+                c->RoomFailed(QStringLiteral("the room could not be made members-only"));
+        } else if (id.startsWith(QLatin1String("members-"))) {
+            if (!ok)
+                c->RoomFailed(QStringLiteral("the invitees could not be made members"));
+            else if (--c->membersPending == 0)
+                c->Invite();
+        }
+        return 1;
+    }
+
+    void AskNextInfo() {
+        if (discoItems.empty()) {
+            RoomFailed(QStringLiteral("no conference service on %1").arg(self.section(QLatin1Char('@'), 1)));
+            return;
+        }
+        Send(
+            QStringLiteral("<iq type='get' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/disco#info'/></iq>")
+                .arg(NewId("info"), Escape(discoItems.front())));
+    }
+
+    static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* s, void* data) {
+        auto* c = static_cast<Connection*>(data);
+        const QString from = Attribute(s, "from");
+        if (c->room.isEmpty() || Bare(from) != c->room.toLower()) return 1;
+        const QString nick = Resource(from);
+        const QString type = Attribute(s, "type");
+        if (type == QLatin1String("error")) {
+            if (!c->joined) {
+                QString condition = QStringLiteral("refused");
+                if (xmpp_stanza_t* e = xmpp_stanza_get_child_by_name(s, "error"))
+                    if (xmpp_stanza_t* first = xmpp_stanza_get_children(e))
+                        if (xmpp_stanza_get_name(first)) condition = QString::fromUtf8(xmpp_stanza_get_name(first));
+                c->RoomFailed(QStringLiteral("the room refused to let this machine in: %1").arg(condition));
+            }
+            return 1;
+        }
+        xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
+        std::set<QString> statuses;
+        QString real;
+        if (x) {
+            for (xmpp_stanza_t* i = xmpp_stanza_get_children(x); i; i = xmpp_stanza_get_next(i)) {
+                const char* name = xmpp_stanza_get_name(i);
+                if (!name) continue;
+                if (std::string_view(name) == "status") statuses.insert(Attribute(i, "code"));
+                if (std::string_view(name) == "item") real = Bare(Attribute(i, "jid"));
+            }
+        }
+        if (type == QLatin1String("unavailable")) {
+            auto it = c->occupants.find(nick);
+            if (it != c->occupants.end()) {
+                const QString who = it->second;
+                c->occupants.erase(it);
+                if (who != c->self) c->Tell([who](XmppClient* cl) { emit cl->occupantLeft(who); });
+            }
+            return 1;
+        }
+        if (!real.isEmpty()) c->occupants[nick] = real;
+        if (statuses.count(QStringLiteral("110"))) {
+            c->occupants[nick] = c->self;
+            if (c->creating) {
+                if (statuses.count(QStringLiteral("201")))
+                    c->Configure();
+                else
+                    c->RoomFailed(QStringLiteral("a room of that name exists already"));
+            } else if (!c->joined) {
+                c->joined = true;
+                const QString r = c->room;
+                c->Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
+            }
+        }
+        return 1;
+    }
+
+    static int OnMessage(xmpp_conn_t*, xmpp_stanza_t* s, void* data) {
+        auto* c = static_cast<Connection*>(data);
+        const QString from = Attribute(s, "from");
+        const QString type = Attribute(s, "type");
+        if (type == QLatin1String("error")) return 1;
+        if (type == QLatin1String("groupchat")) {
+            if (c->room.isEmpty() || Bare(from) != c->room.toLower() || !c->joined) return 1;
+            if (xmpp_stanza_get_child_by_name_and_ns(s, "delay", "urn:xmpp:delay")) return 1;  // history
+            xmpp_stanza_t* payload = xmpp_stanza_get_child_by_name_and_ns(s, "table", kTableNs);
+            if (!payload) return 1;
+            auto who = c->occupants.find(Resource(from));
+            if (who == c->occupants.end()) return 1;  // an occupant whose address the room did not give
+            if (who->second != c->self) {
+                Rate& rate = c->rates[who->second];
+                const auto now = std::chrono::steady_clock::now();
+                if (now - rate.start > std::chrono::seconds(1)) rate = Rate{now, 0};
+                if (++rate.count > kStanzasPerSecond) return 1;
+            }
+            char* text = nullptr;
+            size_t length = 0;
+            if (xmpp_stanza_to_text(payload, &text, &length) != XMPP_EOK) return 1;
+            QByteArray bytes(text, static_cast<qsizetype>(length));
+            xmpp_free(c->loop->ctx, text);
+            const QString sender = who->second;
+            c->Tell([sender, bytes](XmppClient* cl) { emit cl->roomMessage(sender, bytes); });
+            return 1;
+        }
+        // A direct invitation, or a decline relayed by the room.
+        if (xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", "jabber:x:conference")) {
+            const QString room = Bare(Attribute(x, "jid"));
+            const QString inviter = Bare(from);
+            if (!room.isEmpty()) c->Tell([room, inviter](XmppClient* cl) { emit cl->invited(room, inviter); });
+            return 1;
+        }
+        if (xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs)) {
+            if (!c->room.isEmpty() && Bare(from) == c->room.toLower())
+                if (xmpp_stanza_t* d = xmpp_stanza_get_child_by_name(x, "decline")) {
+                    const QString who = Bare(Attribute(d, "from"));
+                    if (!who.isEmpty()) c->Tell([who](XmppClient* cl) { emit cl->declined(who); });
+                }
+        }
+        return 1;
+    }
+};
+
+XmppClient::XmppClient(XmppLoop& loop, QObject* parent)
+    : QObject(parent), loop_(loop), connection_(std::make_shared<Connection>()) {
+    connection_->loop = &loop.Inside();
+    connection_->owner = this;
+}
+
+XmppClient::~XmppClient() {
+    {
+        std::lock_guard lock(connection_->ownerMutex);
+        connection_->owner = nullptr;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    loop_.Post([c = connection_, &m, &cv, &done] {
+        c->Stop();
+        std::lock_guard lock(m);
+        done = true;
+        cv.notify_one();
+    });
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return done; });
+}
+
+void XmppClient::Connect(const XmppAccount& account) {
+    self_ = Bare(account.jid);
+    loop_.Post([c = connection_, account] { c->Start(account); });
+}
+
+void XmppClient::CreateRoom(const QString& service, const QStringList& members) {
+    loop_.Post([c = connection_, service, members] { c->Create(service, members); });
+}
+
+void XmppClient::InviteAgain(const QStringList& invitees) {
+    loop_.Post([c = connection_, invitees] {
+        if (!c->joined || c->room.isEmpty()) return;
+        QStringList members;
+        for (const QString& who : invitees)
+            if (c->members.contains(who, Qt::CaseInsensitive)) members << who;  // members only
+        c->SendInvitations(members);
+    });
+}
+
+void XmppClient::JoinRoom(const QString& room) {
+    loop_.Post([c = connection_, room] {
+        c->room = Bare(room);
+        c->creating = false;
+        c->joined = false;
+        c->Enter();
+    });
+}
+
+void XmppClient::Decline(const QString& room, const QString& host) {
+    loop_.Post([c = connection_, room, host] {
+        c->Send(QStringLiteral("<message to='%1'><x xmlns='%2'><decline to='%3'/></x></message>")
+                    .arg(Escape(Bare(room)), QLatin1String(kMucUserNs), Escape(Bare(host))));
+    });
+}
+
+void XmppClient::SendToRoom(const QByteArray& payload) {
+    loop_.Post([c = connection_, payload] {
+        if (c->room.isEmpty()) return;
+        c->Send(QStringLiteral("<message type='groupchat' to='%1'><body>Velkaro table message</body>%2</message>")
+                    .arg(Escape(c->room), QString::fromUtf8(payload)));
+    });
+}
+
+void XmppClient::LeaveRoom() {
+    loop_.Post([c = connection_] {
+        if (c->room.isEmpty()) return;
+        c->Send(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(Escape(c->room), Escape(c->nick)));
+        c->joined = false;
+    });
+}
+
+void XmppClient::Disconnect() {
+    loop_.Post([c = connection_] { c->Stop(); });
+}
+
+}  // namespace velkaro::online

@@ -1,0 +1,101 @@
+#pragma once
+// An XMPP client for tables, on libstrophe. libstrophe is not thread-safe, so every call into it
+// runs on one thread of its own (XmppLoop), which may serve many connections; an XmppClient lives
+// on the caller's Qt thread, hands its requests to the loop, and its signals reach the caller
+// queued. TLS is required (STARTTLS), with the certificate checked against the system's trust
+// store or a given CA file; one server and one certificate fingerprint may be trusted as an
+// exception. SASL SCRAM is preferred; PLAIN is only ever offered inside TLS. The password is kept
+// in memory only, is never logged, and libstrophe's own debug log is never enabled.
+//
+// A table's room: the host creates a members-only, non-public room with a random name on its
+// server's conference service (found by service discovery) or a given one, makes the invitees
+// members and invites them (XEP-0249). Groupchat messages from the room reach the caller only
+// when they carry a table payload, come from an occupant whose real address the room disclosed,
+// are not history, and their sender stays within the rate limit.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace velkaro::online {
+
+struct XmppAccount {
+    QString jid;       // bare address, user@domain
+    QString password;  // kept in memory only
+    QString host;      // empty: the address's domain (SRV records first)
+    quint16 port = 0;  // 0: the default
+    QString caFile;    // empty: the system's trust store
+    // One exception, as a mail client allows: the certificate with this SHA-256 fingerprint
+    // (hex, colons optional, any case) is accepted for this server (the address's domain).
+    QString trustedServer;
+    QString trustedFingerprint;
+};
+
+// Stanzas read from one other occupant in one second beyond which its messages are not read: a
+// bound on the work a flood can cause, far above what an honest machine sends (a computer at
+// instant speed alone at a table sends a few hundred a second). The table's own flood rule, which
+// every machine applies alike, drops such a sender long before.
+inline constexpr int kStanzasPerSecond = 2000;
+
+class XmppLoop {
+public:
+    XmppLoop();
+    ~XmppLoop();  // disconnects nothing: destroy the clients first
+    XmppLoop(const XmppLoop&) = delete;
+    XmppLoop& operator=(const XmppLoop&) = delete;
+
+    // Runs `work` on the loop's thread, in the order posted.
+    void Post(std::function<void()> work);
+
+    struct Impl;
+    Impl& Inside() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class XmppClient : public QObject {
+    Q_OBJECT
+public:
+    XmppClient(XmppLoop& loop, QObject* parent = nullptr);
+    ~XmppClient() override;  // disconnects and waits until the loop has let go of the connection
+
+    void Connect(const XmppAccount& account);
+    // Host: creates the table's room on `service` (empty: found by disco), makes `members`
+    // members and invites them; roomJoined follows.
+    void CreateRoom(const QString& service, const QStringList& members);
+    // Host: sends the invitation again to those of the room's members named (an invitation to
+    // an address that was not online yet is lost on a server that keeps no offline messages).
+    void InviteAgain(const QStringList& invitees);
+    void JoinRoom(const QString& room);
+    // Declines an invitation to `room` from `host`.
+    void Decline(const QString& room, const QString& host);
+    void SendToRoom(const QByteArray& payload);
+    void LeaveRoom();
+    void Disconnect();
+    QString Self() const { return self_; }
+
+signals:
+    void connected();
+    // A connection, TLS or login failure, in one line.
+    void failed(const QString& message);
+    void disconnected();
+    void invited(const QString& room, const QString& from);
+    void declined(const QString& who);
+    void roomJoined(const QString& room);
+    void roomFailed(const QString& message);
+    void roomMessage(const QString& sender, const QByteArray& payload);
+    void occupantLeft(const QString& who);
+
+public:
+    struct Connection;
+
+private:
+    XmppLoop& loop_;
+    std::shared_ptr<Connection> connection_;
+    QString self_;
+};
+
+}  // namespace velkaro::online

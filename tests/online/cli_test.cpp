@@ -1,0 +1,181 @@
+// velkaro-online: its command line, and the program itself run against a private prosody: a host
+// and a guest process play a whole game; a wrong password, an unverified certificate and bad
+// arguments end with the documented status and one line on stderr.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "online/command_line.h"
+#include "tests/prosody/prosody_server.h"
+
+namespace velkaro::online {
+namespace {
+
+using velkaro::testing::ProsodyServer;
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // part of the message
+};
+
+TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
+    const std::vector<std::string> base = {"--jid", "a@b.example", "--password-file", "pw"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::vector<BadCase> cases = {
+        {"nothing", {}, "--jid is required"},
+        {"no command", with({"--seats", "good"}), "a command is required"},
+        {"unknown command", with({"play", "--seats", "good"}), "unknown command play"},
+        {"no seats", with({"wait", "--from", "h@x.example"}), "--seats is required"},
+        {"person seat", with({"wait", "--from", "h@x.example", "--seats", "person"}), "unknown seat kind person"},
+        {"seven seats", with({"wait", "--from", "h@x", "--seats", "easy,easy,easy,easy,easy,easy,easy"}), "at most 6"},
+        {"host without rules", with({"host", "--seats", "good", "--invite", "b@x"}), "one rule set"},
+        {"unknown rules", with({"host", "poker", "--seats", "good", "--invite", "b@x"}), "unknown rule set poker"},
+        {"host without invitees", with({"host", "american", "--seats", "good"}), "host needs --invite"},
+        {"bad invitee", with({"host", "american", "--seats", "good", "--invite", "b@x,nobody"}), "not an address"},
+        {"invitee with markup", with({"host", "american", "--seats", "good", "--invite", "b'@x"}), "not an address"},
+        {"wait without from", with({"wait", "--seats", "good"}), "wait needs --from"},
+        {"bad jid", {"--jid", "a/b@c", "--password-file", "pw", "wait", "--from", "h@x", "--seats", "good"}, "--jid"},
+        {"bad server", with({"--server", "localhost", "wait", "--from", "h@x", "--seats", "good"}), "HOST:PORT"},
+        {"bad port", with({"--server", "h:70000", "wait", "--from", "h@x", "--seats", "good"}), "bad port"},
+        {"bad speed", with({"--speed", "warp", "wait", "--from", "h@x", "--seats", "good"}), "unknown speed warp"},
+        {"unknown option", with({"--verbose", "wait", "--from", "h@x", "--seats", "good"}), "unknown option"},
+        {"option without value", with({"wait", "--from"}), "--from needs"},
+    };
+    for (const BadCase& c : cases) {
+        const auto result = ParseOnlineCommand(c.args);
+        ASSERT_TRUE(std::holds_alternative<BadOnlineArguments>(result)) << c.name;
+        const std::string& message = std::get<BadOnlineArguments>(result).message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << c.name;
+    }
+    const auto ok = ParseOnlineCommand(with({"--server", "127.0.0.1:5222", "--speed", "instant", "host", "triple",
+                                             "--seats", "easy,expert", "--invite", "b@x.example,c@y.example"}));
+    ASSERT_TRUE(std::holds_alternative<OnlineCommand>(ok));
+    const OnlineCommand& c = std::get<OnlineCommand>(ok);
+    EXPECT_TRUE(c.host);
+    EXPECT_EQ(c.rules, RuleSet::Triple);
+    EXPECT_EQ(c.server, "127.0.0.1");
+    EXPECT_EQ(c.port, 5222);
+    EXPECT_EQ(c.seats, (std::vector<SeatKind>{SeatKind::Easy, SeatKind::Expert}));
+    EXPECT_EQ(c.invite, (std::vector<std::string>{"b@x.example", "c@y.example"}));
+    EXPECT_EQ(c.speed, ComputerSpeed::Instant);
+}
+
+class OnlineProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new ProsodyServer;
+        const QString error = server->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const char* name : {"host", "bea"}) ASSERT_FALSE(server->AddUser(name).isEmpty());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    // A velkaro-online process with a settings and a cache folder of its own.
+    std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        p->setProcessEnvironment(env);
+        QStringList all = {"--server",        QStringLiteral("127.0.0.1:%1").arg(server->Port()),
+                           "--ca-file",       caFile.isEmpty() ? server->CaFile() : caFile,
+                           "--jid",           user + "@localhost",
+                           "--password-file", server->Folder() + "/" + user + ".password",
+                           "--speed",         "instant"};
+        all += args;
+        p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
+        EXPECT_TRUE(p->waitForStarted(60'000));
+        return p;
+    }
+
+    static QStringList Lines(QProcess& p, QProcess::ProcessChannel channel) {
+        p.setReadChannel(channel);
+        return QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static ProsodyServer* server;
+    QTemporaryDir home;
+};
+ProsodyServer* OnlineProgram::server = nullptr;
+
+TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
+    auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good,easy"});
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "expert", "--invite", "bea@localhost"});
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    ASSERT_TRUE(guest->waitForFinished(600'000));
+    const QStringList hostOut = Lines(*host, QProcess::StandardOutput);
+    const QStringList guestOut = Lines(*guest, QProcess::StandardOutput);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    EXPECT_EQ(guest->exitCode(), 0) << Lines(*guest, QProcess::StandardError).join('\n').toStdString();
+    QStringList hostFinals = hostOut.filter(QRegularExpression(QStringLiteral("^final ")));
+    QStringList guestFinals = guestOut.filter(QRegularExpression(QStringLiteral("^final ")));
+    ASSERT_EQ(hostFinals.size(), 3) << hostOut.join('\n').toStdString();
+    EXPECT_EQ(hostFinals, guestFinals);
+    EXPECT_TRUE(hostFinals[0].startsWith(QStringLiteral("final 1 Computer (expert) "))) << hostFinals[0].toStdString();
+    EXPECT_TRUE(hostFinals[1].startsWith(QStringLiteral("final 2 Computer (good) ")));
+    EXPECT_TRUE(hostFinals[2].startsWith(QStringLiteral("final 3 Computer (easy) ")));
+    EXPECT_TRUE(hostOut.contains(QStringLiteral("started american")));
+    const QString password = server->PasswordOf(QStringLiteral("host"));
+    for (const QString& line : hostOut + guestOut) EXPECT_EQ(line.indexOf(password), -1) << "the password is shown";
+}
+
+TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {
+    struct Case {
+        const char* name;
+        QString user;
+        QString caFile;
+        const char* message;
+    };
+    // bea's password file holds bea's password; "host" logging in as bea with it fails.
+    const std::vector<Case> cases = {
+        {"an unverified certificate", QStringLiteral("bea"), server->OtherCaFile(), "certificate does not verify"},
+    };
+    for (const Case& c : cases) {
+        auto p = Start(c.user, {"wait", "--from", "host@localhost", "--seats", "good"}, c.caFile);
+        ASSERT_TRUE(p->waitForFinished(120'000)) << c.name;
+        EXPECT_EQ(p->exitCode(), 1) << c.name;
+        const QStringList err = Lines(*p, QProcess::StandardError);
+        ASSERT_EQ(err.size(), 1) << c.name << ": " << err.join('\n').toStdString();
+        EXPECT_NE(err[0].indexOf(QLatin1String(c.message)), -1) << err[0].toStdString();
+    }
+    // A wrong password: another account's password file.
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
+             {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
+              "host@localhost", "--password-file", server->Folder() + "/bea.password", "wait", "--from", "x@localhost",
+              "--seats", "good"});
+    ASSERT_TRUE(p->waitForFinished(120'000));
+    EXPECT_EQ(p->exitCode(), 1);
+    const QStringList err = Lines(*p, QProcess::StandardError);
+    ASSERT_EQ(err.size(), 1) << err.join('\n').toStdString();
+    EXPECT_EQ(err[0].toStdString(), "velkaro-online: login refused for host@localhost");
+    EXPECT_EQ(err[0].indexOf(server->PasswordOf(QStringLiteral("bea"))), -1);
+
+    // Bad arguments: status 2.
+    QProcess bad;
+    bad.start(QStringLiteral(VELKARO_ONLINE_PROGRAM), {"--jid", "a@b", "--password-file", "x", "dance"});
+    ASSERT_TRUE(bad.waitForFinished(60'000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+}  // namespace
+}  // namespace velkaro::online
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,206 @@
+// The table protocol's parser and serialiser, and the dice's hash chains and faces, without a
+// network.
+
+#include "online/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+#include "online/dice.h"
+
+namespace velkaro::online {
+namespace {
+
+std::string Wrap(const std::string& inner, const std::string& version = "1") {
+    return "<table xmlns='urn:x-velkaro:table' v='" + version + "'>" + inner + "</table>";
+}
+
+Hash Filled(std::uint8_t byte) {
+    Hash h{};
+    h.fill(byte);
+    return h;
+}
+
+TEST(Protocol, EveryMessageComesBackAsItWasSent) {
+    const std::vector<Message> messages = {
+        Hello{{{SeatKind::Person, "Åsa", ""}, {SeatKind::Expert, "", ""}}},
+        Refuse{"x@example.org", "version", 2, 1},
+        Refuse{"y@example.org", "full", 0, 0},
+        TableSetup{RuleSet::Triple, {{SeatKind::Good, "Bo", "b@example.org"}, {SeatKind::Person, "A<&>\"'", "a@x"}}},
+        Commit{Filled(0xab), 4096},
+        ThrowMove{3},
+        Reveal{17, Filled(0x01)},
+        Withheld{2},
+        Waited{"cid@three.example"},
+        HoldMove{6, 6},
+        BookMove{1, Category::FullHouse, 3},
+        UndoMove{2},
+        Digest{99, Filled(0xfe)},
+        Leave{},
+    };
+    for (const Message& m : messages) {
+        const std::string text = Serialise(m);
+        EXPECT_LE(text.size(), kMaxPayloadBytes) << text;
+        const ParseResult back = Parse(text);
+        ASSERT_TRUE(std::holds_alternative<Message>(back)) << text << "\n" << std::get<ParseError>(back).detail;
+        EXPECT_TRUE(std::get<Message>(back) == m) << text;
+    }
+}
+
+TEST(Protocol, TheLargestSetupFitsTheSizeLimit) {
+    TableSetup setup{RuleSet::Maxi, {}};
+    for (int i = 0; i < kMaxPlayers; ++i)
+        setup.seats.push_back({SeatKind::Expert, std::string(35, 'W'), std::string(kMaxAttributeBytes, 'a')});
+    const std::string text = Serialise(setup);
+    EXPECT_LE(text.size(), kMaxPayloadBytes);
+    EXPECT_TRUE(std::holds_alternative<Message>(Parse(text)));
+}
+
+struct BadCase {
+    const char* name;
+    std::string payload;
+    ParseError::Kind kind;
+};
+
+TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
+    const std::string hash(64, 'a');
+    const std::vector<BadCase> cases = {
+        {"empty", "", ParseError::Kind::Malformed},
+        {"not XML", "hello there", ParseError::Kind::Malformed},
+        {"unclosed", "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='1'/>", ParseError::Kind::Malformed},
+        {"wrong namespace", "<table xmlns='urn:other' v='1'><throw seat='1'/></table>", ParseError::Kind::Malformed},
+        {"no namespace", "<table v='1'><throw seat='1'/></table>", ParseError::Kind::Malformed},
+        {"no version", "<table xmlns='urn:x-velkaro:table'><throw seat='1'/></table>", ParseError::Kind::Malformed},
+        {"version with leading zero", Wrap("<throw seat='1'/>", "01"), ParseError::Kind::Malformed},
+        {"other version", Wrap("<throw seat='1'/>", "2"), ParseError::Kind::Version},
+        {"two messages", Wrap("<throw seat='1'/><throw seat='1'/>"), ParseError::Kind::Malformed},
+        {"no message", Wrap(""), ParseError::Kind::Malformed},
+        {"unknown message", Wrap("<shuffle/>"), ParseError::Kind::Malformed},
+        {"unknown attribute", Wrap("<throw seat='1' faces='66666'/>"), ParseError::Kind::Malformed},
+        {"seat 0", Wrap("<throw seat='0'/>"), ParseError::Kind::Malformed},
+        {"seat 7", Wrap("<throw seat='7'/>"), ParseError::Kind::Malformed},
+        {"negative seat", Wrap("<throw seat='-1'/>"), ParseError::Kind::Malformed},
+        {"seat with space", Wrap("<throw seat='1 '/>"), ParseError::Kind::Malformed},
+        {"huge number", Wrap("<reveal n='99999999999999999999' link='" + hash + "'/>"), ParseError::Kind::Malformed},
+        {"missing attribute", Wrap("<hold seat='1'/>"), ParseError::Kind::Malformed},
+        {"die 7", Wrap("<hold seat='1' die='7'/>"), ParseError::Kind::Malformed},
+        {"short hash", Wrap("<reveal n='1' link='abc'/>"), ParseError::Kind::Malformed},
+        {"upper-case hash", Wrap("<reveal n='1' link='" + std::string(64, 'A') + "'/>"), ParseError::Kind::Malformed},
+        {"unknown category", Wrap("<book seat='1' category='Sevens' column='1'/>"), ParseError::Kind::Malformed},
+        {"column 4", Wrap("<book seat='1' category='Chance' column='4'/>"), ParseError::Kind::Malformed},
+        {"children in a move", Wrap("<throw seat='1'><throw seat='1'/></throw>"), ParseError::Kind::Malformed},
+        {"nested too deep", Wrap("<hello><seat kind='easy' name=''><seat/></seat></hello>"),
+         ParseError::Kind::Malformed},
+        {"seven seats",
+         Wrap("<hello>" +
+              [] {
+                  std::string s;
+                  for (int i = 0; i < 7; ++i) s += "<seat kind='easy' name=''/>";
+                  return s;
+              }() +
+              "</hello>"),
+         ParseError::Kind::Malformed},
+        {"too many elements",
+         Wrap("<hello>" +
+              [] {
+                  std::string s;
+                  for (int i = 0; i < 20; ++i) s += "<seat kind='easy' name=''/>";
+                  return s;
+              }() +
+              "</hello>"),
+         ParseError::Kind::Malformed},
+        {"no seats", Wrap("<hello/>"), ParseError::Kind::Malformed},
+        {"bad kind", Wrap("<hello><seat kind='god' name=''/></hello>"), ParseError::Kind::Malformed},
+        {"name too long", Wrap("<hello><seat kind='person' name='" + std::string(36, 'x') + "'/></hello>"),
+         ParseError::Kind::Malformed},
+        {"control character in a name", Wrap("<hello><seat kind='person' name='a&#9;b'/></hello>"),
+         ParseError::Kind::Malformed},
+        {"attribute too long", Wrap("<refuse who='" + std::string(300, 'x') + "' reason='full'/>"),
+         ParseError::Kind::Malformed},
+        {"setup without owner", Wrap("<setup rules='american'><seat kind='easy' name=''/></setup>"),
+         ParseError::Kind::Malformed},
+        {"bad rules", Wrap("<setup rules='poker'><seat owner='a' kind='easy' name=''/></setup>"),
+         ParseError::Kind::Malformed},
+        {"text in a message", Wrap("<throw seat='1'>six</throw>"), ParseError::Kind::Malformed},
+        {"comment", Wrap("<!-- hi --><throw seat='1'/>"), ParseError::Kind::Malformed},
+        {"processing instruction", Wrap("<?x y?><throw seat='1'/>"), ParseError::Kind::Malformed},
+        {"CDATA", Wrap("<throw seat='1'><![CDATA[x]]></throw>"), ParseError::Kind::Malformed},
+        {"entity expansion",
+         "<!DOCTYPE t [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>" +
+             Wrap("<hello><seat kind='person' name='&b;'/></hello>"),
+         ParseError::Kind::Malformed},
+        {"external entity",
+         "<!DOCTYPE t [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>" +
+             Wrap("<hello><seat kind='person' name='&x;'/></hello>"),
+         ParseError::Kind::Malformed},
+        {"1 MB", Wrap("<throw seat='1'/>" + std::string(1 << 20, ' ')), ParseError::Kind::Oversize},
+        {"one byte over the limit",
+         Wrap("<throw seat='1'/>" + std::string(kMaxPayloadBytes, ' ')).substr(0, kMaxPayloadBytes + 1),
+         ParseError::Kind::Oversize},
+        {"not UTF-8", Wrap("<hello><seat kind='person' name='\xff\xfe'/></hello>"), ParseError::Kind::Malformed},
+        {"content after the message", Wrap("<throw seat='1'/>") + "<table/>", ParseError::Kind::Malformed},
+    };
+    for (const BadCase& c : cases) {
+        const ParseResult result = Parse(c.payload);
+        ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << c.name << " was accepted";
+        EXPECT_EQ(std::get<ParseError>(result).kind, c.kind) << c.name << ": " << std::get<ParseError>(result).detail;
+    }
+}
+
+TEST(Protocol, AnotherVersionIsNamedWithBothVersions) {
+    const ParseResult result = Parse(Wrap("<hello><seat kind='easy' name=''/></hello>", "2"));
+    ASSERT_TRUE(std::holds_alternative<ParseError>(result));
+    const ParseError& e = std::get<ParseError>(result);
+    EXPECT_EQ(e.kind, ParseError::Kind::Version);
+    EXPECT_EQ(e.version, 2);
+    EXPECT_EQ(e.element, "hello");
+    EXPECT_EQ(e.detail, "protocol version 2, this client speaks 1");
+}
+
+TEST(Dice, EachRevealHashesToTheLinkBeforeItAndNoOtherLinkDoes) {
+    const HashChain chain(Filled(7), 50);
+    EXPECT_EQ(chain.Length(), 50);
+    Hash previous = chain.Anchor();
+    for (int n = 1; n <= 50; ++n) {
+        EXPECT_EQ(StepsToLink(chain.RevealFor(n), previous, 1), 1) << n;
+        previous = chain.RevealFor(n);
+    }
+    // A machine back after throws 3..5 skips their links: three steps.
+    EXPECT_EQ(StepsToLink(chain.RevealFor(5), chain.RevealFor(2), 3), 3);
+    EXPECT_EQ(StepsToLink(chain.RevealFor(5), chain.RevealFor(2), 2), 0) << "a reveal must reach back exactly";
+    const HashChain other(Filled(8), 50);
+    EXPECT_EQ(StepsToLink(other.RevealFor(1), chain.Anchor(), 50), 0) << "another chain's link does not verify";
+    EXPECT_NE(HashChain::Generate(4).Anchor(), HashChain::Generate(4).Anchor());
+}
+
+TEST(Dice, FacesDependOnEveryRevealAndOnTheThrow) {
+    const std::array<Hash, 2> reveals{Filled(1), Filled(2)};
+    const auto faces = FacesFrom(1, reveals, 6);
+    ASSERT_EQ(faces.size(), 6u);
+    for (int f : faces) EXPECT_TRUE(f >= 1 && f <= 6);
+    EXPECT_EQ(FacesFrom(1, reveals, 6), faces) << "every machine derives the same faces";
+    const std::array<Hash, 2> changed{Filled(1), Filled(3)};
+    int differ = 0;
+    for (int n = 1; n <= 20; ++n) differ += FacesFrom(n, reveals, 5) != FacesFrom(n, changed, 5) ? 1 : 0;
+    EXPECT_GE(differ, 18) << "the last reveal changes the faces";
+    EXPECT_NE(FacesFrom(2, reveals, 30), FacesFrom(1, reveals, 30));
+}
+
+TEST(Dice, FacesAreEvenlySpread) {
+    // 600,000 faces from distinct seeds: each face within 1% of 100,000 (about 3.5 standard
+    // deviations). A byte taken modulo 6 would give faces 1..4 about 100,800 and 5, 6 about 98,400.
+    std::map<int, int> count;
+    for (int n = 1; n <= 100'000; ++n) {
+        const std::array<Hash, 1> reveal{Filled(static_cast<std::uint8_t>(n % 251))};
+        for (int f : FacesFrom(n, reveal, 6)) ++count[f];
+    }
+    for (int face = 1; face <= 6; ++face) {
+        EXPECT_GT(count[face], 99'000) << face;
+        EXPECT_LT(count[face], 101'000) << face;
+    }
+}
+
+}  // namespace
+}  // namespace velkaro::online

@@ -1,0 +1,525 @@
+// The table's state machine with several machines in one process (tests/online/memory_room.h):
+// whole games of every rule set on which every machine agrees after every message, the protocol's
+// hostile cases, undo, version refusal and leaving.
+
+#include "online/table.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include "strategy/names.h"
+#include "strategy/strategy.h"
+#include "tests/online/advice.h"
+#include "tests/online/memory_room.h"
+
+namespace velkaro::online {
+namespace {
+
+using testing::AdviceFor;
+using testing::Machine;
+using testing::MemoryRoom;
+using testing::Strength;
+
+const char* kAddresses[] = {"host@one.example", "bea@two.example", "cid@three.example"};
+
+// A table of machines playing their computer seats, the host first.
+class TableRun {
+public:
+    TableRun(RuleSet rules, const std::vector<std::vector<SeatSpec>>& seats, players::Advice advice) : rules_(rules) {
+        for (std::size_t i = 0; i < seats.size(); ++i)
+            machines.push_back(std::make_unique<Machine>(room, kAddresses[i], kAddresses[0], advice,
+                                                         static_cast<std::uint32_t>(100 + i), static_cast<int>(i + 1)));
+        std::vector<std::string> invitees;
+        for (std::size_t i = 1; i < seats.size(); ++i) invitees.push_back(kAddresses[i]);
+        Host().table.Open(rules, invitees);
+        for (std::size_t i = 0; i < seats.size(); ++i) machines[i]->table.Join(seats[i]);
+    }
+
+    Machine& Host() { return *machines[0]; }
+
+    // Runs until nothing more happens: delivers every message, and when none waits lets every
+    // machine's computer move. `afterEach` runs after every delivery; `stalled` when nothing can
+    // happen, and returns whether it made something happen. Checks after every delivery that
+    // the machines named in `agreeing` hold the same game.
+    void Run(const std::vector<int>& agreeing, const std::function<void()>& afterEach = {},
+             const std::function<bool()>& stalled = {}) {
+        for (int i = 0; i < 400'000; ++i) {
+            if (room.DeliverOne()) {
+                ++deliveries;
+                CheckAgreement(agreeing);
+                if (::testing::Test::HasFailure()) return;
+                if (afterEach) afterEach();
+                continue;
+            }
+            bool moved = false;
+            for (auto& m : machines) moved = m->player.Step(m->table) || moved;
+            if (moved) continue;
+            if (stalled && stalled()) continue;
+            return;
+        }
+        ADD_FAILURE() << "the table does not come to rest";
+    }
+
+    void CheckAgreement(const std::vector<int>& agreeing) {
+        const Table& first = machines[static_cast<std::size_t>(agreeing.front())]->table;
+        const Hash digest = StateDigest(first.State());
+        for (int i : agreeing) {
+            const Table& t = machines[static_cast<std::size_t>(i)]->table;
+            ASSERT_EQ(StateDigest(t.State()), digest) << t.Self() << " disagrees after delivery " << deliveries;
+            ASSERT_EQ(t.Step(), first.Step()) << t.Self();
+        }
+    }
+
+    MemoryRoom room;
+    std::vector<std::unique_ptr<Machine>> machines;
+    int deliveries = 0;
+
+private:
+    RuleSet rules_;
+};
+
+std::vector<SeatSpec> Seats(std::initializer_list<SeatKind> kinds) {
+    std::vector<SeatSpec> seats;
+    for (SeatKind k : kinds) seats.push_back({k, "", ""});
+    return seats;
+}
+
+struct WholeGame {
+    RuleSet rules;
+    std::vector<int> seatsPerMachine;
+};
+
+class WholeGames : public ::testing::TestWithParam<WholeGame> {};
+
+TEST_P(WholeGames, EveryMachineAgreesOnEveryStateToTheEnd) {
+    const WholeGame& g = GetParam();
+    const SeatKind kind = Strength(g.rules);
+    std::vector<std::vector<SeatSpec>> seats;
+    int seatCount = 0;
+    for (int n : g.seatsPerMachine) {
+        std::vector<SeatSpec> mine;
+        for (int i = 0; i < n; ++i) mine.push_back({kind, "", ""});
+        seats.push_back(mine);
+        seatCount += n;
+    }
+    TableRun run(g.rules, seats, AdviceFor(g.rules));
+    std::vector<int> all;
+    for (std::size_t i = 0; i < seats.size(); ++i) all.push_back(static_cast<int>(i));
+    run.Run(all);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const int cells = g.rules == RuleSet::Triple ? 3 * kTripleCategoryRows : CategoriesOnCard(g.rules);
+    for (auto& m : run.machines) {
+        EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
+        EXPECT_EQ(m->table.Step(), cells * seatCount) << "one booking per cell and seat";
+        EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
+        EXPECT_EQ(m->table.Finals().size(), static_cast<std::size_t>(seatCount));
+        for (const auto& line : m->table.Finals()) {
+            EXPECT_EQ(line.total, run.Host().table.Finals()[static_cast<std::size_t>(line.seat - 1)].total);
+            EXPECT_GT(line.total, 0);
+        }
+    }
+    // Seats in the order of the setup: the host's first, then each guest's.
+    EXPECT_EQ(run.Host().table.Controller(1), kAddresses[0]);
+    EXPECT_EQ(run.Host().table.Controller(seatCount), kAddresses[seats.size() - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
+                         ::testing::Values(WholeGame{RuleSet::Swedish, {1, 1}}, WholeGame{RuleSet::American, {1, 1}},
+                                           WholeGame{RuleSet::Kismet, {1, 1}}, WholeGame{RuleSet::Maxi, {1, 1}},
+                                           WholeGame{RuleSet::Triple, {1, 1}}, WholeGame{RuleSet::Swedish, {1, 1, 1}},
+                                           WholeGame{RuleSet::American, {2, 1, 3}},
+                                           WholeGame{RuleSet::Kismet, {1, 2, 1}}, WholeGame{RuleSet::Maxi, {1, 1, 1}},
+                                           WholeGame{RuleSet::Triple, {1, 1, 1}}),
+                         [](const auto& info) {
+                             std::string name(strategy::RuleSetName(info.param.rules));
+                             for (int n : info.param.seatsPerMachine) name += "_" + std::to_string(n);
+                             return name;
+                         });
+
+std::string Wrap(const std::string& inner, int version = 1) {
+    return "<table xmlns='urn:x-velkaro:table' v='" + std::to_string(version) + "'>" + inner + "</table>";
+}
+
+// A hostile third machine: when `when` first holds for the host's game, `act` runs; `rewrite`
+// changes (or, returning "", swallows) what the hostile machine's own table sends.
+struct HostileCase {
+    const char* name;
+    std::function<bool(const Table&)> when;
+    std::function<void(TableRun&)> act;
+    std::function<std::string(const std::string&, const Table&)> rewrite;
+    const char* reason;  // part of the drop's reason; nullptr: the message is ignored
+};
+
+constexpr int kHostileMachine = 2;  // seat 3, cid@three.example
+
+void FromCid(TableRun& run, const std::string& payload) { run.room.Post(kAddresses[kHostileMachine], payload); }
+
+bool SeatOnTurn(const Table& t, int seat, bool thrown) {
+    return t.CurrentPhase() == Table::Phase::Playing && t.PendingThrow() == 0 && t.State().CurrentPlayer == seat &&
+           t.State().Thrown == thrown;
+}
+
+TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
+    const std::vector<HostileCase> cases = {
+        {"illegal hold",
+         [](const Table& t) { return SeatOnTurn(t, 3, false); },
+         [](TableRun& r) { FromCid(r, Wrap("<hold seat='3' die='1'/>")); },
+         {},
+         "illegal move: a hold before"},
+        {"hold of a die not in play",
+         [](const Table& t) { return SeatOnTurn(t, 3, true); },
+         [](TableRun& r) { FromCid(r, Wrap("<hold seat='3' die='6'/>")); },
+         {},
+         "die 6 is not in play"},
+        {"booking out of turn",
+         [](const Table& t) { return SeatOnTurn(t, 1, true); },
+         [](TableRun& r) { FromCid(r, Wrap("<book seat='3' category='Chance' column='1'/>")); },
+         {},
+         "seat 3 is not on turn"},
+        {"booking a booked cell",
+         [](const Table& t) { return SeatOnTurn(t, 3, true) && t.Step() > 6; },
+         [](TableRun& r) {
+             const GameState& s = r.Host().table.State();
+             for (int c = 0; c < kCategoryCount; ++c) {
+                 if (OnCard(s.ActiveRules, static_cast<Category>(c)) && !s.CellFree(static_cast<Category>(c), 1, 3)) {
+                     FromCid(r, Wrap("<book seat='3' category='" +
+                                     std::string(strategy::CategoryName(static_cast<Category>(c))) + "' column='1'/>"));
+                     return;
+                 }
+             }
+         },
+         {},
+         "a booked cell"},
+        {"move for another machine's seat",
+         [](const Table& t) { return SeatOnTurn(t, 1, false); },
+         [](TableRun& r) { FromCid(r, Wrap("<throw seat='1'/>")); },
+         {},
+         "seat 1 is not this machine's"},
+        {"undo of another machine's booking",
+         [](const Table& t) { return SeatOnTurn(t, 2, false) && t.Step() > 0; },
+         [](TableRun& r) { FromCid(r, Wrap("<undo seat='1'/>")); },
+         {},
+         "undo of another's booking"},
+        {"forged reveal",
+         [](const Table& t) { return t.CurrentPhase() == Table::Phase::Playing; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             if (payload.find("<reveal n=\"4\"") == std::string::npos) return payload;
+             (void)mine;
+             return Wrap("<reveal n='4' link='" + std::string(64, 'b') + "'/>");
+         },
+         "forged reveal"},
+        {"reveal before the throw",
+         [](const Table& t) { return SeatOnTurn(t, 2, false) && t.Step() > 2; },
+         [](TableRun& r) {
+             const int next = r.machines[kHostileMachine]->table.PendingThrow() + 100;
+             FromCid(r, Wrap("<reveal n='" + std::to_string(next) + "' link='" + std::string(64, 'c') + "'/>"));
+         },
+         {},
+         "reveal out of order"},
+        {"withheld reveal",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             return payload.find("<reveal") != std::string::npos && mine.Step() >= 4 ? std::string() : payload;
+         },
+         "withheld reveal"},
+        {"wrong digest",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table&) {
+             if (payload.find("<digest n=\"2\"") == std::string::npos) return payload;
+             return Wrap("<digest n='2' value='" + std::string(64, '0') + "'/>");
+         },
+         "digest differs at step 2: mine "},
+        {"digest of a step not yet made",
+         [](const Table& t) { return t.Step() == 1; },
+         [](TableRun& r) { FromCid(r, Wrap("<digest n='9' value='" + std::string(64, '0') + "'/>")); },
+         {},
+         "a digest for a step not yet made"},
+        {"malformed XML",
+         [](const Table& t) { return t.Step() == 3; },
+         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='3'>"); },
+         {},
+         "malformed message"},
+        {"1 MB payload",
+         [](const Table& t) { return t.Step() == 3; },
+         [](TableRun& r) { FromCid(r, Wrap(std::string(1 << 20, ' ') + "<throw seat='3'/>")); },
+         {},
+         "oversize message"},
+        {"another protocol version",
+         [](const Table& t) { return t.Step() == 3; },
+         [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 2)); },
+         {},
+         "protocol version 2, this client speaks 1"},
+        {"1,000 messages a second",
+         [](const Table& t) { return t.Step() == 5; },
+         [](TableRun& r) {
+             for (int i = 0; i < 1000; ++i) FromCid(r, Wrap("<withheld n='1'/>"));
+         },
+         {},
+         "flooding"},
+        {"a second commit",
+         [](const Table& t) { return t.Step() == 2; },
+         [](TableRun& r) { FromCid(r, Wrap("<commit anchor='" + std::string(64, 'd') + "' length='9'/>")); },
+         {},
+         "message out of order during the game"},
+        {"message from a non-member",
+         [](const Table& t) { return SeatOnTurn(t, 1, false); },
+         [](TableRun& r) {
+             r.room.Post("mallory@evil.example", Wrap("<throw seat='1'/>"));
+             r.room.Post("mallory@evil.example", Wrap(std::string(1 << 20, ' ')));
+         },
+         {},
+         nullptr},
+    };
+    const RuleSet rules = RuleSet::American;
+    const players::Advice advice = AdviceFor(rules);
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run(rules, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})}, advice);
+        Machine& cid = *run.machines[kHostileMachine];
+        if (c.rewrite) {
+            cid.rewrite = [&cid, rewrite = c.rewrite](const std::string& payload) {
+                return rewrite(payload, cid.table);
+            };
+        }
+        bool acted = false;
+        std::int64_t clock = 0;
+        run.Run(
+            {0, 1},
+            [&] {
+                if (!acted && c.act && c.when(run.Host().table)) {
+                    acted = true;
+                    c.act(run);
+                }
+            },
+            [&] {
+                // Only a withheld reveal stalls the table: the clocks pass the limit.
+                clock += kRevealLimitMs + 1000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0;
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        if (c.act) {
+            EXPECT_TRUE(acted) << "the case's moment came";
+        }
+        for (int i : {0, 1}) {
+            const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << m.table.Self() << ": the game goes on to its end";
+            const auto dropped = m.Told(TableEvent::Kind::Dropped);
+            if (!c.reason) {
+                EXPECT_TRUE(dropped.empty()) << m.table.Self() << " dropped " << (dropped.empty() ? "" : dropped[0]);
+                EXPECT_TRUE(m.table.Live(kAddresses[kHostileMachine]));
+                continue;
+            }
+            ASSERT_EQ(dropped.size(), 1u) << m.table.Self();
+            EXPECT_EQ(dropped[0].rfind(std::string(kAddresses[kHostileMachine]) + ": ", 0), 0u) << dropped[0];
+            EXPECT_NE(dropped[0].find(c.reason), std::string::npos) << dropped[0];
+            EXPECT_FALSE(m.table.Live(kAddresses[kHostileMachine]));
+            EXPECT_TRUE(m.table.Seats()[2].adopted);
+            EXPECT_EQ(m.table.Controller(3), kAddresses[0]) << "the first machine plays the dropped seat";
+        }
+    }
+}
+
+struct VanishCase {
+    const char* name;
+    bool duringThrow;  // gone while its own throw waits for the reveals, or before it throws
+};
+
+TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysItsSeats) {
+    for (const VanishCase& c : {VanishCase{"before its throw", false}, VanishCase{"during its throw", true}}) {
+        SCOPED_TRACE(c.name);
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        Machine& cid = *run.machines[kHostileMachine];
+        const std::string gone = kAddresses[kHostileMachine];
+        bool vanished = false, revealSwallowed = false;
+        std::int64_t clock = 0;
+        std::vector<std::int64_t> waitsSeen;
+        if (c.duringThrow) {
+            // Its own throw is out, its reveal never leaves: it is gone before it could send it.
+            cid.rewrite = [&](const std::string& payload) {
+                const GameState& s = cid.table.State();
+                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 3 && cid.table.Step() > 4)
+                    revealSwallowed = true;
+                return revealSwallowed ? std::string() : payload;
+            };
+        }
+        run.Run(
+            {0, 1},
+            [&] {
+                const Table& t = run.Host().table;
+                const bool moment = c.duringThrow ? revealSwallowed : SeatOnTurn(t, 3, false) && t.Step() > 4;
+                if (vanished || !moment) return;
+                if (c.duringThrow) {
+                    EXPECT_NE(t.PendingThrow(), 0) << "the throw waits for the reveal";
+                }
+                vanished = true;
+                cid.rewrite = [](const std::string&) { return std::string(); };  // nothing more from it
+                run.room.PostAway(gone);
+            },
+            [&] {
+                // The seats wait: the clocks move on by four minutes, then past the five.
+                if (!vanished) return false;
+                if (auto left = run.Host().table.WaitLeft(gone)) waitsSeen.push_back(*left);
+                clock += 4 * 60'000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0 || clock < 20 * 60'000;
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(vanished);
+        ASSERT_GE(waitsSeen.size(), 2u);
+        EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
+        EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        for (int i : {0, 1}) {
+            const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(m.Told(TableEvent::Kind::Away).size(), 1u);
+            EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                      std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
+            EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            EXPECT_EQ(m.table.Controller(3), kAddresses[0]);
+        }
+    }
+}
+
+TEST(ConnectionFaults, AMachineBackInTheRoomHandsItsSeatsOverAtOnce) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})}, AdviceFor(RuleSet::American));
+    bool away = false, back = false;
+    run.Run({0}, [&] {
+        const Table& t = run.Host().table;
+        if (!away && SeatOnTurn(t, 2, false) && t.Step() > 2) {
+            away = true;
+            run.machines[1]->rewrite = [](const std::string&) { return std::string(); };
+            run.room.PostAway(kAddresses[1]);
+        } else if (away && !back && run.room.Waiting() == 0) {
+            back = true;  // a new process of the same account, saying hello again
+            run.room.Post(kAddresses[1], Wrap("<hello><seat kind='good' name=''/></hello>"));
+        }
+    });
+    ASSERT_TRUE(back);
+    const Machine& host = run.Host();
+    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Over) << "no five minutes' wait once it is back";
+    EXPECT_EQ(
+        host.Told(TableEvent::Kind::Left),
+        std::vector<std::string>{std::string(kAddresses[1]) +
+                                 ": came back, but cannot rejoin a game in progress; the computer plays its seats"});
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+}
+
+TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
+    // Bea's seat is a person's, moved by the test.
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
+    Table& bea = run.machines[1]->table;
+    Table& host = run.Host().table;
+    run.Run({0, 1});
+    ASSERT_TRUE(bea.ReadyToMove());
+    EXPECT_FALSE(bea.Hold(1)) << "nothing to hold before the first throw";
+    ASSERT_TRUE(bea.Throw());
+    run.Run({0, 1});
+    ASSERT_TRUE(bea.State().Thrown);
+    const int throwsLeft = bea.State().ThrowsLeft[2];
+    const auto dice = bea.State().Dice;
+    ASSERT_TRUE(bea.Book(Category::Chance, 1));
+    // Deliver the booking and its digests, but let the host's computer not throw yet.
+    while (run.room.DeliverOne()) {
+    }
+    EXPECT_EQ(host.State().CurrentPlayer, 1);
+    EXPECT_FALSE(host.Undo()) << "the host did not make that booking";
+    ASSERT_TRUE(bea.Undo());
+    while (run.room.DeliverOne()) {
+    }
+    run.CheckAgreement({0, 1});
+    EXPECT_EQ(host.State().CurrentPlayer, 2);
+    EXPECT_TRUE(host.State().CellFree(Category::Chance, 1, 2));
+    EXPECT_EQ(host.State().ThrowsLeft[2], throwsLeft);
+    EXPECT_EQ(host.State().Dice, dice);
+    ASSERT_TRUE(bea.Book(Category::Chance, 1));
+    run.Run({0, 1});  // the host's computer throws: no undo any more
+    EXPECT_FALSE(bea.Undo());
+    EXPECT_TRUE(run.machines[0]->Told(TableEvent::Kind::Dropped).empty());
+}
+
+TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    host.table.Open(RuleSet::American, {kAddresses[1], "new@four.example"});
+    host.table.Join(Seats({SeatKind::Good}));
+    bea.table.Join(Seats({SeatKind::Good}));
+    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 2));
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
+              std::vector<std::string>{"new@four.example: protocol version 2, this client speaks 1"});
+    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
+    EXPECT_EQ(host.table.Seats().size(), 2u);
+
+    // A client meeting a table of another version names both too.
+    MemoryRoom other;
+    Machine lone(other, kAddresses[1], kAddresses[0], advice, 3, 3);
+    lone.table.Join(Seats({SeatKind::Good}));
+    other.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+    while (other.DeliverOne()) {
+    }
+    EXPECT_EQ(lone.table.CurrentPhase(), Table::Phase::Refused);
+    EXPECT_EQ(lone.Told(TableEvent::Kind::Refused),
+              std::vector<std::string>{std::string(kAddresses[0]) +
+                                       ": the table speaks protocol version 3, this client speaks 1"});
+}
+
+TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+    for (int i = 0; i < 1000; ++i) room.Post(kAddresses[2], Wrap("<hello><seat kind='good' name=''/></hello>"));
+    host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+    host.table.Join(Seats({SeatKind::Good}));
+    bea.table.Join(Seats({SeatKind::Good}));
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Playing) << "the setup reached the guest";
+    EXPECT_EQ(host.table.Seats().size(), 3u) << "the flooder's first hello seated it";
+}
+
+TEST(Leaving, HandsTheSeatsToTheComputerAndTheOthersAreTold) {
+    TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::Swedish));
+    run.Run({0, 1, 2});
+    ASSERT_TRUE(run.machines[1]->table.ReadyToMove());
+    run.machines[1]->table.Leave();
+    run.Run({0, 2});
+    for (int i : {0, 2}) {
+        const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                  std::vector<std::string>{std::string(kAddresses[1]) + ": left the table"});
+        EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+        EXPECT_EQ(m.table.State().Seats[2], SeatKind::Good);
+    }
+    EXPECT_EQ(run.Host().table.Finals()[1].name, "Computer (good)");
+}
+
+TEST(Leaving, TheHostLeavingHandsItsSeatsToTheNextMachine) {
+    TableRun run(RuleSet::Triple, {Seats({SeatKind::Expert}), Seats({SeatKind::Good})}, AdviceFor(RuleSet::Triple));
+    bool left = false;
+    run.Run({0, 1}, [&] {
+        if (!left && run.Host().table.Step() == 5) {
+            left = true;
+            run.Host().table.Leave();
+        }
+    });
+    const Table& bea = run.machines[1]->table;
+    EXPECT_EQ(bea.CurrentPhase(), Table::Phase::Over);
+    EXPECT_EQ(bea.Controller(1), kAddresses[1]);
+    EXPECT_EQ(bea.State().Seats[1], SeatKind::Expert) << "a computer seat keeps its strength";
+}
+
+}  // namespace
+}  // namespace velkaro::online

@@ -1,0 +1,344 @@
+// Tables through a real XMPP server: a private prosody on 127.0.0.1 (tests/prosody), machines
+// in this process, each with its own connection, playing whole games; logins and certificates
+// that must fail; an invitation declined; a non-member kept out; the host leaving.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "online/auto_player.h"
+#include "online/online_table.h"
+#include "online/xmpp_client.h"
+#include "strategy/names.h"
+#include "tests/online/advice.h"
+#include "tests/prosody/prosody_server.h"
+
+namespace velkaro::online {
+namespace {
+
+using testing::AdviceFor;
+using velkaro::testing::ProsodyServer;
+
+// Runs the event loop until `done` holds or two minutes pass; the bound is generous, the wait
+// ends as soon as the condition holds.
+bool WaitUntil(const std::function<bool()>& done, int ms = 120'000) {
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(20);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class Server : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new ProsodyServer;
+        const QString error = server->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const char* name : {"host", "bea", "cid", "mallory"})
+            ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    static XmppAccount Account(const QString& name) {
+        XmppAccount a;
+        a.jid = name + QStringLiteral("@localhost");
+        a.password = server->PasswordOf(name);
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = server->Port();
+        a.caFile = server->CaFile();
+        return a;
+    }
+
+    static ProsodyServer* server;
+    XmppLoop loop;
+};
+ProsodyServer* Server::server = nullptr;
+
+// One machine: its connection, its table once in the room, the computer that plays its seats.
+struct Player {
+    Player(XmppLoop& loop, const XmppAccount& account, players::Advice advice, std::vector<SeatSpec> seats,
+           std::uint32_t seed)
+        : client(loop), player(std::move(advice), seed), seats(std::move(seats)) {
+        QObject::connect(&client, &XmppClient::connected, [this] { connected = true; });
+        QObject::connect(&client, &XmppClient::failed, [this](const QString& why) { failure = why; });
+        QObject::connect(&client, &XmppClient::roomFailed, [this](const QString& why) { roomFailure = why; });
+        QObject::connect(&client, &XmppClient::invited, [this](const QString& room, const QString& from) {
+            invitations.push_back(room);
+            if (auto handler = onInvite) handler(room, from);  // a copy: the handler may clear onInvite
+        });
+        client.Connect(account);
+    }
+
+    // Host: makes the table, then the room; opens the table when in it.
+    void Host(RuleSet rules, const QStringList& invitees, const QString& service) {
+        MakeTable(client.Self());
+        QObject::connect(&client, &XmppClient::roomJoined, [this, rules, invitees] {
+            inRoom = true;
+            table->Open(rules, invitees, seats);
+        });
+        client.CreateRoom(service, invitees);
+    }
+    // Guest: joins the first invitation from `host`, or declines it.
+    void Accept(const QString& host, bool decline = false) {
+        onInvite = [this, host, decline](const QString& room, const QString& from) {
+            if (from != host) return;
+            onInvite = {};
+            if (decline) {
+                client.Decline(room, host);
+                return;
+            }
+            MakeTable(host);
+            QObject::connect(&client, &XmppClient::roomJoined, [this] {
+                inRoom = true;
+                table->Join(seats);
+            });
+            client.JoinRoom(room);
+        };
+    }
+    void MakeTable(const QString& host) {
+        table = std::make_unique<OnlineTable>(client, host);
+        QObject::connect(table.get(), &OnlineTable::happened, [this](const TableEvent& e) { events.push_back(e); });
+        QObject::connect(table.get(), &OnlineTable::changed,
+                         [this] { QTimer::singleShot(0, table.get(), [this] { player.Step(table->table()); }); });
+    }
+    bool Over() const { return table && table->table().CurrentPhase() == Table::Phase::Over; }
+    std::vector<std::string> Told(TableEvent::Kind kind) const {
+        std::vector<std::string> lines;
+        for (const auto& e : events)
+            if (e.kind == kind) lines.push_back(e.machine + ": " + e.text);
+        return lines;
+    }
+
+    XmppClient client;
+    AutoPlayer player;
+    std::vector<SeatSpec> seats;
+    std::unique_ptr<OnlineTable> table;
+    std::vector<TableEvent> events;
+    std::vector<QString> invitations;
+    std::function<void(const QString&, const QString&)> onInvite;
+    bool connected = false, inRoom = false;
+    QString failure, roomFailure;
+};
+
+// Where each machine stands, for a failure's message.
+std::string Describe(const std::vector<std::unique_ptr<Player>>& players) {
+    std::string text;
+    for (const auto& p : players) {
+        text += "\n" + p->client.Self().toStdString() + (p->inRoom ? " in the room" : " outside") + " invitations " +
+                std::to_string(p->invitations.size());
+        if (p->table)
+            text += " phase " + std::to_string(static_cast<int>(p->table->table().CurrentPhase())) + " step " +
+                    std::to_string(p->table->table().Step()) + " events " + std::to_string(p->events.size());
+        if (!p->roomFailure.isEmpty()) text += " room: " + p->roomFailure.toStdString();
+    }
+    return text;
+}
+
+std::vector<SeatSpec> OneSeat(SeatKind kind) { return {SeatSpec{kind, "", ""}}; }
+
+// Plays a whole game of `rules` with the host and `guests`; every machine must end with the
+// same game.
+void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)>& account, RuleSet rules,
+                 const QStringList& guests, const QString& service) {
+    const players::Advice advice = AdviceFor(rules);
+    const SeatKind kind = testing::Strength(rules);
+    std::vector<std::unique_ptr<Player>> players;
+    players.push_back(std::make_unique<Player>(loop, account("host"), advice, OneSeat(kind), 1));
+    QStringList invitees;
+    for (const QString& g : guests) {
+        players.push_back(std::make_unique<Player>(loop, account(g), advice, OneSeat(kind), 2 + players.size()));
+        invitees << g + QStringLiteral("@localhost");
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        for (auto& p : players)
+            if (!p->connected) return false;
+        return true;
+    })) << players[0]->failure.toStdString();
+    for (std::size_t i = 1; i < players.size(); ++i) players[i]->Accept(QStringLiteral("host@localhost"));
+    players[0]->Host(rules, invitees, service);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (auto& p : players)
+                if (!p->Over()) return false;
+            return true;
+        },
+        60000))
+        << "the game does not end; host step " << (players[0]->table ? players[0]->table->table().Step() : -1)
+        << players[0]->roomFailure.toStdString() << Describe(players);
+    const Table& host = players[0]->table->table();
+    for (auto& p : players) {
+        ASSERT_TRUE(p->table) << "no table";
+        const Table& t = p->table->table();
+        EXPECT_EQ(StateDigest(t.State()), StateDigest(host.State())) << t.Self();
+        EXPECT_EQ(t.Step(), host.Step());
+        EXPECT_TRUE(p->Told(TableEvent::Kind::Dropped).empty()) << t.Self();
+        EXPECT_EQ(t.Finals().size(), players.size());
+    }
+}
+
+class WholeGames : public Server, public ::testing::WithParamInterface<RuleSet> {};
+
+TEST_P(WholeGames, TwoMachinesAgreeToTheEnd) {
+    PlayThrough(loop, Account, GetParam(), {QStringLiteral("bea")}, server->Conference());
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
+                         ::testing::Values(RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi,
+                                           RuleSet::Triple),
+                         [](const auto& info) { return std::string(strategy::RuleSetName(info.param)); });
+
+TEST_F(Server, ThreeMachinesFindTheConferenceServiceAndAgreeToTheEnd) {
+    PlayThrough(loop, Account, RuleSet::American, {QStringLiteral("bea"), QStringLiteral("cid")}, QString());
+}
+
+TEST_F(Server, AWrongPasswordIsRefused) {
+    XmppAccount a = Account(QStringLiteral("bea"));
+    a.password = QStringLiteral("not-the-password");
+    Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+    EXPECT_FALSE(p.connected);
+    EXPECT_EQ(p.failure.toStdString(), "login refused for bea@localhost");
+}
+
+TEST_F(Server, ACertificateThatDoesNotVerifyIsRefusedUnlessTrustedByItsFingerprint) {
+    XmppAccount a = Account(QStringLiteral("bea"));
+    a.caFile = server->OtherCaFile();
+    {
+        Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+        EXPECT_FALSE(p.connected);
+        EXPECT_EQ(p.failure.toStdString().rfind("the server's certificate does not verify", 0), 0u)
+            << p.failure.toStdString();
+    }
+    {
+        // An exception for another server does not cover this one.
+        a.trustedServer = QStringLiteral("example.org");
+        a.trustedFingerprint = server->Fingerprint();
+        Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+        EXPECT_FALSE(p.connected);
+    }
+    {
+        a.trustedServer = QStringLiteral("localhost");
+        Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+        EXPECT_TRUE(p.connected) << p.failure.toStdString();
+    }
+}
+
+TEST_F(Server, ADeclinedInvitationLeavesTheOthersToPlay) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    Player cid(loop, Account(QStringLiteral("cid")), advice, OneSeat(SeatKind::Good), 3);
+    Player mallory(loop, Account(QStringLiteral("mallory")), advice, OneSeat(SeatKind::Good), 4);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected && cid.connected && mallory.connected; }));
+    bea.Accept(QStringLiteral("host@localhost"));
+    cid.Accept(QStringLiteral("host@localhost"), /*decline=*/true);
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost"), QStringLiteral("cid@localhost")},
+              server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().CurrentPhase() == Table::Phase::Playing; }));
+    // A non-member cannot enter the room at all.
+    mallory.client.JoinRoom(cid.invitations.at(0));
+    ASSERT_TRUE(WaitUntil([&] { return !mallory.roomFailure.isEmpty(); }));
+    EXPECT_NE(mallory.roomFailure.indexOf(QStringLiteral("registration-required")), -1)
+        << mallory.roomFailure.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000));
+    EXPECT_EQ(host.table->table().Seats().size(), 2u);
+    EXPECT_EQ(StateDigest(host.table->table().State()), StateDigest(bea.table->table().State()));
+    EXPECT_FALSE(cid.table);
+}
+
+TEST_F(Server, AnInviteeOnlineOnlyAfterTheInvitationIsInvitedAgain) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.inRoom; }));
+    // The first invitation went to an address with no one online; the server keeps no messages.
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    bea.Accept(QStringLiteral("host@localhost"));
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000));
+    EXPECT_EQ(StateDigest(host.table->table().State()), StateDigest(bea.table->table().State()));
+}
+
+TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
+    const players::Advice advice = AdviceFor(RuleSet::Swedish);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected; }));
+    bea.Accept(QStringLiteral("host@localhost"));
+    host.Host(RuleSet::Swedish, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().ReadyToMove(); }));
+    host.table->table().Leave();
+    host.client.LeaveRoom();
+    ASSERT_TRUE(WaitUntil([&] { return bea.Over(); }, 60'000))
+        << "bea: step " << bea.table->table().Step() << " pending " << bea.table->table().PendingThrow() << " ready "
+        << bea.table->table().ReadyToMove() << " controller " << bea.table->table().Controller(1) << " current "
+        << bea.table->table().State().CurrentPlayer << " left " << bea.Told(TableEvent::Kind::Left).size();
+    EXPECT_EQ(bea.Told(TableEvent::Kind::Left), std::vector<std::string>{"host@localhost: left the table"});
+    EXPECT_EQ(bea.table->table().State().Seats[1], SeatKind::Good);
+    EXPECT_EQ(bea.table->table().Finals()[0].name, "Computer (good)");
+}
+
+TEST_F(Server, AClientKilledMidGameIsWaitedForThenItsSeatIsPlayedByTheComputer) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+    // The guest is a velkaro-online process, killed with SIGKILL once its seat has thrown.
+    QTemporaryDir home;
+    QProcess guest;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    guest.setProcessEnvironment(env);
+    guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
+                {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
+                 "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed", "instant", "wait",
+                 "--from", "host@localhost", "--seats", "good"});
+    ASSERT_TRUE(guest.waitForStarted(60'000));
+    ASSERT_TRUE(WaitUntil([&] { return guest.readAllStandardOutput().contains("waiting for an invitation"); }));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    qint64 now = 0;  // the host's clock, driven here
+    ASSERT_TRUE(WaitUntil([&] { return host.table != nullptr; }));
+    host.table->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitUntil([&] {
+        const Table& t = host.table->table();
+        return t.Step() >= 3 && t.State().CurrentPlayer == 2 && t.State().Thrown;
+    }));
+    guest.kill();
+    ASSERT_TRUE(guest.waitForFinished(60'000));
+    const std::string bea = "bea@localhost";
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea).has_value(); }))
+        << "the room tells the host that the guest is gone";
+    EXPECT_EQ(*host.table->table().WaitLeft(bea), kRejoinWaitMs);
+    EXPECT_FALSE(host.Over());
+    now += kRejoinWaitMs;  // the wait runs out on the host's clock
+    ASSERT_TRUE(WaitUntil([&] { return host.Over(); }, 600'000));
+    EXPECT_EQ(host.Told(TableEvent::Kind::Left),
+              std::vector<std::string>{bea + ": did not come back in time; the computer plays its seats"});
+    EXPECT_EQ(host.table->table().Controller(2), "host@localhost");
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+}
+
+}  // namespace
+}  // namespace velkaro::online
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
