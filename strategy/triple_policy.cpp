@@ -21,6 +21,7 @@
 
 #include "strategy/triple_policy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -71,21 +72,12 @@ public:
             // The keeps, valued as in a single column, from the same turn values.
             const std::vector<double>& keep = p.throwsLeft >= 2 ? turn.values.keep2 : turn.values.keep1;
             const DiceSpace& ds = DiceSpace::Of(5);
-            DiceCounts k{};
-            auto recurse = [&](auto&& self, int face) -> void {
-                if (face > 6) {
-                    Choice c;
-                    c.keep = k;
-                    c.value = p.pointsBooked + (turn.base + keep[static_cast<std::size_t>(ds.IndexOf(k))]) + turn.later;
-                    choices.push_back(c);
-                    return;
-                }
-                for (int n = p.dice[static_cast<std::size_t>(face)]; n >= 0; --n) {
-                    k[static_cast<std::size_t>(face)] = n;
-                    self(self, face + 1);
-                }
-            };
-            recurse(recurse, 1);
+            ForEachKeep(p.dice, [&](const DiceCounts& k) {
+                Choice c;
+                c.keep = k;
+                c.value = p.pointsBooked + (turn.base + keep[static_cast<std::size_t>(ds.IndexOf(k))]) + turn.later;
+                choices.push_back(c);
+            });
         }
         const int roll = DiceSpace::Of(5).IndexOf(p.dice);
         for (const Term& term : turn.terms) {
@@ -188,7 +180,7 @@ private:
         }
         turn.later = gains_[terms.empty() ? 0 : terms.size() - 1];
         const DiceSpace& ds = DiceSpace::Of(5);
-        std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), -1e300);
+        std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), kNone);
         for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r) {
             double& best = book[static_cast<std::size_t>(r)];
             const DiceCounts& counts = ds.Counts(r);
@@ -289,9 +281,9 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
         const ProgressFn part = [&](double fraction) {
             if (progress) progress(kSolvePart * (m - 1 + fraction) / kTripleColumns);
         };
+        // A column read from the cache reports no progress: progress tells of a computation.
         if (auto cached = ReadColumnTable(cacheFolder, card)) {
             columns.push_back(std::move(*cached));
-            part(1.0);
             continue;
         }
         auto table = ColumnTable::Compute(card, threads, part, stop);
@@ -299,10 +291,18 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
         columns.push_back(std::move(*table));
         WriteColumnTable(cacheFolder, columns.back());
     }
+    // A gain is points still to come: no more than the three columns can score.
+    double highest = 0;
+    for (const ColumnTable& column : columns) highest += HighestTotal(column.Card());
     auto policy = std::make_unique<TriplePolicy>(std::move(columns));
     TriplePolicy::Gains gains{};
+    const auto plausible = [&](const StoredValues& stored) {
+        return stored.scales[0] == kCalibrationScale && stored.start == 0 &&
+               std::all_of(stored.values.begin(), stored.values.end(),
+                           [&](std::uint16_t v) { return v / kCalibrationScale <= highest; });
+    };
     if (auto cached = ReadStoredValues(cacheFolder, RuleSet::Triple, 0, gains.size(), 1);
-        cached && cached->scales[0] == kCalibrationScale) {
+        cached && plausible(*cached)) {
         for (std::size_t n = 0; n < gains.size(); ++n) gains[n] = cached->values[n] / kCalibrationScale;
     } else {
         const ProgressFn part = [&](double fraction) {

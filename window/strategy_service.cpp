@@ -102,12 +102,12 @@ void StrategyService::ReportProgress(unsigned long long id, double fraction, dou
 }
 
 void StrategyService::Finished(unsigned long long id, bool prepared) {
-    const auto found = std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& job) { return job->id == id; });
-    if (found == jobs_.end()) return;
-    const RuleSet rules = (*found)->rules;
-    const bool cancelled = (*found)->cancelled;
+    const Job* job = Find(id);
+    if (job == nullptr) return;
+    const RuleSet rules = job->rules;
+    const bool cancelled = job->cancelled;
     // The worker has posted this as its last act, so the join returns at once.
-    jobs_.erase(found);
+    std::erase_if(jobs_, [job](const auto& held) { return held.get() == job; });
     // A cancelled computation that finished all the same has its table: it is ready either way.
     if (prepared) {
         emit Prepared(rules);
