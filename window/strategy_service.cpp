@@ -1,7 +1,6 @@
 #include "window/strategy_service.h"
 
 #include <QDir>
-#include <QMetaObject>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
@@ -39,6 +38,8 @@ StrategyService::StrategyService(QString cacheFolder, QObject* parent)
     // A folder that cannot be made only means that the tables are computed again next time.
     QDir().mkpath(cacheFolder_);
     engine_ = std::make_unique<strategy::Engine>(std::filesystem::path(cacheFolder_.toStdString()));
+    connect(this, &StrategyService::WorkerFinished, this, &StrategyService::Finished, Qt::QueuedConnection);
+    connect(this, &StrategyService::WorkerProgress, this, &StrategyService::ReportProgress, Qt::QueuedConnection);
 }
 
 StrategyService::~StrategyService() {
@@ -73,12 +74,10 @@ void StrategyService::Request(RuleSet rules) {
             if (!raw->lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
             const double elapsed = std::chrono::duration<double>(std::chrono::nanoseconds(now)).count();
             const double left = fraction >= kEstimateFrom ? elapsed * (1 - fraction) / fraction : -1;
-            QMetaObject::invokeMethod(
-                this, [this, id, fraction, left] { ReportProgress(id, fraction, left); }, Qt::QueuedConnection);
+            emit WorkerProgress(id, fraction, left, QPrivateSignal());
         };
         const bool prepared = engine_->Prepare(rules, progress, stop);
-        QMetaObject::invokeMethod(
-            this, [this, id, prepared] { Finished(id, prepared); }, Qt::QueuedConnection);
+        emit WorkerFinished(id, prepared, QPrivateSignal());
     });
 }
 

@@ -49,6 +49,11 @@ signals:
     // again.
     void Failed(velkaro::RuleSet rules);
 
+    // From a worker, queued to Finished and ReportProgress on the GUI thread. Qt copies the
+    // arguments into the event it queues; nothing of the worker's own is handed over.
+    void WorkerFinished(unsigned long long id, bool prepared, QPrivateSignal);
+    void WorkerProgress(unsigned long long id, double fraction, double secondsLeft, QPrivateSignal);
+
 private:
     struct Job;
     Job* Find(unsigned long long id) const;

@@ -225,16 +225,24 @@ long long PrintedMillionths(const std::string& line) {
 }
 
 // Progress only while a table is computed: in a log a line per tenth, on a terminal one line
-// rewritten in place; nothing when every file is in the cache, Triple's four included.
-TEST(CommandLine, ProgressOnlyWhileComputingALinePerTenthInALog) {
-    const fs::path folder = fs::temp_directory_path() / ("velkaro-command-line-progress-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    const auto run = [&](const std::vector<std::string>& args, bool terminal) {
+// rewritten in place; nothing when every file is in the cache.
+class CommandLineProgress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("velkaro-command-line-progress-" + std::to_string(getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // What the program writes on stderr.
+    std::string Run(const std::vector<std::string>& args, bool terminal) {
         std::ostringstream out, err;
-        EXPECT_EQ(RunCommandLine(args, folder, out, err, terminal), 0);
+        EXPECT_EQ(RunCommandLine(args, folder_, out, err, terminal), 0);
         return err.str();
-    };
-    const auto expectLines = [](const std::string& err, const std::string& rules) {
+    }
+
+    static void ExpectLines(const std::string& err, const std::string& rules) {
         EXPECT_EQ(err.find('\r'), std::string::npos);
         std::istringstream in(err);
         int last = -1;
@@ -251,22 +259,25 @@ TEST(CommandLine, ProgressOnlyWhileComputingALinePerTenthInALog) {
         EXPECT_EQ(last, 100);
         EXPECT_LE(lines, 11);
         EXPECT_EQ(err.back(), '\n');
-    };
-    expectLines(run({"start", "triple"}, false), "triple");
-    EXPECT_EQ(run({"start", "triple"}, false), "") << "every Triple file is cached";
-    EXPECT_EQ(run({"start", "triple"}, true), "");
+    }
 
-    const std::string terminal = run({"start", "american"}, true);
+    fs::path folder_;
+};
+
+TEST_F(CommandLineProgress, ALinePerTenthInALogOneLineOnATerminal) {
+    ExpectLines(Run({"start", "american"}, false), "american");
+    EXPECT_EQ(Run({"start", "american"}, false), "") << "cached";
+    fs::remove_all(folder_);
+    const std::string terminal = Run({"start", "american"}, true);
     EXPECT_EQ(terminal.rfind("\rvelkaro-strategy: computing the american table... ", 0), 0u) << terminal;
     EXPECT_NE(terminal.find("\rvelkaro-strategy: computing the american table... 100%\n"), std::string::npos);
     EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1) << "one line";
-    EXPECT_EQ(run({"start", "american"}, true), "");
-    EXPECT_EQ(run({"start", "american"}, false), "");
+    EXPECT_EQ(Run({"start", "american"}, true), "") << "cached";
 
     // And the answers of a real position read in order at their printed precision.
     std::ostringstream out, err;
     ASSERT_EQ(
-        RunCommandLine(Words("advise american --booked - --upper 0 --throws-left 2 --dice 13356"), folder, out, err),
+        RunCommandLine(Words("advise american --booked - --upper 0 --throws-left 2 --dice 13356"), folder_, out, err),
         0);
     std::istringstream in(out.str());
     long long previous = std::numeric_limits<long long>::max();
@@ -276,7 +287,13 @@ TEST(CommandLine, ProgressOnlyWhileComputingALinePerTenthInALog) {
         previous = PrintedMillionths(line);
     }
     EXPECT_EQ(lines, 24 + 13) << "every keep of 13356, then every cell";
-    fs::remove_all(folder);
+}
+
+// Triple's four files: three columns and the calibration, each read from the cache on its own.
+TEST_F(CommandLineProgress, NothingWhenEveryTripleFileIsCached) {
+    ExpectLines(Run({"start", "triple"}, false), "triple");
+    EXPECT_EQ(Run({"start", "triple"}, false), "");
+    EXPECT_EQ(Run({"start", "triple"}, true), "");
 }
 
 // The installed program itself: the status and the one line on stderr.
