@@ -42,10 +42,16 @@ struct Failure {
 // and "…", so that a message stays one short line whatever was typed.
 std::string Quoted(const std::string& text) {
     constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return "'" + text + "'";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return "'" + text.substr(0, cut) + "…'";
+    std::size_t cut = text.size();
+    if (cut > kShown) {
+        cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string quoted(1, '\'');
+    quoted.append(text, 0, cut);
+    if (cut < text.size()) quoted += "\u2026";
+    quoted += '\'';
+    return quoted;
 }
 
 constexpr int kPrintedDecimals = 6;
