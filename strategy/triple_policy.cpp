@@ -21,7 +21,6 @@
 
 #include "strategy/triple_policy.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -291,18 +290,10 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
         columns.push_back(std::move(*table));
         WriteColumnTable(cacheFolder, columns.back());
     }
-    // A gain is points still to come: no more than the three columns can score.
-    double highest = 0;
-    for (const ColumnTable& column : columns) highest += HighestTotal(column.Card());
     auto policy = std::make_unique<TriplePolicy>(std::move(columns));
     TriplePolicy::Gains gains{};
-    const auto plausible = [&](const StoredValues& stored) {
-        return stored.scales[0] == kCalibrationScale && stored.start == 0 &&
-               std::all_of(stored.values.begin(), stored.values.end(),
-                           [&](std::uint16_t v) { return v / kCalibrationScale <= highest; });
-    };
     if (auto cached = ReadStoredValues(cacheFolder, RuleSet::Triple, 0, gains.size(), 1);
-        cached && plausible(*cached)) {
+        cached && cached->scales[0] == kCalibrationScale) {
         for (std::size_t n = 0; n < gains.size(); ++n) gains[n] = cached->values[n] / kCalibrationScale;
     } else {
         const ProgressFn part = [&](double fraction) {
