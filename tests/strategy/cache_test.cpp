@@ -28,14 +28,9 @@ using testing::AmericanEngine;
 using testing::Dice;
 using testing::NewCard;
 
-class CacheTest : public ::testing::Test {
+class CacheTest : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("velkaro-cache-test-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    CacheTest() : FolderTest("velkaro-cache-test-") {}
 
     fs::path File() const { return CacheFileOf(folder_, RuleSet::American, 1); }
 
@@ -69,8 +64,6 @@ protected:
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-
-    fs::path folder_;
 };
 
 TEST_F(CacheTest, TheNextEngineLoadsWhatTheFirstComputed) {

@@ -226,14 +226,9 @@ long long PrintedMillionths(const std::string& line) {
 
 // Progress only while a table is computed: in a log a line per tenth, on a terminal one line
 // rewritten in place; nothing when every file is in the cache.
-class CommandLineProgress : public ::testing::Test {
+class CommandLineProgress : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("velkaro-command-line-progress-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    CommandLineProgress() : FolderTest("velkaro-command-line-progress-") {}
 
     // What the program writes on stderr.
     std::string Run(const std::vector<std::string>& args, bool terminal) {
@@ -260,8 +255,6 @@ protected:
         EXPECT_LE(lines, 11);
         EXPECT_EQ(err.back(), '\n');
     }
-
-    fs::path folder_;
 };
 
 TEST_F(CommandLineProgress, ALinePerTenthInALogOneLineOnATerminal) {
