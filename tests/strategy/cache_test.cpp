@@ -233,15 +233,14 @@ TEST_F(CacheTest, AFileOfImpossibleValuesIsNotTrusted) {
         ASSERT_TRUE(WriteStoredValues(folder_, forged)) << f.what;
         EXPECT_FALSE(ReadColumnTable(folder_, table.Card())) << f.what;
     }
-    // The forged whole American card is computed anew.
+    // The whole American card forged so (a table that is not trusted is computed anew: see
+    // ABadFileIsComputedAnewAndReplaced).
     const CardModel card = MakeCard(RuleSet::American);
     const StateLayout layout(card);
     ASSERT_TRUE(WriteStoredValues(
         folder_, {RuleSet::American, 1, 999999, std::vector<double>(static_cast<std::size_t>(card.Cells() + 1), 1.0),
                   std::vector<std::uint16_t>(layout.StateCount(), 65535)}));
-    Engine engine(folder_, 2);
-    EXPECT_TRUE(PrepareComputes(engine));
-    ExpectSameAnswers(engine, AmericanEngine());
+    EXPECT_FALSE(ReadColumnTable(folder_, card));
 }
 
 // The temporaries a table is written through: one left by a writer that was killed goes with
