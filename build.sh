@@ -3,6 +3,10 @@
 #   ./build.sh run             install what is missing, build, start the game
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh sanitize-test   the tests again, built with AddressSanitizer and UBSan
+#   ./build.sh tsan-test [GROUP...]
+#                              the engine, players, coach and computer-seat tests built with
+#                              ThreadSanitizer (or only the groups named: engine players coach
+#                              computer)
 #   ./build.sh fuzz [OPTIONS]  the INI fuzzer for 60 s (clang, libFuzzer; options go to libFuzzer)
 #   ./build.sh bench           start-up time and memory against a bare Qt window, the window's
 #                              handling of a throw and a booking, the high-score save on a normal
@@ -46,14 +50,29 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-configure_and_build() {  # dir, extra cmake args...
+configure() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(jobs)"
 }
 
-run_tests() {  # dir
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$(jobs)" --timeout 600
+# Warnings in our own sources are errors in the test builds (VELKARO_WERROR=OFF ./build.sh test
+# turns that off). Such a build goes on past a failing file, so that one run lists every
+# warning that fires.
+werror=${VELKARO_WERROR:-ON}
+
+build() {  # dir, extra cmake --build args...
+  local dir=$1; shift
+  cmake --build "$dir" -j "$(jobs)" "$@" -- -k 0
+}
+
+configure_and_build() {  # dir, extra cmake args...
+  configure "$@"
+  build "$1"
+}
+
+run_tests() {  # dir, extra ctest args...; $timeout: seconds a test may take at the most
+  local dir=$1; shift
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout "${timeout:-600}" "$@"
 }
 
 case "${1:-}" in
@@ -64,13 +83,47 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    configure_and_build build
+    configure_and_build build -DVELKARO_WERROR="$werror"
     run_tests build
     ;;
   sanitize-test)
     install_missing
-    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON
+    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_WERROR="$werror"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ;;
+  tsan-test)
+    # The tests of the code with threads of its own, by group: engine (the strategy engine),
+    # players (the computer players' decisions), coach (the coach and the strategy service),
+    # computer (the computer seats in the window); all four when none is named. Qt itself is
+    # not instrumented: tests/tsan.supp names the reports that come from it.
+    install_missing
+    groups=("${@:2}")
+    [ ${#groups[@]} -gt 0 ] || groups=(engine players coach computer)
+    whole=()  # programs whose every test runs
+    computer=false
+    for group in "${groups[@]}"; do
+      case "$group" in
+        engine) whole+=(strategy_tests) ;;
+        players) whole+=(players_tests) ;;
+        coach) whole+=(coach_tests) ;;
+        computer) computer=true ;;
+        *) echo "tsan-test: unknown group '$group' (engine, players, coach, computer)" >&2; exit 2 ;;
+      esac
+    done
+    targets=(velkaro-strategy "${whole[@]}")
+    $computer && targets+=(window_tests)
+    configure build-tsan -DVELKARO_TSAN=ON -DVELKARO_WERROR="$werror"
+    build build-tsan --target "${targets[@]}"
+    export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+    timeout=1800  # a bound, not a measure: the players' games take minutes on two cores
+    if [ ${#whole[@]} -gt 0 ]; then
+      # Computing the whole Triple policy on every core takes minutes under ThreadSanitizer;
+      # the players' Triple games run the same threads.
+      run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" -E '^CommandLineProgress\.NothingWhenEveryTripleFile'
+    fi
+    if $computer; then
+      run_tests build-tsan -L '^window_tests$' -R '^ComputerTest\.'
+    fi
     ;;
   fuzz)
     install_missing
@@ -109,7 +162,7 @@ case "${1:-}" in
     ls -l build-deb/velkaro_*.deb
     ;;
   *)
-    echo "usage: $0 run | test | sanitize-test | fuzz | bench | deb" >&2
+    echo "usage: $0 run | test | sanitize-test | tsan-test [GROUP...] | fuzz | bench | deb" >&2
     exit 2
     ;;
 esac

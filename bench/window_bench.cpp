@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "window/card_widgets.h"
@@ -20,7 +22,11 @@ struct Window {
     Window()
         : window(nullptr, dir.filePath(QStringLiteral("Velkaro.ini")), dir.filePath(QStringLiteral("games.sqlite"))) {
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        // Figures of a window that is never drawn would mean nothing.
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            std::fputs("window_bench: the window was never shown\n", stderr);
+            std::exit(1);
+        }
         throwButton = window.findChild<QPushButton*>(QStringLiteral("Throw"));
         // The American card but the Yahtzee: booking it last would end the game and ask for a name.
         for (const char* name : {"Poang1", "Poang2", "Poang3", "Poang4", "Poang5", "Poang6", "PoangTretal",

@@ -5,7 +5,8 @@
 // calibration), value count, scale count (u32 each), start value (f64), a 64-bit FNV-1a style
 // checksum of everything before it and of what follows, then the scales (f64 each, one per
 // layer of a table) and the values (u16 each, value x its layer's scale). A file whose header,
-// size or checksum is not what the reader expects is not used.
+// size or checksum is not what the reader expects is not used, nor a table holding values that
+// its card cannot have.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +33,15 @@ std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet r
 // power of two in 1..2^20, and checks out.
 std::optional<StoredValues> ReadStoredValues(const std::filesystem::path& folder, RuleSet rules, int column,
                                              std::size_t count, std::size_t scales);
-// Writes through a temporary file in the same folder renamed into place; false when it could
-// not be written (nothing is left behind then). An empty folder writes nothing.
+// Writes through a temporary file in the same folder ("<file>.tmp<number>", locked with flock
+// while it is written) renamed into place; false when it could not be written (nothing is left
+// behind then). After a write, the temporaries of the same file that no process holds locked,
+// left by a writer that was killed, are removed. An empty folder writes nothing.
 bool WriteStoredValues(const std::filesystem::path& folder, const StoredValues& stored);
 
+// The table of `card` if its file checks out and its values are ones the card can have: each
+// in 0..HighestTotal(card), and the start value within rounding of the first turn played over
+// the stored values of the states after it.
 std::optional<ColumnTable> ReadColumnTable(const std::filesystem::path& folder, const CardModel& card);
 bool WriteColumnTable(const std::filesystem::path& folder, const ColumnTable& table);
 

@@ -95,22 +95,13 @@ std::vector<Choice> ColumnTable::Choices(std::uint32_t freeMask, int u, int thro
     if (throwsLeft > 0) {
         const TurnValues t = EvaluateTurn(card_, freeMask, u, next);
         const std::vector<double>& keep = throwsLeft >= 2 ? t.keep2 : t.keep1;
-        DiceCounts k{};
-        auto recurse = [&](auto&& self, int face) -> void {
-            if (face > 6) {
-                Choice c;
-                c.kind = Choice::Kind::Keep;
-                c.keep = k;
-                c.value = keep[static_cast<std::size_t>(ds.IndexOf(k))];
-                choices.push_back(c);
-                return;
-            }
-            for (int n = dice[static_cast<std::size_t>(face)]; n >= 0; --n) {
-                k[static_cast<std::size_t>(face)] = n;
-                self(self, face + 1);
-            }
-        };
-        recurse(recurse, 1);
+        ForEachKeep(dice, [&](const DiceCounts& k) {
+            Choice c;
+            c.kind = Choice::Kind::Keep;
+            c.keep = k;
+            c.value = keep[static_cast<std::size_t>(ds.IndexOf(k))];
+            choices.push_back(c);
+        });
     }
     for (int i = 0; i < card_.Cells(); ++i) {
         if (!(freeMask >> i & 1)) continue;
@@ -134,9 +125,16 @@ double ColumnTable::Expected(std::uint32_t freeMask, int u, int throwsLeft, cons
     return throwsLeft == 0 ? t.book[r] : throwsLeft == 1 ? t.best1[r] : t.best2[r];
 }
 
-void SortChoices(std::vector<Choice>& choices) {
-    auto key = [](const Choice& c) {
-        const long long value = std::llround(c.value * 1e9);
+long long RoundedValue(double value, int decimals) {
+    VELKARO_CHECK(decimals >= 0 && decimals <= 9, "0..9 decimals");
+    double unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    return std::llround(value * unit);
+}
+
+void SortChoices(std::vector<Choice>& choices, int decimals) {
+    auto key = [decimals](const Choice& c) {
+        const long long value = RoundedValue(c.value, decimals);
         int size = 0;
         for (int f = 1; f <= 6; ++f) size += c.keep[static_cast<std::size_t>(f)];
         return std::make_tuple(-value, c.kind == Choice::Kind::Book ? 0 : 1, c.cell.column,

@@ -52,8 +52,12 @@ private:
     double start_;
 };
 
-// Sorts choices best first: higher value (compared at 1e-9), then bookings before keeps, then
-// bookings by column and category, keeps with more dice first, then by their counts.
-void SortChoices(std::vector<Choice>& choices);
+// Sorts choices best first: higher value (compared after rounding to `decimals` decimal
+// places, RoundedValue), then bookings before keeps, then bookings by column and category, keeps
+// with more dice first, then by their counts.
+void SortChoices(std::vector<Choice>& choices, int decimals = 9);
+
+// `value` in units of 10^-decimals, rounded to the nearest (decimals 0..9).
+long long RoundedValue(double value, int decimals);
 
 }  // namespace velkaro::strategy

@@ -1,10 +1,12 @@
 #include "strategy/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
+#include "strategy/column_table.h"
 #include "strategy/names.h"
 
 namespace velkaro::strategy {
@@ -36,9 +38,27 @@ struct Failure {
     std::string message;
 };
 
+// A word of the command line in quotes, cut to its first 40 bytes (not inside a character)
+// and "…", so that a message stays one short line whatever was typed.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    std::size_t cut = text.size();
+    if (cut > kShown) {
+        cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string quoted(1, '\'');
+    quoted.append(text, 0, cut);
+    if (cut < text.size()) quoted += "\u2026";
+    quoted += '\'';
+    return quoted;
+}
+
+constexpr int kPrintedDecimals = 6;
+
 RuleSet RulesOf(const std::string& name) {
     if (const auto rules = RuleSetNamed(name)) return *rules;
-    throw Failure{"unknown rule set '" + name + "' (swedish, american, kismet, maxi, triple)"};
+    throw Failure{"unknown rule set " + Quoted(name) + " (swedish, american, kismet, maxi, triple)"};
 }
 
 Position AdvisePosition(const std::vector<std::string>& args) {
@@ -63,7 +83,7 @@ Position AdvisePosition(const std::vector<std::string>& args) {
         else if (option == "--points")
             value = &points, seen = &seenPoints;
         else
-            throw Failure{"unknown option '" + option + "'"};
+            throw Failure{"unknown option " + Quoted(option)};
         if (*seen) throw Failure{option + " given twice"};
         if (i + 1 >= args.size()) throw Failure{option + " needs a value"};
         *seen = true;
@@ -84,19 +104,19 @@ Position AdvisePosition(const std::vector<std::string>& args) {
             const std::size_t at = item.find('@');
             const std::string name = item.substr(0, at);
             const auto category = CategoryNamed(name);
-            if (!category) throw Failure{"unknown category '" + name + "' in --booked"};
+            if (!category) throw Failure{"unknown category " + Quoted(name) + " in --booked"};
             int column = 1;
             if (triple) {
                 if (at == std::string::npos || !ParseInt(item.substr(at + 1), column) || column < 1 ||
                     column > kTripleColumns)
-                    throw Failure{"'" + item + "' needs a column 1..3 under triple, e.g. " + name + "@2"};
+                    throw Failure{Quoted(item) + " needs a column 1..3 under triple, e.g. " + name + "@2"};
                 if (!HasTripleRow(*category)) throw Failure{name + " is not on the triple card"};
             } else {
-                if (at != std::string::npos) throw Failure{"'" + item + "': columns exist only under triple"};
+                if (at != std::string::npos) throw Failure{Quoted(item) + ": columns exist only under triple"};
                 if (!OnCard(p.rules, *category)) throw Failure{name + " is not on the " + rulesName + " card"};
             }
             bool& free = p.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(*category)];
-            if (!free) throw Failure{"'" + item + "' booked twice"};
+            if (!free) throw Failure{Quoted(item) + " booked twice"};
             free = false;
         }
     }
@@ -106,18 +126,18 @@ Position AdvisePosition(const std::vector<std::string>& args) {
         throw Failure{triple ? "--upper needs three sums under triple, e.g. 12,0,30" : "--upper needs one sum"};
     for (std::size_t m = 0; m < columns; ++m)
         if (!ParseInt(sums[m], p.upperSum[m]) || p.upperSum[m] < 0)
-            throw Failure{"upper sum '" + sums[m] + "' is not a number 0..999999999"};
+            throw Failure{"upper sum " + Quoted(sums[m]) + " is not a number 0..999999999"};
     if (!ParseInt(throwsLeft, p.throwsLeft) || p.throwsLeft < 0 || p.throwsLeft > 2)
-        throw Failure{"throws left '" + throwsLeft + "' outside 0..2"};
+        throw Failure{"throws left " + Quoted(throwsLeft) + " outside 0..2"};
     const int diceCount = InfoOf(p.rules).diceCount;
     if (static_cast<int>(dice.size()) != diceCount)
-        throw Failure{"--dice '" + dice + "': " + rulesName + " has " + std::to_string(diceCount) + " dice"};
+        throw Failure{"--dice " + Quoted(dice) + ": " + rulesName + " has " + std::to_string(diceCount) + " dice"};
     for (char face : dice) {
-        if (face < '1' || face > '6') throw Failure{"--dice '" + dice + "': a face outside 1..6"};
+        if (face < '1' || face > '6') throw Failure{"--dice " + Quoted(dice) + ": a face outside 1..6"};
         ++p.dice[static_cast<std::size_t>(face - '0')];
     }
     if (seenPoints && (!ParseInt(points, p.pointsBooked) || p.pointsBooked < 0))
-        throw Failure{"points '" + points + "' is not a number 0..999999999"};
+        throw Failure{"points " + Quoted(points) + " is not a number 0..999999999"};
     if (const std::string problem = Validate(p); !problem.empty()) throw Failure{problem};
     return p;
 }
@@ -135,26 +155,44 @@ Command ParseCommand(const std::vector<std::string>& args) {
             if (args.size() < 2) return BadArguments{"advise needs a rule set"};
             return AdviseCommand{AdvisePosition(args)};
         }
-        return BadArguments{"unknown command '" + args[0] + "'; " + kUsage};
+        return BadArguments{"unknown command " + Quoted(args[0]) + "; " + kUsage};
     } catch (const Failure& failure) {
         return BadArguments{failure.message};
     }
 }
 
 std::string ChoiceLine(RuleSet rules, const Choice& choice) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.6f", choice.value);
+    // The digits of the value rounded as AdviceLines orders it, so that what reads in order is in order.
+    const long long units = RoundedValue(choice.value, kPrintedDecimals);
+    const unsigned long long magnitude =
+        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    char value[40];
+    std::snprintf(value, sizeof value, "%s%llu.%06llu", units < 0 ? "-" : "", magnitude / 1000000, magnitude % 1000000);
     std::string line = value;
     if (choice.kind == Choice::Kind::Keep) {
         line += " keep";
         for (int face = 1; face <= 6; ++face)
-            for (int k = 0; k < choice.keep[static_cast<std::size_t>(face)]; ++k) line += " " + std::to_string(face);
+            for (int k = 0; k < choice.keep[static_cast<std::size_t>(face)]; ++k) {
+                line += ' ';
+                line += std::to_string(face);
+            }
     } else {
         line += " book ";
         line += CategoryName(choice.cell.category);
-        if (rules == RuleSet::Triple) line += "@" + std::to_string(choice.cell.column);
+        if (rules == RuleSet::Triple) {
+            line += '@';
+            line += std::to_string(choice.cell.column);
+        }
     }
     return line;
+}
+
+std::vector<std::string> AdviceLines(RuleSet rules, std::vector<Choice> choices) {
+    SortChoices(choices, kPrintedDecimals);
+    std::vector<std::string> lines;
+    lines.reserve(choices.size());
+    for (const Choice& choice : choices) lines.push_back(ChoiceLine(rules, choice));
+    return lines;
 }
 
 std::filesystem::path DefaultCacheFolder() {
@@ -166,7 +204,7 @@ std::filesystem::path DefaultCacheFolder() {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::path& cacheFolder, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, bool errIsTerminal) {
     const Command command = ParseCommand(args);
     if (const auto* bad = std::get_if<BadArguments>(&command)) {
         err << "velkaro-strategy: " << bad->message << '\n';
@@ -178,24 +216,28 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
     Engine engine(cacheFolder);
     bool shown = false;
     int lastPercent = -1;
+    // On a terminal one line counts up in steps of 5%; in a log or a pipe, a line per tenth.
+    const int step = errIsTerminal ? 5 : 10;
     engine.Prepare(rules, [&](double fraction) {
         if (fraction >= 1.0 && !shown) return;  // loaded from the cache
-        const int percent = static_cast<int>(fraction * 20) * 5;
-        if (percent == lastPercent) return;
+        const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100 / step) * step;
+        if (percent <= lastPercent) return;
         lastPercent = percent;
         shown = true;
-        err << "\rvelkaro-strategy: computing the " << RuleSetName(rules) << " table... " << percent << "%"
-            << std::flush;
+        if (errIsTerminal) err << '\r';
+        err << "velkaro-strategy: computing the " << RuleSetName(rules) << " table... " << percent << "%";
+        if (!errIsTerminal) err << '\n';
+        err << std::flush;
     });
-    if (shown) err << '\n';
+    if (shown && errIsTerminal) err << '\n';
     if (std::holds_alternative<StartCommand>(command)) {
         char value[32];
         std::snprintf(value, sizeof value, "%.6f", engine.StartValue(rules));
         out << value << '\n';
         return 0;
     }
-    for (const Choice& choice : engine.Advise(std::get<AdviseCommand>(command).position))
-        out << ChoiceLine(rules, choice) << '\n';
+    for (const std::string& line : AdviceLines(rules, engine.Advise(std::get<AdviseCommand>(command).position)))
+        out << line << '\n';
     return 0;
 }
 

@@ -70,6 +70,21 @@ DiceSpace::DiceSpace(int n) : n_(n), byCode_(kCodes, -1) {
     }
 }
 
+void ForEachKeep(const DiceCounts& dice, const std::function<void(const DiceCounts& keep)>& visit) {
+    DiceCounts keep{};
+    auto recurse = [&](auto&& self, int face) -> void {
+        if (face > 6) {
+            visit(keep);
+            return;
+        }
+        for (int n = dice[static_cast<std::size_t>(face)]; n >= 0; --n) {
+            keep[static_cast<std::size_t>(face)] = n;
+            self(self, face + 1);
+        }
+    };
+    recurse(recurse, 1);
+}
+
 int DiceSpace::IndexOf(const DiceCounts& counts) const {
     int size = 0;
     for (int face = 1; face <= 6; ++face) {

@@ -5,11 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "strategy/strategy.h"
 
 namespace velkaro::strategy {
+
+// Calls `visit` with every sub-multiset of `dice` (all of them first, then fewer of face 1, ...,
+// none last): the keeps a throw allows.
+void ForEachKeep(const DiceCounts& dice, const std::function<void(const DiceCounts& keep)>& visit);
 
 class DiceSpace {
 public:

@@ -68,23 +68,15 @@ private:
     ColumnTable table_;
 };
 
-// The upper sums that booked upper cells can make, uncapped: face x 0..dice x multiplier each.
+// Whether the booked upper cells can make `sum`, uncapped: face x 0..dice x multiplier each.
 bool UpperSumPossible(RuleSet rules, const std::array<bool, kCategoryCount>& free, int multiplier, int sum) {
     const int dice = InfoOf(rules).diceCount;
     if (sum < 0 || sum > 21 * dice * multiplier) return false;
-    std::vector<bool> possible(static_cast<std::size_t>(sum + 1), false);
-    possible[0] = true;
-    for (int face = 1; face <= 6; ++face) {
-        if (free[static_cast<std::size_t>(face - 1)]) continue;
-        std::vector<bool> next(possible.size(), false);
-        for (int u = 0; u <= sum; ++u) {
-            if (!possible[static_cast<std::size_t>(u)]) continue;
-            for (int k = 0; k <= dice && u + face * k * multiplier <= sum; ++k)
-                next[static_cast<std::size_t>(u + face * k * multiplier)] = true;
-        }
-        possible = next;
-    }
-    return possible[static_cast<std::size_t>(sum)];
+    std::vector<int> booked;
+    for (int face = 1; face <= 6; ++face)
+        if (!free[static_cast<std::size_t>(face - 1)]) booked.push_back(face);
+    // Folding the sums above `sum` into sum + 1 leaves `sum` itself exact.
+    return UpperSumsMade(booked, dice, multiplier, sum + 1)[static_cast<std::size_t>(sum)];
 }
 
 }  // namespace
@@ -194,9 +186,15 @@ struct Engine::Impl {
     int threads = 0;
     std::array<Slot, kRuleSetCount> slots;
 
-    Slot& SlotOf(RuleSet rules) { return slots[static_cast<std::size_t>(InfoOf(rules).rules)]; }
+    // The slot of a valid rule set (aborts on any other value).
+    Slot& SlotOf(RuleSet rules) { return slots[SlotIndex(rules)]; }
+    const Slot& SlotOf(RuleSet rules) const { return slots[SlotIndex(rules)]; }
+    static std::size_t SlotIndex(RuleSet rules) {
+        VELKARO_CHECK(IsValidRuleSet(static_cast<int>(rules)), "a rule set of the game");
+        return static_cast<std::size_t>(rules);
+    }
     const RuleTable& TableOf(RuleSet rules) const {
-        const RuleTable* t = slots[static_cast<std::size_t>(InfoOf(rules).rules)].table.load(std::memory_order_acquire);
+        const RuleTable* t = SlotOf(rules).table.load(std::memory_order_acquire);
         VELKARO_CHECK(t != nullptr, "the table of the rule set is prepared (Engine::Prepare)");
         return *t;
     }
@@ -224,7 +222,7 @@ Engine::~Engine() = default;
 
 bool Engine::Ready(RuleSet rules) const {
     if (!IsValidRuleSet(static_cast<int>(rules))) return false;
-    return impl_->slots[static_cast<std::size_t>(rules)].table.load(std::memory_order_acquire) != nullptr;
+    return impl_->SlotOf(rules).table.load(std::memory_order_acquire) != nullptr;
 }
 
 bool Engine::Prepare(RuleSet rules, const ProgressFn& progress, std::stop_token stop) {

@@ -13,8 +13,25 @@
 namespace velkaro::strategy {
 namespace {
 
+// The hot loops are built twice, for AVX2 and for any x86-64, and picked when the program is
+// loaded. The picking runs before ThreadSanitizer's runtime is set up, and instrumented it
+// crashes every program that links the engine; a build for ThreadSanitizer has only the plain
+// version.
+#if defined(__SANITIZE_THREAD__)
+#define VELKARO_VECTOR_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELKARO_VECTOR_CLONES
+#endif
+#endif
+#ifndef VELKARO_VECTOR_CLONES
+#define VELKARO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 constexpr int kLanes = 8;  // upper sums evaluated side by side by one worker
-constexpr double kNone = -1e300;
+
+// The share of the work of one chunk of kLanes states with `free` free cells, for the progress.
+double ChunkWork(int free) { return 4.0 + free * 0.5; }
 
 // Flattened links of a DiceSpace, for the inner loops.
 struct Links {
@@ -73,7 +90,7 @@ typedef double UnalignedQuad __attribute__((vector_size(32), aligned(8)));
 // The within-turn recursion over kLanes upper sums at once: `a` holds, per keep, kLanes
 // values. On entry the rolls hold the best booking; on return they hold the best value with
 // two throws left.
-__attribute__((target_clones("avx2", "default"))) void TwoThrows(const Links& l, double* __restrict a) {
+VELKARO_VECTOR_CLONES void TwoThrows(const Links& l, double* __restrict a) {
     auto* o = reinterpret_cast<Octet*>(__builtin_assume_aligned(a, 32));
     for (int level = 0; level < 2; ++level) {
         // Keeping k and throwing the rest: the average over one more die.
@@ -100,9 +117,8 @@ __attribute__((target_clones("avx2", "default"))) void TwoThrows(const Links& l,
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void BookAll(const CardModel& card, const Links& l,
-                                                               const CellTerm* terms, int termCount,
-                                                               double* __restrict a) {
+VELKARO_VECTOR_CLONES void BookAll(const CardModel& card, const Links& l, const CellTerm* terms, int termCount,
+                                   double* __restrict a) {
     const DiceSpace& ds = DiceSpace::Of(card.dice);
     const int cells = card.Cells();
     auto* o = reinterpret_cast<Octet*>(__builtin_assume_aligned(a, 32));
@@ -203,6 +219,21 @@ GameState DiceState(RuleSet rules, const DiceCounts& counts) {
 
 }  // namespace
 
+std::vector<bool> UpperSumsMade(const std::vector<int>& bookedFaces, int dice, int multiplier, int cap) {
+    std::vector<bool> possible(static_cast<std::size_t>(cap + 1), false);
+    possible[0] = true;
+    for (int face : bookedFaces) {
+        std::vector<bool> next(possible.size(), false);
+        for (int u = 0; u <= cap; ++u) {
+            if (!possible[static_cast<std::size_t>(u)]) continue;
+            for (int k = 0; k <= dice; ++k)
+                next[static_cast<std::size_t>(std::min(cap, u + face * k * multiplier))] = true;
+        }
+        possible = std::move(next);
+    }
+    return possible;
+}
+
 int CardModel::Points(int roll, int cell) const {
     const DiceSpace& ds = DiceSpace::Of(dice);
     return points[static_cast<std::size_t>((roll - ds.FirstRoll()) * Cells() + cell)];
@@ -238,6 +269,19 @@ CardModel MakeCard(RuleSet rules, int column, const std::vector<Category>& only)
     return card;
 }
 
+int HighestTotal(const CardModel& card) {
+    const int cells = card.Cells();
+    int total = *std::max_element(card.bonus.begin(), card.bonus.end());
+    for (int i = 0; i < cells; ++i) {
+        int best = 0;
+        for (std::size_t at = static_cast<std::size_t>(i); at < card.points.size();
+             at += static_cast<std::size_t>(cells))
+            best = std::max<int>(best, card.points[at]);
+        total += best;
+    }
+    return total;
+}
+
 StateLayout::StateLayout(const CardModel& card) {
     const int cells = card.Cells();
     upperMask_ = (std::uint32_t{1} << card.upperCells) - 1;
@@ -245,20 +289,12 @@ StateLayout::StateLayout(const CardModel& card) {
     lanes_.resize(uppers);
     rank_.resize(uppers);
     for (std::uint32_t booked = 0; booked < uppers; ++booked) {
-        std::vector<bool> possible(static_cast<std::size_t>(card.cap + 1), !card.wholeCard);
+        std::vector<bool> possible(static_cast<std::size_t>(card.cap + 1), true);
         if (card.wholeCard) {
-            possible[0] = true;
-            for (int i = 0; i < card.upperCells; ++i) {
-                if (!(booked >> i & 1)) continue;
-                std::vector<bool> next(possible.size(), false);
-                for (int u = 0; u <= card.cap; ++u) {
-                    if (!possible[static_cast<std::size_t>(u)]) continue;
-                    for (int k = 0; k <= card.dice; ++k)
-                        next[static_cast<std::size_t>(
-                            std::min(card.cap, u + card.face[static_cast<std::size_t>(i)] * k * card.column))] = true;
-                }
-                possible = next;
-            }
+            std::vector<int> faces;
+            for (int i = 0; i < card.upperCells; ++i)
+                if (booked >> i & 1) faces.push_back(card.face[static_cast<std::size_t>(i)]);
+            possible = UpperSumsMade(faces, card.dice, card.column, card.cap);
         }
         rank_[booked].assign(static_cast<std::size_t>(card.cap + 1), -1);
         for (int u = 0; u <= card.cap; ++u) {
@@ -308,7 +344,7 @@ bool SolveLayers(const CardModel& card, const StateLayout& layout, int threads, 
         const int laneCount = static_cast<int>(layout.Lanes(mask).size());
         for (int b = 0; b < laneCount; b += kLanes) {
             layers[static_cast<std::size_t>(free)].push_back({mask, b});
-            totalWork += 4.0 + free * 0.5;
+            totalWork += ChunkWork(free);
         }
     }
     const int workers = WorkerCount(threads);
@@ -339,7 +375,7 @@ bool SolveLayers(const CardModel& card, const StateLayout& layout, int threads, 
                     SolveChunk(card, links, layout, from, current.data(), first, items[i].mask, items[i].laneBegin, w);
                 if (progress) {
                     std::lock_guard lock(progressMutex);
-                    doneWork += static_cast<double>(end - begin) * (4.0 + free * 0.5);
+                    doneWork += static_cast<double>(end - begin) * ChunkWork(free);
                     const double fraction = doneWork / totalWork;
                     if (fraction - reported >= 0.005) {
                         reported = fraction;

@@ -15,6 +15,14 @@
 
 namespace velkaro::strategy {
 
+// Below every value a choice can have: the start of a search for the best one.
+inline constexpr double kNone = -1e300;
+
+// Which upper sums the booked upper cells can make: each cell of face f adds f x 0..dice x
+// `multiplier`. Entry u of the result (u = 0..cap) tells whether u can be made, with every
+// sum from `cap` up folded into entry `cap`.
+std::vector<bool> UpperSumsMade(const std::vector<int>& bookedFaces, int dice, int multiplier, int cap);
+
 // A card as the solver sees it: a list of cells in one column, what each roll books in each of
 // them (from CategoryPoints) and the bonus of each capped upper sum (from BonusFor).
 struct CardModel {
@@ -41,6 +49,10 @@ struct CardModel {
 // The card of `rules` in `column` (1 outside Triple): every category on it, or only those in
 // `only` when it is not empty (a card of some cells, for small problems).
 CardModel MakeCard(RuleSet rules, int column = 1, const std::vector<Category>& only = {});
+
+// The most that the cells of `card` can score, bonus included: each cell's best booking plus
+// the highest bonus. No state's value lies above it.
+int HighestTotal(const CardModel& card);
 
 // Where each state's value lives: states are grouped by the number of free cells ("layers"),
 // then by free mask, and within one mask by the capped upper sums that are possible for its

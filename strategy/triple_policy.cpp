@@ -71,21 +71,12 @@ public:
             // The keeps, valued as in a single column, from the same turn values.
             const std::vector<double>& keep = p.throwsLeft >= 2 ? turn.values.keep2 : turn.values.keep1;
             const DiceSpace& ds = DiceSpace::Of(5);
-            DiceCounts k{};
-            auto recurse = [&](auto&& self, int face) -> void {
-                if (face > 6) {
-                    Choice c;
-                    c.keep = k;
-                    c.value = p.pointsBooked + (turn.base + keep[static_cast<std::size_t>(ds.IndexOf(k))]) + turn.later;
-                    choices.push_back(c);
-                    return;
-                }
-                for (int n = p.dice[static_cast<std::size_t>(face)]; n >= 0; --n) {
-                    k[static_cast<std::size_t>(face)] = n;
-                    self(self, face + 1);
-                }
-            };
-            recurse(recurse, 1);
+            ForEachKeep(p.dice, [&](const DiceCounts& k) {
+                Choice c;
+                c.keep = k;
+                c.value = p.pointsBooked + (turn.base + keep[static_cast<std::size_t>(ds.IndexOf(k))]) + turn.later;
+                choices.push_back(c);
+            });
         }
         const int roll = DiceSpace::Of(5).IndexOf(p.dice);
         for (const Term& term : turn.terms) {
@@ -188,7 +179,7 @@ private:
         }
         turn.later = gains_[terms.empty() ? 0 : terms.size() - 1];
         const DiceSpace& ds = DiceSpace::Of(5);
-        std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), -1e300);
+        std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), kNone);
         for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r) {
             double& best = book[static_cast<std::size_t>(r)];
             const DiceCounts& counts = ds.Counts(r);
@@ -289,9 +280,9 @@ std::unique_ptr<RuleTable> MakeTriplePolicy(const std::filesystem::path& cacheFo
         const ProgressFn part = [&](double fraction) {
             if (progress) progress(kSolvePart * (m - 1 + fraction) / kTripleColumns);
         };
+        // A column read from the cache reports no progress: progress tells of a computation.
         if (auto cached = ReadColumnTable(cacheFolder, card)) {
             columns.push_back(std::move(*cached));
-            part(1.0);
             continue;
         }
         auto table = ColumnTable::Compute(card, threads, part, stop);

@@ -1,7 +1,6 @@
 #include "window/strategy_service.h"
 
 #include <QDir>
-#include <QMetaObject>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
@@ -48,6 +47,8 @@ StrategyService::StrategyService(QString cacheFolder, QObject* parent)
     // A folder that cannot be made only means that the tables are computed again next time.
     QDir().mkpath(cacheFolder_);
     engine_ = std::make_unique<strategy::Engine>(std::filesystem::path(cacheFolder_.toStdString()));
+    connect(this, &StrategyService::WorkerFinished, this, &StrategyService::Finished, Qt::QueuedConnection);
+    connect(this, &StrategyService::WorkerProgress, this, &StrategyService::ReportProgress, Qt::QueuedConnection);
 }
 
 StrategyService::~StrategyService() {
@@ -85,13 +86,11 @@ void StrategyService::Request(RuleSet rules) {
             if (!raw->lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
             const double elapsed = std::chrono::duration<double>(std::chrono::nanoseconds(now)).count();
             const double left = fraction >= kEstimateFrom ? elapsed * (1 - fraction) / fraction : -1;
-            QMetaObject::invokeMethod(
-                this, [this, id, fraction, left] { ReportProgress(id, fraction, left); }, Qt::QueuedConnection);
+            emit WorkerProgress(id, fraction, left, QPrivateSignal());
         };
         const bool prepared =
             prepare ? prepare(*engine_, rules, progress, stop) : engine_->Prepare(rules, progress, stop);
-        QMetaObject::invokeMethod(
-            this, [this, id, prepared] { Finished(id, prepared); }, Qt::QueuedConnection);
+        emit WorkerFinished(id, prepared, QPrivateSignal());
     });
 }
 
@@ -146,12 +145,12 @@ void StrategyService::ReportProgress(unsigned long long id, double fraction, dou
 }
 
 void StrategyService::Finished(unsigned long long id, bool prepared) {
-    const auto found = std::find_if(jobs_.begin(), jobs_.end(), [id](const auto& job) { return job->id == id; });
-    if (found == jobs_.end()) return;
-    const RuleSet rules = (*found)->rules;
-    const bool cancelled = (*found)->cancelled;
+    const Job* job = Find(id);
+    if (job == nullptr) return;
+    const RuleSet rules = job->rules;
+    const bool cancelled = job->cancelled;
     // The worker has posted this as its last act, so the join returns at once.
-    jobs_.erase(found);
+    std::erase_if(jobs_, [job](const auto& held) { return held.get() == job; });
     // A cancelled computation that finished all the same has its table: it is ready either way.
     if (prepared) {
         emit Prepared(rules);

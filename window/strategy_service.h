@@ -67,6 +67,11 @@ signals:
     // The quick estimate of `rules` is made: Estimate answers for it.
     void EstimateReady(velkaro::RuleSet rules);
 
+    // From a worker, queued to Finished and ReportProgress on the GUI thread. Qt copies the
+    // arguments into the event it queues; nothing of the worker's own is handed over.
+    void WorkerFinished(unsigned long long id, bool prepared, QPrivateSignal);
+    void WorkerProgress(unsigned long long id, double fraction, double secondsLeft, QPrivateSignal);
+
 private:
     struct Job;
     struct EstimateJob;

@@ -234,7 +234,9 @@ TEST(HelpViewerTest, FilesThatCannotBeShownAreReportedWithoutWaitingOrReading) {
                                     reasons[i].reason))
             << text.toStdString();
         EXPECT_FALSE(viewer.isVisible());
-        if (file.large) EXPECT_LT(memory.Bytes(), 8 * kMiB) << "the file was read";
+        if (file.large) {
+            EXPECT_LT(memory.Bytes(), 8 * kMiB) << "the file was read";
+        }
     }
 }
 

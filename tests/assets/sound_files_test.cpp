@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +28,14 @@ struct WaveInfo {
     int peak = 0;  // largest absolute sample value
 };
 
-std::uint32_t U32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-std::uint16_t U16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+// Little-endian numbers at `at`, byte by byte (the caller checks that they lie in `b`).
+std::uint32_t Bytes(const QByteArray& b, qsizetype at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
+    return value;
+}
+std::uint32_t U32(const QByteArray& b, qsizetype at) { return Bytes(b, at, 4); }
+std::uint16_t U16(const QByteArray& b, qsizetype at) { return static_cast<std::uint16_t>(Bytes(b, at, 2)); }
 
 // Walks the RIFF chunks rather than assuming the 44-byte canonical header, so that a file rewritten by
 // an editor that adds chunks still passes.
@@ -62,7 +67,7 @@ WaveInfo ReadWave(const QByteArray& b) {
                 return w;
             }
             for (qsizetype i = body; i + 1 < body + size; i += 2) {
-                w.peak = std::max(w.peak, std::abs(static_cast<int>(qFromLittleEndian<qint16>(b.constData() + i))));
+                w.peak = std::max(w.peak, std::abs(static_cast<int>(static_cast<std::int16_t>(U16(b, i)))));
             }
             w.seconds = static_cast<double>(size) / 2.0 / w.sampleRate;
         }

@@ -190,7 +190,9 @@ TEST(SoundPlayerTest, FilesThatAreNoOrdinarySmallFileAreSilentAndNeverWaitedFor)
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(memory.Bytes() / 1024));
         EXPECT_EQ(player.LastRequested(), file.path);
         QTest::qWait(50);  // an asynchronous load, if one started, would read now
-        if (file.large) EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
+        if (file.large) {
+            EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
+        }
     }
 }
 

@@ -191,7 +191,9 @@ TEST_F(CoachTest, TheCoachShowsTheEnginesChoicesForTheThrowOnTheTable) {
     for (int i = 1; i <= kMaxDice; ++i) {
         QLabel* die = Text(QStringLiteral("CoachDie%1").arg(i));
         EXPECT_EQ(die->isVisible(), i <= 3) << "die " << i;
-        if (i <= 3) EXPECT_EQ(die->pixmap().toImage(), held) << "die " << i;
+        if (i <= 3) {
+            EXPECT_EQ(die->pixmap().toImage(), held) << "die " << i;
+        }
     }
     for (int i = 1; i <= 4; ++i) {
         const strategy::Choice& other = choices[static_cast<std::size_t>(i)];

@@ -46,7 +46,9 @@ TEST(StrategyServiceTest, ATableIsPreparedOnceOnAWorkerAndKeptInTheCacheFolder) 
         for (std::size_t i = 0; i < fractions.size(); ++i) {
             EXPECT_GE(fractions[i], 0.0);
             EXPECT_LE(fractions[i], 1.0);
-            if (i > 0) EXPECT_GE(fractions[i], fractions[i - 1]);
+            if (i > 0) {
+                EXPECT_GE(fractions[i], fractions[i - 1]);
+            }
         }
         start = service.Engine().StartValue(RuleSet::American);
         // Ready: asking again does nothing.

@@ -1,14 +1,19 @@
 // The cache: a table computed once is loaded by the next engine; a file that is cut short,
-// damaged, of another format version or unreadable is computed anew (same answers) and never
-// trusted; a folder that cannot be written still gives answers.
+// damaged, of another format version, unreadable or of values no card can score is computed
+// anew (same answers) and never trusted; a folder that cannot be written still gives answers;
+// a temporary left by a killed writer goes with the next write.
 
 #include "strategy/cache.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -23,14 +28,9 @@ using testing::AmericanEngine;
 using testing::Dice;
 using testing::NewCard;
 
-class CacheTest : public ::testing::Test {
+class CacheTest : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("velkaro-cache-test-" + std::to_string(getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    CacheTest() : FolderTest("velkaro-cache-test-") {}
 
     fs::path File() const { return CacheFileOf(folder_, RuleSet::American, 1); }
 
@@ -64,8 +64,6 @@ protected:
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-
-    fs::path folder_;
 };
 
 TEST_F(CacheTest, TheNextEngineLoadsWhatTheFirstComputed) {
@@ -177,6 +175,141 @@ TEST_F(CacheTest, AnUnreadableFileOrAnUnwritableFolderStillGivesAnswers) {
     Engine engine(folder_ / "plain" / "velkaro", 2);
     EXPECT_TRUE(PrepareComputes(engine));
     ExpectSameAnswers(engine, AmericanEngine());
+}
+
+// A file that checks out but holds values that no card can score: the forged file of the whole
+// American card (start 999999, 65535 in every state) and smaller forgeries of one value.
+TEST_F(CacheTest, AFileOfImpossibleValuesIsNotTrusted) {
+    const ColumnTable table = testing::SmallTable(RuleSet::American, {Category::Fours, Category::FullHouse});
+    const StoredValues good{RuleSet::American, 1, table.Start(), table.Scales(), table.Stored()};
+    ASSERT_TRUE(WriteStoredValues(folder_, good));
+    ASSERT_TRUE(ReadColumnTable(folder_, table.Card())) << "the true table is read";
+
+    // Fours (at most 20), a full house (25) and the highest American bonus (75): no state of
+    // this card is worth more than 120.
+    ASSERT_EQ(HighestTotal(table.Card()), 120);
+    const std::size_t whole = table.Layout().Index(table.Card().FullMask(), 0);
+    const int afterFirst = table.Card().Cells() - 1;
+    struct Forgery {
+        const char* what;
+        std::function<void(StoredValues&)> change;
+    };
+    // The empty card's layer is never read for a value, so only the range check sees it.
+    const auto emptyCardHolds = [](std::uint16_t value) {
+        return [value](StoredValues& s) {
+            s.scales[0] = 1;
+            s.values[0] = value;
+        };
+    };
+    const Forgery forgeries[] = {
+        {"65535 everywhere, start 999999",
+         [](StoredValues& s) {
+             std::fill(s.values.begin(), s.values.end(), 65535);
+             s.start = 999999;
+         }},
+        {"a value of 121", emptyCardHolds(121)},
+        {"a value of 65535", emptyCardHolds(65535)},
+        {"a negative start", [](StoredValues& s) { s.start = -1; }},
+        {"the start off the first turn by a point", [](StoredValues& s) { s.start += 1; }},
+        {"the whole card's value two points off the start",
+         [whole](StoredValues& s) {
+             s.values[whole] = static_cast<std::uint16_t>(s.values[whole] - 2 * s.scales.back());
+         }},
+        {"the states after the first turn halved",
+         [&table, afterFirst](StoredValues& s) {
+             const std::size_t first = table.Layout().LayerFirst(afterFirst);
+             for (std::size_t i = first; i < first + table.Layout().LayerSize(afterFirst); ++i) s.values[i] /= 2;
+         }},
+    };
+    {
+        StoredValues highest = good;
+        emptyCardHolds(120)(highest);
+        ASSERT_TRUE(WriteStoredValues(folder_, highest));
+        EXPECT_TRUE(ReadColumnTable(folder_, table.Card())) << "a value of 120 can be";
+    }
+    for (const Forgery& f : forgeries) {
+        StoredValues forged = good;
+        f.change(forged);
+        ASSERT_TRUE(WriteStoredValues(folder_, forged)) << f.what;
+        EXPECT_FALSE(ReadColumnTable(folder_, table.Card())) << f.what;
+    }
+    // The whole American card forged so (a table that is not trusted is computed anew: see
+    // ABadFileIsComputedAnewAndReplaced).
+    const CardModel card = MakeCard(RuleSet::American);
+    const StateLayout layout(card);
+    ASSERT_TRUE(WriteStoredValues(
+        folder_, {RuleSet::American, 1, 999999, std::vector<double>(static_cast<std::size_t>(card.Cells() + 1), 1.0),
+                  std::vector<std::uint16_t>(layout.StateCount(), 65535)}));
+    EXPECT_FALSE(ReadColumnTable(folder_, card));
+}
+
+// The temporaries a table is written through: one left by a writer that was killed goes with
+// the next write of that table; one that a running writer holds, and another table's, stay.
+TEST_F(CacheTest, AnAbandonedTemporaryGoesWithTheNextWriteButNotOneBeingWritten) {
+    const ColumnTable table = testing::SmallTable(RuleSet::American, {Category::Fours, Category::FullHouse});
+    fs::create_directories(folder_);
+    const auto temporary = [&](const fs::path& table, const std::string& tail) {
+        fs::path file = table;
+        file += ".tmp" + tail;
+        Write(file, "partial");
+        return file;
+    };
+    const fs::path abandoned = temporary(File(), "12345");
+    const fs::path abandonedToo = temporary(File(), "999");
+    const fs::path beingWritten = temporary(File(), "777");
+    const fs::path otherTable = temporary(CacheFileOf(folder_, RuleSet::American, 2), "4242");
+    const fs::path unrelated = folder_ / "notes.tmp1";
+    Write(unrelated, "mine");
+    // A writer still at work holds its temporary locked.
+    const int held = ::open(beingWritten.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteColumnTable(folder_, table));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_FALSE(fs::exists(abandonedToo));
+    EXPECT_TRUE(fs::exists(beingWritten)) << "its writer still runs";
+    EXPECT_EQ(Read(beingWritten), "partial");
+    EXPECT_TRUE(fs::exists(otherTable)) << "another table's temporary waits for that table's write";
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_TRUE(ReadColumnTable(folder_, table.Card()));
+
+    // Once its writer is gone (the lock goes with the process), the next write removes it.
+    ::close(held);
+    ASSERT_TRUE(WriteColumnTable(folder_, table));
+    EXPECT_FALSE(fs::exists(beingWritten));
+    EXPECT_TRUE(fs::exists(otherTable));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3)
+        << "the table, the other table's temporary and the unrelated file";
+}
+
+// A writer killed in the middle of its write: a real process, holding its temporary when it
+// dies.
+TEST_F(CacheTest, AWriterKilledWhileWritingLeavesNothingForGood) {
+    const ColumnTable table = testing::SmallTable(RuleSet::American, {Category::Fours, Category::FullHouse});
+    fs::create_directories(folder_);
+    fs::path left = File();
+    left += ".tmp31337";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(left.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer holds its temporary";
+    ::close(ready[0]);
+    ASSERT_TRUE(WriteColumnTable(folder_, table));
+    EXPECT_TRUE(fs::exists(left)) << "its writer still runs";
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WriteColumnTable(folder_, table));
+    EXPECT_FALSE(fs::exists(left)) << "its writer is gone";
 }
 
 }  // namespace

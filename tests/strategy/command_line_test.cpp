@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "strategy_fixtures.h"
@@ -144,6 +146,147 @@ TEST(CommandLine, AnswersAdviseAndStart) {
     EXPECT_EQ(start.str(), expected);
     EXPECT_EQ(quiet.str(), "") << "loaded from the cache: no progress";
     fs::remove_all(folder);
+}
+
+// Words longer than a line are cut to their first 40 bytes and "…", never inside a character.
+TEST(CommandLine, ALongArgumentIsCutInTheMessage) {
+    const std::string longWord(100000, 'x');
+    std::string accented;
+    for (int i = 0; i < 30; ++i) accented += "\u00e9";  // two bytes each
+    struct Long {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::string x40(40, 'x');
+    const Long cases[] = {
+        {{"start", longWord}, "unknown rule set '" + x40 + "\u2026' ("},
+        {{longWord}, "unknown command '" + x40 + "\u2026'; usage"},
+        {{"advise", "american", longWord, "1"}, "unknown option '" + x40 + "\u2026'"},
+        {{"advise", "american", "--booked", "-", "--upper", "0", "--throws-left", "2", "--dice", longWord},
+         "--dice '" + x40 + "\u2026': american has 5 dice"},
+        {{"advise", "american", "--booked", longWord, "--upper", "0", "--throws-left", "2", "--dice", "12345"},
+         "unknown category '" + x40 + "\u2026' in --booked"},
+        {{"start", accented}, "unknown rule set '" + accented.substr(0, 40) + "\u2026'"},
+        {{"start", "x" + accented}, "unknown rule set 'x" + accented.substr(0, 38) + "\u2026'"},
+        {{"start", x40}, "unknown rule set '" + x40 + "' ("},
+    };
+    for (const Long& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(c.args, {}, out, err), 2);
+        const std::string message = err.str();
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_LT(message.size(), 300u);
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line";
+    }
+}
+
+// Lines read in order of the value as printed; equal printed values in the fixed order
+// (bookings before keeps), whatever lies below the sixth decimal.
+TEST(CommandLine, AdviceReadsInOrderAtThePrintedPrecision) {
+    const auto keep = [](double value) {
+        Choice c;
+        c.keep = testing::Dice("66");
+        c.value = value;
+        return c;
+    };
+    const auto book = [](double value) {
+        Choice c;
+        c.kind = Choice::Kind::Book;
+        c.cell = {Category::Chance, 1};
+        c.value = value;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Choice> choices;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"tied within 1e-9 on both sides of a printed digit",
+         {book(129.8984375 - 1e-12), keep(129.8984375 + 1e-12)},
+         {"129.898438 keep 6 6", "129.898437 book Chance"}},
+        {"the same printed value, the keep higher below it",
+         {keep(10.0000004), book(10.0000001)},
+         {"10.000000 book Chance", "10.000000 keep 6 6"}},
+        {"apart at the printed precision", {book(3.25), keep(3.250001)}, {"3.250001 keep 6 6", "3.250000 book Chance"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AdviceLines(RuleSet::American, c.choices), c.lines);
+    }
+}
+
+// The value before the first word of a line, in millionths.
+long long PrintedMillionths(const std::string& line) {
+    const std::string value = line.substr(0, line.find(' '));
+    const std::size_t point = value.find('.');
+    return std::stoll(value.substr(0, point)) * 1000000 + std::stoll(value.substr(point + 1));
+}
+
+// Progress only while a table is computed: in a log a line per tenth, on a terminal one line
+// rewritten in place; nothing when every file is in the cache.
+class CommandLineProgress : public testing::FolderTest {
+protected:
+    CommandLineProgress() : FolderTest("velkaro-command-line-progress-") {}
+
+    // What the program writes on stderr.
+    std::string Run(const std::vector<std::string>& args, bool terminal) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(args, folder_, out, err, terminal), 0);
+        return err.str();
+    }
+
+    static void ExpectLines(const std::string& err, const std::string& rules) {
+        EXPECT_EQ(err.find('\r'), std::string::npos);
+        std::istringstream in(err);
+        int last = -1;
+        int lines = 0;
+        for (std::string line; std::getline(in, line); ++lines) {
+            const std::string head = "velkaro-strategy: computing the " + rules + " table... ";
+            ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+            const int percent = std::stoi(line.substr(head.size()));
+            EXPECT_EQ(line, head + std::to_string(percent) + "%");
+            EXPECT_EQ(percent % 10, 0) << line;
+            EXPECT_GT(percent, last) << line;
+            last = percent;
+        }
+        EXPECT_EQ(last, 100);
+        EXPECT_LE(lines, 11);
+        EXPECT_EQ(err.back(), '\n');
+    }
+};
+
+TEST_F(CommandLineProgress, ALinePerTenthInALogOneLineOnATerminal) {
+    ExpectLines(Run({"start", "american"}, false), "american");
+    EXPECT_EQ(Run({"start", "american"}, false), "") << "cached";
+    fs::remove_all(folder_);
+    const std::string terminal = Run({"start", "american"}, true);
+    EXPECT_EQ(terminal.rfind("\rvelkaro-strategy: computing the american table... ", 0), 0u) << terminal;
+    EXPECT_NE(terminal.find("\rvelkaro-strategy: computing the american table... 100%\n"), std::string::npos);
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(Run({"start", "american"}, true), "") << "cached";
+
+    // And the answers of a real position read in order at their printed precision.
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        RunCommandLine(Words("advise american --booked - --upper 0 --throws-left 2 --dice 13356"), folder_, out, err),
+        0);
+    std::istringstream in(out.str());
+    long long previous = std::numeric_limits<long long>::max();
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        EXPECT_LE(PrintedMillionths(line), previous) << line;
+        previous = PrintedMillionths(line);
+    }
+    EXPECT_EQ(lines, 24 + 13) << "every keep of 13356, then every cell";
+}
+
+// Triple's four files: three columns and the calibration, each read from the cache on its own.
+TEST_F(CommandLineProgress, NothingWhenEveryTripleFileIsCached) {
+    ExpectLines(Run({"start", "triple"}, false), "triple");
+    EXPECT_EQ(Run({"start", "triple"}, false), "");
+    EXPECT_EQ(Run({"start", "triple"}, true), "");
 }
 
 // The installed program itself: the status and the one line on stderr.

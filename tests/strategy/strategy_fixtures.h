@@ -1,7 +1,12 @@
 #pragma once
 // Shared pieces of the strategy tests: dice from digits, positions by hand, one prepared
-// American engine for the whole test program (the fastest full table), small solved cards.
+// American engine for the whole test program (the fastest full table), small solved cards, a
+// fresh folder per test.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,5 +53,24 @@ inline const Engine& AmericanEngine() {
 inline ColumnTable SmallTable(RuleSet rules, const std::vector<Category>& cells, int column = 1) {
     return ColumnTable::FromSolution(*Solve(MakeCard(rules, column, cells), 2));
 }
+
+// A test with an empty folder of its own below the temporary directory, named by `prefix`, the
+// process and the test; removed afterwards.
+class FolderTest : public ::testing::Test {
+protected:
+    explicit FolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() / (prefix_ + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+
+private:
+    std::string prefix_;
+};
 
 }  // namespace velkaro::strategy::testing

@@ -44,7 +44,9 @@ TEST_F(HostileFilesTest, StartsWithTheDefaultsOverAConfigurationFileThatIsNoOrdi
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(memory.Bytes() / 1024));
         EXPECT_TRUE(Item("AmeRegler")->isChecked()) << "the default rule set";
         EXPECT_TRUE(Item("Ljud")->isChecked()) << "the default sound switch";
-        if (file.large) EXPECT_LT(memory.Bytes(), kLarge / 8) << "the file was read";
+        if (file.large) {
+            EXPECT_LT(memory.Bytes(), kLarge / 8) << "the file was read";
+        }
         window_.reset();
     }
 }
@@ -65,7 +67,9 @@ TEST_F(HostileFilesTest, AThrowWithASoundFileThatIsNoOrdinaryFileIsSilentAndAnsw
         }
         std::printf("%s: thrown and answering after %lld ms\n", file.what, static_cast<long long>(timer.elapsed()));
         EXPECT_EQ(Die(1)->accessibleName().isEmpty(), false);
-        if (file.large) EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
+        if (file.large) {
+            EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
+        }
         window_.reset();
         QFile::remove(IniPath());
     }
