@@ -22,6 +22,7 @@ constexpr std::string_view kSoundKey = "Sound";
 constexpr std::string_view kHintsKey = "Hints";
 constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
+constexpr std::string_view kComputerSpeedKey = "ComputerSpeed";
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -61,6 +62,9 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
+    constexpr auto kDefaultSpeed = static_cast<std::int32_t>(ComputerSpeed::Normal);
+    const std::int32_t speed = ini.ReadInteger(kSettings, kComputerSpeedKey, kDefaultSpeed);
+    state.Speed = static_cast<ComputerSpeed>(speed >= 0 && speed < kComputerSpeedCount ? speed : kDefaultSpeed);
     // Any other number would index the rule-set tables out of range.
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
@@ -125,6 +129,10 @@ void Configuration::TableCleared(RuleSet rules) { cleared_[static_cast<std::size
 void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKey, on ? 1 : 0); }
 
 void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKey, on ? 1 : 0); }
+
+void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
+    file_.WriteInteger(kSettings, kComputerSpeedKey, static_cast<std::int32_t>(speed));
+}
 
 void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));

@@ -36,12 +36,18 @@ enum class SeatKind : std::int32_t { Person = 0, Easy, Good, Expert };
 
 inline bool IsComputer(SeatKind kind) { return kind != SeatKind::Person; }
 
+// How long a computer seat pauses before each of its steps; the window's business, the game
+// operations ignore it. Stored as its number, 0..3.
+enum class ComputerSpeed : std::int32_t { Slow = 0, Normal, Fast, Instant };
+inline constexpr std::int32_t kComputerSpeedCount = 4;
+
 struct GameState {
     // Settings and players: survive new games.
     RuleSet ActiveRules = RuleSet::American;
     bool SoundOn = true;
     bool HintsOn = true;
     bool CoachOn = false;  // the window's coach; the game operations ignore it
+    ComputerSpeed Speed = ComputerSpeed::Normal;
     PerSoundEvent<std::string, "SoundFile"> SoundFile;
     std::string ProgramDir;  // the program's directory, with a trailing separator
     std::int32_t PlayerCount = 1;

@@ -1,6 +1,7 @@
 #include "window/computer_player.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <random>
 
 #include "dialogs/captions.h"
@@ -9,9 +10,30 @@
 #include "window/yatzy.h"
 
 namespace velkaro {
-ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : window_(window), strategy_(strategy) {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &ComputerPlayer::Step);
+namespace {
+
+// How often a computer that waits for a dialog or the help looks whether it has been closed.
+constexpr std::chrono::milliseconds kClosedCheck{250};
+
+}  // namespace
+
+std::chrono::milliseconds StepPause(ComputerSpeed speed) {
+    switch (speed) {
+        case ComputerSpeed::Slow:
+            return std::chrono::milliseconds(1200);
+        case ComputerSpeed::Normal:
+            break;
+        case ComputerSpeed::Fast:
+            return std::chrono::milliseconds(250);
+        case ComputerSpeed::Instant:
+            return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(700);
+}
+
+ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer)
+    : window_(window), strategy_(strategy), timer_(timer ? std::move(timer) : std::make_unique<QtStepTimer>()) {
+    timer_->OnDue([this] { Step(); });
     connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
     connect(&strategy_, &StrategyService::Progress, this, &ComputerPlayer::TableProgress);
     connect(&strategy_, &StrategyService::Failed, this, &ComputerPlayer::TableFailed);
@@ -19,20 +41,21 @@ ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : wind
 
 ComputerPlayer::~ComputerPlayer() { delete note_; }
 
+std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(window_.State().Speed); }
+
 void ComputerPlayer::Follow() {
-    timer_.stop();
+    timer_->Stop();
     StopWaiting();
-    if (window_.ComputerTurn()) Schedule(pause_);
+    if (window_.ComputerTurn()) Schedule(Pause());
 }
 
 void ComputerPlayer::StopDemonstration() {
-    timer_.stop();
+    timer_->Stop();
     StopWaiting();
-    if (!note_) note_ = new ComputerNote(&window_);
-    note_->ShowStopped(window_.frameGeometry());
+    Note().ShowStopped(window_.frameGeometry());
 }
 
-void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_.start(delay); }
+void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_->Start(delay); }
 
 void ComputerPlayer::StopWaiting() {
     waiting_.reset();
@@ -43,7 +66,8 @@ void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
     if (!window_.isVisible() || !window_.ComputerTurn()) return;
     if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
-        Schedule(pause_);  // on once the dialog or the help is closed
+        // On once the dialog or the help is closed; without a pause, not at every turn of the loop.
+        Schedule(std::max(Pause(), kClosedCheck));
         return;
     }
     const GameState& state = window_.State();
@@ -51,8 +75,7 @@ void ComputerPlayer::Step() {
     if (!strategy_.TableReady(rules)) {
         waiting_ = rules;
         strategy_.Request(rules);
-        if (!note_) note_ = new ComputerNote(&window_);
-        note_->ShowWaiting(RulesName(rules), window_.frameGeometry());
+        Note().ShowWaiting(RulesName(rules), window_.frameGeometry());
         return;  // TablePrepared goes on
     }
     StopWaiting();
@@ -60,14 +83,14 @@ void ComputerPlayer::Step() {
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
     window_.PlayComputerMove(move);
-    if (!timer_.isActive() && !waiting_ && window_.ComputerTurn())
-        Schedule(move.kind == players::Move::Kind::ToggleHold ? pause_ / 2 : pause_);
+    if (!timer_->Pending() && !waiting_ && window_.ComputerTurn())
+        Schedule(move.kind == players::Move::Kind::ToggleHold ? Pause() / 2 : Pause());
 }
 
 void ComputerPlayer::TablePrepared(RuleSet rules) {
     if (waiting_ != rules) return;
     StopWaiting();
-    if (window_.ComputerTurn()) Schedule(pause_);
+    if (window_.ComputerTurn()) Schedule(Pause());
 }
 
 void ComputerPlayer::TableFailed(RuleSet rules) {
@@ -78,6 +101,14 @@ void ComputerPlayer::TableFailed(RuleSet rules) {
 
 void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {
     if (waiting_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
+}
+
+ComputerNote& ComputerPlayer::Note() {
+    if (!note_) {
+        note_ = new ComputerNote(&window_);
+        window_.ShareGameKeys(note_);
+    }
+    return *note_;
 }
 
 players::ComputerSeat& ComputerPlayer::SeatOf(int player) {

@@ -432,13 +432,13 @@ void TForm1::showEvent(QShowEvent* event) {
     if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+bool TForm1::GameKey(QKeyEvent* event) {
     // The Throw button is the window's default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
         Throw->click();
         event->accept();
-        return;
+        return true;
     }
     // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
     // (in play, enabled, no modal dialog open, not the computer's turn), and once per press, as a
@@ -450,9 +450,28 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
             QApplication::activeModalWidget() == nullptr)
             DiceImageClick(image);
         event->accept();
-        return;
+        return true;
     }
-    QMainWindow::keyPressEvent(event);
+    return false;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!GameKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::ShareGameKeys(QWidget* window) {
+    // A shortcut of the window's context acts while any widget it was added to is in the active
+    // window.
+    for (QAction* action : findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) window->addAction(action);
+    // A key press that the window's controls leave alone reaches the window itself, and here.
+    window->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the shared windows only.
+    if (event->type() == QEvent::KeyPress && GameKey(static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- GameDisplay ---
@@ -636,7 +655,7 @@ void TForm1::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
-        coach_->addAction(Coach);  // F4 also from the coach's own window
+        ShareGameKeys(coach_);
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
     const bool placed = coach_->isVisible();
@@ -701,7 +720,10 @@ StrategyService& TForm1::Strategy() {
 }
 
 TPlayers& TForm1::PlayersWindow() {
-    if (players_ == nullptr) players_ = new TPlayers(this);
+    if (players_ == nullptr) {
+        players_ = new TPlayers(this);
+        ShareGameKeys(players_);
+    }
     return *players_;
 }
 
@@ -819,9 +841,9 @@ void TForm1::PlayComputerMove(const players::Move& move) {
     }
 }
 
-void TForm1::SetComputerPause(std::chrono::milliseconds pause) {
-    computerPause_ = pause;
-    if (computer_) computer_->SetPause(pause);
+void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
+    VELKARO_CHECK(!computer_, "the computer's timer is set before its first seat");
+    computerTimer_ = std::move(timer);
 }
 
 bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
@@ -847,8 +869,7 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 
 void TForm1::GameMoved() {
     if (!computer_ && AnyComputerInPlay()) {
-        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
-        computer_->SetPause(computerPause_);
+        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
     }
     if (computer_ && !demonstrationStopped_) computer_->Follow();
     const bool ended = state_.GameOver && !overSeen_;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window under test: started over a configuration file in a temporary directory, with
-// dice whose faces the test gives, and found control by control through their names.
+// dice whose faces the test gives and computer seats that step only when the test fires their
+// timer, and found control by control through their names.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@
 #include <vector>
 
 #include "game/rules.h"
-#include "tests/game/fakes.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
+#include "tests/game/fakes.h"
+#include "tests/window/manual_step_timer.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
 
@@ -50,6 +52,9 @@ protected:
         auto faces = std::make_unique<ScriptedRandom>();
         faces_ = faces.get();
         window_ = std::make_unique<TForm1>(std::move(faces), iniPath);
+        auto steps = std::make_unique<ManualStepTimer>();
+        steps_ = steps.get();
+        window_->SetComputerTimer(std::move(steps));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
@@ -86,6 +91,7 @@ protected:
 
     QTemporaryDir dir_;
     ScriptedRandom* faces_ = nullptr;
+    ManualStepTimer* steps_ = nullptr;  // the window's, while it lives
     std::unique_ptr<TForm1> window_;
 };
 
