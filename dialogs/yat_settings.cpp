@@ -71,7 +71,7 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
     ComputerSpeed = Named(new QComboBox(GameSettings), "ComputerSpeed");
     for (const char* speed : {QT_TR_NOOP("Slow"), QT_TR_NOOP("Normal"), QT_TR_NOOP("Fast"), QT_TR_NOOP("Instant")})
         ComputerSpeed->addItem(tr(speed));
-    SpeedLabel = Named(new QLabel(tr("Computer &speed:"), GameSettings), "SpeedLabel");
+    SpeedLabel = Named(new QLabel(tr("Computer speed"), GameSettings), "SpeedLabel");
     SpeedLabel->setBuddy(ComputerSpeed);
     const int speedLabelWidth = SpeedLabel->sizeHint().width();
     SpeedLabel->setGeometry(8, kSpeedTop + 4, speedLabelWidth, 20);

@@ -10,7 +10,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include "game/rules.h"
@@ -23,8 +25,14 @@ namespace velkaro {
 class StrategyService : public QObject {
     Q_OBJECT
 public:
+    // What a worker runs to prepare a table: Engine::Prepare, unless a test gives another.
+    // An exception that it throws (memory or a thread that could not be had) is a failure.
+    using Preparer = std::function<bool(strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress,
+                                        std::stop_token stop)>;
+
     // cacheFolder empty: QStandardPaths::writableLocation(GenericCacheLocation) + "/velkaro".
-    explicit StrategyService(QString cacheFolder = {}, QObject* parent = nullptr);
+    // preparer empty: Engine::Prepare.
+    explicit StrategyService(QString cacheFolder = {}, QObject* parent = nullptr, Preparer preparer = {});
     ~StrategyService() override;  // cancels any computation and joins its thread
 
     strategy::Engine& Engine();
@@ -45,8 +53,8 @@ signals:
     void Progress(velkaro::RuleSet rules, double fraction, double secondsLeft);
     // The table of `rules` is ready: Engine().Advise answers for it at once.
     void Prepared(velkaro::RuleSet rules);
-    // The engine gave up on the table of `rules` without being cancelled; a later request tries
-    // again.
+    // The table of `rules` could not be prepared (no memory for it, no thread to compute it on)
+    // and the request was not cancelled; a later request tries again.
     void Failed(velkaro::RuleSet rules);
 
 private:
@@ -56,6 +64,7 @@ private:
     void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
 
     QString cacheFolder_;
+    Preparer preparer_;
     std::unique_ptr<strategy::Engine> engine_;
     // Workers not yet joined; at most one of them is not cancelled. Declared after engine_, so
     // that the workers are gone before the engine they use.

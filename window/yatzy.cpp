@@ -609,14 +609,18 @@ void TForm1::ReglerClick(QObject* sender) {
     ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
     game_.SetRules(*chosen);
     ApplyLayout();
+    // The layout already belongs to the new rule set, so the game must follow it, also when the
+    // rule set could not be stored. The error box runs an event loop of its own, in which the
+    // coach and the computer may look at the game: they see the new rule set's game whole.
+    std::optional<ConfigWriteError> failed;
     try {
         config_.StoreRules(*chosen);
     } catch (const ConfigWriteError& error) {
-        // The layout already belongs to the new rule set, so the game must follow it.
-        ReportWriteError(error);
+        failed = error;
     }
     game_.NewGame();
     GameMoved();
+    if (failed) ReportWriteError(*failed);
 }
 
 void TForm1::UndoClick() {
@@ -715,8 +719,13 @@ void TForm1::PlayerSettingsClick() {
 }
 
 StrategyService& TForm1::Strategy() {
-    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);
+    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this, std::move(preparer_));
     return *strategy_;
+}
+
+void TForm1::SetStrategyPreparer(StrategyService::Preparer preparer) {
+    VELKARO_CHECK(strategy_ == nullptr, "the engine's preparer is set before its first use");
+    preparer_ = std::move(preparer);
 }
 
 TPlayers& TForm1::PlayersWindow() {

@@ -17,6 +17,7 @@
 #include "game/services.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
+#include "window/strategy_service.h"
 
 class QAction;
 class QActionGroup;
@@ -37,7 +38,6 @@ class HelpViewer;
 class ScoreCell;
 class SoundPlayer;
 class StepTimer;
-class StrategyService;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
@@ -62,6 +62,9 @@ public:
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
     StrategyService& Strategy();
+    // How the engine's worker prepares a table, in place of Engine::Prepare (tests make it
+    // fail). Before the first call of Strategy.
+    void SetStrategyPreparer(StrategyService::Preparer preparer);
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount.
     void ApplyLayout();
@@ -188,6 +191,7 @@ private:
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
+    StrategyService::Preparer preparer_;  // for strategy_, until it is made
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;

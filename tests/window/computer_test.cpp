@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <memory>
+#include <new>
 #include <random>
 
 #include "dialogs/computer_note.h"
@@ -482,6 +484,31 @@ TEST_F(ComputerTest, TheSpeedOfTheSettingsSetsTheComputersPause) {
         EXPECT_EQ(steps_->Delay().count(), c.pause / 2) << "after a hold";
         window_.reset();
     }
+}
+
+// A table that cannot be prepared: the computer says so in its note and does not play; the
+// next new game asks for the table again.
+TEST_F(ComputerTest, AComputerWhoseTableCannotBePreparedSaysSoAndTriesAgainLater) {
+    StartWith("[Settings]\nRules=1\nSound=0\n");
+    auto failing = std::make_shared<bool>(true);
+    window_->SetStrategyPreparer(
+        [failing](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress, std::stop_token stop) {
+            if (*failing) throw std::bad_alloc();
+            return engine.Prepare(rules, progress, stop);
+        });
+    SetUpSeats({{QString(), QStringLiteral("Computer (good)")}, {QString(), QStringLiteral("Person")}});
+    PushRandomFaces(4, 100);
+    ASSERT_TRUE(steps_->Fire());
+    ASSERT_NE(Note(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Note()->Text->text().contains(QStringLiteral("could not")); }))
+        << Note()->Text->text().toStdString();
+    EXPECT_FALSE(State().Thrown);
+    EXPECT_FALSE(steps_->Pending()) << "a computer without its table plays on";
+
+    *failing = false;
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; })) << "the computer did not try again";
+    EXPECT_EQ(BookedCells(1), 1);
 }
 
 TEST(StepTimerTest, WithoutAPauseAStepIsStillALaterTurnOfTheEventLoop) {
