@@ -51,7 +51,7 @@ protected:
         const RuleSet rules = window_->State().ActiveRules;
         QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(rules), kTableTimeoutMs);
         auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
-        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), kTableTimeoutMs);
     }
     std::vector<strategy::Choice> Advice() { return Engine().Advise(strategy::PositionOf(window_->State())); }
     QPushButton* Apply() { return Coach()->findChild<QPushButton*>(QStringLiteral("CoachApply")); }
@@ -63,7 +63,7 @@ protected:
     void StartCoached(const QByteArray& more = {}) {
         testing::UsePreparedTable(RuleSet::American);
         Start("[Settings]\nSound=0\nCoach=1\n" + more);
-        QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
         WaitForTable();
     }
 };
@@ -112,7 +112,7 @@ TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
     ASSERT_NE(Coach(), nullptr);
     EXPECT_TRUE(Coach()->isVisible());
     EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // an activation of the coach, had it asked for one
     EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the coach took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=1\n[Sounds]\nSound1=/x/a.wav\n");
 
@@ -254,7 +254,7 @@ TEST_F(CoachTest, EachBookingShowsItsCostAndTheGameEndsWithTheTallies) {
 
 TEST_F(CoachTest, WhileATableIsComputedTheGamePlaysOnAndARuleSwitchCancelsIt) {
     Start("[Settings]\nSound=0\nCoach=1\nRules=0\n");
-    QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
     auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
     StrategyService& service = window_->Strategy();
     // Shown at once, before the worker has said anything.

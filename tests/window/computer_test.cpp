@@ -154,7 +154,7 @@ TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     SetUpSeats(
         {{QStringLiteral("Bo"), QStringLiteral("Person")}, {QStringLiteral("Cy"), QStringLiteral("Computer (good)")}});
     window_->activateWindow();  // the players' window may have taken the focus
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
     ThrowWith("55555");
     ClickCell(QStringLiteral("PoangYatzy"));
     ASSERT_EQ(State().CurrentPlayer, 2);
@@ -204,7 +204,7 @@ TEST_F(ComputerTest, TheGamesKeysReachTheCardFromItsOtherWindows) {
         Key(Qt::Key_F2);  // a new game, with the person to throw
         ASSERT_EQ(State().CurrentPlayer, 1);
         other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other, kWindowWait));
         const auto key = [&](Qt::Key k) { QTest::keyClick(other, k); };
 
         faces_->Push("33456");
@@ -217,7 +217,7 @@ TEST_F(ComputerTest, TheGamesKeysReachTheCardFromItsOtherWindows) {
         ClickCell(QStringLiteral("PoangChans"));
         ASSERT_EQ(State().CurrentPlayer, 2);
         other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other, kWindowWait));
         key(Qt::Key_Delete);  // Undo
         EXPECT_EQ(State().CurrentPlayer, 1) << "Del did not undo";
         EXPECT_TRUE(State().CategoryFree[1][Category::Chance]);

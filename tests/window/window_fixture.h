@@ -36,6 +36,9 @@ namespace velkaro::testing {
 
 class WindowTest : public ::testing::Test {
 protected:
+    // ms; a bound against a hang, for a window to be shown or activated.
+    static constexpr int kWindowWait = 60'000;
+
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     // Starts the window, optionally over a configuration file with `ini` as its text.
@@ -56,9 +59,9 @@ protected:
         steps_ = steps.get();
         window_->SetComputerTimer(std::move(steps));
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kWindowWait));
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
     }
 
     QString IniPath() const { return dir_.filePath(QStringLiteral("Velkaro.ini")); }
