@@ -203,9 +203,7 @@ TEST_F(ComputerTest, TheGamesKeysReachTheCardFromItsOtherWindows) {
         SCOPED_TRACE(other->objectName().toStdString());
         Key(Qt::Key_F2);  // a new game, with the person to throw
         ASSERT_EQ(State().CurrentPlayer, 1);
-        other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other, kWindowWait));
-        const auto key = [&](Qt::Key k) { QTest::keyClick(other, k); };
+        const auto key = [&](Qt::Key k) { KeyTo(other, k); };
 
         faces_->Push("33456");
         key(Qt::Key_Return);  // Throw
@@ -216,8 +214,6 @@ TEST_F(ComputerTest, TheGamesKeysReachTheCardFromItsOtherWindows) {
         EXPECT_FALSE(State().Held[1]) << "1 did not release die 1";
         ClickCell(QStringLiteral("PoangChans"));
         ASSERT_EQ(State().CurrentPlayer, 2);
-        other->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(other, kWindowWait));
         key(Qt::Key_Delete);  // Undo
         EXPECT_EQ(State().CurrentPlayer, 1) << "Del did not undo";
         EXPECT_TRUE(State().CategoryFree[1][Category::Chance]);

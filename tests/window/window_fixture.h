@@ -86,10 +86,24 @@ protected:
         Click(ThrowButton());
     }
     void SwitchTo(RuleSet rules) { Item(QString::fromUtf8(InfoOf(rules).menuItem.data()))->trigger(); }
-    // A key press as the platform delivers it: to the control with the focus, if any.
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window_.get();
+    // A key press as the platform delivers it while the card's window is the active one: to its
+    // control with the focus, if any.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(window_.get(), key, modifiers); }
+    // The same while `window` (the card's or another of the game's windows) is the active one.
+    void KeyTo(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(Activate(window)) << window->objectName().toStdString() << " never became active";
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && focus->window() == window ? focus : window;
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+    // Makes `window` the active window and waits until the application says so. An activation
+    // still on its way (of a window shown or closed before) arrives first, so it cannot take the
+    // keyboard away afterwards.
+    bool Activate(QWidget* window) {
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, kWindowWait);
     }
 
     QTemporaryDir dir_;
