@@ -27,6 +27,7 @@
 #include "game/rules.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
+#include "tests/dialogs/modal.h"
 #include "tests/game/fakes.h"
 #include "tests/window/manual_step_timer.h"
 #include "window/card_widgets.h"
@@ -112,11 +113,11 @@ protected:
     std::unique_ptr<TForm1> window_;
 };
 
-// Runs `check` on the next modal message box and closes it with its default button.
+// Runs `check` on the next modal message box to open and closes it with its default button. It
+// waits for the box (OnModal), so that the events a test processes before the box opens (a key
+// press waits for its window's activation) do not run it too early.
 inline void OnNextMessageBox(std::function<void(QMessageBox*)> check) {
-    QTimer::singleShot(0, [check] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr) << "no message box is open";
+    OnModal<QMessageBox>([check](QMessageBox* box) {
         check(box);
         box->accept();
     });
