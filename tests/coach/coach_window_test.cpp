@@ -46,12 +46,17 @@ protected:
     const strategy::Engine& Engine() { return window_->Strategy().Engine(); }
     // The game's changes reach the coach once the operation has finished.
     void Settle() { QCoreApplication::processEvents(); }
-    // Until the table of the rule set in force is ready and the coach shows it.
+    // Until the table of the rule set in force is ready and the coach shows it: the service has
+    // taken the worker's end (and the coach its Prepared), not only the engine its table.
     void WaitForTable() {
         const RuleSet rules = window_->State().ActiveRules;
-        QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(rules), kTableTimeoutMs);
+        StrategyService& service = window_->Strategy();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return service.TableReady(rules) && !service.Preparing(rules); }, kTableTimeoutMs))
+            << "the table is not ready";
+        Settle();
         auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
-        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), kTableTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, kTableTimeoutMs)) << "the progress stays";
     }
     std::vector<strategy::Choice> Advice() { return Engine().Advise(strategy::PositionOf(window_->State())); }
     QPushButton* Apply() { return Coach()->findChild<QPushButton*>(QStringLiteral("CoachApply")); }
