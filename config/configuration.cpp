@@ -25,6 +25,7 @@ constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
 constexpr std::string_view kScoreSheetKey = "ScoreSheet";
 constexpr std::string_view kZoomKey = "Zoom";
+constexpr std::string_view kComputerSpeedKey = "ComputerSpeed";
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -66,6 +67,9 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
     state.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
     state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
+    constexpr auto kDefaultSpeed = static_cast<std::int32_t>(ComputerSpeed::Normal);
+    const std::int32_t speed = ini.ReadInteger(kSettings, kComputerSpeedKey, kDefaultSpeed);
+    state.Speed = static_cast<ComputerSpeed>(speed >= 0 && speed < kComputerSpeedCount ? speed : kDefaultSpeed);
     // Any other number would index the rule-set tables out of range.
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
@@ -133,6 +137,9 @@ void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKe
 
 void Configuration::StoreScoreSheet(bool on) { file_.WriteInteger(kSettings, kScoreSheetKey, on ? 1 : 0); }
 void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
+void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
+    file_.WriteInteger(kSettings, kComputerSpeedKey, static_cast<std::int32_t>(speed));
+}
 
 void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));

@@ -6,6 +6,7 @@
 // Sections and keys (names match in any letter case):
 //   [Settings]        Sound, Hints (0 or 1, on when not 0; default 1), Rules (0..4; default 1),
 //                     Coach and ScoreSheet (0 or 1, on when not 0; default 0),
+//                     ComputerSpeed (0 slow, 1 normal, 2 fast, 3 instant; default 1),
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
 //                     unselect.wav, highscore.wav, yahtzee.wav)
@@ -39,12 +40,13 @@ public:
     explicit Configuration(QString path);
     const QString& Path() const { return file_.Path(); }
 
-    // Fills SoundOn, HintsOn, CoachOn, ScoreSheetOn, Zoom, ActiveRules, SoundFile[1..5] and the three high-score tables from
-    // the file, each missing key with its default; needs state.ProgramDir (with its trailing
-    // separator) for the default sound files. Asks `clock` for the date once. A stored Rules
-    // outside 0..4 gives American. The tables are taken as stored, neither sorted nor checked.
-    // Never writes and never fails: a missing or unreadable file gives every default, and so does
-    // anything but a regular file of at most kConfigurationFileLimit bytes.
+    // Fills SoundOn, HintsOn, CoachOn, ScoreSheetOn, Speed, Zoom, ActiveRules, SoundFile[1..5] and
+    // the three high-score tables from the file, each missing key with its default; needs
+    // state.ProgramDir (with its trailing separator) for the default sound files. Asks `clock` for
+    // the date once. A stored Rules outside 0..4 gives American, a ComputerSpeed outside 0..3
+    // Normal. The tables are taken as stored, neither sorted nor checked. Never writes and never
+    // fails: a missing or unreadable file gives every default, and so does anything but a regular
+    // file of at most kConfigurationFileLimit bytes.
     void LoadConfiguration(GameState& state, Clock& clock);
 
     // Writes all 150 high-score keys from state (rank 1 to 10, within a rank the rule sets
@@ -67,6 +69,8 @@ public:
     void StoreScoreSheet(bool on);
     // Settings/Zoom: the zoom in percent.
     void StoreZoom(int percent);
+    // Settings/ComputerSpeed: the speed's number.
+    void StoreComputerSpeed(ComputerSpeed speed);
     // Settings/Rules: the rule set's number.
     void StoreRules(RuleSet rules);
     // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.

@@ -1,6 +1,7 @@
 #include "dialogs/yat_settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +29,7 @@ constexpr int kRowTops[5] = {4, 33, 63, 92, 121};
 constexpr int kEditLeft = 72;
 constexpr int kLabelRight = 69;  // labels end here, right-aligned
 constexpr int kButtonLeft = 324;
+constexpr int kSpeedTop = 33;  // on the Game page, the second row's top
 
 // A file name is one line of the configuration file, where a line break or a NUL would be stored
 // as a space and the sound be lost after the next start: the boxes do not take them, typed or
@@ -68,6 +70,16 @@ TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* pa
     // 65 pixels is too narrow for the caption in some fonts; never cut it.
     Hints->setGeometry(8, 8, std::max(65, Hints->sizeHint().width()), 17);
     TakeClicksInWholeBox(Hints);
+    // The computer seats' speed, one row below the hint switch, as the rows of the sound page
+    // stand; the page has room for it, so the dialog keeps its size.
+    ComputerSpeed = Named(new QComboBox(GameSettings), "ComputerSpeed");
+    for (const char* speed : {QT_TR_NOOP("Slow"), QT_TR_NOOP("Normal"), QT_TR_NOOP("Fast"), QT_TR_NOOP("Instant")})
+        ComputerSpeed->addItem(tr(speed));
+    SpeedLabel = Named(new QLabel(tr("Computer speed"), GameSettings), "SpeedLabel");
+    SpeedLabel->setBuddy(ComputerSpeed);
+    const int speedLabelWidth = SpeedLabel->sizeHint().width();
+    SpeedLabel->setGeometry(8, kSpeedTop + 4, speedLabelWidth, 20);
+    ComputerSpeed->setGeometry(8 + speedLabelWidth + 6, kSpeedTop, ComputerSpeed->sizeHint().width(), 24);
     SettingTabs->addTab(GameSettings, tr("Game"));
 
     SoundSettings = Named(new QWidget, "SoundSettings");
@@ -158,6 +170,7 @@ void TSettings::FormShow() {
     const auto edits = Edits();
     for (int i = 0; i < 5; ++i) edits[i]->setText(QString::fromStdString(state_.SoundFile[i + 1]));
     Hints->setChecked(state_.HintsOn);
+    ComputerSpeed->setCurrentIndex(static_cast<int>(state_.Speed));
 }
 
 void TSettings::OpenWaveFile() {
@@ -173,8 +186,10 @@ void TSettings::OkClick() {
     const auto edits = Edits();
     for (int i = 0; i < 5; ++i) state_.SoundFile[i + 1] = edits[i]->text().toStdString();
     state_.HintsOn = Hints->isChecked();
+    state_.Speed = static_cast<velkaro::ComputerSpeed>(ComputerSpeed->currentIndex());
     try {
         configuration_.StoreSoundSettings(state_);
+        configuration_.StoreComputerSpeed(state_.Speed);
     } catch (const ConfigWriteError& error) {
         // The new settings stay in force for this run even though the file lost them.
         ShowError(this, QString::fromUtf8(error.what()));

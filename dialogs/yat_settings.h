@@ -1,6 +1,6 @@
 #pragma once
-// TSettings, the settings dialog: the hint switch and the WAV file of each of the five sound
-// events. Made once and reused; every opening refills the controls from GameState, and OK
+// TSettings, the settings dialog: the hint switch, the computer seats' speed and the WAV file of
+// each of the five sound events. Made once and reused; every opening refills the controls from GameState, and OK
 // stores them in GameState and in the configuration file.
 
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,8 @@ public:
     QTabWidget* SettingTabs;
     QWidget* GameSettings;
     QCheckBox* Hints;
+    QLabel* SpeedLabel;
+    QComboBox* ComputerSpeed;  // the speeds in their order: Slow, Normal, Fast, Instant
     QWidget* SoundSettings;
     QLabel *ThrowLabel, *SelectLabel, *UnselectLabel, *HighscoreLabel, *YahtzeeLabel;
     QLineEdit *ThrowEdit, *SelectEdit, *UnselectEdit, *HighscoreEdit, *YahtzeeEdit;

@@ -4,6 +4,7 @@
 // Players, dice and ranks count from 1; every per-player and per-die table has six entries
 // whatever the number of players or dice, and every index is range-checked.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,26 @@ enum class SeatKind : std::int32_t { Person = 0, Easy, Good, Expert };
 
 inline bool IsComputer(SeatKind kind) { return kind != SeatKind::Person; }
 
+// How long a computer seat pauses before each of its steps; the window's business, the game
+// operations ignore it. Stored as its number, 0..3.
+enum class ComputerSpeed : std::int32_t { Slow = 0, Normal, Fast, Instant };
+inline constexpr std::int32_t kComputerSpeedCount = 4;
+
+// The pause before a computer seat's step: 1.2 s slow, 0.7 s normal, 0.25 s fast, none instant.
+constexpr std::chrono::milliseconds StepPause(ComputerSpeed speed) {
+    switch (speed) {
+        case ComputerSpeed::Slow:
+            return std::chrono::milliseconds(1200);
+        case ComputerSpeed::Normal:
+            break;
+        case ComputerSpeed::Fast:
+            return std::chrono::milliseconds(250);
+        case ComputerSpeed::Instant:
+            return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(700);
+}
+
 struct GameState {
     // Settings and players: survive new games.
     RuleSet ActiveRules = RuleSet::American;
@@ -43,6 +64,7 @@ struct GameState {
     bool HintsOn = true;
     bool CoachOn = false;       // the window's coach; the game operations ignore it
     bool ScoreSheetOn = false;  // the window's Score Sheet; the game operations ignore it
+    ComputerSpeed Speed = ComputerSpeed::Normal;
     // The window's zoom in percent, one of its steps (config/zoom.h); the game operations ignore it.
     std::int32_t Zoom = 100;
     PerSoundEvent<std::string, "SoundFile"> SoundFile;

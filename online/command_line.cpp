@@ -32,20 +32,6 @@ std::optional<SeatKind> ComputerKind(const std::string& name) {
 
 }  // namespace
 
-int PauseMilliseconds(ComputerSpeed speed) {
-    switch (speed) {
-        case ComputerSpeed::Slow:
-            return 1200;
-        case ComputerSpeed::Fast:
-            return 250;
-        case ComputerSpeed::Instant:
-            return 0;
-        case ComputerSpeed::Normal:
-            break;
-    }
-    return 700;
-}
-
 bool ValidAddress(const std::string& address) {
     if (address.empty() || address.size() > 256) return false;
     const auto at = address.find('@');

@@ -17,11 +17,6 @@
 
 namespace velkaro::online {
 
-enum class ComputerSpeed { Slow = 0, Normal = 1, Fast = 2, Instant = 3 };
-
-// The pause before each step of a computer seat, as the settings' ComputerSpeed gives it.
-int PauseMilliseconds(ComputerSpeed speed);
-
 struct OnlineCommand {
     std::string server;  // host, empty for the address's domain
     int port = 0;

@@ -36,13 +36,16 @@ void Say(const std::string& line) { std::cout << line << std::endl; }
 ComputerSpeed SpeedOf(const OnlineCommand& c) {
     if (c.speed) return *c.speed;
     const int stored = IniFile(ConfigurationFilePath()).ReadInteger("Settings", "ComputerSpeed", 1);
-    return stored >= 0 && stored <= 3 ? static_cast<ComputerSpeed>(stored) : ComputerSpeed::Normal;
+    return stored >= 0 && stored < kComputerSpeedCount ? static_cast<ComputerSpeed>(stored) : ComputerSpeed::Normal;
 }
 
 class Client : public QObject {
 public:
     Client(const OnlineCommand& c, XmppAccount account)
-        : command_(c), client_(loop_), pause_(PauseMilliseconds(SpeedOf(c))), engine_(strategy::DefaultCacheFolder()) {
+        : command_(c),
+          client_(loop_),
+          pause_(static_cast<int>(StepPause(SpeedOf(c)).count())),
+          engine_(strategy::DefaultCacheFolder()) {
         step_.setSingleShot(true);
         connect(&step_, &QTimer::timeout, this, [this] { Step(); });
         connect(&client_, &XmppClient::failed, this, [](const QString& why) { Fail(why.toStdString()); });

@@ -1025,6 +1025,26 @@ Utgiven: 24 november 97</translation>
         <source>Wave files (*.wav)</source>
         <translation>Wave-filer (*.wav)</translation>
     </message>
+    <message>
+        <source>Slow</source>
+        <translation>Långsam</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Snabb</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Direkt</translation>
+    </message>
+    <message>
+        <source>Computer speed</source>
+        <translation>Datorns hastighet</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TStatistics</name>

@@ -1,6 +1,7 @@
 #include "window/computer_player.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <random>
 
 #include "dialogs/captions.h"
@@ -9,9 +10,16 @@
 #include "window/yatzy.h"
 
 namespace velkaro {
-ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : window_(window), strategy_(strategy) {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &ComputerPlayer::Step);
+namespace {
+
+// How often a computer that waits for a dialog or the help looks whether it has been closed.
+constexpr std::chrono::milliseconds kClosedCheck{250};
+
+}  // namespace
+
+ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer)
+    : window_(window), strategy_(strategy), timer_(timer ? std::move(timer) : std::make_unique<QtStepTimer>()) {
+    timer_->OnDue([this] { Step(); });
     connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
     connect(&strategy_, &StrategyService::Progress, this, &ComputerPlayer::TableProgress);
     connect(&strategy_, &StrategyService::Failed, this, &ComputerPlayer::TableFailed);
@@ -20,21 +28,22 @@ ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy) : wind
 
 ComputerPlayer::~ComputerPlayer() { delete note_; }
 
+std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(window_.State().Speed); }
+
 void ComputerPlayer::Follow() {
-    timer_.stop();
+    timer_->Stop();
     StopWaiting();
-    if (window_.ComputerTurn()) Schedule(pause_);
+    if (window_.ComputerTurn()) Schedule(Pause());
 }
 
 void ComputerPlayer::StopDemonstration() {
-    timer_.stop();
+    timer_->Stop();
     StopWaiting();
     estimating_.reset();
-    if (!note_) note_ = new ComputerNote(&window_);
-    note_->ShowStopped(window_.frameGeometry());
+    Note().ShowStopped(window_.frameGeometry());
 }
 
-void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_.start(delay); }
+void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_->Start(delay); }
 
 void ComputerPlayer::StopWaiting() {
     waiting_.reset();
@@ -48,7 +57,8 @@ void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
     if (!window_.isVisible() || !window_.ComputerTurn()) return;
     if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
-        Schedule(pause_);  // on once the dialog or the help is closed
+        // On once the dialog or the help is closed; without a pause, not at every turn of the loop.
+        Schedule(std::max(Pause(), kClosedCheck));
         return;
     }
     const GameState& state = window_.State();
@@ -69,9 +79,8 @@ void ComputerPlayer::Step() {
             // The turn's first throw asks for no advice: the estimate is made meanwhile.
         } else {
             strategy_.Request(rules);
-            if (!note_) note_ = new ComputerNote(&window_);
-            if (estimating_ != rules || !note_->isVisible())
-                note_->ShowEstimating(RulesName(rules), window_.frameGeometry());
+            if (estimating_ != rules || !Note().isVisible())
+                Note().ShowEstimating(RulesName(rules), window_.frameGeometry());
             estimating_ = rules;
             advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
@@ -80,8 +89,8 @@ void ComputerPlayer::Step() {
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
     window_.PlayComputerMove(move);
-    if (!timer_.isActive() && !waiting_ && window_.ComputerTurn())
-        Schedule(move.kind == players::Move::Kind::ToggleHold ? pause_ / 2 : pause_);
+    if (!timer_->Pending() && !waiting_ && window_.ComputerTurn())
+        Schedule(move.kind == players::Move::Kind::ToggleHold ? Pause() / 2 : Pause());
 }
 
 void ComputerPlayer::TablePrepared(RuleSet rules) {
@@ -90,7 +99,7 @@ void ComputerPlayer::TablePrepared(RuleSet rules) {
     if (estimating_ == rules)
         for (auto& seat : seats_) seat.reset();
     if (waited || estimating_ == rules) StopWaiting();
-    if (waited && window_.ComputerTurn()) Schedule(pause_);
+    if (waited && window_.ComputerTurn()) Schedule(Pause());
 }
 
 void ComputerPlayer::EstimateReady(RuleSet rules) {
@@ -101,7 +110,7 @@ void ComputerPlayer::EstimateReady(RuleSet rules) {
 
 void ComputerPlayer::TableFailed(RuleSet rules) {
     if (waiting_ != rules && estimating_ != rules) return;
-    timer_.stop();
+    timer_->Stop();
     waiting_.reset();
     estimating_.reset();
     if (note_) note_->ShowFailed(RulesName(rules));
@@ -109,6 +118,14 @@ void ComputerPlayer::TableFailed(RuleSet rules) {
 
 void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {
     if (estimating_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
+}
+
+ComputerNote& ComputerPlayer::Note() {
+    if (!note_) {
+        note_ = new ComputerNote(&window_);
+        window_.ShareGameKeys(note_);
+    }
+    return *note_;
 }
 
 players::ComputerSeat& ComputerPlayer::SeatOf(int player) {

@@ -4,9 +4,11 @@
 // window, the sounds, the hints and the coach cannot tell them from a person's clicks. It never
 // writes the game state itself.
 //
-// Each step waits for the pause first: the turn's first throw too, so that a person can still
-// take back the booking that handed the turn over, and the first hold after a throw, so that the
-// dice can be seen; a step after a hold or release comes at half the pause. While a modal dialog
+// Each step waits for the pause of the speed in force first (StepPause): the turn's first throw
+// too, so that a person can still take back the booking that handed the turn over, and the
+// first hold after a throw, so that the dice can be seen; a step after a hold or release comes at
+// half the pause. Without a pause (Instant) each step is still its own turn of the event loop, so
+// the window shows every move. While a modal dialog
 // is open no step is made; the computer goes on when it is closed. While the table of the rule set in force is not
 // ready, the computer asks for it and plays by the quick estimate meanwhile (the estimate is made in the
 // pause after the turn's first throw, or waited for if not), with a note that shows the table's progress;
@@ -14,13 +16,15 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <optional>
 
+#include "game/game_state.h"
 #include "game/rules.h"
 #include "players/computer_seat.h"
+#include "window/step_timer.h"
 
 namespace velkaro {
 
@@ -31,12 +35,11 @@ class TForm1;
 class ComputerPlayer : public QObject {
     Q_OBJECT
 public:
-    // `window` and `strategy` must outlive this object.
-    ComputerPlayer(TForm1& window, StrategyService& strategy);
+    // `window` and `strategy` must outlive this object. The steps come from `timer` (a
+    // QtStepTimer when null); the pause is read from the window's state at each step, so a new
+    // speed holds from the next step on.
+    ComputerPlayer(TForm1& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer = nullptr);
     ~ComputerPlayer() override;
-
-    // About 0.7 s in play; tests make it short.
-    void SetPause(std::chrono::milliseconds pause) { pause_ = pause; }
 
     // To be called after anything that may have changed whose turn it is, or the game itself (a
     // booking, an undo, a new game, a rule-set switch, the player setup): a computer's turn gets
@@ -49,7 +52,7 @@ public:
     void StopDemonstration();
 
     // Whether a step is pending or the computer is waiting for its quick estimate.
-    bool Active() const { return timer_.isActive() || waiting_.has_value(); }
+    bool Active() const { return timer_->Pending() || waiting_.has_value(); }
 
 private:
     void Step();
@@ -62,11 +65,12 @@ private:
     void TableFailed(RuleSet rules);
     void TableProgress(RuleSet rules, double fraction, double secondsLeft);
     players::ComputerSeat& SeatOf(int player);
+    std::chrono::milliseconds Pause() const;
+    ComputerNote& Note();  // made at its first use
 
     TForm1& window_;
     StrategyService& strategy_;
-    QTimer timer_;
-    std::chrono::milliseconds pause_{700};
+    std::unique_ptr<StepTimer> timer_;
     std::optional<RuleSet> waiting_;     // the rule set whose quick estimate the computer waits for
     std::optional<RuleSet> estimating_;  // the rule set played by its estimate while its table is prepared
     std::array<std::optional<players::ComputerSeat>, kMaxPlayers> seats_;

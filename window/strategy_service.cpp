@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace velkaro {
@@ -25,6 +27,12 @@ QString DefaultCacheFolder() {
         .filePath(QStringLiteral("velkaro"));
 }
 
+StrategyService::Preparer DefaultPreparer() {
+    return [](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress, std::stop_token stop) {
+        return engine.Prepare(rules, progress, stop);
+    };
+}
+
 }  // namespace
 
 struct StrategyService::Job {
@@ -32,8 +40,9 @@ struct StrategyService::Job {
     RuleSet rules = RuleSet::American;
     bool cancelled = false;  // GUI thread only
     SteadyClock::time_point started = SteadyClock::now();
-    // Nanoseconds since `started` of the last progress report sent; shared by the engine's threads.
-    std::atomic<long long> lastReport{-1};
+    // Time since `started` of the last progress report sent, in SteadyClock ticks; shared by the
+    // engine's threads.
+    std::atomic<SteadyClock::rep> lastReport{-1};
     std::jthread thread;  // last: it stops and joins before the members it reads go
 };
 
@@ -43,7 +52,9 @@ struct StrategyService::EstimateJob {
 };
 
 StrategyService::StrategyService(QString cacheFolder, QObject* parent)
-    : QObject(parent), cacheFolder_(cacheFolder.isEmpty() ? DefaultCacheFolder() : std::move(cacheFolder)) {
+    : QObject(parent),
+      cacheFolder_(cacheFolder.isEmpty() ? DefaultCacheFolder() : std::move(cacheFolder)),
+      preparer_(DefaultPreparer()) {
     // A folder that cannot be made only means that the tables are computed again next time.
     QDir().mkpath(cacheFolder_);
     engine_ = std::make_unique<strategy::Engine>(std::filesystem::path(cacheFolder_.toStdString()));
@@ -76,22 +87,34 @@ void StrategyService::Request(RuleSet rules) {
     raw->rules = rules;
     jobs_.push_back(std::move(job));
     const unsigned long long id = raw->id;
-    Preparation prepare = preparation_;
-    raw->thread = std::jthread([this, raw, id, rules, prepare](std::stop_token stop) {
+    // A copy: a later SetPreparer does not reach a worker already under way.
+    const Preparer prepare = preparer_;
+    const auto work = [this, raw, id, rules, prepare](std::stop_token stop) {
         const auto progress = [this, raw, id](double fraction) {
-            const long long now = (SteadyClock::now() - raw->started).count();
-            long long last = raw->lastReport.load(std::memory_order_relaxed);
-            const long long interval = std::chrono::nanoseconds(kProgressInterval).count();
-            if (last >= 0 && now - last < interval) return;
-            if (!raw->lastReport.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
-            const double elapsed = std::chrono::duration<double>(std::chrono::nanoseconds(now)).count();
+            const SteadyClock::duration now = SteadyClock::now() - raw->started;
+            SteadyClock::rep last = raw->lastReport.load(std::memory_order_relaxed);
+            if (last >= 0 && now - SteadyClock::duration(last) < kProgressInterval) return;
+            if (!raw->lastReport.compare_exchange_strong(last, now.count(), std::memory_order_relaxed)) return;
+            const double elapsed = std::chrono::duration_cast<std::chrono::duration<double>>(now).count();
             const double left = fraction >= kEstimateFrom ? elapsed * (1 - fraction) / fraction : -1;
             emit WorkerProgress(id, fraction, left, QPrivateSignal());
         };
-        const bool prepared =
-            prepare ? prepare(*engine_, rules, progress, stop) : engine_->Prepare(rules, progress, stop);
+        bool prepared = false;
+        try {
+            prepared = prepare(*engine_, rules, progress, stop);
+        } catch (const std::exception&) {
+            // No memory for the table, or no thread for the engine: the window learns of it
+            // below, as of any table that was not prepared.
+        }
         emit WorkerFinished(id, prepared, QPrivateSignal());
-    });
+    };
+    try {
+        raw->thread = std::jthread(work);
+    } catch (const std::system_error&) {
+        // No thread to prepare it on: a failure, reported through the event loop as a worker's.
+        QMetaObject::invokeMethod(
+            this, [this, id] { Finished(id, false); }, Qt::QueuedConnection);
+    }
 }
 
 void StrategyService::Cancel() {
@@ -102,7 +125,7 @@ void StrategyService::Cancel() {
     }
 }
 
-void StrategyService::SetPreparation(Preparation preparation) { preparation_ = std::move(preparation); }
+void StrategyService::SetPreparer(Preparer preparer) { preparer_ = preparer ? std::move(preparer) : DefaultPreparer(); }
 
 const strategy::QuickEstimate* StrategyService::Estimate(RuleSet rules) const {
     if (!IsValidRuleSet(static_cast<int>(rules))) return nullptr;

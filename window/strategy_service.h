@@ -27,6 +27,12 @@ namespace velkaro {
 class StrategyService : public QObject {
     Q_OBJECT
 public:
+    // What a worker runs to prepare a table: Engine::Prepare, unless a test gives another
+    // (SetPreparer).
+    // An exception that it throws (memory or a thread that could not be had) is a failure.
+    using Preparer = std::function<bool(strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress,
+                                        std::stop_token stop)>;
+
     // cacheFolder empty: QStandardPaths::writableLocation(GenericCacheLocation) + "/velkaro".
     explicit StrategyService(QString cacheFolder = {}, QObject* parent = nullptr);
     ~StrategyService() override;  // cancels any computation and joins its thread
@@ -49,11 +55,9 @@ public:
     // Never blocks; EstimateReady follows.
     void RequestEstimate(RuleSet rules);
 
-    // How a table is prepared on the worker: Engine().Prepare unless set. Tests give one that
-    // holds the preparation back. Used by the requests after the call.
-    using Preparation = std::function<bool(strategy::Engine& engine, RuleSet rules,
-                                           const strategy::ProgressFn& progress, std::stop_token stop)>;
-    void SetPreparation(Preparation preparation);
+    // How the requests after the call prepare a table (empty: Engine::Prepare). Tests give one
+    // that holds the preparation back or fails.
+    void SetPreparer(Preparer preparer);
 
 signals:
     // While a table is computed, at most ten times a second. secondsLeft is an estimate from the
@@ -61,8 +65,8 @@ signals:
     void Progress(velkaro::RuleSet rules, double fraction, double secondsLeft);
     // The table of `rules` is ready: Engine().Advise answers for it at once.
     void Prepared(velkaro::RuleSet rules);
-    // The engine gave up on the table of `rules` without being cancelled; a later request tries
-    // again.
+    // The table of `rules` could not be prepared (no memory for it, no thread to compute it on)
+    // and the request was not cancelled; a later request tries again.
     void Failed(velkaro::RuleSet rules);
     // The quick estimate of `rules` is made: Estimate answers for it.
     void EstimateReady(velkaro::RuleSet rules);
@@ -81,8 +85,8 @@ private:
     void EstimateMade(RuleSet rules, std::shared_ptr<const strategy::QuickEstimate> estimate);
 
     QString cacheFolder_;
+    Preparer preparer_;
     std::unique_ptr<strategy::Engine> engine_;
-    Preparation preparation_;
     std::array<std::shared_ptr<const strategy::QuickEstimate>, kRuleSetCount> estimates_;
     // Estimates under way, at most one per rule set; joined by the destructor.
     std::vector<std::unique_ptr<EstimateJob>> estimateJobs_;

@@ -508,13 +508,13 @@ void TForm1::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+bool TForm1::GameKey(QKeyEvent* event) {
     // The Throw button is the window's default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
         Throw->click();
         event->accept();
-        return;
+        return true;
     }
     // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
     // (in play, enabled, no modal dialog open, not the computer's turn), and once per press, as a
@@ -526,9 +526,28 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
             QApplication::activeModalWidget() == nullptr)
             DiceImageClick(image);
         event->accept();
-        return;
+        return true;
     }
-    QMainWindow::keyPressEvent(event);
+    return false;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!GameKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::ShareGameKeys(QWidget* window) {
+    // A shortcut of the window's context acts while any widget it was added to is in the active
+    // window.
+    for (QAction* action : findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) window->addAction(action);
+    // A key press that the window's controls leave alone reaches the window itself, and here.
+    window->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the shared windows only.
+    if (event->type() == QEvent::KeyPress && GameKey(static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- GameDisplay ---
@@ -757,14 +776,18 @@ void TForm1::ReglerClick(QObject* sender) {
     ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
     game_.SetRules(*chosen);
     ApplyLayout();
+    // The layout already belongs to the new rule set, so the game must follow it, also when the
+    // rule set could not be stored. The error box runs an event loop of its own, in which the
+    // coach and the computer may look at the game: they see the new rule set's game whole.
+    std::optional<ConfigWriteError> failed;
     try {
         config_.StoreRules(*chosen);
     } catch (const ConfigWriteError& error) {
-        // The layout already belongs to the new rule set, so the game must follow it.
-        ReportWriteError(error);
+        failed = error;
     }
     game_.NewGame();
     GameMoved();
+    if (failed) ReportWriteError(*failed);
 }
 
 void TForm1::UndoClick() {
@@ -803,8 +826,8 @@ void TForm1::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
-        coach_->addActions({Coach, ZoomIn, ZoomOut, ActualSize});  // F4 and the zoom keys also from the coach
         coach_->SetZoom(zoom_, font());
+        ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
     const bool placed = coach_->isVisible();
@@ -875,7 +898,7 @@ void TForm1::ShowScoreSheet() {
     if (!state_.ScoreSheetOn) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, this);
-        sheet_->addAction(ScoreSheet);  // F5 also from the sheet's own window
+        ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
         // A rule switch or another number of players gives the sheet another size.
         connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
             if (sheet_->isVisible()) PlaceScoreSheet();
@@ -895,6 +918,7 @@ void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {
         standings_ = new StandingsWindow(this);
+        ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
             if (ScoreSheet->isChecked()) {
                 ShowScoreSheet();
@@ -928,6 +952,7 @@ TPlayers& TForm1::PlayersWindow() {
     if (players_ == nullptr) {
         players_ = new TPlayers(this);
         players_->SetZoom(zoom_);
+        ShareGameKeys(players_);
     }
     return *players_;
 }
@@ -1048,9 +1073,9 @@ void TForm1::PlayComputerMove(const players::Move& move) {
     }
 }
 
-void TForm1::SetComputerPause(std::chrono::milliseconds pause) {
-    computerPause_ = pause;
-    if (computer_) computer_->SetPause(pause);
+void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
+    VELKARO_CHECK(!computer_, "the computer's timer is set before its first seat");
+    computerTimer_ = std::move(timer);
 }
 
 bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
@@ -1077,8 +1102,7 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 void TForm1::GameMoved() {
     records_->Observe();
     if (!computer_ && AnyComputerInPlay()) {
-        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy());
-        computer_->SetPause(computerPause_);
+        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
     }
     if (computer_ && !demonstrationStopped_) computer_->Follow();
     ShowWhoseTurn();

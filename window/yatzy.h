@@ -46,6 +46,7 @@ class StatisticsLoader;
 class ScoreCell;
 class SoundPlayer;
 class StrategyService;
+class StepTimer;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
@@ -98,8 +99,14 @@ public:
     bool HelpShown() const;
     // A computer seat's move, made through the handler that the same click of a person runs.
     void PlayComputerMove(const players::Move& move);
-    // How long a computer seat takes for a step (about 0.7 s; tests make it short).
-    void SetComputerPause(std::chrono::milliseconds pause);
+    // The timer of the computer seats' steps, in place of the event loop's (tests fire it
+    // themselves). Before the first computer seat is made.
+    void SetComputerTimer(std::unique_ptr<StepTimer> timer);
+
+    // The game's keys (the menu's shortcuts, Enter for Throw, 1 to 6 for the dice) act on the
+    // card also while `window`, one of the game's own non-modal windows, holds the keyboard:
+    // the keys that its controls do not take themselves.
+    void ShareGameKeys(QWidget* window);
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -171,6 +178,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -206,6 +214,8 @@ private:
     PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
+    // Enter and the keys 1 to 6, wherever they were pressed: whether the card took the key.
+    bool GameKey(QKeyEvent* event);
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
@@ -255,7 +265,7 @@ private:
     void GameRecorded(qint64 game);
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
-    std::chrono::milliseconds computerPause_{700};
+    std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made
     bool demonstrationStopped_ = false;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
 

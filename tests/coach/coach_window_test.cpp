@@ -8,10 +8,15 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <memory>
+#include <new>
+#include <system_error>
 
 #include "dialogs/translation.h"
 #include "tests/dialogs/modal.h"
+#include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
 #include "window/strategy_service.h"
 
@@ -19,6 +24,7 @@ namespace velkaro {
 namespace {
 
 using testing::OnModal;
+using testing::OnNextMessageBox;
 
 constexpr int kTableTimeoutMs = 120'000;
 
@@ -42,12 +48,17 @@ protected:
     const strategy::Engine& Engine() { return window_->Strategy().Engine(); }
     // The game's changes reach the coach once the operation has finished.
     void Settle() { QCoreApplication::processEvents(); }
-    // Until the table of the rule set in force is ready and the coach shows it.
+    // Until the table of the rule set in force is ready and the coach shows it: the service has
+    // taken the worker's end (and the coach its Prepared), not only the engine its table.
     void WaitForTable() {
         const RuleSet rules = window_->State().ActiveRules;
-        QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(rules), kTableTimeoutMs);
+        StrategyService& service = window_->Strategy();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return service.TableReady(rules) && !service.Preparing(rules); }, kTableTimeoutMs))
+            << "the table is not ready";
+        Settle();
         auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
-        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, kTableTimeoutMs)) << "the progress stays";
     }
     // The engine's choices for the position on the table, as the coach lists them.
     std::vector<strategy::Choice> Advice() {
@@ -61,8 +72,9 @@ protected:
         return file.readAll();
     }
     void StartCoached(const QByteArray& more = {}) {
+        testing::UsePreparedTable(RuleSet::American);
         Start("[Settings]\nSound=0\nCoach=1\n" + more);
-        QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
         WaitForTable();
     }
 };
@@ -118,7 +130,9 @@ TEST(CoachWordsTest, ValuesAndDifferencesToATenthInTheLocalesDigits) {
         {-0.05, nullptr, "\u22120.1"},
     };
     for (const auto& c : cases) {
-        if (c.points != nullptr) EXPECT_EQ(CoachWindow::PointsText(c.value), QString::fromUtf8(c.points)) << c.value;
+        if (c.points != nullptr) {
+            EXPECT_EQ(CoachWindow::PointsText(c.value), QString::fromUtf8(c.points)) << c.value;
+        }
         EXPECT_EQ(CoachWindow::DifferenceText(c.value), QString::fromUtf8(c.difference)) << c.value;
     }
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
@@ -159,7 +173,7 @@ TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
     ASSERT_NE(Coach(), nullptr);
     EXPECT_TRUE(Coach()->isVisible());
     EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // an activation of the coach, had it asked for one
     EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the coach took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=1\n[Sounds]\nSound1=/x/a.wav\n");
 
@@ -336,7 +350,7 @@ TEST_F(CoachTest, EachBookingShowsItsCostAndTheGameEndsWithTheTallies) {
 
 TEST_F(CoachTest, WhileATableIsComputedTheGamePlaysOnAndARuleSwitchCancelsIt) {
     Start("[Settings]\nSound=0\nCoach=1\nRules=0\n");
-    QTRY_VERIFY(Coach() != nullptr && Coach()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
     auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
     StrategyService& service = window_->Strategy();
     // Shown at once, before the worker has said anything.
@@ -359,6 +373,92 @@ TEST_F(CoachTest, WhileATableIsComputedTheGamePlaysOnAndARuleSwitchCancelsIt) {
     service.Request(RuleSet::Kismet);
     EXPECT_TRUE(service.Preparing(RuleSet::Kismet));
     window_.reset();
+}
+
+// A rule switch whose write fails opens the error box, whose event loop lets the coach refresh
+// (a table that finishes, the game's changes): the coach sees only the new rule set's new game,
+// never the old game's position under the new rules.
+TEST_F(CoachTest, ARuleSwitchThatCannotBeStoredShowsTheCoachTheNewGameOnly) {
+    testing::UsePreparedTable(RuleSet::American);
+    testing::UsePreparedTable(RuleSet::Swedish);
+    // A regular file where the configuration's directory should be: no write can succeed.
+    QFile blocker(dir_.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    StartAt(dir_.filePath(QStringLiteral("blocker/Velkaro.ini")));
+    OnNextMessageBox([](QMessageBox*) {});  // the Coach switch is not stored either
+    Key(Qt::Key_F4);
+    ASSERT_NE(Coach(), nullptr);
+    ASSERT_TRUE(Coach()->isVisible());
+    WaitForTable();
+    ThrowWith("66612");
+    Settle();
+    ASSERT_EQ(Text(QStringLiteral("CoachSituation"))->text(), QStringLiteral("2 throws left"));
+
+    StrategyService& service = window_->Strategy();
+    service.Request(RuleSet::Swedish);  // under way when the switch comes
+    bool boxed = false;
+    bool thrown = true;
+    QString situation;
+    double expected = 0;
+    OnNextMessageBox([&](QMessageBox* box) {
+        boxed = true;
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Unable to write to"))) << box->text().toStdString();
+        // The box's own event loop: the Swedish table is ready, and the coach refreshes as its
+        // handler of a finished table does.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service.TableReady(RuleSet::Swedish); }, kTableTimeoutMs));
+        Settle();
+        Coach()->Refresh();
+        thrown = window_->State().Thrown;
+        situation = Text(QStringLiteral("CoachSituation"))->text();
+        expected = Number(Text(QStringLiteral("CoachExpected"))->text());
+    });
+    SwitchTo(RuleSet::Swedish);
+    ASSERT_TRUE(boxed);
+    EXPECT_FALSE(thrown) << "the error box opened before the new game";
+    EXPECT_EQ(situation.toStdString(), "Before the first throw");
+    EXPECT_NEAR(expected, Engine().StartValue(RuleSet::Swedish), 0.05);
+}
+
+// A table that cannot be prepared (no memory for it, no thread for the engine) is a failure
+// that the coach names, instead of a worker's exception ending the program.
+TEST_F(CoachTest, ATableThatCannotBePreparedIsNamedAndAskedForAgain) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+    } cases[] = {
+        {"no memory", [] { throw std::bad_alloc(); }},
+        {"no thread", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::UsePreparedTable(RuleSet::American);
+        auto failing = std::make_shared<bool>(true);
+        auto fail = c.fail;
+        Start("[Settings]\nSound=0\nCoach=0\nRules=1\n");
+        window_->Strategy().SetPreparer([failing, fail](strategy::Engine& engine, RuleSet rules,
+                                                     const strategy::ProgressFn& progress, std::stop_token stop) {
+            if (*failing) fail();
+            return engine.Prepare(rules, progress, stop);
+        });
+        QSignalSpy failed(&window_->Strategy(), &StrategyService::Failed);
+        Key(Qt::Key_F4);
+        ASSERT_NE(Coach(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, kTableTimeoutMs));
+        Settle();
+        EXPECT_EQ(Text(QStringLiteral("CoachProgressText"))->text(),
+                  QStringLiteral("The coach has no advice for Yathzee (American)."));
+        EXPECT_FALSE(Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"))->isVisible());
+        EXPECT_FALSE(window_->Strategy().Preparing(RuleSet::American));
+
+        // The next refresh asks again.
+        *failing = false;
+        ThrowWith("66612");
+        Settle();
+        WaitForTable();
+        EXPECT_EQ(Text(QStringLiteral("CoachBest"))->text(), QStringLiteral("Hold 6 6 6 and throw"));
+        window_.reset();
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(StrategyServiceTest, ATableIsPreparedOnceOnAWorkerAndKeptInTheCacheFolder) 
         service.Request(RuleSet::American);  // under way: no second computation
         EXPECT_TRUE(service.Preparing(RuleSet::American) || service.TableReady(RuleSet::American));
         QTRY_COMPARE_WITH_TIMEOUT(prepared.count(), 1, kTableTimeoutMs);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // a second computation's end, had there been one
         EXPECT_EQ(prepared.count(), 1);
         EXPECT_EQ(prepared.front().front().value<RuleSet>(), RuleSet::American);
         EXPECT_TRUE(service.TableReady(RuleSet::American));
@@ -79,7 +79,7 @@ TEST(StrategyServiceTest, AnotherRuleSetCancelsTheComputationUnderWay) {
     EXPECT_TRUE(service.Preparing(RuleSet::American));
     QTRY_VERIFY_WITH_TIMEOUT(service.TableReady(RuleSet::American) && !service.Preparing(RuleSet::American),
                              kTableTimeoutMs);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     // Nothing of the cancelled computation reaches the window after the switch, not even the
     // reports it had already sent.
     for (qsizetype i = reportsBefore; i < progress.count(); ++i)

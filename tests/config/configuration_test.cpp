@@ -65,6 +65,7 @@ TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
     EXPECT_FALSE(state.CoachOn);
     EXPECT_FALSE(state.ScoreSheetOn);
     EXPECT_EQ(state.Zoom, 100);
+    EXPECT_EQ(state.Speed, ComputerSpeed::Normal);
     EXPECT_EQ(state.ActiveRules, RuleSet::American);
     EXPECT_EQ(state.SoundFile[1], "/opt/velkaro/rolldice.wav");
     EXPECT_EQ(state.SoundFile[2], "/opt/velkaro/select.wav");
@@ -125,6 +126,21 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
     EXPECT_EQ(state.HighScoreName[1][RuleSet::American], "Morvane Software");
     EXPECT_EQ(state.HighScorePoints[2][RuleSet::Kismet], 0);
     EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ConfigurationTest, AComputerSpeedOutsideTheFourIsNormal) {
+    const struct {
+        const char* stored;
+        ComputerSpeed expected;
+    } cases[] = {
+        {"0", ComputerSpeed::Slow},    {"1", ComputerSpeed::Normal},    {"2", ComputerSpeed::Fast},
+        {"3", ComputerSpeed::Instant}, {"0x3", ComputerSpeed::Instant}, {"4", ComputerSpeed::Normal},
+        {"-1", ComputerSpeed::Normal}, {"", ComputerSpeed::Normal},     {"fast", ComputerSpeed::Normal},
+    };
+    for (const auto& c : cases) {
+        Put(std::string("[Settings]\ncomputerspeed=") + c.stored + "\n");
+        EXPECT_EQ(Loaded().Speed, c.expected) << "ComputerSpeed=" << c.stored;
+    }
 }
 
 TEST_F(ConfigurationTest, RulesOutsideTheRuleSetsFallBackToAmerican) {
@@ -264,6 +280,10 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     EXPECT_EQ(Bytes(),
               "[Settings]\nSound=0\nRules=2\nHints=0\nCoach=1\nScoreSheet=1\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=/s/3.wav\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
+    configuration.StoreComputerSpeed(ComputerSpeed::Instant);
+    EXPECT_EQ(Bytes(),
+              "[Settings]\nSound=0\nRules=2\nHints=0\nCoach=1\nScoreSheet=1\nComputerSpeed=3\n"
+              "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=/s/3.wav\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
 
     configuration.StoreCoach(false);
     configuration.StoreScoreSheet(false);
@@ -272,13 +292,15 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     state.HintsOn = true;
     state.SoundFile[3] = "";
     configuration.StoreSoundSettings(state);
+    configuration.StoreComputerSpeed(ComputerSpeed::Slow);
     EXPECT_EQ(Bytes(),
-              "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\nScoreSheet=0\n"
+              "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\nScoreSheet=0\nComputerSpeed=0\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
     const GameState loaded = Loaded();
     EXPECT_EQ(loaded.ActiveRules, RuleSet::Swedish);
     EXPECT_FALSE(loaded.CoachOn);
     EXPECT_FALSE(loaded.ScoreSheetOn);
+    EXPECT_EQ(loaded.Speed, ComputerSpeed::Slow);
     EXPECT_EQ(loaded.SoundFile, state.SoundFile);
 }
 
@@ -297,6 +319,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
         {"StoreCoach", [](Configuration& c) { c.StoreCoach(true); }},
         {"StoreScoreSheet", [](Configuration& c) { c.StoreScoreSheet(true); }},
         {"StoreZoom", [](Configuration& c) { c.StoreZoom(125); }},
+        {"StoreComputerSpeed", [](Configuration& c) { c.StoreComputerSpeed(ComputerSpeed::Fast); }},
         {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
     };
     for (const auto& c : cases) {

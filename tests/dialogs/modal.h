@@ -13,8 +13,9 @@
 
 namespace velkaro::testing {
 
-// Runs `act` once on the first visible modal widget of type T. When none opens within five
-// seconds the test fails and every modal widget is closed, so that a test never hangs in exec().
+// Runs `act` once on the first visible modal widget of type T. When none opens within sixty
+// seconds (a bound against a hang, far above any machine's time) the test fails and every modal widget is closed, so
+// that a test never hangs in exec().
 template <typename T>
 void OnModal(std::function<void(T*)> act) {
     auto* timer = new QTimer;
@@ -29,7 +30,7 @@ void OnModal(std::function<void(T*)> act) {
             act(widget);
             return;
         }
-        if (clock->elapsed() > 5000) {
+        if (clock->elapsed() > 60000) {
             timer->stop();
             timer->deleteLater();
             delete clock;

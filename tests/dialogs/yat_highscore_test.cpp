@@ -46,8 +46,12 @@ protected:
             EXPECT_EQ(dialog.Date[i]->text().toStdString(), state.HighScoreDate[k][rules]) << "rank " << k;
         }
     }
-    // Lets the dialog's activation arrive, and with it any save it leads to.
-    static void Settle() { QTest::qWait(100); }
+    // Delivers what the dialog's opening has queued (its fill and save, and the offscreen
+    // platform's activation, which may queue another round), without waiting for any time to pass.
+    static void Settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
 
     GameState state;
     int saves = 0;

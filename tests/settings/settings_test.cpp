@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -162,6 +163,44 @@ TEST_F(SettingsTest, OkStoresTheTextsAsTypedAndTheHintSwitch) {
         EXPECT_EQ(Stored(), typed);
         EXPECT_EQ(IniFile(path_).ReadInteger("Settings", "Hints", -1), c.hintsBefore ? 0 : 1);
     }
+}
+
+// The computer's speed: the list shows the speed in force at each opening; OK stores the choice
+// in the state and the file, Cancel neither.
+TEST_F(SettingsTest, TheComputerSpeedIsShownChosenAndStoredOnOkOnly) {
+    const struct {
+        ComputerSpeed before;
+        int chosen;  // index in the list
+        bool ok;
+        ComputerSpeed after;
+    } cases[] = {
+        {ComputerSpeed::Normal, 0, true, ComputerSpeed::Slow},
+        {ComputerSpeed::Slow, 3, true, ComputerSpeed::Instant},
+        {ComputerSpeed::Instant, 2, true, ComputerSpeed::Fast},
+        {ComputerSpeed::Fast, 1, true, ComputerSpeed::Normal},
+        {ComputerSpeed::Normal, 3, false, ComputerSpeed::Normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << (c.ok ? " ok" : " cancel"));
+        QFile::remove(path_);
+        state_.Speed = c.before;
+        int shown = -1;
+        Run([&] {
+            dialog_.SettingTabs->setCurrentWidget(dialog_.GameSettings);
+            shown = dialog_.ComputerSpeed->currentIndex();
+            dialog_.ComputerSpeed->setFocus();
+            while (dialog_.ComputerSpeed->currentIndex() < c.chosen)
+                QTest::keyClick(dialog_.ComputerSpeed, Qt::Key_Down);
+            while (dialog_.ComputerSpeed->currentIndex() > c.chosen) QTest::keyClick(dialog_.ComputerSpeed, Qt::Key_Up);
+            QTest::mouseClick(c.ok ? dialog_.Ok : dialog_.Cancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(shown, static_cast<int>(c.before));
+        EXPECT_EQ(state_.Speed, c.after);
+        EXPECT_EQ(IniFile(path_).ReadInteger("Settings", "ComputerSpeed", -1), c.ok ? c.chosen : -1);
+    }
+    EXPECT_EQ(dialog_.ComputerSpeed->count(), 4);
+    const char* const names[] = {"Slow", "Normal", "Fast", "Instant"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog_.ComputerSpeed->itemText(i).toStdString(), names[i]);
 }
 
 TEST_F(SettingsTest, EveryWayOfCancellingChangesNothingAndTheNextOpeningShowsTheOldNames) {
@@ -382,6 +421,16 @@ TEST_F(SettingsTest, ControlsStandInTheirDesignedBoxes) {
     const bool before = dialog_.Hints->isChecked();
     QTest::mouseClick(dialog_.Hints, Qt::LeftButton, {}, QPoint(62, 8));
     EXPECT_NE(dialog_.Hints->isChecked(), before) << "a click at the box's far end missed";
+    // The speed's row stands as the second row of the sound page does, below the check box,
+    // inside the page: the dialog keeps its size.
+    EXPECT_EQ(dialog_.ComputerSpeed->y(), tops[1]);
+    EXPECT_EQ(dialog_.ComputerSpeed->height(), 24);
+    EXPECT_EQ(dialog_.SpeedLabel->y(), tops[1] + 4);
+    EXPECT_EQ(dialog_.SpeedLabel->x(), dialog_.Hints->x());
+    EXPECT_LT(dialog_.SpeedLabel->geometry().right(), dialog_.ComputerSpeed->x());
+    EXPECT_GT(dialog_.ComputerSpeed->y(), dialog_.Hints->geometry().bottom());
+    EXPECT_TRUE(dialog_.GameSettings->rect().contains(dialog_.ComputerSpeed->geometry()));
+    EXPECT_LE(dialog_.ComputerSpeed->sizeHint().width(), dialog_.ComputerSpeed->width());
     dialog_.hide();
 }
 

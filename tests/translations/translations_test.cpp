@@ -233,12 +233,15 @@ TEST_P(TranslatedWindowTest, EveryButtonKeepsRoomAroundItsText) {
             EXPECT_LE(text + 2 * StylePadding(*button), button->width())
                 << window->objectName().toStdString() << ": \"" << button->text().toStdString() << "\" is " << text
                 << " px wide in a button of " << button->width() << " px";
-            if (button->parentWidget() == window)
+            if (button->parentWidget() == window) {
                 EXPECT_TRUE(window->rect().contains(button->geometry())) << button->text().toStdString();
-            for (QPushButton* other : buttons)
-                if (other != button && other->parentWidget() == button->parentWidget())
+            }
+            for (QPushButton* other : buttons) {
+                if (other != button && other->parentWidget() == button->parentWidget()) {
                     EXPECT_FALSE(other->geometry().intersects(button->geometry()))
                         << button->text().toStdString() << " and " << other->text().toStdString();
+                }
+            }
         }
     };
     expectPadded(window_.get());

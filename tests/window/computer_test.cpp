@@ -1,12 +1,15 @@
 // Computer seats in the real window: their moves through the window's own handlers, the pause
 // in which a person may still undo, and a computer's turn cut short by a new game, a rule-set
-// switch, a dialog or the window's end.
+// switch, a dialog or the window's end. The computer steps when the test fires its timer, so
+// nothing here depends on how fast the machine is; only a table's preparation is waited for.
 
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <random>
 
 #include "dialogs/computer_note.h"
@@ -14,11 +17,14 @@
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
 #include "dialogs/yat_inmat.h"
+#include "dialogs/yat_settings.h"
 #include "strategy/quick_estimate.h"
 #include "strategy/strategy.h"
 #include "tests/dialogs/modal.h"
+#include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
 #include "window/coach_window.h"
+#include "window/computer_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
 
@@ -28,7 +34,9 @@ namespace {
 using testing::OnModal;
 using testing::WindowTest;
 
-constexpr int kWait = 30'000;  // ms; a table is computed on the test machine's cores
+// ms: a bound against a hang, for the only waits left, a table's preparation and the event
+// loop's queued refreshes; far above what any machine takes.
+constexpr int kWait = 600'000;
 
 struct SeatSetup {
     QString name;
@@ -37,9 +45,36 @@ struct SeatSetup {
 
 class ComputerTest : public WindowTest {
 protected:
-    void StartWith(const QByteArray& ini, std::chrono::milliseconds pause) {
+    // The American table, ready in the cache of every test.
+    static void SetUpTestSuite() { testing::UsePreparedTable(RuleSet::American); }
+
+    // With `tableFirst`, the American table is loaded before the test goes on, so that a computer
+    // seat plays by the table from its first step rather than by the quick estimate.
+    void StartWith(const QByteArray& ini, bool tableFirst = true) {
         Start(ini);
-        window_->SetComputerPause(pause);
+        if (!tableFirst || State().ActiveRules != RuleSet::American) return;
+        window_->Strategy().Request(RuleSet::American);
+        ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
+    }
+
+    // Lets the computer play, step by step, until `done` holds; each step is its own turn of the
+    // event loop, as in the program. While the computer waits for its table, waits for the table.
+    // False when the computer has nothing left to do and `done` does not hold. `each` runs after
+    // every step.
+    bool PlayUntil(const std::function<bool()>& done, const std::function<void()>& each = {}) {
+        for (int steps = 0; steps < 100'000; ++steps) {
+            QCoreApplication::processEvents();
+            if (done()) return true;
+            if (!steps_->Pending()) {
+                // Nothing to play, or the computer waits for its table with its note shown.
+                if (!Waiting()) return false;
+                if (!WaitFor([&] { return steps_->Pending() || !Waiting() || done(); })) return false;
+                continue;
+            }
+            steps_->Fire();
+            if (each) each();
+        }
+        return false;
     }
 
     // The player setup through its real controls; OK unless `ok` is false.
@@ -80,10 +115,18 @@ protected:
         return booked;
     }
     ComputerNote* Note() { return window_->findChild<ComputerNote*>(); }
+    // The computer waits: for its quick estimate, made on a worker before the table is ready, or
+    // for its table with the note shown.
+    bool Waiting() {
+        const RuleSet rules = State().ActiveRules;
+        StrategyService& strategy = window_->Strategy();
+        if (window_->ComputerTurn() && !strategy.TableReady(rules) && strategy.Estimate(rules) == nullptr) return true;
+        return Note() != nullptr && Note()->isVisible() && strategy.Preparing(rules);
+    }
 };
 
 TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats({{QStringLiteral("Anna"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     auto* players = window_->findChild<TPlayers*>();
     ASSERT_NE(players, nullptr);
@@ -99,7 +142,7 @@ TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
     EXPECT_TRUE(players->Namn2->font().bold());
     faces_->Push("12346");
     PushRandomFaces(7, 20);
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer does not finish its turn";
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; })) << "the computer does not finish its turn";
 
     // The position of its booking: an empty card, the dice of its last throw, its throws left.
     ASSERT_EQ(BookedCells(2), 1);
@@ -126,27 +169,28 @@ TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
 }
 
 TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(400));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats(
         {{QStringLiteral("Bo"), QStringLiteral("Person")}, {QStringLiteral("Cy"), QStringLiteral("Computer (good)")}});
     window_->activateWindow();  // the players' window may have taken the focus
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
     ThrowWith("55555");
     ClickCell(QStringLiteral("PoangYatzy"));
     ASSERT_EQ(State().CurrentPlayer, 2);
     ASSERT_TRUE(Item(QStringLiteral("Undo"))->isEnabled());
+    ASSERT_TRUE(steps_->Pending()) << "the computer's first throw waits for its pause";
+    EXPECT_EQ(steps_->Delay(), StepPause(ComputerSpeed::Normal));
     Key(Qt::Key_Delete);
     EXPECT_EQ(State().CurrentPlayer, 1) << "the turn is the person's again";
     EXPECT_TRUE(State().CategoryFree[1][Category::Yahtzee]);
     EXPECT_TRUE(State().Thrown);
-    QTest::qWait(1000);
-    EXPECT_EQ(State().CurrentPlayer, 1) << "the computer has not played";
+    EXPECT_FALSE(steps_->Pending()) << "the computer's step outlived the undo";
     EXPECT_EQ(Die(1)->accessibleName(), "Die 1 shows 5");
 
     // Booked again, the turn passes; the computer waits for the pause, then plays.
     ClickCell(QStringLiteral("Poang5"));
     PushRandomFaces(3, 20);
-    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().Thrown && State().CurrentPlayer == 2; }));
     // The person's controls do nothing during the computer's turn.
     const auto dice = State().Dice;
     const auto held = State().Held;
@@ -160,15 +204,15 @@ TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     EXPECT_EQ(State().Held, held);
     EXPECT_EQ(State().ThrowsLeft[2], throwsLeft);
     EXPECT_EQ(State().CurrentPlayer, 2);
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
     EXPECT_EQ(BookedCells(2), 1);
 }
 
 // During a computer's turn Throw is greyed, as it takes no click, and the dice and cells, which
-// keep their look, say whose turn it is. The computer's pause is longer than any test, so it never
+// keep their look, say whose turn it is. The test never fires the computer's timer, so it never
 // moves here.
 TEST_F(ComputerTest, ThrowIsGreyedDuringAComputersTurnAndTheCardSaysWhoseTurnItIs) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::hours(1));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     window_->activateWindow();  // the players' window may have taken the focus
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -213,7 +257,7 @@ TEST_F(ComputerTest, ThrowIsGreyedDuringAComputersTurnAndTheCardSaysWhoseTurnItI
 // A demonstration stopped by a menu command takes no throw either, and Throw stays grey until a
 // person's turn comes.
 TEST_F(ComputerTest, AfterADemonstrationStopsThrowStaysGreyUntilAPersonsTurn) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::hours(1));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (expert)")}});
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -236,28 +280,62 @@ TEST_F(ComputerTest, AfterADemonstrationStopsThrowStaysGreyUntilAPersonsTurn) {
     EXPECT_TRUE(State().Thrown);
 }
 
+// The game's keys act on the card from the players' window, the coach and the computer's note as
+// from the card itself, while the keyboard is theirs.
+TEST_F(ComputerTest, TheGamesKeysReachTheCardFromItsOtherWindows) {
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n");
+    SetUpSeats({{QStringLiteral("Ed"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
+    auto* coach = window_->findChild<CoachWindow*>();
+    ASSERT_NE(coach, nullptr);
+    auto* players = window_->findChild<TPlayers*>();
+    ASSERT_NE(players, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return players->isVisible() && coach->isVisible(); }));
+    for (QWidget* other : {static_cast<QWidget*>(players), static_cast<QWidget*>(coach)}) {
+        SCOPED_TRACE(other->objectName().toStdString());
+        Key(Qt::Key_F2);  // a new game, with the person to throw
+        ASSERT_EQ(State().CurrentPlayer, 1);
+        const auto key = [&](Qt::Key k) { KeyTo(other, k); };
+
+        faces_->Push("33456");
+        key(Qt::Key_Return);  // Throw
+        EXPECT_EQ(State().Dice[5], 6) << "Enter did not throw";
+        key(Qt::Key_1);  // die 1
+        EXPECT_TRUE(State().Held[1]) << "1 did not hold die 1";
+        key(Qt::Key_1);
+        EXPECT_FALSE(State().Held[1]) << "1 did not release die 1";
+        ClickCell(QStringLiteral("PoangChans"));
+        ASSERT_EQ(State().CurrentPlayer, 2);
+        key(Qt::Key_Delete);  // Undo
+        EXPECT_EQ(State().CurrentPlayer, 1) << "Del did not undo";
+        EXPECT_TRUE(State().CategoryFree[1][Category::Chance]);
+        EXPECT_FALSE(steps_->Pending());
+    }
+}
+
 TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(20));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Person")}});
     PushRandomFaces(11, 200);
-    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().Thrown && State().CurrentPlayer == 1; }));
 
     Key(Qt::Key_F2);  // New Game
     EXPECT_FALSE(State().Thrown) << "the new game begins with the computer's first throw still to come";
     EXPECT_EQ(BookedCells(1), 0);
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; }));
     EXPECT_EQ(BookedCells(1), 1) << "the new game's turn was played once, from its start";
 
     // Back to the computer; a switch to Swedish while it plays: it plays the new game at once,
-    // by the quick estimate with a note until the Swedish table is ready.
+    // by the quick estimate, while the Swedish table is prepared.
+    testing::UsePreparedTable(RuleSet::Swedish);
     ThrowWith("11111");
     ClickCell(QStringLiteral("PoangYatzy"));
-    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().Thrown && State().CurrentPlayer == 1; }));
     SwitchTo(RuleSet::Swedish);
     EXPECT_FALSE(State().Thrown);
-    ASSERT_TRUE(WaitFor([&] { return Note() != nullptr && Note()->isVisible(); }, 5000) ||
-                window_->Strategy().TableReady(RuleSet::Swedish));
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    ASSERT_FALSE(window_->Strategy().TableReady(RuleSet::Swedish));
+    ASSERT_TRUE(steps_->Fire());
+    EXPECT_TRUE(State().Thrown) << "the computer waited for its table to throw";
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; }));
     EXPECT_EQ(BookedCells(1), 1);
     EXPECT_TRUE(WaitFor([&] {
         return window_->Strategy().TableReady(RuleSet::Swedish) && (Note() == nullptr || !Note()->isVisible());
@@ -269,13 +347,14 @@ TEST_F(ComputerTest, ANewGameARuleSwitchOrTheSetupStopsTheComputersTurn) {
     ASSERT_EQ(State().CurrentPlayer, 1);
     const int booked = BookedCells(1);
     OnModal<TPlayerSettings>([&](TPlayerSettings* dialog) {
-        QTest::qWait(300);
+        EXPECT_TRUE(steps_->Fire()) << "no step was due";
         EXPECT_EQ(BookedCells(1), booked) << "the computer played behind a modal dialog";
         EXPECT_FALSE(State().Thrown);
+        EXPECT_TRUE(steps_->Pending()) << "the computer gave up behind the dialog";
         dialog->reject();
     });
     Item(QStringLiteral("PlayerSettings"))->trigger();
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; }));
     EXPECT_EQ(BookedCells(1), booked + 1);
 }
 
@@ -283,20 +362,21 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
     for (bool computing : {false, true}) {
         SCOPED_TRACE(computing ? "while its table is computed" : "between two moves");
         // Maxi's table takes long: its computation is still under way when the window goes.
-        StartWith(computing ? "[Settings]\nRules=3\nSound=0\n" : "[Settings]\nRules=1\nSound=0\n",
-                  std::chrono::milliseconds(20));
+        StartWith(computing ? "[Settings]\nRules=3\nSound=0\n" : "[Settings]\nRules=1\nSound=0\n");
         SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (good)")}});
         PushRandomFaces(5, 100);
         if (computing) {
-            ASSERT_TRUE(WaitFor([&] { return Note() != nullptr && Note()->isVisible(); }, 5000));
+            // It plays by the quick estimate, with its note, while the table is computed.
+            ASSERT_TRUE(PlayUntil([&] { return Note() != nullptr && Note()->isVisible(); }));
             EXPECT_TRUE(window_->Strategy().Preparing(RuleSet::Maxi));
         } else {
-            ASSERT_TRUE(WaitFor([&] { return State().Thrown; }));
+            ASSERT_TRUE(PlayUntil([&] { return State().Thrown; }));
         }
         Item(QStringLiteral("Avsluta1"))->trigger();  // Exit
         const auto dice = State().Dice;
         const int current = State().CurrentPlayer;
-        QTest::qWait(200);
+        steps_->Fire();  // a step due after the close
+        QCoreApplication::processEvents();
         EXPECT_EQ(State().Dice, dice) << "a closed window plays on";
         EXPECT_EQ(State().CurrentPlayer, current);
         window_.reset();
@@ -307,16 +387,21 @@ TEST_F(ComputerTest, ClosingTheWindowDuringAComputersTurnEndsItQuietly) {
 // does for want of memory.
 struct HeldPreparation {
     std::mutex mutex;
-    std::condition_variable_any opened;
+    std::condition_variable opened;
     bool open = false;
     bool fail = false;
 
-    static StrategyService::Preparation Of(std::shared_ptr<HeldPreparation> held) {
+    static StrategyService::Preparer Of(std::shared_ptr<HeldPreparation> held) {
         return [held](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress,
                       std::stop_token stop) {
             {
                 std::unique_lock lock(held->mutex);
-                if (!held->opened.wait(lock, stop, [&] { return held->open; }) || held->fail) return false;
+                // A stop (the service going) is looked at every few milliseconds.
+                while (!held->open) {
+                    if (stop.stop_requested()) return false;
+                    held->opened.wait_for(lock, std::chrono::milliseconds(10));
+                }
+                if (held->fail) return false;
             }
             return engine.Prepare(rules, progress, stop);
         };
@@ -343,16 +428,16 @@ strategy::Position FivesOnANewCard(RuleSet rules) {
 }
 
 TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateThenByTheTable) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    StartWith("[Settings]\nRules=1\nSound=0\n", /*tableFirst=*/false);
     auto held = std::make_shared<HeldPreparation>();
-    window_->Strategy().SetPreparation(HeldPreparation::Of(held));
+    window_->Strategy().SetPreparer(HeldPreparation::Of(held));
     SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     ThrowWith("12346");
     ClickCell(QStringLiteral("PoangChans"));
     ASSERT_EQ(State().CurrentPlayer, 2);
     // Five fives on the computer's new card: the estimate books the Yahtzee, the table the Fives.
     faces_->Push("55555");
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
     EXPECT_FALSE(window_->Strategy().TableReady(RuleSet::American));
     EXPECT_TRUE(window_->Strategy().Preparing(RuleSet::American)) << "the table is not being prepared meanwhile";
     ASSERT_EQ(BookedCells(2), 1);
@@ -384,7 +469,7 @@ TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateTh
     ClickCell(QStringLiteral("PoangChans"));
     ASSERT_EQ(State().CurrentPlayer, 2);
     faces_->Push("55555");
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
     ASSERT_EQ(BookedCells(2), 1);
     EXPECT_FALSE(State().CategoryFree[2][Category::Fives]) << "not booked by the table's choice";
     EXPECT_EQ(State().Points[Category::Fives][2], 25);
@@ -392,14 +477,14 @@ TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateTh
 }
 
 TEST_F(ComputerTest, ATableThatCannotBeMadeAfterPlayByTheEstimateIsNamedInTheNote) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    StartWith("[Settings]\nRules=1\nSound=0\n", /*tableFirst=*/false);
     auto held = std::make_shared<HeldPreparation>();
-    window_->Strategy().SetPreparation(HeldPreparation::Of(held));
+    window_->Strategy().SetPreparer(HeldPreparation::Of(held));
     SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
     ThrowWith("12346");
     ClickCell(QStringLiteral("PoangChans"));
     faces_->Push("55555");
-    ASSERT_TRUE(WaitFor([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
     ASSERT_NE(Note(), nullptr);
     EXPECT_TRUE(Note()->isVisible()) << "the table is still being prepared during the person's turn";
 
@@ -413,14 +498,13 @@ TEST_F(ComputerTest, ATableThatCannotBeMadeAfterPlayByTheEstimateIsNamedInTheNot
 }
 
 TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheStandings) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(1));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     PushRandomFaces(2026, 3000);
     SetUpSeats(
         {{QStringLiteral("Ada"), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Computer (easy)")}});
     // The standings come at the end, however long the game takes, and nothing modal before them.
     const auto standings = [&] { return window_->findChild<StandingsWindow*>(); };
-    ASSERT_TRUE(
-        WaitFor([&] { return State().GameOver && standings() != nullptr && standings()->isVisible(); }, 120'000));
+    ASSERT_TRUE(PlayUntil([&] { return State().GameOver && standings() != nullptr && standings()->isVisible(); }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(BookedCells(1), 13);
     EXPECT_EQ(BookedCells(2), 13);
@@ -438,10 +522,11 @@ TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheStandin
     EXPECT_EQ(text("StandingsRank2"), QStringLiteral("2."));
     EXPECT_EQ(text("StandingsTotal2"), QString::number(std::min(ada, easy)));
     EXPECT_FALSE(ThrowButton()->isEnabled());
+    EXPECT_FALSE(steps_->Pending()) << "a step after the game's end";
 }
 
 TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
-    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(1000));
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n");
     SetUpSeats({{QStringLiteral("Di"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
     auto* apply = window_->findChild<QPushButton*>(QStringLiteral("CoachApply"));
     ASSERT_NE(apply, nullptr) << "the coach is on";
@@ -451,12 +536,12 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
     ClickCell(QStringLiteral("PoangYatzy"));
     faces_->Push("11236");
     PushRandomFaces(9, 20);
-    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().Thrown && State().CurrentPlayer == 2; }));
     // The coach follows the game's changes: it advises on the computer's dice, a keep, but its
     // Apply is not the person's to press then.
     auto* coach = window_->findChild<CoachWindow*>();
     ASSERT_NE(coach, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && coach->ApplicableKeep().has_value(); }, 900))
+    ASSERT_TRUE(WaitFor([&] { return apply->isVisible() && coach->ApplicableKeep().has_value(); }))
         << "the coach offers no keep for 1 1 2 3 6";
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_EQ(coach->findChild<QLabel*>(QStringLiteral("CoachPlayer"))->text(), "Advice for Computer (expert)")
@@ -469,7 +554,7 @@ TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
 // Long names and a computer's strength in the coach's lines: the coach keeps its width (the
 // lines wrap, the summary's names are shortened) and so never grows onto the card.
 TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
-    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", std::chrono::milliseconds(1));
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n");
     PushRandomFaces(77, 3000);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -483,17 +568,14 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
     QCoreApplication::processEvents();
     const int width = coach->width();
     int widest = width;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { widest = std::max(widest, coach->width()); });
-    watch.start(1);
     SetUpSeats({{QStringLiteral("Bartholomew Smithers"), QStringLiteral("Computer (good)")},
                 {QStringLiteral("Anna-Karin Lindqvist"), QStringLiteral("Computer (expert)")}});
-    ASSERT_TRUE(WaitFor([&] { return State().GameOver; }, 120'000));
-    // The summary is laid out once the coach has refreshed for the end.
-    ASSERT_TRUE(WaitFor([&] {
-        auto* label = coach->findChild<QLabel*>(QStringLiteral("CoachSummary2_0"));
-        return label->isVisible() && label->sizeHint().width() <= label->width();
-    }));
+    ASSERT_TRUE(PlayUntil([&] { return State().GameOver; },
+                          [&] {
+                              QCoreApplication::processEvents();  // the coach's refresh
+                              widest = std::max(widest, coach->width());
+                          }));
+    QCoreApplication::processEvents();
     for (const auto& [name, strength] : {std::pair{"CoachSummary1_0", "(good)"}, {"CoachSummary2_0", "(expert)"}}) {
         auto* label = coach->findChild<QLabel*>(QLatin1String(name));
         EXPECT_TRUE(label->isVisible());
@@ -506,46 +588,42 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
 }
 
 TEST_F(ComputerTest, AMenuCommandStopsADemonstrationAndNewGameStartsAnother) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     PushRandomFaces(7, 3000);
     SetUpSeats({{QString(), QStringLiteral("Computer (easy)")}, {QString(), QStringLiteral("Computer (expert)")}});
-    ASSERT_TRUE(WaitFor([&] { return BookedCells(1) + BookedCells(2) >= 2; }));
+    ASSERT_TRUE(PlayUntil([&] { return BookedCells(1) + BookedCells(2) >= 2; }));
     Item(QStringLiteral("Ljud"))->trigger();  // Sound: any command but New Game, Rules and Players
-    const auto dice = State().Dice;
-    const int booked = BookedCells(1) + BookedCells(2);
-    QTest::qWait(300);
-    EXPECT_EQ(State().Dice, dice) << "the demonstration plays on";
-    EXPECT_EQ(BookedCells(1) + BookedCells(2), booked);
+    EXPECT_FALSE(steps_->Pending()) << "the demonstration plays on";
     ASSERT_NE(Note(), nullptr);
     EXPECT_TRUE(Note()->isVisible());
     EXPECT_TRUE(Note()->Text->text().contains(QStringLiteral("New Game"))) << Note()->Text->text().toStdString();
 
     Key(Qt::Key_F2);  // New Game, by its shortcut
     EXPECT_EQ(BookedCells(1) + BookedCells(2), 0);
-    EXPECT_TRUE(WaitFor([&] { return BookedCells(1) + BookedCells(2) >= 2; })) << "no new demonstration";
+    EXPECT_TRUE(PlayUntil([&] { return BookedCells(1) + BookedCells(2) >= 2; })) << "no new demonstration";
 }
 
 TEST_F(ComputerTest, TheHelpWindowPausesTheComputer) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(20));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     PushRandomFaces(8, 400);
     SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Person")}});
-    ASSERT_TRUE(WaitFor([&] { return State().Thrown && State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(PlayUntil([&] { return State().Thrown && State().CurrentPlayer == 1; }));
     Item(QStringLiteral("Hjlp2"))->trigger();  // Help
     auto* help = window_->findChild<HelpViewer*>();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->isVisible());
     const auto dice = State().Dice;
     const auto held = State().Held;
-    QTest::qWait(300);
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(steps_->Fire()) << "the computer gave up behind the help";
     EXPECT_EQ(State().Dice, dice) << "the computer plays behind the help";
     EXPECT_EQ(State().Held, held);
     EXPECT_EQ(State().CurrentPlayer, 1);
     help->close();
-    EXPECT_TRUE(WaitFor([&] { return State().CurrentPlayer == 2; })) << "the computer did not go on";
+    EXPECT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; })) << "the computer did not go on";
 }
 
 TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
-    StartWith("[Settings]\nRules=1\nSound=0\n", std::chrono::milliseconds(5));
+    StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QStringLiteral("Bea"), QStringLiteral("Person")}});
     ThrowWith("66666");
     ClickCell(QStringLiteral("PoangYatzy"));
@@ -563,6 +641,90 @@ TEST_F(ComputerTest, AChangeOfASeatsKindAloneStartsANewGame) {
     EXPECT_EQ(State().CardTotal[1], 0);
     EXPECT_EQ(State().CurrentPlayer, 1);
     EXPECT_EQ(window_->findChild<TPlayers*>()->Namn2->text(), "Bea (good)");
+}
+
+// The speed chosen in the settings dialog sets the pause before each step: a full pause before
+// a throw or a booking, half of it after a hold; Instant none. The choice is stored.
+TEST_F(ComputerTest, TheSpeedOfTheSettingsSetsTheComputersPause) {
+    const struct {
+        int index;  // in the dialog's list
+        ComputerSpeed speed;
+        int pause;  // ms
+    } cases[] = {{0, ComputerSpeed::Slow, 1200},
+                 {1, ComputerSpeed::Normal, 700},
+                 {2, ComputerSpeed::Fast, 250},
+                 {3, ComputerSpeed::Instant, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pause);
+        StartWith("[Settings]\nRules=1\nSound=0\n");
+        OnModal<TSettings>([&](TSettings* dialog) {
+            dialog->ComputerSpeed->setFocus();
+            while (dialog->ComputerSpeed->currentIndex() < c.index)
+                QTest::keyClick(dialog->ComputerSpeed, Qt::Key_Down);
+            while (dialog->ComputerSpeed->currentIndex() > c.index) QTest::keyClick(dialog->ComputerSpeed, Qt::Key_Up);
+            QTest::mouseClick(dialog->Ok, Qt::LeftButton);
+        });
+        Item(QStringLiteral("Settings"))->trigger();
+        EXPECT_EQ(State().Speed, c.speed);
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray("ComputerSpeed=") + QByteArray::number(c.index)));
+
+        SetUpSeats({{QString(), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+        ThrowWith("66666");
+        ClickCell(QStringLiteral("PoangYatzy"));
+        ASSERT_TRUE(steps_->Pending());
+        EXPECT_EQ(steps_->Delay().count(), c.pause) << "before the first throw";
+        faces_->Push("11236");  // the expert holds some of these
+        ASSERT_TRUE(PlayUntil([&] { return State().Thrown; }));
+        ASSERT_TRUE(steps_->Pending());
+        EXPECT_EQ(steps_->Delay().count(), c.pause) << "after the throw";
+        const auto held = State().Held;
+        ASSERT_TRUE(steps_->Fire());
+        ASSERT_NE(State().Held, held) << "the expert's step after 1 1 2 3 6 is no hold";
+        ASSERT_TRUE(steps_->Pending());
+        EXPECT_EQ(steps_->Delay().count(), c.pause / 2) << "after a hold";
+        window_.reset();
+    }
+}
+
+// A table that cannot be prepared: the computer, which played by the quick estimate meanwhile,
+// says so in its note and stops; the next new game asks for the table again.
+TEST_F(ComputerTest, AComputerWhoseTableCannotBePreparedSaysSoAndTriesAgainLater) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", /*tableFirst=*/false);
+    auto failing = std::make_shared<bool>(true);
+    window_->Strategy().SetPreparer(
+        [failing](strategy::Engine& engine, RuleSet rules, const strategy::ProgressFn& progress, std::stop_token stop) {
+            if (*failing) throw std::bad_alloc();
+            return engine.Prepare(rules, progress, stop);
+        });
+    SetUpSeats({{QString(), QStringLiteral("Computer (good)")}, {QString(), QStringLiteral("Person")}});
+    PushRandomFaces(4, 100);
+    const auto failed = [&] { return Note() != nullptr && Note()->Text->text().contains(QStringLiteral("could not")); };
+    ASSERT_TRUE(PlayUntil([&] { return failed(); }) || WaitFor(failed));
+    EXPECT_FALSE(steps_->Pending()) << "a computer without its table plays on";
+
+    *failing = false;
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 2; })) << "the computer did not try again";
+    EXPECT_EQ(BookedCells(1), 1);
+}
+
+TEST(StepTimerTest, WithoutAPauseAStepIsStillALaterTurnOfTheEventLoop) {
+    QtStepTimer timer;
+    int due = 0;
+    timer.OnDue([&] { ++due; });
+    timer.Start(std::chrono::milliseconds(0));
+    EXPECT_TRUE(timer.Pending());
+    EXPECT_EQ(due, 0) << "due inside Start";
+    QTRY_COMPARE_WITH_TIMEOUT(due, 1, kWait);
+    EXPECT_FALSE(timer.Pending());
+
+    timer.Start(std::chrono::milliseconds(0));
+    timer.Stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(due, 1) << "a stopped step ran";
+    EXPECT_FALSE(timer.Pending());
 }
 
 }  // namespace

@@ -232,8 +232,9 @@ TEST_F(ScoreSheetTest, TripleGivesEachPlayerThreeColumnsUnderOneHeadingAndARuleS
         auto* label = Sheet()->findChild<QLabel*>(QLatin1String(name));
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->text(), Caption(QLatin1String(name))->text()) << name;
-        if (name != std::string("Label6"))
+        if (name != std::string("Label6")) {
             EXPECT_GT(label->y(), Sheet()->findChild<QLabel*>(QStringLiteral("Label6"))->y()) << name;
+        }
     }
     EXPECT_LT(Sheet()->findChild<QLabel*>(QStringLiteral("LabelYatzy"))->y(),
               Sheet()->findChild<QLabel*>(QStringLiteral("TotalSumma"))->y());

@@ -1,6 +1,7 @@
 #pragma once
 // The main window under test: started over a configuration file in a temporary directory, with
-// dice whose faces the test gives, and found control by control through their names.
+// dice whose faces the test gives and computer seats that step only when the test fires their
+// timer, and found control by control through their names.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,11 @@
 #include <vector>
 
 #include "game/rules.h"
-#include "tests/game/fakes.h"
 #include "game/services.h"
 #include "resources/dice_pictures.h"
+#include "tests/dialogs/modal.h"
+#include "tests/game/fakes.h"
+#include "tests/window/manual_step_timer.h"
 #include "window/card_widgets.h"
 #include "window/yatzy.h"
 
@@ -34,6 +37,9 @@ namespace velkaro::testing {
 
 class WindowTest : public ::testing::Test {
 protected:
+    // ms; a bound against a hang, for a window to be shown or activated.
+    static constexpr int kWindowWait = 60'000;
+
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     // Starts the window, optionally over a configuration file with `ini` as its text.
@@ -50,10 +56,13 @@ protected:
         auto faces = std::make_unique<ScriptedRandom>();
         faces_ = faces.get();
         window_ = std::make_unique<TForm1>(std::move(faces), iniPath, recordsPath_);
+        auto steps = std::make_unique<ManualStepTimer>();
+        steps_ = steps.get();
+        window_->SetComputerTimer(std::move(steps));
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kWindowWait));
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
     }
 
     QString IniPath() const { return dir_.filePath(QStringLiteral("Velkaro.ini")); }
@@ -80,22 +89,37 @@ protected:
         Click(ThrowButton());
     }
     void SwitchTo(RuleSet rules) { Item(QString::fromUtf8(InfoOf(rules).menuItem.data()))->trigger(); }
-    // A key press as the platform delivers it: to the control with the focus, if any.
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window_.get();
+    // A key press as the platform delivers it while the card's window is the active one: to its
+    // control with the focus, if any.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(window_.get(), key, modifiers); }
+    // The same while `window` (the card's or another of the game's windows) is the active one.
+    void KeyTo(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(Activate(window)) << window->objectName().toStdString() << " never became active";
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && focus->window() == window ? focus : window;
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+    // Makes `window` the active window and waits until the application says so. An activation
+    // still on its way (of a window shown or closed before) arrives first, so it cannot take the
+    // keyboard away afterwards.
+    bool Activate(QWidget* window) {
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, kWindowWait);
     }
 
     QTemporaryDir dir_;
     ScriptedRandom* faces_ = nullptr;
+    ManualStepTimer* steps_ = nullptr;  // the window's, while it lives
     std::unique_ptr<TForm1> window_;
 };
 
-// Runs `check` on the next modal message box and closes it with its default button.
+// Runs `check` on the next modal message box to open and closes it with its default button. It
+// waits for the box (OnModal), so that the events a test processes before the box opens (a key
+// press waits for its window's activation) do not run it too early.
 inline void OnNextMessageBox(std::function<void(QMessageBox*)> check) {
-    QTimer::singleShot(0, [check] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr) << "no message box is open";
+    OnModal<QMessageBox>([check](QMessageBox* box) {
         check(box);
         box->accept();
     });
