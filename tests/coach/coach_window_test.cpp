@@ -74,7 +74,7 @@ protected:
     void StartCoached(const QByteArray& more = {}) {
         testing::UsePreparedTable(RuleSet::American);
         Start("[Settings]\nSound=0\nCoach=1\n" + more);
-        QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Coach() != nullptr && Coach()->isVisible(); }, kTableTimeoutMs));
         WaitForTable();
     }
 };
@@ -350,7 +350,7 @@ TEST_F(CoachTest, EachBookingShowsItsCostAndTheGameEndsWithTheTallies) {
 
 TEST_F(CoachTest, WhileATableIsComputedTheGamePlaysOnAndARuleSwitchCancelsIt) {
     Start("[Settings]\nSound=0\nCoach=1\nRules=0\n");
-    QTRY_VERIFY_WITH_TIMEOUT(Coach() != nullptr && Coach()->isVisible(), kTableTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Coach() != nullptr && Coach()->isVisible(); }, kTableTimeoutMs));
     auto* progress = Coach()->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
     StrategyService& service = window_->Strategy();
     // Shown at once, before the worker has said anything.
@@ -437,7 +437,7 @@ TEST_F(CoachTest, ATableThatCannotBePreparedIsNamedAndAskedForAgain) {
         auto fail = c.fail;
         Start("[Settings]\nSound=0\nCoach=0\nRules=1\n");
         window_->Strategy().SetPreparer([failing, fail](strategy::Engine& engine, RuleSet rules,
-                                                     const strategy::ProgressFn& progress, std::stop_token stop) {
+                                                        const strategy::ProgressFn& progress, std::stop_token stop) {
             if (*failing) fail();
             return engine.Prepare(rules, progress, stop);
         });

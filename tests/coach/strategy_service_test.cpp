@@ -36,7 +36,7 @@ TEST(StrategyServiceTest, ATableIsPreparedOnceOnAWorkerAndKeptInTheCacheFolder) 
         service.Request(RuleSet::American);
         service.Request(RuleSet::American);  // under way: no second computation
         EXPECT_TRUE(service.Preparing(RuleSet::American) || service.TableReady(RuleSet::American));
-        QTRY_COMPARE_WITH_TIMEOUT(prepared.count(), 1, kTableTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, kTableTimeoutMs));
         QCoreApplication::processEvents();  // a second computation's end, had there been one
         EXPECT_EQ(prepared.count(), 1);
         EXPECT_EQ(prepared.front().front().value<RuleSet>(), RuleSet::American);
@@ -61,7 +61,7 @@ TEST(StrategyServiceTest, ATableIsPreparedOnceOnAWorkerAndKeptInTheCacheFolder) 
     StrategyService again(folder);
     QSignalSpy prepared(&again, &StrategyService::Prepared);
     again.Request(RuleSet::American);
-    QTRY_COMPARE_WITH_TIMEOUT(prepared.count(), 1, kTableTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() == 1; }, kTableTimeoutMs));
     EXPECT_EQ(again.Engine().StartValue(RuleSet::American), start);
 }
 
@@ -77,8 +77,9 @@ TEST(StrategyServiceTest, AnotherRuleSetCancelsTheComputationUnderWay) {
     const qsizetype reportsBefore = progress.count();
     EXPECT_FALSE(service.Preparing(RuleSet::Swedish));
     EXPECT_TRUE(service.Preparing(RuleSet::American));
-    QTRY_VERIFY_WITH_TIMEOUT(service.TableReady(RuleSet::American) && !service.Preparing(RuleSet::American),
-                             kTableTimeoutMs);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return service.TableReady(RuleSet::American) && !service.Preparing(RuleSet::American); },
+                        kTableTimeoutMs));
     QCoreApplication::processEvents();
     // Nothing of the cancelled computation reaches the window after the switch, not even the
     // reports it had already sent.
@@ -103,7 +104,7 @@ TEST(StrategyServiceTest, AQuickEstimateIsMadeOnceOnAWorkerWithoutTheTable) {
     service.RequestEstimate(RuleSet::Kismet);
     service.RequestEstimate(RuleSet::Kismet);  // under way: not made twice
     EXPECT_EQ(ready.count(), 0) << "reported only through the event loop";
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kTableTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() == 1; }, kTableTimeoutMs));
     QTest::qWait(20);
     EXPECT_EQ(ready.count(), 1);
     EXPECT_EQ(ready.front().front().value<RuleSet>(), RuleSet::Kismet);

@@ -717,7 +717,7 @@ TEST(StepTimerTest, WithoutAPauseAStepIsStillALaterTurnOfTheEventLoop) {
     timer.Start(std::chrono::milliseconds(0));
     EXPECT_TRUE(timer.Pending());
     EXPECT_EQ(due, 0) << "due inside Start";
-    QTRY_COMPARE_WITH_TIMEOUT(due, 1, kWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return due == 1; }, kWait));
     EXPECT_FALSE(timer.Pending());
 
     timer.Start(std::chrono::milliseconds(0));

@@ -24,7 +24,7 @@ protected:
     // Starts the window and waits for its records, opened after the first frame.
     void StartWithRecords() {
         StartAt(IniPath());
-        QTRY_VERIFY(window_->Records().Opened());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Records().Opened(); }, 60'000));
     }
     ResumeNote* Note() { return window_->Records().Note(); }
     std::string NoteText() { return Note()->findChild<QLabel*>(QStringLiteral("ResumeText"))->text().toStdString(); }
@@ -130,7 +130,7 @@ TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
     });
     closer.start(5);
     StartAt(IniPath());
-    QTRY_COMPARE(boxes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 60'000));
     EXPECT_TRUE(text.contains(QStringLiteral("Unable to write to"))) << text.toStdString();
     EXPECT_TRUE(text.contains(recordsPath_)) << text.toStdString();
     ThrowWith("12345");
@@ -171,7 +171,7 @@ TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
         ASSERT_TRUE(window_->State().GameOver);
         Item(QStringLiteral("Nyttspel"))->trigger();
     }
-    QTRY_VERIFY(Item(QStringLiteral("ReviewLast"))->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Item(QStringLiteral("ReviewLast"))->isEnabled(); }, 60'000));
 
     // The last game replayed: every booking of 1 2 3 4 5 at the first throw, the costliest named
     // first, once the engine's table is ready (computed here, in the tests' own cache).
@@ -179,7 +179,8 @@ TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
     auto* review = window_->findChild<QDialog*>(QStringLiteral("Review"));
     ASSERT_NE(review, nullptr);
     auto* costliest = review->findChild<QLabel*>(QStringLiteral("Costliest"));
-    QTRY_VERIFY_WITH_TIMEOUT(costliest->text().startsWith(QStringLiteral("The costliest choices:")), 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return costliest->text().startsWith(QStringLiteral("The costliest choices:")); },
+                                120000));
     const QStringList lines = costliest->text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << costliest->text().toStdString();
     for (int i = 1; i < lines.size(); ++i)

@@ -288,7 +288,7 @@ TEST_F(ZoomTest, AStepThatWouldNotFitIsRefusedByItsKeyAndGreyedInTheMenu) {
     ASSERT_EQ(window_->screen()->name(), QStringLiteral("small"));
     auto* options = window_->menuBar()->findChild<QMenu*>(QStringLiteral("Regler"));
     options->popup(window_->mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(options->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isVisible(); }, 60'000));
     in = Item(QStringLiteral("ZoomIn"));
     EXPECT_FALSE(in->isEnabled());
     EXPECT_EQ(in->toolTip(), QStringLiteral("At 125% the card would not fit the screen."));
@@ -381,11 +381,12 @@ TEST_F(ZoomTest, ThePlayersWindowGrowsWithTheCardAndStaysBesideIt) {
 // and steps down where it has not; back at 100 % it is as it was.
 TEST_F(ZoomTest, TheCoachGrowsWithTheCardAsFarAsItHasRoomBesideIt) {
     Start("[Settings]\nRules=1\nSound=0\nCoach=1\n");
-    QTRY_VERIFY(window_->findChild<CoachWindow*>() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->findChild<CoachWindow*>() != nullptr; }, 60'000));
     CoachWindow* coach = window_->findChild<CoachWindow*>();
-    QTRY_VERIFY_WITH_TIMEOUT(window_->Strategy().TableReady(RuleSet::American), 120'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }, 120'000));
     ThrowWith("66612");
-    QTRY_VERIFY(coach->findChild<QLabel*>(QStringLiteral("CoachDie1"))->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return coach->findChild<QLabel*>(QStringLiteral("CoachDie1"))->isVisible(); }, 60'000));
     const QSize size = coach->size();
     const QImage before = coach->grab().toImage();
     const int pixels = coach->font().pixelSize();
