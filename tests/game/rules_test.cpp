@@ -74,16 +74,16 @@ struct BonusCase {
 
 TEST(Bonus, StepsOfEveryRuleSet) {
     const BonusCase cases[] = {
-        {RuleSet::Swedish, 1, 62, 0},    {RuleSet::Swedish, 1, 63, 50},   {RuleSet::Swedish, 1, 105, 50},
-        {RuleSet::American, 1, 62, 0},   {RuleSet::American, 1, 63, 35},  {RuleSet::American, 1, 70, 35},
-        {RuleSet::American, 1, 71, 55},  {RuleSet::American, 1, 77, 55},  {RuleSet::American, 1, 78, 75},
-        {RuleSet::American, 1, 105, 75}, {RuleSet::Kismet, 1, 63, 35},    {RuleSet::Kismet, 1, 71, 55},
-        {RuleSet::Kismet, 1, 78, 75},    {RuleSet::Maxi, 1, 83, 0},       {RuleSet::Maxi, 1, 84, 85},
-        {RuleSet::Maxi, 1, 91, 85},      {RuleSet::Maxi, 1, 92, 105},     {RuleSet::Maxi, 1, 98, 105},
-        {RuleSet::Maxi, 1, 99, 125},     {RuleSet::Maxi, 1, 126, 125},    {RuleSet::Triple, 1, 62, 0},
-        {RuleSet::Triple, 1, 63, 35},    {RuleSet::Triple, 1, 71, 55},    {RuleSet::Triple, 1, 78, 75},
-        {RuleSet::Triple, 2, 124, 0},    {RuleSet::Triple, 2, 126, 70},   {RuleSet::Triple, 2, 142, 110},
-        {RuleSet::Triple, 2, 156, 150},  {RuleSet::Triple, 3, 186, 0},    {RuleSet::Triple, 3, 189, 105},
+        {RuleSet::Swedish, 1, 62, 0},    {RuleSet::Swedish, 1, 63, 50},  {RuleSet::Swedish, 1, 105, 50},
+        {RuleSet::American, 1, 62, 0},   {RuleSet::American, 1, 63, 35}, {RuleSet::American, 1, 70, 35},
+        {RuleSet::American, 1, 71, 55},  {RuleSet::American, 1, 77, 55}, {RuleSet::American, 1, 78, 75},
+        {RuleSet::American, 1, 105, 75}, {RuleSet::Kismet, 1, 63, 35},   {RuleSet::Kismet, 1, 71, 55},
+        {RuleSet::Kismet, 1, 78, 75},    {RuleSet::Maxi, 1, 83, 0},      {RuleSet::Maxi, 1, 84, 85},
+        {RuleSet::Maxi, 1, 91, 85},      {RuleSet::Maxi, 1, 92, 105},    {RuleSet::Maxi, 1, 98, 105},
+        {RuleSet::Maxi, 1, 99, 125},     {RuleSet::Maxi, 1, 126, 125},   {RuleSet::Triple, 1, 62, 0},
+        {RuleSet::Triple, 1, 63, 35},    {RuleSet::Triple, 1, 71, 55},   {RuleSet::Triple, 1, 78, 75},
+        {RuleSet::Triple, 2, 124, 0},    {RuleSet::Triple, 2, 126, 70},  {RuleSet::Triple, 2, 142, 110},
+        {RuleSet::Triple, 2, 156, 150},  {RuleSet::Triple, 3, 186, 0},   {RuleSet::Triple, 3, 189, 105},
         {RuleSet::Triple, 3, 213, 165},  {RuleSet::Triple, 3, 234, 225},
     };
     for (const BonusCase& c : cases)

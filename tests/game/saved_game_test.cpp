@@ -11,25 +11,12 @@
 #include "game/card_view.h"
 #include "game/game.h"
 #include "tests/game/fakes.h"
+#include "tests/game/table.h"
 
 namespace velkaro {
 namespace {
 
-using testing::FixedClock;
-using testing::FreshState;
-using testing::RecordingDisplay;
-using testing::ScriptedRandom;
-
-struct Table {
-    explicit Table(RuleSet rules = RuleSet::American, int players = 1) : state(FreshState(rules, players)) {
-        game.NewGame();
-    }
-    GameState state;
-    RecordingDisplay display;
-    ScriptedRandom random;
-    FixedClock clock;
-    Game game{state, display, random, clock};
-};
+using testing::Table;
 
 std::vector<std::pair<Category, int>> FreeCells(const GameState& s) {
     std::vector<std::pair<Category, int>> cells;

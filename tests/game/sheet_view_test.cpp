@@ -6,28 +6,12 @@
 
 #include "game/game.h"
 #include "tests/game/fakes.h"
+#include "tests/game/table.h"
 
 namespace velkaro {
 namespace {
 
-using testing::FixedClock;
-using testing::FreshState;
-using testing::RecordingDisplay;
-using testing::ScriptedRandom;
-
-struct Table {
-    Table(RuleSet rules, int players) : state(FreshState(rules, players)) { game.NewGame(); }
-    void Play(const std::string& faces, Category category, int column = 1) {
-        random.Push(faces);
-        game.ThrowDice();
-        ASSERT_TRUE(game.BookCategory(category, column)) << faces;
-    }
-    GameState state;
-    RecordingDisplay display;
-    ScriptedRandom random;
-    FixedClock clock;
-    Game game{state, display, random, clock};
-};
+using testing::Table;
 
 std::string Cell(const SheetView& view, int player, Category category, int column = 1) {
     return view.cards[static_cast<std::size_t>(player - 1)]

@@ -8,36 +8,14 @@
 #include "game/game.h"
 #include "scores/high_scores.h"
 #include "tests/game/fakes.h"
+#include "tests/game/table.h"
 
 namespace velkaro {
 namespace {
 
 using testing::FixedClock;
 using testing::FreshState;
-using testing::RecordingDisplay;
-using testing::ScriptedRandom;
-
-struct Table {
-    explicit Table(RuleSet rules = RuleSet::American, int players = 1) : state(FreshState(rules, players)) {
-        game.NewGame();
-    }
-    // Throws with the faces given for the dice that are not held, in die order.
-    void Throw(const std::string& faces) {
-        random.Push(faces);
-        game.ThrowDice();
-    }
-    bool Book(Category category, int column = 1) { return game.BookCategory(category, column); }
-    std::string Cell(Category category, int column = 1) const {
-        return display.card.cells[static_cast<std::size_t>(category)][static_cast<std::size_t>(column - 1)].value_or(
-            "(unwritten)");
-    }
-
-    GameState state;
-    RecordingDisplay display;
-    ScriptedRandom random;
-    FixedClock clock;
-    Game game{state, display, random, clock};
-};
+using testing::Table;
 
 TEST(NewGame, PreparesTheFirstTurnForEveryPlayer) {
     Table t(RuleSet::Maxi, 3);
