@@ -48,7 +48,9 @@ struct StrategyService::Job {
 
 struct StrategyService::EstimateJob {
     RuleSet rules = RuleSet::American;
-    std::jthread thread;
+    // Written by the worker as its last act; read on the GUI thread only after joining it.
+    std::shared_ptr<const strategy::QuickEstimate> made;
+    std::jthread thread;  // last: it stops and joins before the members it writes go
 };
 
 StrategyService::StrategyService(QString cacheFolder, QObject* parent)
@@ -60,6 +62,7 @@ StrategyService::StrategyService(QString cacheFolder, QObject* parent)
     engine_ = std::make_unique<strategy::Engine>(std::filesystem::path(cacheFolder_.toStdString()));
     connect(this, &StrategyService::WorkerFinished, this, &StrategyService::Finished, Qt::QueuedConnection);
     connect(this, &StrategyService::WorkerProgress, this, &StrategyService::ReportProgress, Qt::QueuedConnection);
+    connect(this, &StrategyService::WorkerEstimated, this, &StrategyService::EstimateMade, Qt::QueuedConnection);
 }
 
 StrategyService::~StrategyService() {
@@ -139,20 +142,25 @@ void StrategyService::RequestEstimate(RuleSet rules) {
         return;
     auto job = std::make_unique<EstimateJob>();
     job->rules = rules;
-    job->thread = std::jthread([this, rules](std::stop_token stop) {
+    EstimateJob* raw = job.get();
+    job->thread = std::jthread([this, raw, rules](std::stop_token stop) {
         std::optional<strategy::QuickEstimate> made = strategy::QuickEstimate::Make(rules, kQuickEstimateThreads, stop);
         if (!made) return;  // only when the service goes
-        auto estimate = std::make_shared<const strategy::QuickEstimate>(std::move(*made));
-        QMetaObject::invokeMethod(
-            this, [this, rules, estimate] { EstimateMade(rules, estimate); }, Qt::QueuedConnection);
+        raw->made = std::make_shared<const strategy::QuickEstimate>(std::move(*made));
+        emit WorkerEstimated(rules, QPrivateSignal());
     });
     estimateJobs_.push_back(std::move(job));
 }
 
-void StrategyService::EstimateMade(RuleSet rules, std::shared_ptr<const strategy::QuickEstimate> estimate) {
-    estimates_[static_cast<std::size_t>(rules)] = std::move(estimate);
-    // The worker has posted this as its last act, so the join returns at once.
-    std::erase_if(estimateJobs_, [rules](const auto& job) { return job->rules == rules; });
+void StrategyService::EstimateMade(RuleSet rules) {
+    const auto job =
+        std::find_if(estimateJobs_.begin(), estimateJobs_.end(), [rules](const auto& j) { return j->rules == rules; });
+    if (job == estimateJobs_.end()) return;
+    // The worker has signalled this as its last act, so the join returns at once; after it, what
+    // the worker wrote is the GUI thread's to read.
+    (*job)->thread.join();
+    estimates_[static_cast<std::size_t>(rules)] = std::move((*job)->made);
+    estimateJobs_.erase(job);
     emit EstimateReady(rules);
 }
 

@@ -71,10 +71,12 @@ signals:
     // The quick estimate of `rules` is made: Estimate answers for it.
     void EstimateReady(velkaro::RuleSet rules);
 
-    // From a worker, queued to Finished and ReportProgress on the GUI thread. Qt copies the
+    // From a table's worker, queued to Finished and ReportProgress on the GUI thread. Qt copies the
     // arguments into the event it queues; nothing of the worker's own is handed over.
     void WorkerFinished(unsigned long long id, bool prepared, QPrivateSignal);
     void WorkerProgress(unsigned long long id, double fraction, double secondsLeft, QPrivateSignal);
+    // From an estimate's worker, queued to EstimateMade: its estimate is in its job.
+    void WorkerEstimated(velkaro::RuleSet rules, QPrivateSignal);
 
 private:
     struct Job;
@@ -82,7 +84,7 @@ private:
     Job* Find(unsigned long long id) const;
     void Finished(unsigned long long id, bool prepared);
     void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
-    void EstimateMade(RuleSet rules, std::shared_ptr<const strategy::QuickEstimate> estimate);
+    void EstimateMade(RuleSet rules);
 
     QString cacheFolder_;
     Preparer preparer_;
