@@ -474,6 +474,15 @@ std::optional<qint64> RecordStore::LatestUnfinished() {
     return query.value(0).toLongLong();
 }
 
+std::vector<qint64> RecordStore::Unfinished() {
+    std::vector<qint64> games;
+    if (access_ == Access::Closed) return games;
+    QSqlQuery query(Database());
+    if (!query.exec(QStringLiteral("SELECT id FROM games WHERE finished IS NULL ORDER BY id DESC"))) return games;
+    while (query.next()) games.push_back(query.value(0).toLongLong());
+    return games;
+}
+
 std::optional<GameRecord> RecordStore::Load(qint64 game) {
     if (access_ == Access::Closed) return std::nullopt;
     QSqlDatabase db = Database();

@@ -132,6 +132,8 @@ public:
 
     // The unfinished game written last, if any.
     std::optional<qint64> LatestUnfinished();
+    // Every unfinished game, the one written last first.
+    std::vector<qint64> Unfinished();
     std::optional<GameRecord> Load(qint64 game);
     // Finished games whose seats' given-away figure is still to be computed, oldest first.
     std::vector<qint64> GamesWithoutSkill(RuleSet rules);

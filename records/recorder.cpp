@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "records/game_lock.h"
+
 namespace velkaro {
 namespace {
 
@@ -34,11 +36,16 @@ int TotalOf(const GameState& state, int player) {
 Recorder::Recorder(RecordStore& store, std::function<void(const QString&)> failed)
     : store_(store), failed_(std::move(failed)) {}
 
-void Recorder::Resumed(qint64 game, const GameState& state) {
+void Recorder::Resumed(qint64 game, const GameState& state, std::unique_ptr<QLockFile> lock) {
     // The game it replaces is left behind, as for a new game.
     if (game_ && *game_ != game && prev_ && !prev_->gameOver) store_.Discard(*game_);
     prev_ = SavedGameOf(state);
+    if (game_ != game) lock_ = lock ? std::move(lock) : TakeGameLock(store_.Path(), game);
     game_ = game;
+}
+
+void Recorder::Unlock() {
+    if (!game_) lock_.reset();
 }
 
 void Recorder::Observe(const GameState& state) {
@@ -53,6 +60,7 @@ void Recorder::Observe(const GameState& state) {
         if (!Begin(now)) game_.reset();
     }
     prev_ = now;
+    Unlock();
 }
 
 bool Recorder::Begin(const SavedGame& now) {
@@ -62,6 +70,7 @@ bool Recorder::Begin(const SavedGame& now) {
         return false;
     }
     game_ = id;
+    lock_ = TakeGameLock(store_.Path(), *id);
     ThrowRecord first;
     first.number = 1;
     first.faces = now.dice;
@@ -92,6 +101,7 @@ bool Recorder::WriteStep(const SavedGame& now, const GameState& state) {
         Written(store_.BookLast(game, turn, cell->first, cell->second, UtcNow(), Results(state)));
         if (game_) {
             game_.reset();
+            Unlock();
             if (finished_) finished_(game);
         }
         return true;

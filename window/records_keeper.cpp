@@ -126,11 +126,8 @@ void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
              opening.error);
         if (opening.access == RecordStore::Access::Closed) return;
     }
-    const auto unfinished = store_->LatestUnfinished();
-    if (!unfinished) return;
-    const auto record = store_->Load(*unfinished);
-    const auto saved = record ? SavedGameOfRecord(*record) : std::nullopt;
-    if (saved) Offer(*unfinished, *saved);
+    // A game another running program plays is not offered.
+    if (auto unfinished = TakeUnfinished(*store_)) Offer(std::move(*unfinished));
 }
 
 void RecordsKeeper::Observe() {
@@ -143,8 +140,10 @@ void RecordsKeeper::Tell(const QString& message) {
     emit Problem(message);
 }
 
-void RecordsKeeper::Offer(qint64 game, const SavedGame& saved) {
-    offered_ = game;
+void RecordsKeeper::Offer(UnfinishedGame unfinished) {
+    const SavedGame saved = unfinished.saved;
+    offered_ = unfinished.id;
+    offeredLock_ = std::move(unfinished.lock);
     note_ = new ResumeNote(saved, window_.centralWidget()->width());
     auto* bar = new QStatusBar;
     bar->setObjectName(QStringLiteral("ResumeBar"));
@@ -154,9 +153,10 @@ void RecordsKeeper::Offer(qint64 game, const SavedGame& saved) {
     bar->show();
     connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
         const qint64 game = *offered_;
+        std::unique_ptr<QLockFile> lock = std::move(offeredLock_);
         CloseNote();
         if (!resume_(saved)) return;
-        if (recorder_) recorder_->Resumed(game, state_);
+        if (recorder_) recorder_->Resumed(game, state_, std::move(lock));
     });
     connect(note_, &ResumeNote::DiscardChosen, this, [this] {
         if (store_->CurrentAccess() == RecordStore::Access::Writable && !store_->Discard(*offered_))
@@ -168,6 +168,7 @@ void RecordsKeeper::Offer(qint64 game, const SavedGame& saved) {
 
 void RecordsKeeper::CloseNote() {
     offered_.reset();
+    offeredLock_.reset();
     note_ = nullptr;
     // The status area goes with the note, and the window takes the card's size again.
     window_.setStatusBar(nullptr);

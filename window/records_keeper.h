@@ -16,6 +16,7 @@
 
 #include "game/game_state.h"
 #include "game/saved_game.h"
+#include "records/game_lock.h"
 #include "records/record_store.h"
 #include "records/recorder.h"
 
@@ -81,7 +82,7 @@ signals:
 private:
     void FinishOpening(const RecordStore::Opening& checked);
     void Tell(const QString& message);
-    void Offer(qint64 game, const SavedGame& saved);
+    void Offer(UnfinishedGame unfinished);
     void CloseNote();
 
     QMainWindow& window_;
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<Recorder> recorder_;
     ResumeNote* note_ = nullptr;
     std::optional<qint64> offered_;
+    // The offered game's lock, held until Resume hands it to the recorder or Discard ends it.
+    std::unique_ptr<QLockFile> offeredLock_;
     bool told_ = false;
     // Checks the file or copies its log into it, on a store of its own: the window's store never
     // pays for a checkpoint in the middle of a throw.

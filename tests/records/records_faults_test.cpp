@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 
+#include "records/game_lock.h"
 #include "records/record_store.h"
 #include "records/recorder.h"
 #include "tests/config/child_process.h"
@@ -250,6 +251,99 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
         EXPECT_LE(made, reported + 1);
         ASSERT_TRUE(store.Discard(*id));
     }
+}
+
+// An unfinished game is offered only when no running program plays it: the writer holds its game
+// while it lives, a writer killed with SIGKILL leaves its game to be offered, a finished game
+// leaves nothing. Whoever takes the game holds it until it lets go.
+TEST(RecordsFaults, AnUnfinishedGameIsOfferedOnlyWhenNoRunningProgramPlaysIt) {
+    struct Case {
+        const char* name;
+        long games;  // the writer's games; 0: it plays until it is killed
+        bool kill;   // killed with SIGKILL after its first booking; otherwise left running
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a game its running writer plays", 0, false, false},
+        {"the game of a writer killed mid-game", 0, true, true},
+        {"a game its writer finished", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("games.sqlite");
+        ChildProcess writer({VELKARO_RECORDS_WRITER, path.toStdString(), "7", std::to_string(c.games)});
+        ASSERT_EQ(writer.ReadLine(60s), "ready");
+        writer.Send("go\n");
+        if (c.games == 0) {
+            for (std::string line = writer.ReadLine(60s); line != "booked 1"; line = writer.ReadLine(60s))
+                ASSERT_FALSE(line.empty());
+            if (c.kill) {
+                EXPECT_EQ(writer.Kill(), -SIGKILL);
+            }
+        } else {
+            EXPECT_EQ(writer.Wait(), 0);
+        }
+
+        RecordStore store(path);
+        ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+        const std::vector<qint64> unfinished = store.Unfinished();
+        ASSERT_EQ(unfinished.size(), c.games == 0 ? 1U : 0U) << "the writer's game is in the file";
+        auto taken = TakeUnfinished(store);
+        ASSERT_EQ(taken.has_value(), c.offered);
+        if (c.games != 0) {
+            EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files).isEmpty()) << "the end gave up the lock";
+        }
+        if (!taken) continue;
+        EXPECT_EQ(taken->id, unfinished.front());
+        EXPECT_GE(BookingsMade(taken->saved), 1);
+        ASSERT_NE(taken->lock, nullptr);
+
+        // Taken once, it is offered nowhere else, until it is given up.
+        RecordStore second(path);
+        ASSERT_EQ(second.Open(false).access, RecordStore::Access::Writable);
+        EXPECT_FALSE(TakeUnfinished(second));
+        taken->lock.reset();
+        EXPECT_FALSE(QFile::exists(GameLockPath(path, taken->id)));
+        auto again = TakeUnfinished(second);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->id, taken->id);
+    }
+}
+
+// A game left by a program that is gone is offered while this one plays a newer game.
+TEST(RecordsFaults, AnOlderGameIsOfferedWhileANewerOneIsPlayed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("games.sqlite");
+    RecordStore store(path);
+    ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+    RandomTable table(RuleSet::Swedish, 2, 5);
+    std::optional<qint64> older;
+    {
+        Recorder left(store, [](const QString& message) { FAIL() << message.toStdString(); });
+        table.recorder = &left;
+        table.NewGame();
+        while (BookingsMade(SavedGameOf(table.state)) < 3) table.Step();
+        older = left.CurrentGame();
+        ASSERT_TRUE(older);
+        table.recorder = nullptr;
+    }
+    EXPECT_FALSE(QFile::exists(GameLockPath(path, *older))) << "a recorder that goes gives up its lock";
+    Recorder playing(store, [](const QString& message) { FAIL() << message.toStdString(); });
+    RandomTable newer(RuleSet::Swedish, 2, 6);
+    newer.recorder = &playing;
+    newer.NewGame();
+    newer.Step();
+    ASSERT_TRUE(playing.CurrentGame());
+    ASSERT_NE(*playing.CurrentGame(), *older);
+
+    RecordStore other(path);
+    ASSERT_EQ(other.Open(false).access, RecordStore::Access::Writable);
+    const auto taken = TakeUnfinished(other);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->id, *older);
 }
 
 TEST(RecordsFaults, TwoWritersAtOnceAreBothRecordedWhole) {

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include "records/game_lock.h"
 #include "records/record_store.h"
 #include "tests/window/window_fixture.h"
 #include "window/records_keeper.h"
@@ -109,6 +110,31 @@ TEST_F(RecordsWindowTest, DiscardForgetsTheGameAndPlayingOnIsThePlayersChoice) {
     QSqlQuery query(window_->Records().Store()->Database());
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM games")) && query.next());
     EXPECT_EQ(query.value(0).toInt(), 1) << "only the game on the table is left";
+}
+
+TEST_F(RecordsWindowTest, AGameAnotherProgramHoldsIsNotOfferedAndDiscardLetsItGo) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    const auto id = window_->Records().Store()->LatestUnfinished();
+    ASSERT_TRUE(id);
+    const QString lock = GameLockPath(recordsPath_, *id);
+    EXPECT_TRUE(QFile::exists(lock)) << "the window holds the game it plays";
+    window_.reset();
+    EXPECT_FALSE(QFile::exists(lock)) << "and lets it go when it closes";
+    {
+        const auto elsewhere = TakeGameLock(recordsPath_, *id);
+        ASSERT_NE(elsewhere, nullptr);
+        StartWithRecords();
+        EXPECT_EQ(Note(), nullptr) << "a game played elsewhere is not offered";
+        window_.reset();
+    }
+    StartWithRecords();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(TakeGameLock(recordsPath_, *id), nullptr) << "the window that offers the game holds it";
+    Click(Note()->findChild<QPushButton*>(QStringLiteral("DiscardButton")));
+    EXPECT_EQ(Note(), nullptr);
+    EXPECT_FALSE(QFile::exists(lock)) << "Discard lets it go";
 }
 
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
