@@ -351,7 +351,8 @@ bool RecordStore::Transaction(Body body) {
     return Fail(error);
 }
 
-std::optional<qint64> RecordStore::BeginGame(const SavedGame& game, const QString& started) {
+std::optional<qint64> RecordStore::BeginGame(const SavedGame& game, const QString& started,
+                                             const std::function<void(qint64)>& beforeCommit) {
     qint64 id = 0;
     const bool written = Transaction([&](auto run) {
         if (!run(QStringLiteral("INSERT INTO games (rules, started, seats) VALUES (?, ?, ?)"),
@@ -365,6 +366,7 @@ std::optional<qint64> RecordStore::BeginGame(const SavedGame& game, const QStrin
             run(QStringLiteral("INSERT INTO seats (game, seat, name, kind) VALUES (?, ?, ?, ?)"),
                 {id, seat, QString::fromStdString(game.names[k]), KindName(game.seats[k])});
         }
+        if (id != 0 && beforeCommit) beforeCommit(id);
     });
     if (!written || id == 0) return std::nullopt;
     return id;

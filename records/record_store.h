@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -101,8 +102,10 @@ public:
 
     // --- Writes: each one transaction; false when it failed or the store is not writable. ---
 
-    // A new game of the seats of `game`, begun at `started`. Its id, or empty.
-    std::optional<qint64> BeginGame(const SavedGame& game, const QString& started);
+    // A new game of the seats of `game`, begun at `started`. Its id, or empty. `beforeCommit`, when
+    // given, runs with the id inside the transaction, before any other connection can see the game.
+    std::optional<qint64> BeginGame(const SavedGame& game, const QString& started,
+                                    const std::function<void(qint64)>& beforeCommit = {});
     // Throw `number` of `turn` (seat `seat`), with the dice held for it and the faces after it.
     bool AddThrow(qint64 game, int turn, int seat, const ThrowRecord& thrown);
     bool SetHolds(qint64 game, int turn, const std::array<bool, kMaxDice>& holds);

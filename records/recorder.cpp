@@ -64,13 +64,15 @@ void Recorder::Observe(const GameState& state) {
 }
 
 bool Recorder::Begin(const SavedGame& now) {
-    const auto id = store_.BeginGame(now, UtcNow());
+    // The game's lock is taken before the game is committed, so that no other program ever sees
+    // it unfinished and unlocked.
+    const auto id = store_.BeginGame(now, UtcNow(), [this](qint64 made) { lock_ = TakeGameLock(store_.Path(), made); });
     if (!id) {
+        lock_.reset();
         Written(false);
         return false;
     }
     game_ = id;
-    lock_ = TakeGameLock(store_.Path(), *id);
     ThrowRecord first;
     first.number = 1;
     first.faces = now.dice;

@@ -238,8 +238,9 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
         ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
         const auto id = store.LatestUnfinished();
         if (!id) {
-            // Killed between two games: the last one was finished.
-            EXPECT_TRUE(reported == 0 || reported == cardCells) << reported;
+            // Killed between two games: the last one was finished, by its last booking, reported or
+            // written in the moment before the kill.
+            EXPECT_TRUE(reported == 0 || reported >= cardCells - 1) << reported;
             continue;
         }
         const auto record = store.Load(*id);
@@ -259,13 +260,13 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
 TEST(RecordsFaults, AnUnfinishedGameIsOfferedOnlyWhenNoRunningProgramPlaysIt) {
     struct Case {
         const char* name;
-        long games;  // the writer's games; 0: it plays until it is killed
+        long games;  // the writer's games; -1: it stops after its first booking, its game unfinished
         bool kill;   // killed with SIGKILL after its first booking; otherwise left running
         bool offered;
     };
     const Case cases[] = {
-        {"a game its running writer plays", 0, false, false},
-        {"the game of a writer killed mid-game", 0, true, true},
+        {"a game its running writer plays", -1, false, false},
+        {"the game of a writer killed mid-game", -1, true, true},
         {"a game its writer finished", 1, false, false},
     };
     for (const Case& c : cases) {
@@ -276,7 +277,7 @@ TEST(RecordsFaults, AnUnfinishedGameIsOfferedOnlyWhenNoRunningProgramPlaysIt) {
         ChildProcess writer({VELKARO_RECORDS_WRITER, path.toStdString(), "7", std::to_string(c.games)});
         ASSERT_EQ(writer.ReadLine(60s), "ready");
         writer.Send("go\n");
-        if (c.games == 0) {
+        if (c.games < 0) {
             for (std::string line = writer.ReadLine(60s); line != "booked 1"; line = writer.ReadLine(60s))
                 ASSERT_FALSE(line.empty());
             if (c.kill) {
@@ -289,10 +290,10 @@ TEST(RecordsFaults, AnUnfinishedGameIsOfferedOnlyWhenNoRunningProgramPlaysIt) {
         RecordStore store(path);
         ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
         const std::vector<qint64> unfinished = store.Unfinished();
-        ASSERT_EQ(unfinished.size(), c.games == 0 ? 1U : 0U) << "the writer's game is in the file";
+        ASSERT_EQ(unfinished.size(), c.games < 0 ? 1U : 0U) << "the writer's game is in the file";
         auto taken = TakeUnfinished(store);
         ASSERT_EQ(taken.has_value(), c.offered);
-        if (c.games != 0) {
+        if (c.games > 0) {
             EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files).isEmpty()) << "the end gave up the lock";
         }
         if (!taken) continue;

@@ -3,7 +3,8 @@
 //
 //   records_writer FILE SEED GAMES
 //       Opens the records in FILE, prints "ready", waits for a line on standard input, then plays
-//       GAMES games of two seats under the Swedish rules (0: until killed) at random from SEED,
+//       GAMES games of two seats under the Swedish rules (0: until killed; -1: the first booking of
+//       one game, then it waits, the game unfinished, until a second line or its end) at random from SEED,
 //       recording every step. At the start of each game it prints "game"; after each booking or undo is written it
 //       prints "booked N", N the bookings of the game so far; at the end "done". A failed write is printed on standard
 //       error and ends the program with status 1.
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
     const long games = std::atol(argv[3]);
     velkaro::testing::RandomTable table(velkaro::RuleSet::Swedish, 2, static_cast<std::uint32_t>(std::atol(argv[2])));
     table.recorder = &recorder;
+    if (games < 0) {
+        table.NewGame();
+        std::cout << "game" << std::endl;
+        while (velkaro::BookingsMade(velkaro::SavedGameOf(table.state)) == 0) table.Step();
+        std::cout << "booked 1" << std::endl;
+        std::getline(std::cin, go);
+        return 0;
+    }
     for (long g = 0; games == 0 || g < games; ++g) {
         table.NewGame();
         std::cout << "game" << std::endl;
