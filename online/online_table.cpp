@@ -47,6 +47,8 @@ void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<S
 
 void OnlineTable::Join(std::vector<SeatSpec> seats) { table_->Join(std::move(seats)); }
 
+void OnlineTable::Rejoin() { table_->Rejoin(); }
+
 void OnlineTable::Send(const std::string& payload) { client_.SendToRoom(QByteArray::fromStdString(payload)); }
 
 void OnlineTable::OnEvent(const TableEvent& event) { emit happened(event); }

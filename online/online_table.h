@@ -26,6 +26,9 @@ public:
     // Host: the rule set, the invitees and this machine's seats. Guest: its seats.
     void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats);
     void Join(std::vector<SeatSpec> seats);
+    // Back in the room of a game that this account was playing (a new process, or after a lost
+    // connection): asks for the move log and plays on once it has verified.
+    void Rejoin();
 
     // The clock that the table's limits are counted on, in milliseconds; a steady clock unless
     // a test gives its own.
