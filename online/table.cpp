@@ -82,12 +82,15 @@ bool Table::Live(const std::string& machine) const {
 }
 
 void Table::Post(const Message& message) {
-    if (!replaying_) listener_.Send(Serialise(message));
+    if (replaying_ || (retired_ && !std::holds_alternative<LogPart>(message))) return;
+    listener_.Send(Serialise(message));
 }
 
 void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
-    if (!replaying_) listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
+    if (!replaying_ && !retired_) listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
 }
+
+void Table::Retire() { retired_ = true; }
 
 void Table::Open(RuleSet rules, std::vector<std::string> invitees) {
     if (!IsHost() || opened_) return;
@@ -681,14 +684,17 @@ Hash Table::TableDigest() const {
     return Sha256(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void Table::Rejoin() {
+void Table::Rejoin(bool replacing) {
     if (phase_ != Phase::Lobby || !log_.empty()) return;
+    replacing_ = replacing;
     phase_ = Phase::Rejoining;
     Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
 }
 
 void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
-    if (!m.away && !m.waitedGone) return;  // it never left: nothing to give back
+    // Dropped or gone on purpose: it has no seats to come back to. A machine that is present
+    // here has lost its connection without the room saying so (a restart of the server).
+    if (!m.live && !m.waitedGone) return;
     const bool fromComputer = m.waitedGone;
     // A move of the machine that played these seats in the meantime may still be on its way.
     handedBack_ = {};
@@ -702,11 +708,18 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     m.waitedOut = false;
     m.waitedBy.clear();
     m.committed = true;
+    // Its new chain deals from the open throw on, if one waits (its old reveal, if any, no longer
+    // counts: it may have lost it), else from the next.
+    const int base = pendingThrow_ != 0 ? throwCount_ - 1 : throwCount_;
     m.lastLink = r.anchor;
-    m.lastLinkN = throwCount_;
-    m.fromThrow = throwCount_;
+    m.lastLinkN = base;
+    m.fromThrow = base;
     m.withheldN = 0;
-    if (m.address == self_) chainBase_ = throwCount_;
+    if (pendingThrow_ != 0) {
+        reveals_.erase(m.address);
+        pendingSince_ = now_;
+    }
+    if (m.address == self_) chainBase_ = base;
     for (std::size_t i = 0; i < seats_.size(); ++i) {
         TableSeat& seat = seats_[i];
         if (seat.spec.owner != m.address) continue;
@@ -724,7 +737,7 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     Emit(TableEvent::Kind::Rejoined, m.address,
          fromComputer ? "is back; its seats are its own again, no longer the computer's"
                       : "is back; its seats are its own again");
-    if (!replaying_ && rejoinLogSender_ == self_ && m.address != self_) SendLog(m.address);
+    if (!replaying_ && !catchingUp_ && rejoinLogSender_ == self_ && m.address != self_) SendLog(m.address);
 }
 
 void Table::SendLog(const std::string& to) {
@@ -844,6 +857,8 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
                       HexOf(parts.back().state));
     Emit(TableEvent::Kind::Rejoined, self_,
          "replayed the log of " + std::to_string(entries.size()) + " entries from " + from + "; plays on");
+    if (pendingThrow_ != 0 && Deals(*me, pendingThrow_) && !reveals_.count(self_))
+        Post(Reveal{pendingThrow_, chain_.RevealFor(pendingThrow_ - chainBase_)});
     // Then what the room said since this machine's rejoin, as if it had just arrived.
     std::size_t start = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -855,12 +870,15 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
             break;
         }
     }
+    // A log due to a later rejoiner has gone out from the table this one replaces, if any.
+    catchingUp_ = replacing_;
     for (std::size_t i = start; i < kept.size(); ++i) {
         if (kept[i].away)
             Away(kept[i].sender);
         else
             Receive(kept[i].sender, kept[i].payload);
     }
+    catchingUp_ = false;
 }
 
 }  // namespace velkaro::online

@@ -29,17 +29,18 @@ inline constexpr int kMessagesPerStep = 64;
 
 struct TableEvent {
     enum class Kind {
-        SeatList,    // the setup arrived: Table::Seats() holds the seats
-        Started,     // every machine committed: player 1's first turn
-        Move,        // a hold, booking or undo was applied (text: what)
-        Dice,        // a throw took place (text: the faces)
-        Left,        // `machine` left on purpose, or its wait ran out; the computer plays its seats
-        Away,        // `machine` left the room without a word: its seats wait (WaitLeft)
-        Dropped,     // `machine` was dropped for `text`
-        Refused,     // this machine was refused (text: why); or, at the host, `machine` was
-        GameOver,    // the game is over: Table::Finals()
-        Rejoined,    // `machine` came back and has its seats again (this machine: its log verified)
-        LogRefused,  // the move log sent to this rejoining machine did not verify (text: why)
+        SeatList,      // the setup arrived: Table::Seats() holds the seats
+        Started,       // every machine committed: player 1's first turn
+        Move,          // a hold, booking or undo was applied (text: what)
+        Dice,          // a throw took place (text: the faces)
+        Left,          // `machine` left on purpose, or its wait ran out; the computer plays its seats
+        Away,          // `machine` left the room without a word: its seats wait (WaitLeft)
+        Dropped,       // `machine` was dropped for `text`
+        Refused,       // this machine was refused (text: why); or, at the host, `machine` was
+        GameOver,      // the game is over: Table::Finals()
+        Rejoined,      // `machine` came back and has its seats again (this machine: its log verified)
+        LogRefused,    // the move log sent to this rejoining machine did not verify (text: why)
+        Reconnecting,  // the connection to the server was lost; it is tried again (text: when)
     };
     Kind kind = Kind::Move;
     std::string machine;
@@ -106,7 +107,13 @@ public:
     // asks for the move log with a new chain's anchor. Until the log has come and verified, the
     // room's messages are kept; then they are applied as any others, and the seats are this
     // machine's again. A log that does not verify ends in LogRefused (phase Refused).
-    void Rejoin();
+    // `replacing`: this machine's earlier table still takes the room's messages (Retire) and sends
+    // any log due from it until this one has caught up.
+    void Rejoin(bool replacing = false);
+    // The table that a rejoining table of this machine replaces: it goes on taking the room's
+    // messages, so that it can send a log that is due from it, but sends nothing else and tells
+    // nothing.
+    void Retire();
     // The room says that `machine` has gone from it (in the room's order, like a message): its
     // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
     // still here has said so (waited), the computer plays them.
@@ -226,7 +233,10 @@ private:
     // The move log: from the setup on, every message taken and every machine gone from the room.
     std::vector<LogEntry> log_;
     bool replaying_ = false;  // applying a log: nothing is sent, nothing is told
-    int chainBase_ = 0;       // this machine's chain counts from the throw after this one
+    bool retired_ = false;
+    bool catchingUp_ = false;  // applying what came while the log was on its way
+    bool replacing_ = false;
+    int chainBase_ = 0;  // this machine's chain counts from the throw after this one
     // Rejoining: the room's messages since, and the log parts per sender, in order.
     std::vector<LogEntry> kept_;
     std::size_t keptBytes_ = 0;

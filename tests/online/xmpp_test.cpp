@@ -388,6 +388,35 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     EXPECT_EQ(host.table->table().Controller(2), bea);
 }
 
+TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected; }));
+    int reconnecting = 0;
+    for (Player* p : {&host, &bea}) QObject::connect(&p->client, &XmppClient::reconnecting, [&] { ++reconnecting; });
+    bea.Accept(QStringLiteral("host@localhost"));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table && bea.table; }));
+    // The limits' clocks stand still: only the restart may disturb the game.
+    for (Player* p : {&host, &bea}) p->table->SetClock([] { return qint64{0}; });
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().Step() >= 4; }));
+    ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000))
+        << "host step " << host.table->table().Step() << " bea step " << bea.table->table().Step() << " phases "
+        << static_cast<int>(host.table->table().CurrentPhase()) << "/"
+        << static_cast<int>(bea.table->table().CurrentPhase());
+    EXPECT_GE(reconnecting, 2) << "both machines lost the connection and tried again";
+    EXPECT_EQ(StateDigest(bea.table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_EQ(bea.table->table().Step(), host.table->table().Step());
+    for (Player* p : {&host, &bea}) {
+        EXPECT_TRUE(p->Told(TableEvent::Kind::Dropped).empty()) << p->client.Self().toStdString();
+        EXPECT_TRUE(p->Told(TableEvent::Kind::LogRefused).empty());
+        EXPECT_FALSE(p->Told(TableEvent::Kind::Rejoined).empty());
+        for (const FinalLine& f : p->table->table().Finals()) EXPECT_GT(f.total, 0);
+    }
+}
+
 }  // namespace
 }  // namespace velkaro::online
 
