@@ -40,6 +40,8 @@ public:
         log.push_back(std::move(d));
         return true;
     }
+    // Loses the oldest payload: no member sees it.
+    void DropOne() { queue_.pop_front(); }
     std::size_t Waiting() const { return queue_.size(); }
     std::vector<Delivery> log;
 

@@ -535,6 +535,68 @@ TEST(ConnectionFaults, ALogThatDoesNotVerifyIsRefusedAndTheOthersPlayOn) {
     }
 }
 
+// A machine's table after a lost connection that the room did not report (a restart of the
+// server): its earlier table stays in the room, retired, until this one has caught up.
+struct Replacement final : TableListener {
+    Replacement(MemoryRoom& r, const std::string& self, int secret)
+        : room(r), table(self, kAddresses[0], *this, HashChain(Machine::SecretOf(secret), 1024)) {}
+    void Send(const std::string& payload) override { room.Post(table.Self(), payload); }
+    void OnEvent(const TableEvent& event) override { events.push_back(event); }
+    MemoryRoom& room;
+    Table table;
+    std::vector<TableEvent> events;
+};
+
+TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) {
+    for (bool duringThrow : {false, true}) {
+        SCOPED_TRACE(duringThrow ? "while a throw waits for its reveals" : "between moves");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        std::vector<std::unique_ptr<Replacement>> fresh;
+        run.Run({0, 1, 2}, [&] {
+            const Table& t = run.Host().table;
+            const bool moment = t.Step() > 5 && (duringThrow ? t.PendingThrow() != 0 : t.PendingThrow() == 0);
+            if (!fresh.empty() || !moment) return;
+            // Whatever was still on its way is lost with the server.
+            while (run.room.Waiting() > 0) run.room.DropOne();
+            for (std::size_t i = 0; i < run.machines.size(); ++i) {
+                fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[i], 50 + static_cast<int>(i)));
+                run.machines[i]->table.Retire();
+                run.room.Add(&fresh.back()->table);
+                fresh.back()->table.Rejoin(true);
+            }
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_EQ(fresh.size(), 3u);
+        // The new tables play on, each machine's computer on its own new table.
+        std::vector<AutoPlayer> players;
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            players.emplace_back(AdviceFor(RuleSet::American), static_cast<std::uint32_t>(300 + i));
+        for (int i = 0; i < 400'000; ++i) {
+            if (run.room.DeliverOne()) continue;
+            bool moved = false;
+            for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
+            if (!moved) break;
+        }
+        for (const auto& f : fresh) {
+            SCOPED_TRACE(f->table.Self());
+            EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+            EXPECT_EQ(f->table.Step(), fresh[0]->table.Step());
+            int ownRejoin = 0;
+            for (const auto& e : f->events) {
+                EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+                EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+                if (e.kind == TableEvent::Kind::Rejoined && e.machine == f->table.Self() &&
+                    e.text.find("replayed the log") != std::string::npos)
+                    ++ownRejoin;
+            }
+            EXPECT_EQ(ownRejoin, 1);
+        }
+        for (auto& m : run.machines) EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty());
+    }
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
