@@ -41,7 +41,10 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         Digest{99, Filled(0xfe)},
         Leave{},
         Rejoin{Filled(0x33), 4096},
-        LogPart{"bea@two.example", 1, 3, 0, Hash{}, std::string("m\0\x10bea@two.example <&>\xff", 25)},
+        LogPart{"bea@two.example", 1, 3, 0, Hash{},
+                std::string("m\0\x10"
+                            "bea@two.example <&>\xff",
+                            23)},
         LogPart{"bea@two.example", 3, 3, 1234, Filled(0x7c), std::string(kMaxLogPartBytes, '\xfe')},
         LogPart{"b@x", 1, 1, 1, Filled(0x01), ""},
     };
