@@ -545,6 +545,15 @@ void Table::Gone(Machine& machine) {
 
 void Table::Tick(std::int64_t nowMs) {
     now_ = nowMs;
+    // A rejoin that no machine of the table heard (it was not back in the room yet) is asked
+    // again, with a new chain, so that the log that answers it names which request it answers.
+    if (phase_ == Phase::Rejoining && parts_.empty() && now_ - rejoinSince_ >= kRejoinAgainMs &&
+        rejoinRequests_ < kRejoinRequests) {
+        ++rejoinRequests_;
+        rejoinSince_ = now_;
+        chain_ = HashChain::Generate(chain_.Length());
+        Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
+    }
     if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
         for (auto& m : machines_) {
             if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
@@ -688,6 +697,8 @@ void Table::Rejoin(bool replacing) {
     if (phase_ != Phase::Lobby || !log_.empty()) return;
     replacing_ = replacing;
     phase_ = Phase::Rejoining;
+    rejoinSince_ = now_;
+    rejoinRequests_ = 1;
     Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
 }
 
@@ -830,8 +841,8 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
         entries.empty() || entries.back().away ? ParseResult{ParseError{}} : Parse(entries.back().payload);
     const auto* lastMessage = std::get_if<Message>(&last);
     const auto* ownRejoin = lastMessage ? std::get_if<online::Rejoin>(lastMessage) : nullptr;
-    if (entries.back().sender != self_ || !ownRejoin || ownRejoin->anchor != chain_.Anchor())
-        return refuse("the log does not end with this machine's rejoin");
+    if (entries.back().sender != self_ || !ownRejoin) return refuse("the log does not end with this machine's rejoin");
+    if (ownRejoin->anchor != chain_.Anchor()) return;  // it answers an earlier request: the next one follows
 
     // Every entry through the same checks as when it first arrived: moves against the game,
     // reveals against the committed chains, digests against this machine's own.
@@ -865,7 +876,7 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
         if (kept[i].away || kept[i].sender != self_) continue;
         const ParseResult p = Parse(kept[i].payload);
         const auto* m = std::get_if<Message>(&p);
-        if (m && std::holds_alternative<online::Rejoin>(*m)) {
+        if (m && std::holds_alternative<online::Rejoin>(*m) && std::get<online::Rejoin>(*m).anchor == chain_.Anchor()) {
             start = i + 1;
             break;
         }

@@ -26,6 +26,9 @@ inline constexpr std::int64_t kRevealLimitMs = 30'000;
 // How long the seats of a machine that left the room without a word wait for it.
 inline constexpr std::int64_t kRejoinWaitMs = 5 * 60'000;
 inline constexpr int kMessagesPerStep = 64;
+// A rejoining machine that has no log part yet asks again after this long, at most so many times.
+inline constexpr std::int64_t kRejoinAgainMs = 10'000;
+inline constexpr int kRejoinRequests = 30;
 
 struct TableEvent {
     enum class Kind {
@@ -236,6 +239,8 @@ private:
     bool retired_ = false;
     bool catchingUp_ = false;  // applying what came while the log was on its way
     bool replacing_ = false;
+    std::int64_t rejoinSince_ = 0;
+    int rejoinRequests_ = 0;
     int chainBase_ = 0;  // this machine's chain counts from the throw after this one
     // Rejoining: the room's messages since, and the log parts per sender, in order.
     std::vector<LogEntry> kept_;
