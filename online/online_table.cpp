@@ -6,12 +6,14 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     : QObject(parent),
       client_(client),
       table_(std::make_unique<Table>(client.Self().toStdString(), host.toLower().toStdString(), *this,
-                                     HashChain::Generate())) {
+                                     HashChain::Generate())),
+      host_(host.toLower()) {
     clock_.start();
     now_ = [this] { return clock_.elapsed(); };
     connect(&client_, &XmppClient::roomMessage, this, [this](const QString& sender, const QByteArray& payload) {
-        table_->Receive(sender.toStdString(),
-                        std::string_view(payload.constData(), static_cast<size_t>(payload.size())));
+        const std::string who = sender.toStdString();
+        const std::string_view bytes(payload.constData(), static_cast<size_t>(payload.size()));
+        Feed([&](Table& t) { t.Receive(who, bytes); });
         emit changed();
     });
     connect(&client_, &XmppClient::declined, this, [this](const QString& who) {
@@ -21,7 +23,8 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     // The reveal limit is counted on this machine's own clock.
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        table_->Tick(now_());
+        const qint64 now = now_();
+        Feed([now](Table& t) { t.Tick(now); });
         // The host invites again, every few seconds, whoever has not answered yet.
         if (++ticks_ % kInviteAgainSeconds == 0 && opened_) {
             QStringList awaited;
@@ -31,7 +34,24 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     });
     // The room's word that an occupant has gone comes in the room's order, between its messages.
     connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
-        table_->Away(who.toStdString());
+        const std::string gone = who.toStdString();
+        Feed([&](Table& t) { t.Away(gone); });
+        emit changed();
+    });
+    connect(&client_, &XmppClient::reconnecting, this, [this](int attempt, int delayMs) {
+        emit happened(TableEvent{TableEvent::Kind::Reconnecting, client_.Self().toStdString(),
+                                 "attempt " + std::to_string(attempt) + " in " + std::to_string(delayMs) + " ms"});
+    });
+    // Back in the room after a lost connection: the messages missed meanwhile are not known, so
+    // a new table rejoins through the move log while this one sends nothing more.
+    connect(&client_, &XmppClient::roomRejoined, this, [this] {
+        const auto phase = table_->CurrentPhase();
+        if (fresh_ || (phase != Table::Phase::Playing && phase != Table::Phase::Committing)) return;
+        table_->Retire();
+        fresh_ =
+            std::make_unique<Table>(client_.Self().toStdString(), host_.toStdString(), *this, HashChain::Generate());
+        fresh_->Tick(now_());
+        fresh_->Rejoin(true);
         emit changed();
     });
     tick_.start();
@@ -46,6 +66,18 @@ void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<S
 }
 
 void OnlineTable::Join(std::vector<SeatSpec> seats) { table_->Join(std::move(seats)); }
+
+void OnlineTable::Rejoin() { table_->Rejoin(); }
+
+void OnlineTable::Feed(const std::function<void(Table&)>& give) {
+    give(*table_);
+    if (!fresh_) return;
+    give(*fresh_);
+    const auto phase = fresh_->CurrentPhase();
+    if (phase == Table::Phase::Rejoining) return;
+    // The new table has caught up (or its log was refused, and it has left): it takes over.
+    table_ = std::move(fresh_);
+}
 
 void OnlineTable::Send(const std::string& payload) { client_.SendToRoom(QByteArray::fromStdString(payload)); }
 

@@ -21,11 +21,16 @@ public:
     // `client` is connected and in the table's room (roomJoined), and outlives this object.
     OnlineTable(XmppClient& client, const QString& host, QObject* parent = nullptr);
 
-    Table& table() { return *table_; }
+    // The table that moves are made through: while this machine rejoins after a lost
+    // connection, the new one (which takes no moves until its log has verified).
+    Table& table() { return fresh_ ? *fresh_ : *table_; }
 
     // Host: the rule set, the invitees and this machine's seats. Guest: its seats.
     void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats);
     void Join(std::vector<SeatSpec> seats);
+    // Back in the room of a game that this account was playing (a new process, or after a lost
+    // connection): asks for the move log and plays on once it has verified.
+    void Rejoin();
 
     // The clock that the table's limits are counted on, in milliseconds; a steady clock unless
     // a test gives its own.
@@ -44,6 +49,9 @@ public:
 private:
     XmppClient& client_;
     std::unique_ptr<Table> table_;
+    std::unique_ptr<Table> fresh_;  // rejoining after a lost connection, until its log verified
+    QString host_;
+    void Feed(const std::function<void(Table&)>& give);
     QElapsedTimer clock_;
     std::function<qint64()> now_;
     QTimer tick_;

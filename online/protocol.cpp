@@ -106,6 +106,7 @@ struct Element {
     std::string name;
     QXmlStreamAttributes attributes;
     std::vector<Element> children;
+    std::string text;  // a log part's only
 };
 
 // Reads the whole payload into elements, enforcing the limits. Text between elements must be
@@ -128,7 +129,7 @@ std::variant<Element, ParseError> ReadTree(std::string_view payload) {
                 if (static_cast<int>(stack.size()) >= kMaxDepth) return Malformed("nested too deep");
                 if (reader.namespaceUri() != QLatin1String(kNamespace))
                     return Malformed("element outside the table namespace");
-                stack.push_back(Element{reader.name().toString().toStdString(), reader.attributes(), {}});
+                stack.push_back(Element{reader.name().toString().toStdString(), reader.attributes(), {}, {}});
                 break;
             }
             case QXmlStreamReader::EndElement: {
@@ -141,7 +142,11 @@ std::variant<Element, ParseError> ReadTree(std::string_view payload) {
                 break;
             }
             case QXmlStreamReader::Characters:
-                if (!reader.isWhitespace()) return Malformed("text in a message");
+                if (reader.isWhitespace()) break;
+                // Only a log part, directly inside the table element, carries text.
+                if (stack.size() != 2 || stack.back().name != "log" || reader.isCDATA())
+                    return Malformed("text in a message");
+                stack.back().text += reader.text().toString().toStdString();
                 break;
             case QXmlStreamReader::Invalid:
                 return Malformed("not well-formed XML: " + reader.errorString().left(80).toStdString());
@@ -272,12 +277,44 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         if (!need({})) return bad("");
         return Leave{};
     }
+    if (e.name == "rejoin") {
+        if (!need({"anchor", "length"})) return bad("");
+        auto anchor = a.HashValue("anchor");
+        auto length = a.Number("length", 1, kMaxChainLength);
+        if (!anchor || !length) return std::string("bad rejoin");
+        return Rejoin{*anchor, *length};
+    }
+    if (e.name == "log") {
+        if (!need({"to", "part", "parts", "entries", "state"})) return bad("");
+        LogPart l;
+        l.to = a.Text("to").value_or("");
+        auto part = a.Number("part", 1, kMaxLogParts);
+        auto parts = a.Number("parts", 1, kMaxLogParts);
+        if (l.to.empty() || !part || !parts || *part > *parts) return std::string("bad log part");
+        l.part = *part;
+        l.parts = *parts;
+        if (l.part == l.parts) {
+            auto entries = a.Number("entries", 1, 10'000'000);
+            auto state = a.HashValue("state");
+            if (!entries || !state) return std::string("a last log part without its entries and state");
+            l.entries = *entries;
+            l.state = *state;
+        } else if (a.Text("entries") || a.Text("state")) {
+            return std::string("entries or state before the last log part");
+        }
+        const QByteArray text = QByteArray::fromStdString(e.text);
+        auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.size() > static_cast<qsizetype>(kMaxLogPartBytes))
+            return std::string("bad log data");
+        l.data = decoded.decoded.toStdString();
+        return l;
+    }
     return std::string("unknown message");
 }
 
 const char* ElementName(const Message& m) {
-    constexpr const char* names[] = {"hello",  "refuse", "setup", "commit", "throw",  "reveal", "withheld",
-                                     "waited", "hold",   "book",  "undo",   "digest", "leave"};
+    constexpr const char* names[] = {"hello", "refuse", "setup", "commit", "throw", "reveal", "withheld", "waited",
+                                     "hold",  "book",   "undo",  "digest", "leave", "rejoin", "log"};
     static_assert(std::size(names) == std::variant_size_v<Message>);
     return names[m.index()];
 }
@@ -387,6 +424,18 @@ std::string Serialise(const Message& message) {
             } else if constexpr (std::is_same_v<T, Digest>) {
                 num("n", m.n);
                 attr("value", HexOf(m.value));
+            } else if constexpr (std::is_same_v<T, Rejoin>) {
+                attr("anchor", HexOf(m.anchor));
+                num("length", m.length);
+            } else if constexpr (std::is_same_v<T, LogPart>) {
+                attr("to", m.to);
+                num("part", m.part);
+                num("parts", m.parts);
+                if (m.part == m.parts) {
+                    num("entries", m.entries);
+                    attr("state", HexOf(m.state));
+                }
+                w.writeCharacters(QString::fromLatin1(QByteArray::fromStdString(m.data).toBase64()));
             }
         },
         message);

@@ -25,6 +25,10 @@ inline constexpr std::size_t kMaxAttributeBytes = 256;
 inline constexpr int kMaxAttributes = 12;
 inline constexpr int kMaxChainLength = 4096;
 inline constexpr int kMaxMachines = 6;
+// A move log sent to a machine that rejoins: at most this many parts, each carrying at most
+// kMaxLogPartBytes of the log (base64 in the part's text).
+inline constexpr int kMaxLogParts = 1000;
+inline constexpr std::size_t kMaxLogPartBytes = 2400;
 
 using Hash = std::array<std::uint8_t, 32>;
 
@@ -97,8 +101,26 @@ struct Leave {
     friend bool operator==(const Leave&, const Leave&) = default;
 };
 
+// A machine back in the room after a lost connection: its new chain's anchor, which counts from
+// the throw after this message.
+struct Rejoin {
+    Hash anchor{};
+    int length = 0;  // 1..kMaxChainLength
+    friend bool operator==(const Rejoin&, const Rejoin&) = default;
+};
+// One part of the move log sent to a rejoining machine `to`. The last part (part == parts) also
+// names the number of entries and the digest of the state after the last one.
+struct LogPart {
+    std::string to;
+    int part = 1, parts = 1;  // 1..kMaxLogParts
+    int entries = 0;          // last part only
+    Hash state{};             // last part only
+    std::string data;         // 0..kMaxLogPartBytes bytes of the log
+    friend bool operator==(const LogPart&, const LogPart&) = default;
+};
+
 using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, Waited, HoldMove, BookMove,
-                             UndoMove, Digest, Leave>;
+                             UndoMove, Digest, Leave, Rejoin, LogPart>;
 
 struct ParseError {
     enum class Kind { Malformed, Oversize, Version };

@@ -81,11 +81,16 @@ bool Table::Live(const std::string& machine) const {
     return m && m->live;
 }
 
-void Table::Post(const Message& message) { listener_.Send(Serialise(message)); }
+void Table::Post(const Message& message) {
+    if (replaying_ || (retired_ && !std::holds_alternative<LogPart>(message))) return;
+    listener_.Send(Serialise(message));
+}
 
 void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
-    listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
+    if (!replaying_ && !retired_) listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
 }
+
+void Table::Retire() { retired_ = true; }
 
 void Table::Open(RuleSet rules, std::vector<std::string> invitees) {
     if (!IsHost() || opened_) return;
@@ -144,9 +149,15 @@ void Table::MaybeSendSetup() {
 
 void Table::Receive(const std::string& sender, std::string_view payload) {
     if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
+    if (phase_ == Phase::Rejoining) {
+        KeepWhileRejoining(sender, payload, false);
+        return;
+    }
     // Before the setup only the host and its invitees count (the room admits no one else, but a
     // machine does not rely on that); afterwards only the seated machines.
     Machine* machine = nullptr;
+    const ParseResult parsed = Parse(payload);
+    const auto* taken = std::get_if<Message>(&parsed);
     if (phase_ == Phase::Lobby) {
         // A host that has not opened yet keeps hellos for later: its invitees may be quicker.
         const bool known = sender == host_ || sender == self_ || !IsHost() || !opened_ ||
@@ -162,14 +173,24 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         if (++count->second > kMessagesPerStep) return;
     } else {
         machine = Find(sender);
-        if (!machine || !machine->live) return;
+        if (!machine) return;
+        if (!machine->live) {
+            // A machine whose wait ran out is heard again only when it rejoins.
+            if (!machine->waitedGone || !taken || !std::holds_alternative<online::Rejoin>(*taken)) return;
+            log_.push_back({false, sender, std::string(payload)});
+            OnRejoin(*machine, std::get<online::Rejoin>(*taken));
+            return;
+        }
+        // The parts of a log for a rejoining machine are not moves: they neither count towards
+        // the flood limit of the machine that sends the log, nor go into the log themselves.
+        if (taken && std::holds_alternative<LogPart>(*taken) && sender == rejoinLogSender_) return;
         if (++machine->messages > kMessagesPerStep) {
+            log_.push_back({false, sender, std::string(payload)});
             Fault(*machine, "flooding");
             return;
         }
     }
 
-    const ParseResult parsed = Parse(payload);
     if (const auto* error = std::get_if<ParseError>(&parsed)) {
         if (phase_ == Phase::Lobby) {
             if (error->kind == ParseError::Kind::Version && error->element == "hello") {
@@ -188,6 +209,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
             }
             return;  // a malformed lobby message is no one's seat to drop
         }
+        log_.push_back({false, sender, std::string(payload)});
         Fault(*machine, error->kind == ParseError::Kind::Version    ? error->detail
                         : error->kind == ParseError::Kind::Oversize ? "oversize message"
                                                                     : "malformed message (" + error->detail + ")");
@@ -197,6 +219,14 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
     if (sender == self_ && IsMove(message) && inFlight_ > 0) --inFlight_;
     if (phase_ == Phase::Lobby) {
         OnLobby(sender, message);
+        // The log starts with the setup.
+        if (phase_ != Phase::Lobby && phase_ != Phase::Refused) log_.push_back({false, sender, std::string(payload)});
+        return;
+    }
+    if (std::holds_alternative<LogPart>(message)) return;  // for another rejoin, or not ours to send
+    log_.push_back({false, sender, std::string(payload)});
+    if (const auto* rejoin = std::get_if<online::Rejoin>(&message)) {
+        if (phase_ == Phase::Playing) OnRejoin(*machine, *rejoin);
         return;
     }
     if (std::holds_alternative<online::Leave>(message)) {
@@ -365,6 +395,7 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                                              ", theirs " + HexOf(d.value));
                    },
                    [&](const ThrowMove& m) {
+                       if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
                            Fault(sender, "illegal move: " + *why);
                            return;
@@ -372,10 +403,13 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        pendingThrow_ = ++throwCount_;
                        pendingSince_ = now_;
                        reveals_.clear();
-                       if (Live(self_) && Find(self_)->committed && throwCount_ <= chain_.Length())
-                           Post(Reveal{throwCount_, chain_.RevealFor(throwCount_)});
+                       const Machine* me = Find(self_);
+                       const int link = throwCount_ - chainBase_;
+                       if (me && Deals(*me, throwCount_) && me->committed && link >= 1 && link <= chain_.Length())
+                           Post(Reveal{throwCount_, chain_.RevealFor(link)});
                    },
                    [&](const HoldMove& m) {
+                       if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
                            Fault(sender, "illegal move: " + *why);
                            return;
@@ -386,6 +420,7 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                                 std::to_string(m.die));
                    },
                    [&](const BookMove& m) {
+                       if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
                            Fault(sender, "illegal move: " + *why);
                            return;
@@ -408,16 +443,9 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        AfterStep();
                    },
                    [&](const Hello&) {
-                       if (!sender.away) {
-                           Fault(sender, "message out of order during the game");
-                           return;
-                       }
-                       // A machine back in the room after it left it: this version cannot seat it
-                       // again, so its seats need not wait for it any longer.
-                       sender.live = false;
-                       Gone(sender);
-                       Emit(TableEvent::Kind::Left, sender.address,
-                            "came back, but cannot rejoin a game in progress; the computer plays its seats");
+                       // A machine back in the room says hello before it knows the game is on;
+                       // it changes nothing: its seats wait until it rejoins.
+                       if (!sender.away) Fault(sender, "message out of order during the game");
                    },
                    [&](const auto&) { Fault(sender, "message out of order during the game"); },
                },
@@ -441,7 +469,7 @@ void Table::GameStep() {
 
 void Table::OnReveal(Machine& sender, const Reveal& r) {
     if (sender.away) return;  // what it sent before it went, arriving late: not awaited any more
-    if (!sender.committed || r.n != pendingThrow_ || reveals_.count(sender.address)) {
+    if (!sender.committed || r.n != pendingThrow_ || r.n <= sender.fromThrow || reveals_.count(sender.address)) {
         Fault(sender, "reveal out of order");
         return;
     }
@@ -460,9 +488,9 @@ void Table::OnWithheld(Machine& sender, const Withheld& w) {
     if (w.n != pendingThrow_ || !reveals_.count(sender.address)) return;  // moot, or from one who withholds
     sender.withheldN = w.n;
     for (const auto& m : machines_)
-        if (Present(m) && reveals_.count(m.address) && m.withheldN != w.n) return;
+        if (Deals(m, w.n) && reveals_.count(m.address) && m.withheldN != w.n) return;
     for (auto& m : machines_)
-        if (Present(m) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
+        if (Deals(m, w.n) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
     TryCompleteThrow();
 }
 
@@ -470,7 +498,7 @@ void Table::TryCompleteThrow() {
     if (pendingThrow_ == 0) return;
     std::vector<Hash> reveals;
     for (const auto& m : machines_) {
-        if (!Present(m)) continue;
+        if (!Deals(m, pendingThrow_)) continue;
         auto it = reveals_.find(m.address);
         if (it == reveals_.end()) return;
         reveals.push_back(it->second);
@@ -517,6 +545,15 @@ void Table::Gone(Machine& machine) {
 
 void Table::Tick(std::int64_t nowMs) {
     now_ = nowMs;
+    // A rejoin that no machine of the table heard (it was not back in the room yet) is asked
+    // again, with a new chain, so that the log that answers it names which request it answers.
+    if (phase_ == Phase::Rejoining && parts_.empty() && now_ - rejoinSince_ >= kRejoinAgainMs &&
+        rejoinRequests_ < kRejoinRequests) {
+        ++rejoinRequests_;
+        rejoinSince_ = now_;
+        chain_ = HashChain::Generate(chain_.Length());
+        Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
+    }
     if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
         for (auto& m : machines_) {
             if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
@@ -575,9 +612,15 @@ void Table::Leave() {
 }
 
 void Table::Away(const std::string& machine) {
+    if (phase_ == Phase::Rejoining) {
+        KeepWhileRejoining(machine, {}, true);
+        return;
+    }
     if (phase_ != Phase::Committing && phase_ != Phase::Playing) return;
     Machine* m = Find(machine);
-    if (!m || !m->live || m->away || machine == self_) return;
+    // This machine learns of its own absence only from a log it replays.
+    if (!m || !m->live || m->away || (machine == self_ && !replaying_)) return;
+    log_.push_back({true, machine, {}});
     m->away = true;
     m->awaySince = now_;
     Emit(TableEvent::Kind::Away, machine,
@@ -597,6 +640,7 @@ void Table::OnWaited(Machine& sender, const Waited& w) {
     for (const auto& other : machines_)
         if (Present(other) && !m->waitedBy.count(other.address)) return;
     m->live = false;
+    m->waitedGone = true;
     Gone(*m);
     Emit(TableEvent::Kind::Left, m->address, "did not come back in time; the computer plays its seats");
 }
@@ -614,6 +658,238 @@ std::vector<FinalLine> Table::Finals() const {
         lines.push_back(FinalLine{p, SeatLabel(state_.PlayerName[p], state_.Seats[p]), total});
     }
     return lines;
+}
+
+}  // namespace velkaro::online
+
+namespace velkaro::online {
+namespace {
+
+void PutLength(std::string& out, std::size_t n) {
+    out.push_back(static_cast<char>((n >> 8) & 0xff));
+    out.push_back(static_cast<char>(n & 0xff));
+}
+
+// Reads a two-byte length and that many bytes; false when the data ends first.
+bool TakeField(std::string_view& in, std::string& field) {
+    if (in.size() < 2) return false;
+    const std::size_t n =
+        (static_cast<std::size_t>(static_cast<unsigned char>(in[0])) << 8) | static_cast<unsigned char>(in[1]);
+    in.remove_prefix(2);
+    if (in.size() < n) return false;
+    field.assign(in.substr(0, n));
+    in.remove_prefix(n);
+    return true;
+}
+
+}  // namespace
+
+Hash Table::TableDigest() const {
+    std::string text = HexOf(StateDigest(state_));
+    for (const auto& m : machines_)
+        text += "\n" + m.address + " " + std::to_string(m.live) + std::to_string(m.away) + std::to_string(m.waitedGone);
+    text += "\nthrows " + std::to_string(throwCount_) + " pending " + std::to_string(pendingThrow_) + " steps " +
+            std::to_string(step_);
+    return Sha256(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Table::Rejoin(bool replacing) {
+    if (phase_ != Phase::Lobby || !log_.empty()) return;
+    replacing_ = replacing;
+    phase_ = Phase::Rejoining;
+    rejoinSince_ = now_;
+    rejoinRequests_ = 1;
+    Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
+}
+
+void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
+    // Dropped or gone on purpose: it has no seats to come back to. A machine that is present
+    // here has lost its connection without the room saying so (a restart of the server).
+    if (!m.live && !m.waitedGone) return;
+    const bool fromComputer = m.waitedGone;
+    // A move of the machine that played these seats in the meantime may still be on its way.
+    handedBack_ = {};
+    const int onTurn = state_.CurrentPlayer;
+    if (onTurn >= 1 && onTurn <= static_cast<int>(seats_.size()) &&
+        seats_[static_cast<std::size_t>(onTurn - 1)].spec.owner == m.address)
+        handedBack_ = HandedBack{onTurn, Controller(onTurn), step_, throwCount_};
+    m.live = true;
+    m.away = false;
+    m.waitedGone = false;
+    m.waitedOut = false;
+    m.waitedBy.clear();
+    m.committed = true;
+    // Its new chain deals from the open throw on, if one waits (its old reveal, if any, no longer
+    // counts: it may have lost it), else from the next.
+    const int base = pendingThrow_ != 0 ? throwCount_ - 1 : throwCount_;
+    m.lastLink = r.anchor;
+    m.lastLinkN = base;
+    m.fromThrow = base;
+    m.withheldN = 0;
+    if (pendingThrow_ != 0) {
+        reveals_.erase(m.address);
+        pendingSince_ = now_;
+    }
+    if (m.address == self_) chainBase_ = base;
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+        TableSeat& seat = seats_[i];
+        if (seat.spec.owner != m.address) continue;
+        seat.adopted = false;
+        state_.Seats[static_cast<int>(i) + 1] = seat.spec.kind;
+    }
+    // The first machine present in seat order sends the rejoiner the log, up to this message.
+    rejoinLogSender_.clear();
+    for (const auto& other : machines_) {
+        if (&other != &m && Present(other)) {
+            rejoinLogSender_ = other.address;
+            break;
+        }
+    }
+    Emit(TableEvent::Kind::Rejoined, m.address,
+         fromComputer ? "is back; its seats are its own again, no longer the computer's"
+                      : "is back; its seats are its own again");
+    if (!replaying_ && !catchingUp_ && rejoinLogSender_ == self_ && m.address != self_) SendLog(m.address);
+}
+
+void Table::SendLog(const std::string& to) {
+    std::string bytes;
+    for (const auto& e : log_) {
+        bytes.push_back(e.away ? 'a' : 'm');
+        PutLength(bytes, e.sender.size());
+        bytes += e.sender;
+        PutLength(bytes, e.payload.size());
+        bytes += e.payload;
+    }
+    const std::size_t parts = std::max<std::size_t>(1, (bytes.size() + kMaxLogPartBytes - 1) / kMaxLogPartBytes);
+    if (parts > static_cast<std::size_t>(kMaxLogParts)) return;  // beyond any game: the rejoiner waits in vain
+    const Hash digest = TableDigest();
+    for (std::size_t i = 0; i < parts; ++i) {
+        LogPart part;
+        part.to = to;
+        part.part = static_cast<int>(i + 1);
+        part.parts = static_cast<int>(parts);
+        part.data = bytes.substr(i * kMaxLogPartBytes, kMaxLogPartBytes);
+        if (i + 1 == parts) {
+            part.entries = static_cast<int>(log_.size());
+            part.state = digest;
+        }
+        Post(part);
+    }
+}
+
+void Table::KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away) {
+    // What the room says before the log is complete is kept, within bounds a game never reaches.
+    constexpr std::size_t kMaxKept = 100'000, kMaxKeptBytes = 32u << 20;
+    if (kept_.size() >= kMaxKept || keptBytes_ > kMaxKeptBytes) {
+        phase_ = Phase::Refused;
+        Emit(TableEvent::Kind::LogRefused, sender, "no complete log arrived within bounds");
+        return;
+    }
+    if (!away) {
+        const ParseResult parsed = Parse(payload);
+        const auto* message = std::get_if<Message>(&parsed);
+        if (const auto* part = message ? std::get_if<LogPart>(message) : nullptr; part && part->to == self_) {
+            auto list = parts_.find(sender);
+            if (list == parts_.end()) {
+                if (parts_.size() >= static_cast<std::size_t>(kMaxMachines)) return;
+                list = parts_.emplace(sender, std::vector<LogPart>{}).first;
+            }
+            // Parts in order from one sender; anything else starts that sender's log afresh.
+            if (part->part != static_cast<int>(list->second.size()) + 1 ||
+                (!list->second.empty() && list->second.front().parts != part->parts))
+                list->second.clear();
+            if (part->part != static_cast<int>(list->second.size()) + 1) return;
+            list->second.push_back(*part);
+            if (part->part == part->parts) {
+                std::vector<LogPart> complete = std::move(list->second);
+                parts_.clear();
+                Replay(sender, complete);
+            }
+            return;
+        }
+    }
+    kept_.push_back({away, sender, std::string(payload)});
+    keptBytes_ += payload.size() + sender.size();
+}
+
+void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
+    auto refuse = [&](const std::string& why) {
+        replaying_ = false;
+        phase_ = Phase::Refused;
+        kept_.clear();
+        Emit(TableEvent::Kind::LogRefused, from, why);
+        // Its seats are the computer's again: this machine cannot play them without the game.
+        Post(online::Leave{});
+    };
+    std::string bytes;
+    for (const auto& p : parts) bytes += p.data;
+    std::vector<LogEntry> entries;
+    std::string_view in(bytes);
+    while (!in.empty()) {
+        LogEntry e;
+        const char kind = in.front();
+        in.remove_prefix(1);
+        if ((kind != 'a' && kind != 'm') || !TakeField(in, e.sender) || !TakeField(in, e.payload))
+            return refuse("the log does not decode");
+        e.away = kind == 'a';
+        entries.push_back(std::move(e));
+    }
+    if (entries.size() != static_cast<std::size_t>(parts.back().entries))
+        return refuse("the log holds " + std::to_string(entries.size()) + " entries, not " +
+                      std::to_string(parts.back().entries));
+    const ParseResult last =
+        entries.empty() || entries.back().away ? ParseResult{ParseError{}} : Parse(entries.back().payload);
+    const auto* lastMessage = std::get_if<Message>(&last);
+    const auto* ownRejoin = lastMessage ? std::get_if<online::Rejoin>(lastMessage) : nullptr;
+    if (entries.back().sender != self_ || !ownRejoin) return refuse("the log does not end with this machine's rejoin");
+    if (ownRejoin->anchor != chain_.Anchor()) return;  // it answers an earlier request: the next one follows
+
+    // Every entry through the same checks as when it first arrived: moves against the game,
+    // reveals against the committed chains, digests against this machine's own.
+    std::vector<LogEntry> kept = std::move(kept_);
+    kept_.clear();
+    replaying_ = true;
+    phase_ = Phase::Lobby;
+    for (const auto& e : entries) {
+        if (e.away)
+            Away(e.sender);
+        else
+            Receive(e.sender, e.payload);
+        if (phase_ == Phase::Refused) return refuse("the log's setup does not seat this machine");
+    }
+    replaying_ = false;
+    if (phase_ != Phase::Playing && phase_ != Phase::Over) return refuse("the log does not reach the game");
+    if (log_.size() != entries.size()) return refuse("the log holds messages that the table would not take");
+    if (rejoinLogSender_ != from) return refuse("the log comes from a machine that was not to send it");
+    const Machine* me = Find(self_);
+    if (!me || !Present(*me) || me->lastLink != chain_.Anchor()) return refuse("the log does not seat this machine");
+    if (TableDigest() != parts.back().state)
+        return refuse("the replayed game differs: mine " + HexOf(TableDigest()) + ", the log's " +
+                      HexOf(parts.back().state));
+    Emit(TableEvent::Kind::Rejoined, self_,
+         "replayed the log of " + std::to_string(entries.size()) + " entries from " + from + "; plays on");
+    if (pendingThrow_ != 0 && Deals(*me, pendingThrow_) && !reveals_.count(self_))
+        Post(Reveal{pendingThrow_, chain_.RevealFor(pendingThrow_ - chainBase_)});
+    // Then what the room said since this machine's rejoin, as if it had just arrived.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].away || kept[i].sender != self_) continue;
+        const ParseResult p = Parse(kept[i].payload);
+        const auto* m = std::get_if<Message>(&p);
+        if (m && std::holds_alternative<online::Rejoin>(*m) && std::get<online::Rejoin>(*m).anchor == chain_.Anchor()) {
+            start = i + 1;
+            break;
+        }
+    }
+    // A log due to a later rejoiner has gone out from the table this one replaces, if any.
+    catchingUp_ = replacing_;
+    for (std::size_t i = start; i < kept.size(); ++i) {
+        if (kept[i].away)
+            Away(kept[i].sender);
+        else
+            Receive(kept[i].sender, kept[i].payload);
+    }
+    catchingUp_ = false;
 }
 
 }  // namespace velkaro::online

@@ -26,18 +26,24 @@ inline constexpr std::int64_t kRevealLimitMs = 30'000;
 // How long the seats of a machine that left the room without a word wait for it.
 inline constexpr std::int64_t kRejoinWaitMs = 5 * 60'000;
 inline constexpr int kMessagesPerStep = 64;
+// A rejoining machine that has no log part yet asks again after this long, at most so many times.
+inline constexpr std::int64_t kRejoinAgainMs = 10'000;
+inline constexpr int kRejoinRequests = 30;
 
 struct TableEvent {
     enum class Kind {
-        SeatList,  // the setup arrived: Table::Seats() holds the seats
-        Started,   // every machine committed: player 1's first turn
-        Move,      // a hold, booking or undo was applied (text: what)
-        Dice,      // a throw took place (text: the faces)
-        Left,      // `machine` left on purpose, or its wait ran out; the computer plays its seats
-        Away,      // `machine` left the room without a word: its seats wait (WaitLeft)
-        Dropped,   // `machine` was dropped for `text`
-        Refused,   // this machine was refused (text: why); or, at the host, `machine` was
-        GameOver,  // the game is over: Table::Finals()
+        SeatList,      // the setup arrived: Table::Seats() holds the seats
+        Started,       // every machine committed: player 1's first turn
+        Move,          // a hold, booking or undo was applied (text: what)
+        Dice,          // a throw took place (text: the faces)
+        Left,          // `machine` left on purpose, or its wait ran out; the computer plays its seats
+        Away,          // `machine` left the room without a word: its seats wait (WaitLeft)
+        Dropped,       // `machine` was dropped for `text`
+        Refused,       // this machine was refused (text: why); or, at the host, `machine` was
+        GameOver,      // the game is over: Table::Finals()
+        Rejoined,      // `machine` came back and has its seats again (this machine: its log verified)
+        LogRefused,    // the move log sent to this rejoining machine did not verify (text: why)
+        Reconnecting,  // the connection to the server was lost; it is tried again (text: when)
     };
     Kind kind = Kind::Move;
     std::string machine;
@@ -71,7 +77,7 @@ Hash StateDigest(const GameState& state);
 
 class Table {
 public:
-    enum class Phase { Lobby, Committing, Playing, Over, Refused };
+    enum class Phase { Lobby, Committing, Playing, Over, Refused, Rejoining };
 
     // `self` and `host` are bare addresses; `self == host` makes this machine the host.
     Table(std::string self, std::string host, TableListener& listener, HashChain chain);
@@ -100,6 +106,17 @@ public:
     bool Undo();
     // Leaves on purpose: the others give this machine's seats to the computer.
     void Leave();
+    // This machine lost its connection (or its process) during the game and is back in the room:
+    // asks for the move log with a new chain's anchor. Until the log has come and verified, the
+    // room's messages are kept; then they are applied as any others, and the seats are this
+    // machine's again. A log that does not verify ends in LogRefused (phase Refused).
+    // `replacing`: this machine's earlier table still takes the room's messages (Retire) and sends
+    // any log due from it until this one has caught up.
+    void Rejoin(bool replacing = false);
+    // The table that a rejoining table of this machine replaces: it goes on taking the room's
+    // messages, so that it can send a log that is due from it, but sends nothing else and tells
+    // nothing.
+    void Retire();
     // The room says that `machine` has gone from it (in the room's order, like a message): its
     // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
     // still here has said so (waited), the computer plays them.
@@ -142,6 +159,14 @@ private:
         std::int64_t awaySince = 0;
         bool waitedOut = false;          // this machine has posted its waited for it
         std::set<std::string> waitedBy;  // the machines that have waited it out
+        bool waitedGone = false;         // its wait ran out: it may still come back
+        int fromThrow = 0;               // it deals the throws after this one (a rejoin's chain)
+    };
+    // One entry of the move log: a room message as taken, or the room's word that a machine left.
+    struct LogEntry {
+        bool away = false;
+        std::string sender;
+        std::string payload;
     };
 
     Machine* Find(const std::string& address);
@@ -160,7 +185,14 @@ private:
     void OnReveal(Machine& sender, const Reveal& reveal);
     void OnWithheld(Machine& sender, const Withheld& withheld);
     void OnWaited(Machine& sender, const Waited& waited);
+    void OnRejoin(Machine& sender, const online::Rejoin& rejoin);
+    void SendLog(const std::string& to);
+    void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
+    void Replay(const std::string& from, const std::vector<LogPart>& parts);
     bool Present(const Machine& m) const { return m.live && !m.away; }
+    // SHA-256 of the game state with every machine's standing: what a log's replay must reach.
+    Hash TableDigest() const;
+    bool Deals(const Machine& m, int n) const { return Present(m) && n > m.fromThrow; }
     void TryCompleteThrow();
     void AfterStep();
     std::optional<std::string> IllegalMove(const std::string& sender, const Message& move) const;
@@ -200,6 +232,32 @@ private:
     std::vector<Hash> digests_;  // mine, per step (index step - 1)
     int inFlight_ = 0;           // own moves sent and not yet returned by the room
     std::set<int> sentWithheld_;
+
+    // The move log: from the setup on, every message taken and every machine gone from the room.
+    std::vector<LogEntry> log_;
+    bool replaying_ = false;  // applying a log: nothing is sent, nothing is told
+    bool retired_ = false;
+    bool catchingUp_ = false;  // applying what came while the log was on its way
+    bool replacing_ = false;
+    std::int64_t rejoinSince_ = 0;
+    int rejoinRequests_ = 0;
+    int chainBase_ = 0;  // this machine's chain counts from the throw after this one
+    // Rejoining: the room's messages since, and the log parts per sender, in order.
+    std::vector<LogEntry> kept_;
+    std::size_t keptBytes_ = 0;
+    std::map<std::string, std::vector<LogPart>> parts_;
+    std::string rejoinLogSender_;  // the machine that sends the log to the last rejoiner
+    // The seat on turn when its owner came back, and the machine that played it until then:
+    // a move of that machine still on its way is passed over, not held against it.
+    struct HandedBack {
+        int seat = 0;
+        std::string from;
+        int step = -1, throwCount = -1;
+    } handedBack_;
+    bool Superseded(const std::string& sender, int seat) const {
+        return seat == handedBack_.seat && sender == handedBack_.from && sender != Controller(seat) &&
+               step_ == handedBack_.step;
+    }
 };
 
 }  // namespace velkaro::online

@@ -161,6 +161,15 @@ private:
                 if (table_->table().CurrentPhase() == Table::Phase::Refused) Fail(e.text);
                 Say("refused " + e.machine + ": " + e.text);
                 break;
+            case K::Reconnecting:
+                Say("reconnecting " + e.text);
+                break;
+            case K::Rejoined:
+                Say("rejoined " + e.machine + ": " + e.text);
+                break;
+            case K::LogRefused:
+                Fail("log refused from " + e.machine + ": " + e.text);
+                break;
             case K::GameOver:
                 over_ = true;
                 for (const FinalLine& f : table_->table().Finals())

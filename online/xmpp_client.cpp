@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -111,6 +112,9 @@ struct XmppClient::Connection {
     XmppAccount account;
     QString self;  // bare
     bool everConnected = false;
+    bool stopping = false;
+    bool reentering = false;  // back in the room after a reconnection
+    int attempts = 0;         // reconnections tried since the connection was lost
 
     QString room, nick;
     bool creating = false, joined = false;
@@ -173,6 +177,7 @@ struct XmppClient::Connection {
     }
 
     void Stop() {
+        stopping = true;
         if (!conn) return;
         if (xmpp_conn_is_connected(conn) || xmpp_conn_is_connecting(conn)) xmpp_disconnect(conn);
         // Let libstrophe finish the disconnection before the connection is freed.
@@ -217,17 +222,44 @@ struct XmppClient::Connection {
                                 void* data) {
         auto* c = static_cast<Connection*>(data);
         if (event == XMPP_CONN_CONNECT) {
+            const bool again = c->everConnected;
             c->everConnected = true;
+            c->attempts = 0;
+            xmpp_handler_delete(conn, &OnMessage);
+            xmpp_handler_delete(conn, &OnPresence);
+            xmpp_handler_delete(conn, &OnIq);
             xmpp_handler_add(conn, &OnMessage, nullptr, "message", nullptr, c);
             xmpp_handler_add(conn, &OnPresence, nullptr, "presence", nullptr, c);
             xmpp_handler_add(conn, &OnIq, nullptr, "iq", nullptr, c);
             c->Send(QStringLiteral("<presence/>"));
-            c->Tell([](XmppClient* cl) { emit cl->connected(); });
+            if (!again) {
+                c->Tell([](XmppClient* cl) { emit cl->connected(); });
+                return;
+            }
+            c->Tell([](XmppClient* cl) { emit cl->reconnected(); });
+            if (!c->room.isEmpty()) {  // back into the table's room
+                c->reentering = true;
+                c->joined = false;
+                c->Enter();
+            }
             return;
         }
         if (c->everConnected) {
+            const bool inRoom = c->joined || c->reentering;
             c->joined = false;
-            c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
+            if (c->stopping || !inRoom || c->attempts >= kReconnectAttempts) {
+                c->reentering = false;
+                c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
+                return;
+            }
+            // Lost while at a table: try again, waiting longer each time.
+            c->reentering = true;
+            const int attempt = ++c->attempts;
+            const int delay = std::min(kReconnectFirstDelayMs << std::min(attempt - 1, 10), kReconnectLongestDelayMs);
+            c->Tell([attempt, delay](XmppClient* cl) {
+                emit cl->reconnecting(attempt, delay);
+                QTimer::singleShot(delay, cl, [cl] { cl->Reconnect(); });
+            });
             return;
         }
         QString why;
@@ -286,7 +318,7 @@ struct XmppClient::Connection {
                             "<field var='muc#roomconfig_roomname'><value>Velkaro table</value></field>"
                             "<field var='muc#roomconfig_membersonly'><value>1</value></field>"
                             "<field var='muc#roomconfig_publicroom'><value>0</value></field>"
-                            "<field var='muc#roomconfig_persistentroom'><value>0</value></field>"
+                            "<field var='muc#roomconfig_persistentroom'><value>1</value></field>"
                             "<field var='muc#roomconfig_whois'><value>anyone</value></field>"
                             "<field var='muc#roomconfig_allowinvites'><value>0</value></field>"
                             "</x></query></iq>")
@@ -440,7 +472,10 @@ struct XmppClient::Connection {
             } else if (!c->joined) {
                 c->joined = true;
                 const QString r = c->room;
-                c->Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
+                if (std::exchange(c->reentering, false))
+                    c->Tell([r](XmppClient* cl) { emit cl->roomRejoined(r); });
+                else
+                    c->Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
             }
         }
         return 1;
@@ -563,6 +598,18 @@ void XmppClient::LeaveRoom() {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(Escape(c->room), Escape(c->nick)));
         c->joined = false;
+    });
+}
+
+void XmppClient::Reconnect() {
+    loop_.Post([c = connection_] {
+        if (c->stopping || !c->conn || !xmpp_conn_is_disconnected(c->conn)) return;
+        const QByteArray host = c->account.host.toUtf8();
+        if (xmpp_connect_client(c->conn, c->account.host.isEmpty() ? nullptr : host.constData(), c->account.port,
+                                &Connection::ConnectionEvent, c.get()) != XMPP_EOK) {
+            c->reentering = false;
+            c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
+        }
     });
 }
 

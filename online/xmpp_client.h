@@ -39,6 +39,13 @@ struct XmppAccount {
 // every machine applies alike, drops such a sender long before.
 inline constexpr int kStanzasPerSecond = 2000;
 
+// A connection lost while in a table's room is tried again this many times, the first after
+// kReconnectFirstDelayMs and each later one after twice the wait before, at most
+// kReconnectLongestDelayMs: about five minutes in all, the time the others wait.
+inline constexpr int kReconnectAttempts = 14;
+inline constexpr int kReconnectFirstDelayMs = 500;
+inline constexpr int kReconnectLongestDelayMs = 30'000;
+
 class XmppLoop {
 public:
     XmppLoop();
@@ -75,13 +82,21 @@ public:
     void SendToRoom(const QByteArray& payload);
     void LeaveRoom();
     void Disconnect();
+    // Tries the lost connection again (on the reconnection's timer).
+    void Reconnect();
     QString Self() const { return self_; }
 
 signals:
     void connected();
     // A connection, TLS or login failure, in one line.
     void failed(const QString& message);
+    // The connection is gone for good (or was closed).
     void disconnected();
+    // The connection was lost while in a room: attempt `attempt` follows in `delayMs`.
+    void reconnecting(int attempt, int delayMs);
+    // Connected again after a loss; roomRejoined follows once back in the room.
+    void reconnected();
+    void roomRejoined(const QString& room);
     void invited(const QString& room, const QString& from);
     void declined(const QString& who);
     void roomJoined(const QString& room);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -84,7 +85,8 @@ protected:
     }
 
     // A velkaro-online process with a settings and a cache folder of its own.
-    std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {}) {
+    std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {},
+                                    const QString& speed = QStringLiteral("instant")) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -94,7 +96,7 @@ protected:
                            "--ca-file",       caFile.isEmpty() ? server->CaFile() : caFile,
                            "--jid",           user + "@localhost",
                            "--password-file", server->Folder() + "/" + user + ".password",
-                           "--speed",         "instant"};
+                           "--speed",         speed};
         all += args;
         p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
         EXPECT_TRUE(p->waitForStarted(60'000));
@@ -130,6 +132,37 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     EXPECT_TRUE(hostOut.contains(QStringLiteral("started american")));
     const QString password = server->PasswordOf(QStringLiteral("host"));
     for (const QString& line : hostOut + guestOut) EXPECT_EQ(line.indexOf(password), -1) << "the password is shown";
+}
+
+TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
+    auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good"}, {},
+                       QStringLiteral("fast"));
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "bea@localhost"}, {},
+                      QStringLiteral("fast"));
+    // Restarted once the game is under way: a few moves in, on the host's own output.
+    QByteArray hostOut;
+    QDeadlineTimer deadline(600'000);
+    while (hostOut.count("\nmove ") < 4 && !deadline.hasExpired() && host->state() == QProcess::Running) {
+        host->waitForReadyRead(1000);
+        hostOut += host->readAllStandardOutput();
+    }
+    ASSERT_GE(hostOut.count("\nmove "), 4) << hostOut.toStdString();
+    ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    ASSERT_TRUE(guest->waitForFinished(600'000));
+    hostOut += host->readAllStandardOutput();
+    const QStringList hostLines = QString::fromUtf8(hostOut).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList guestLines = Lines(*guest, QProcess::StandardOutput);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    EXPECT_EQ(guest->exitCode(), 0) << Lines(*guest, QProcess::StandardError).join('\n').toStdString();
+    for (const QStringList* lines : {&hostLines, &guestLines}) {
+        EXPECT_FALSE(lines->filter(QRegularExpression(QStringLiteral("^reconnecting attempt 1 in "))).isEmpty())
+            << lines->join('\n').toStdString();
+        EXPECT_FALSE(lines->filter(QRegularExpression(QStringLiteral("^rejoined "))).isEmpty());
+    }
+    const QRegularExpression finals(QStringLiteral("^final "));
+    ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
+    EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals));
 }
 
 TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {

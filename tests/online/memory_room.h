@@ -24,6 +24,8 @@ public:
     void Post(std::string sender, std::string payload) { queue_.push_back({std::move(sender), std::move(payload)}); }
     void PostAway(std::string who) { queue_.push_back({std::move(who), {}, true}); }
     void Add(Table* table) { members_.push_back(table); }
+    // A machine gone from the room hears nothing more.
+    void Remove(Table* table) { std::erase(members_, table); }
     // Delivers the oldest payload to every member; false when none waits.
     bool DeliverOne() {
         if (queue_.empty()) return false;
@@ -38,6 +40,8 @@ public:
         log.push_back(std::move(d));
         return true;
     }
+    // Loses the oldest payload: no member sees it.
+    void DropOne() { queue_.pop_front(); }
     std::size_t Waiting() const { return queue_.size(); }
     std::vector<Delivery> log;
 

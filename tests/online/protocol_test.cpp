@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <array>
 #include <map>
 
@@ -39,6 +40,13 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         UndoMove{2},
         Digest{99, Filled(0xfe)},
         Leave{},
+        Rejoin{Filled(0x33), 4096},
+        LogPart{"bea@two.example", 1, 3, 0, Hash{},
+                std::string("m\0\x10"
+                            "bea@two.example <&>\xff",
+                            23)},
+        LogPart{"bea@two.example", 3, 3, 1234, Filled(0x7c), std::string(kMaxLogPartBytes, '\xfe')},
+        LogPart{"b@x", 1, 1, 1, Filled(0x01), ""},
     };
     for (const Message& m : messages) {
         const std::string text = Serialise(m);
@@ -140,6 +148,22 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
          Wrap("<throw seat='1'/>" + std::string(kMaxPayloadBytes, ' ')).substr(0, kMaxPayloadBytes + 1),
          ParseError::Kind::Oversize},
         {"not UTF-8", Wrap("<hello><seat kind='person' name='\xff\xfe'/></hello>"), ParseError::Kind::Malformed},
+        {"rejoin without its anchor", Wrap("<rejoin length='4096'/>"), ParseError::Kind::Malformed},
+        {"log part over its size",
+         Wrap("<log to='b@x' part='1' parts='2'>" +
+              QByteArray(static_cast<qsizetype>(kMaxLogPartBytes + 1), 'x').toBase64().toStdString() + "</log>"),
+         ParseError::Kind::Malformed},
+        {"log part not base64", Wrap("<log to='b@x' part='1' parts='2'>*not*</log>"), ParseError::Kind::Malformed},
+        {"log part in CDATA", Wrap("<log to='b@x' part='1' parts='2'><![CDATA[eA==]]></log>"),
+         ParseError::Kind::Malformed},
+        {"last log part without its state", Wrap("<log to='b@x' part='2' parts='2' entries='3'>eA==</log>"),
+         ParseError::Kind::Malformed},
+        {"log entries before the last part",
+         Wrap("<log to='b@x' part='1' parts='2' entries='3' state='" + hash + "'>eA==</log>"),
+         ParseError::Kind::Malformed},
+        {"log part beyond its parts", Wrap("<log to='b@x' part='3' parts='2'>eA==</log>"), ParseError::Kind::Malformed},
+        {"too many log parts", Wrap("<log to='b@x' part='1' parts='1001'>eA==</log>"), ParseError::Kind::Malformed},
+        {"log part without its addressee", Wrap("<log part='1' parts='2'>eA==</log>"), ParseError::Kind::Malformed},
         {"content after the message", Wrap("<throw seat='1'/>") + "<table/>", ParseError::Kind::Malformed},
     };
     for (const BadCase& c : cases) {

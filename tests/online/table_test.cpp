@@ -387,28 +387,214 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
     }
 }
 
-TEST(ConnectionFaults, AMachineBackInTheRoomHandsItsSeatsOverAtOnce) {
-    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})}, AdviceFor(RuleSet::American));
+// Bea (seat 2) goes from the room mid-game; a new process of the same account, with a chain of
+// its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
+// five minutes run out first.
+struct RejoinRun {
+    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {})
+        : run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+              AdviceFor(RuleSet::American)) {
+        run.Host().rewrite = [tamper](const std::string& payload) {
+            return tamper && payload.find("<log") != std::string::npos ? tamper(payload) : payload;
+        };
+        Machine& old = *run.machines[1];
+        run.Run(
+            {0, 2},
+            [&] {
+                const Table& t = run.Host().table;
+                if (away && !back && waitOut && !run.Host().Told(TableEvent::Kind::Left).empty()) ComeBack();
+                if (!away && t.State().CurrentPlayer == 2 && t.State().Thrown && t.Step() > 4 &&
+                    t.PendingThrow() == 0) {
+                    away = true;
+                    old.rewrite = [](const std::string&) { return std::string(); };
+                    run.room.Remove(&old.table);
+                    run.room.PostAway(kAddresses[1]);
+                }
+            },
+            [&] {
+                if (!away) return false;
+                if (!back && !waitOut) {
+                    ComeBack();
+                    return true;
+                }
+                // The clocks move on: the five minutes' wait, and the reveal limit.
+                clock += 31'000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0 || clock < 60 * 60'000;
+            });
+    }
+    void ComeBack() {
+        back = true;
+        run.machines[1] =
+            std::make_unique<Machine>(run.room, kAddresses[1], kAddresses[0], AdviceFor(RuleSet::American), 777, 99);
+        run.machines[1]->table.Rejoin();
+    }
+    TableRun run;
     bool away = false, back = false;
-    run.Run({0}, [&] {
-        const Table& t = run.Host().table;
-        if (!away && SeatOnTurn(t, 2, false) && t.Step() > 2) {
-            away = true;
-            run.machines[1]->rewrite = [](const std::string&) { return std::string(); };
-            run.room.PostAway(kAddresses[1]);
-        } else if (away && !back && run.room.Waiting() == 0) {
-            back = true;  // a new process of the same account, saying hello again
-            run.room.Post(kAddresses[1], Wrap("<hello><seat kind='good' name=''/></hello>"));
+    std::int64_t clock = 0;
+};
+
+TEST(ConnectionFaults, AMachineBackInTheRoomRejoinsWithTheLogAndPlaysItsSeatsToTheEnd) {
+    for (bool waitOut : {false, true}) {
+        SCOPED_TRACE(waitOut ? "after its wait ran out" : "within its wait");
+        RejoinRun r(waitOut);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(r.back);
+        r.run.CheckAgreement({0, 1, 2});
+        const Machine& bea = *r.run.machines[1];
+        EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Over);
+        ASSERT_EQ(bea.Told(TableEvent::Kind::Rejoined).size(), 1u);
+        EXPECT_NE(bea.Told(TableEvent::Kind::Rejoined)[0].find("replayed the log of"), std::string::npos);
+        EXPECT_TRUE(bea.Told(TableEvent::Kind::LogRefused).empty());
+        EXPECT_FALSE(bea.Told(TableEvent::Kind::Dice).empty()) << "it followed the throws after its rejoin";
+        for (int i : {0, 2}) {
+            const Machine& m = *r.run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << m.table.Self();
+            EXPECT_EQ(m.Told(TableEvent::Kind::Rejoined),
+                      std::vector<std::string>{std::string(kAddresses[1]) +
+                                               (waitOut ? ": is back; its seats are its own again, no longer the "
+                                                          "computer's"
+                                                        : ": is back; its seats are its own again")});
+            EXPECT_EQ(m.Told(TableEvent::Kind::Left).size(), waitOut ? 1u : 0u);
+            EXPECT_EQ(m.table.Controller(2), kAddresses[1]) << "the seat is its owner's again";
+            EXPECT_EQ(m.table.State().Seats[2], SeatKind::Good);
         }
-    });
-    ASSERT_TRUE(back);
-    const Machine& host = run.Host();
-    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Over) << "no five minutes' wait once it is back";
-    EXPECT_EQ(
-        host.Told(TableEvent::Kind::Left),
-        std::vector<std::string>{std::string(kAddresses[1]) +
-                                 ": came back, but cannot rejoin a game in progress; the computer plays its seats"});
-    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    }
+}
+
+// Changes one character of the first log part's data right after `marker` (the length stays).
+std::function<std::string(const std::string&)> FlipAfter(std::string marker) {
+    return [marker](const std::string& payload) {
+        auto parsed = Parse(payload);
+        auto* part = std::get_if<LogPart>(&std::get<Message>(parsed));
+        if (!part) return payload;
+        const auto at = part->data.find(marker);
+        if (at == std::string::npos) return payload;
+        char& c = part->data[at + marker.size()];
+        c = c == '1' ? '2' : '1';
+        return Serialise(*part);
+    };
+}
+
+TEST(ConnectionFaults, ALogThatDoesNotVerifyIsRefusedAndTheOthersPlayOn) {
+    struct TamperCase {
+        const char* name;
+        std::function<std::string(const std::string&)> tamper;
+        const char* why;  // part of the reason; nullptr: whichever check fails first
+    };
+    const std::vector<TamperCase> cases = {
+        {"a forged reveal", FlipAfter("link=\""), nullptr},
+        {"another die held", FlipAfter("die=\""), nullptr},
+        {"a digest changed", FlipAfter("value=\""), nullptr},
+        {"the claimed state changed",
+         [](const std::string& payload) {
+             auto parsed = Parse(payload);
+             auto part = std::get<LogPart>(std::get<Message>(parsed));
+             part.state[0] ^= 1;
+             return Serialise(part);
+         },
+         "the replayed game differs"},
+        {"an entry dropped",
+         [](const std::string& payload) {
+             auto parsed = Parse(payload);
+             auto part = std::get<LogPart>(std::get<Message>(parsed));
+             if (part.part == part.parts) ++part.entries;
+             return Serialise(part);
+         },
+         "entries, not"},
+        {"the data cut short",
+         [](const std::string& payload) {
+             auto parsed = Parse(payload);
+             auto part = std::get<LogPart>(std::get<Message>(parsed));
+             if (part.part == part.parts) part.data.pop_back();
+             return Serialise(part);
+         },
+         "does not decode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RejoinRun r(false, c.tamper);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(r.back);
+        const Machine& bea = *r.run.machines[1];
+        EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Refused);
+        const auto refused = bea.Told(TableEvent::Kind::LogRefused);
+        ASSERT_EQ(refused.size(), 1u);
+        if (c.why) {
+            EXPECT_NE(refused[0].find(c.why), std::string::npos) << refused[0];
+        }
+        EXPECT_TRUE(bea.Told(TableEvent::Kind::Rejoined).empty());
+        for (int i : {0, 2}) {
+            const Machine& m = *r.run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << "the others play on to the end";
+            EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                      std::vector<std::string>{std::string(kAddresses[1]) + ": left the table"});
+        }
+        r.run.CheckAgreement({0, 2});
+    }
+}
+
+// A machine's table after a lost connection that the room did not report (a restart of the
+// server): its earlier table stays in the room, retired, until this one has caught up.
+struct Replacement final : TableListener {
+    Replacement(MemoryRoom& r, const std::string& self, int secret)
+        : room(r), table(self, kAddresses[0], *this, HashChain(Machine::SecretOf(secret), 1024)) {}
+    void Send(const std::string& payload) override { room.Post(table.Self(), payload); }
+    void OnEvent(const TableEvent& event) override { events.push_back(event); }
+    MemoryRoom& room;
+    Table table;
+    std::vector<TableEvent> events;
+};
+
+TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) {
+    for (bool duringThrow : {false, true}) {
+        SCOPED_TRACE(duringThrow ? "while a throw waits for its reveals" : "between moves");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        std::vector<std::unique_ptr<Replacement>> fresh;
+        run.Run({0, 1, 2}, [&] {
+            const Table& t = run.Host().table;
+            const bool moment = t.Step() > 5 && (duringThrow ? t.PendingThrow() != 0 : t.PendingThrow() == 0);
+            if (!fresh.empty() || !moment) return;
+            // Whatever was still on its way is lost with the server.
+            while (run.room.Waiting() > 0) run.room.DropOne();
+            for (std::size_t i = 0; i < run.machines.size(); ++i) {
+                fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[i], 50 + static_cast<int>(i)));
+                run.machines[i]->table.Retire();
+                run.room.Add(&fresh.back()->table);
+                fresh.back()->table.Rejoin(true);
+            }
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_EQ(fresh.size(), 3u);
+        // The new tables play on, each machine's computer on its own new table.
+        std::vector<AutoPlayer> players;
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            players.emplace_back(AdviceFor(RuleSet::American), static_cast<std::uint32_t>(300 + i));
+        for (int i = 0; i < 400'000; ++i) {
+            if (run.room.DeliverOne()) continue;
+            bool moved = false;
+            for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
+            if (!moved) break;
+        }
+        for (const auto& f : fresh) {
+            SCOPED_TRACE(f->table.Self());
+            EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+            EXPECT_EQ(f->table.Step(), fresh[0]->table.Step());
+            int ownRejoin = 0;
+            for (const auto& e : f->events) {
+                EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+                EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+                if (e.kind == TableEvent::Kind::Rejoined && e.machine == f->table.Self() &&
+                    e.text.find("replayed the log") != std::string::npos)
+                    ++ownRejoin;
+            }
+            EXPECT_EQ(ownRejoin, 1);
+        }
+        for (auto& m : run.machines) EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty());
+    }
 }
 
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {

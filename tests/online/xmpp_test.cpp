@@ -85,8 +85,9 @@ struct Player {
     // Host: makes the table, then the room; opens the table when in it.
     void Host(RuleSet rules, const QStringList& invitees, const QString& service) {
         MakeTable(client.Self());
-        QObject::connect(&client, &XmppClient::roomJoined, [this, rules, invitees] {
+        QObject::connect(&client, &XmppClient::roomJoined, [this, rules, invitees](const QString& joined) {
             inRoom = true;
+            room = joined;
             table->Open(rules, invitees, seats);
         });
         client.CreateRoom(service, invitees);
@@ -130,7 +131,7 @@ struct Player {
     std::vector<QString> invitations;
     std::function<void(const QString&, const QString&)> onInvite;
     bool connected = false, inRoom = false;
-    QString failure, roomFailure;
+    QString failure, roomFailure, room;
 };
 
 // Where each machine stands, for a failure's message.
@@ -332,6 +333,88 @@ TEST_F(Server, AClientKilledMidGameIsWaitedForThenItsSeatIsPlayedByTheComputer) 
               std::vector<std::string>{bea + ": did not come back in time; the computer plays its seats"});
     EXPECT_EQ(host.table->table().Controller(2), "host@localhost");
     EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+}
+
+TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+    // The guest is a velkaro-online process, killed with SIGKILL in its own turn.
+    QTemporaryDir home;
+    QProcess guest;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    guest.setProcessEnvironment(env);
+    guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
+                {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
+                 "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed", "slow", "wait",
+                 "--from", "host@localhost", "--seats", "good"});
+    ASSERT_TRUE(guest.waitForStarted(60'000));
+    ASSERT_TRUE(WaitUntil([&] { return guest.readAllStandardOutput().contains("waiting for an invitation"); }));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    qint64 now = 0;  // the host's clock, driven here
+    ASSERT_TRUE(WaitUntil([&] { return host.table != nullptr; }));
+    host.table->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitUntil([&] {
+        const Table& t = host.table->table();
+        return t.Step() >= 3 && t.State().CurrentPlayer == 2 && t.State().Thrown && t.PendingThrow() == 0;
+    }));
+    guest.kill();
+    ASSERT_TRUE(guest.waitForFinished(60'000));
+    const std::string bea = "bea@localhost";
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea).has_value(); }));
+    now += kRejoinWaitMs / 2;  // well within the wait
+
+    // A new client of the same account comes back to the room and rejoins.
+    Player back(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 7);
+    ASSERT_TRUE(WaitUntil([&] { return back.connected; })) << back.failure.toStdString();
+    back.MakeTable(QStringLiteral("host@localhost"));
+    QObject::connect(&back.client, &XmppClient::roomJoined, [&] {
+        back.inRoom = true;
+        back.table->Rejoin();
+    });
+    back.client.JoinRoom(host.room);
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && back.Over(); }, 600'000))
+        << "host step " << host.table->table().Step() << Describe({});
+    EXPECT_EQ(StateDigest(back.table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_EQ(back.table->table().Step(), host.table->table().Step());
+    EXPECT_EQ(host.Told(TableEvent::Kind::Rejoined),
+              std::vector<std::string>{bea + ": is back; its seats are its own again"});
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Left).empty()) << "no computer played its seat";
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    ASSERT_EQ(back.Told(TableEvent::Kind::Rejoined).size(), 1u);
+    EXPECT_TRUE(back.Told(TableEvent::Kind::LogRefused).empty());
+    EXPECT_EQ(host.table->table().Controller(2), bea);
+}
+
+TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected; }));
+    int reconnecting = 0;
+    for (Player* p : {&host, &bea}) QObject::connect(&p->client, &XmppClient::reconnecting, [&] { ++reconnecting; });
+    bea.Accept(QStringLiteral("host@localhost"));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table && bea.table; }));
+    // The limits' clocks stand still: only the restart may disturb the game.
+    for (Player* p : {&host, &bea}) p->table->SetClock([] { return qint64{0}; });
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().Step() >= 4; }));
+    ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000))
+        << "host step " << host.table->table().Step() << " bea step " << bea.table->table().Step() << " phases "
+        << static_cast<int>(host.table->table().CurrentPhase()) << "/"
+        << static_cast<int>(bea.table->table().CurrentPhase());
+    EXPECT_GE(reconnecting, 2) << "both machines lost the connection and tried again";
+    EXPECT_EQ(StateDigest(bea.table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_EQ(bea.table->table().Step(), host.table->table().Step());
+    for (Player* p : {&host, &bea}) {
+        EXPECT_TRUE(p->Told(TableEvent::Kind::Dropped).empty()) << p->client.Self().toStdString();
+        EXPECT_TRUE(p->Told(TableEvent::Kind::LogRefused).empty());
+        EXPECT_FALSE(p->Told(TableEvent::Kind::Rejoined).empty());
+        for (const FinalLine& f : p->table->table().Finals()) EXPECT_GT(f.total, 0);
+    }
 }
 
 }  // namespace
