@@ -147,12 +147,13 @@ void StrategyService::RequestEstimate(RuleSet rules) {
         std::optional<strategy::QuickEstimate> made = strategy::QuickEstimate::Make(rules, kQuickEstimateThreads, stop);
         if (!made) return;  // only when the service goes
         raw->made = std::make_shared<const strategy::QuickEstimate>(std::move(*made));
-        emit WorkerEstimated(rules, QPrivateSignal());
+        emit WorkerEstimated(static_cast<int>(rules), QPrivateSignal());
     });
     estimateJobs_.push_back(std::move(job));
 }
 
-void StrategyService::EstimateMade(RuleSet rules) {
+void StrategyService::EstimateMade(int number) {
+    const auto rules = static_cast<RuleSet>(number);
     const auto job =
         std::find_if(estimateJobs_.begin(), estimateJobs_.end(), [rules](const auto& j) { return j->rules == rules; });
     if (job == estimateJobs_.end()) return;

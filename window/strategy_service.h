@@ -75,8 +75,9 @@ signals:
     // arguments into the event it queues; nothing of the worker's own is handed over.
     void WorkerFinished(unsigned long long id, bool prepared, QPrivateSignal);
     void WorkerProgress(unsigned long long id, double fraction, double secondsLeft, QPrivateSignal);
-    // From an estimate's worker, queued to EstimateMade: its estimate is in its job.
-    void WorkerEstimated(velkaro::RuleSet rules, QPrivateSignal);
+    // From an estimate's worker, queued to EstimateMade: its estimate is in its job. The rule set
+    // goes as its number, a type whose copy into the queued event is Qt's own code.
+    void WorkerEstimated(int rules, QPrivateSignal);
 
 private:
     struct Job;
@@ -84,7 +85,7 @@ private:
     Job* Find(unsigned long long id) const;
     void Finished(unsigned long long id, bool prepared);
     void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
-    void EstimateMade(RuleSet rules);
+    void EstimateMade(int number);
 
     QString cacheFolder_;
     Preparer preparer_;
