@@ -31,16 +31,7 @@ using Steady = std::chrono::steady_clock;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, qint64 ms) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(20);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+using velkaro::testing::WaitUntil;
 
 long RssKilobytes() {
     QFile f(QStringLiteral("/proc/self/status"));

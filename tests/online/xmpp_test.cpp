@@ -25,18 +25,7 @@ namespace {
 using testing::AdviceFor;
 using velkaro::testing::ProsodyServer;
 
-// Runs the event loop until `done` holds or two minutes pass; the bound is generous, the wait
-// ends as soon as the condition holds.
-bool WaitUntil(const std::function<bool()>& done, int ms = 120'000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(20);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+using velkaro::testing::WaitUntil;
 
 class Server : public ::testing::Test {
 protected:
@@ -60,6 +49,19 @@ protected:
         a.port = server->Port();
         a.caFile = server->CaFile();
         return a;
+    }
+
+    // bea as a velkaro-online process that waits for host's invitation with one good seat, its
+    // settings and cache in `home`.
+    static void StartGuest(QProcess& guest, const QTemporaryDir& home, const char* speed) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        guest.setProcessEnvironment(env);
+        guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
+                    {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(),
+                     "--jid", "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed",
+                     QString::fromLatin1(speed), "wait", "--from", "host@localhost", "--seats", "good"});
     }
 
     static ProsodyServer* server;
@@ -302,14 +304,7 @@ TEST_F(Server, AClientKilledMidGameIsWaitedForThenItsSeatIsPlayedByTheComputer) 
     // The guest is a velkaro-online process, killed with SIGKILL once its seat has thrown.
     QTemporaryDir home;
     QProcess guest;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    guest.setProcessEnvironment(env);
-    guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
-                {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
-                 "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed", "instant", "wait",
-                 "--from", "host@localhost", "--seats", "good"});
+    StartGuest(guest, home, "instant");
     ASSERT_TRUE(guest.waitForStarted(60'000));
     ASSERT_TRUE(WaitUntil([&] { return guest.readAllStandardOutput().contains("waiting for an invitation"); }));
     host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
@@ -342,14 +337,7 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     // The guest is a velkaro-online process, killed with SIGKILL in its own turn.
     QTemporaryDir home;
     QProcess guest;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    guest.setProcessEnvironment(env);
-    guest.start(QStringLiteral(VELKARO_ONLINE_PROGRAM),
-                {"--server", QStringLiteral("127.0.0.1:%1").arg(server->Port()), "--ca-file", server->CaFile(), "--jid",
-                 "bea@localhost", "--password-file", server->Folder() + "/bea.password", "--speed", "slow", "wait",
-                 "--from", "host@localhost", "--seats", "good"});
+    StartGuest(guest, home, "slow");
     ASSERT_TRUE(guest.waitForStarted(60'000));
     ASSERT_TRUE(WaitUntil([&] { return guest.readAllStandardOutput().contains("waiting for an invitation"); }));
     host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());

@@ -8,9 +8,14 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace velkaro::testing {
+
+// Runs the event loop until `done` holds or `ms` pass; false when the time ran out. The bound only
+// guards against a hang: the wait ends as soon as the condition holds.
+bool WaitUntil(const std::function<bool()>& done, qint64 ms = 120'000);
 
 class ProsodyServer {
 public:
