@@ -41,6 +41,7 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/online_connection.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/score_sheet_window.h"
@@ -942,6 +943,14 @@ void TForm1::PlayerSettingsClick() {
     if (state_.PlayerCount != old || seatsChanged) game_.NewGame();
     GameMoved();
 }
+
+OnlineConnection& TForm1::Online() {
+    if (online_ == nullptr) online_ = new OnlineConnection(this);
+    return *online_;
+}
+
+// Hosting and joining: see window/online_play.*.
+void TForm1::OnlinePlay() {}
 
 StrategyService& TForm1::Strategy() {
     if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);

@@ -39,6 +39,7 @@ namespace players {
 struct Move;
 }
 class ComputerPlayer;
+class OnlineConnection;
 class DieImage;
 class HelpViewer;
 class RecordsKeeper;
@@ -87,6 +88,8 @@ public:
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
+    // The connection to an XMPP server for online play, made at its first use (never at start-up).
+    OnlineConnection& Online();
     // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
     // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
     bool ResumeGame(const SavedGame& game);
@@ -134,6 +137,8 @@ public:
     void StatisticsClick();
     // The review of the game that ended last in this run.
     void ReviewLastClick();
+    // Once signed in: hosting a table, or waiting for an invitation.
+    void OnlinePlay();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
@@ -259,6 +264,7 @@ private:
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;
     RecordsKeeper* records_ = nullptr;
+    OnlineConnection* online_ = nullptr;
     StatisticsLoader* statistics_ = nullptr;
     std::optional<qint64> lastRecorded_;  // the game that ended last in this run
     void ShowReview(qint64 game);
