@@ -41,6 +41,7 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "online/online_table.h"
 #include "window/online_connection.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
@@ -951,6 +952,9 @@ OnlineConnection& TForm1::Online() {
 
 // Hosting and joining: see window/online_play.*.
 void TForm1::OnlinePlay() {}
+
+// Playing a table's game: see window/online_game.*.
+void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) { (void)table; }
 
 StrategyService& TForm1::Strategy() {
     if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);

@@ -32,6 +32,9 @@ class QPushButton;
 
 namespace velkaro {
 
+namespace online {
+class OnlineTable;
+}
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
@@ -139,6 +142,9 @@ public:
     void ReviewLastClick();
     // Once signed in: hosting a table, or waiting for an invitation.
     void OnlinePlay();
+    // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
+    // window from now on, until it ends or this machine leaves it.
+    void PlayOnline(std::unique_ptr<online::OnlineTable> table);
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
