@@ -25,6 +25,10 @@ constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
 constexpr std::string_view kScoreSheetKey = "ScoreSheet";
 constexpr std::string_view kZoomKey = "Zoom";
+constexpr std::string_view kOnline = "Online";
+constexpr std::string_view kAddressKey = "Address";
+constexpr std::string_view kConferenceServiceKey = "ConferenceService";
+constexpr std::string_view kServerKey = "Server";
 constexpr std::string_view kComputerSpeedKey = "ComputerSpeed";
 
 constexpr std::string_view kSounds = "Sounds";
@@ -139,6 +143,18 @@ void Configuration::StoreScoreSheet(bool on) { file_.WriteInteger(kSettings, kSc
 void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
     file_.WriteInteger(kSettings, kComputerSpeedKey, static_cast<std::int32_t>(speed));
+}
+
+OnlineSettings Configuration::LoadOnlineSettings() const {
+    const IniSnapshot ini = file_.Snapshot({kOnline});
+    return {ini.ReadText(kOnline, kAddressKey, ""), ini.ReadText(kOnline, kConferenceServiceKey, ""),
+            ini.ReadText(kOnline, kServerKey, "")};
+}
+
+void Configuration::StoreOnlineSettings(const OnlineSettings& online) {
+    file_.WriteTexts({{std::string(kOnline), std::string(kAddressKey), online.address},
+                      {std::string(kOnline), std::string(kConferenceServiceKey), online.conferenceService},
+                      {std::string(kOnline), std::string(kServerKey), online.server}});
 }
 
 void Configuration::StoreRules(RuleSet rules) {

@@ -8,6 +8,9 @@
 //                     Coach and ScoreSheet (0 or 1, on when not 0; default 0),
 //                     ComputerSpeed (0 slow, 1 normal, 2 fast, 3 instant; default 1),
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
+//   [Online]          Address (the XMPP address last signed in with), ConferenceService (the
+//                     multi-user chat service tables are made on; empty: found through service
+//                     discovery), Server (HOST:PORT to connect to; empty: the address's domain)
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
 //                     unselect.wav, highscore.wav, yahtzee.wav)
 //   [Score-Swedish], [Score-American], [Score-Kismet], [Score-Maxi], [Score-Triple]
@@ -33,6 +36,13 @@ namespace velkaro {
 // Where the program keeps Velkaro.ini: the user's shared settings directory
 // ($XDG_CONFIG_HOME, else ~/.config), never the program's directory or the working directory.
 QString ConfigurationFilePath();
+
+// What online play keeps in the [Online] section. No password is ever among it.
+struct OnlineSettings {
+    std::string address;
+    std::string conferenceService;
+    std::string server;
+};
 
 class Configuration {
 public:
@@ -73,6 +83,10 @@ public:
     void StoreComputerSpeed(ComputerSpeed speed);
     // Settings/Rules: the rule set's number.
     void StoreRules(RuleSet rules);
+    // The [Online] section as the file holds it now; empty texts for missing keys. Never fails.
+    OnlineSettings LoadOnlineSettings() const;
+    // Writes the [Online] keys, as one write.
+    void StoreOnlineSettings(const OnlineSettings& online);
     // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.
     void StoreSoundSettings(const GameState& state);
 
