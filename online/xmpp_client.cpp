@@ -2,7 +2,6 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <strophe.h>
 #include <sys/socket.h>
 
 #include <QMetaObject>
@@ -15,6 +14,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include "online/strophe_library.h"
 
 namespace velkaro::online {
 namespace {
@@ -34,7 +35,7 @@ QString Resource(const QString& jid) {
     return slash < 0 ? QString() : jid.mid(slash + 1);
 }
 QString Attribute(xmpp_stanza_t* s, const char* name) {
-    const char* value = xmpp_stanza_get_attribute(s, name);
+    const char* value = strophe::xmpp_stanza_get_attribute(s, name);
     return value ? QString::fromUtf8(value) : QString();
 }
 // Keepalive as libstrophe sets it, and no Nagle delay: a move is one small stanza that should
@@ -43,7 +44,7 @@ int SocketOptions(xmpp_conn_t* conn, void* sock) {
     const int fd = *static_cast<int*>(sock);
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return xmpp_sockopt_cb_keepalive(conn, sock);
+    return strophe::xmpp_sockopt_cb_keepalive(conn, sock);
 }
 
 QString Fingerprint(QString text) { return text.remove(QLatin1Char(':')).trimmed().toLower(); }
@@ -60,17 +61,19 @@ void LogHandler(void*, xmpp_log_level_t level, const char* area, const char*) {
 
 struct XmppLoop::Impl {
     Impl() {
+        if (!strophe::Load(&unavailable)) return;
         static std::once_flag once;
-        std::call_once(once, [] { xmpp_initialize(); });
+        std::call_once(once, [] { strophe::xmpp_initialize(); });
         log.handler = &LogHandler;
         log.userdata = nullptr;
-        ctx = xmpp_ctx_new(nullptr, &log);
+        ctx = strophe::xmpp_ctx_new(nullptr, &log);
         thread = std::thread([this] { Run(); });
     }
     ~Impl() {
+        if (!unavailable.empty()) return;
         stop = true;
         thread.join();
-        xmpp_ctx_free(ctx);
+        strophe::xmpp_ctx_free(ctx);
     }
     void Run() {
         while (!stop) {
@@ -80,7 +83,7 @@ struct XmppLoop::Impl {
                 now.swap(queue);
             }
             for (auto& work : now) work();
-            xmpp_run_once(ctx, 5);
+            strophe::xmpp_run_once(ctx, 5);
         }
         std::deque<std::function<void()>> last;
         {
@@ -95,15 +98,20 @@ struct XmppLoop::Impl {
     std::mutex mutex;
     std::deque<std::function<void()>> queue;
     std::atomic<bool> stop{false};
+    std::string unavailable;  // why libstrophe could not be loaded; then no thread runs
 };
 
 XmppLoop::XmppLoop() : impl_(std::make_unique<Impl>()) {}
 XmppLoop::~XmppLoop() = default;
 
-void XmppLoop::Post(std::function<void()> work) {
+bool XmppLoop::Post(std::function<void()> work) {
+    if (!impl_->unavailable.empty()) return false;
     std::lock_guard lock(impl_->mutex);
     impl_->queue.push_back(std::move(work));
+    return true;
 }
+
+QString XmppLoop::Unavailable() const { return QString::fromStdString(impl_->unavailable); }
 
 // One connection, used on the loop's thread only (except `owner`, under its mutex).
 struct XmppClient::Connection {
@@ -145,33 +153,33 @@ struct XmppClient::Connection {
     QString NewId(const char* what) { return QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(++nextId); }
 
     void Send(const QString& xml) {
-        if (!conn || !xmpp_conn_is_connected(conn)) return;
+        if (!conn || !strophe::xmpp_conn_is_connected(conn)) return;
         const QByteArray bytes = xml.toUtf8();
-        xmpp_send_raw(conn, bytes.constData(), static_cast<size_t>(bytes.size()));
+        strophe::xmpp_send_raw(conn, bytes.constData(), static_cast<size_t>(bytes.size()));
     }
 
     void Start(const XmppAccount& a) {
         account = a;
         self = Bare(a.jid);
-        conn = xmpp_conn_new(loop->ctx);
-        xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
-        if (!a.caFile.isEmpty()) xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
-        xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
-        xmpp_conn_set_sockopt_callback(conn, &SocketOptions);
+        conn = strophe::xmpp_conn_new(loop->ctx);
+        strophe::xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
+        if (!a.caFile.isEmpty()) strophe::xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
+        strophe::xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
+        strophe::xmpp_conn_set_sockopt_callback(conn, &SocketOptions);
         if (!a.trustedFingerprint.isEmpty()) {
             std::lock_guard lock(Trust().mutex);
             Trust().exceptions.emplace_back(a.trustedServer.toLower(), Fingerprint(a.trustedFingerprint));
         }
         const QByteArray jid = a.jid.toUtf8();
-        xmpp_conn_set_jid(conn, jid.constData());
+        strophe::xmpp_conn_set_jid(conn, jid.constData());
         QByteArray password = a.password.toUtf8();
-        xmpp_conn_set_pass(conn, password.constData());
+        strophe::xmpp_conn_set_pass(conn, password.constData());
         password.fill('\0');
         account.password.fill(QLatin1Char('\0'));
         account.password.clear();
         const QByteArray host = a.host.toUtf8();
-        if (xmpp_connect_client(conn, a.host.isEmpty() ? nullptr : host.constData(), a.port, &ConnectionEvent, this) !=
-            XMPP_EOK) {
+        if (strophe::xmpp_connect_client(conn, a.host.isEmpty() ? nullptr : host.constData(), a.port, &ConnectionEvent,
+                                         this) != XMPP_EOK) {
             Tell([](XmppClient* c) { emit c->failed(QStringLiteral("cannot start a connection")); });
         }
     }
@@ -179,10 +187,11 @@ struct XmppClient::Connection {
     void Stop() {
         stopping = true;
         if (!conn) return;
-        if (xmpp_conn_is_connected(conn) || xmpp_conn_is_connecting(conn)) xmpp_disconnect(conn);
+        if (strophe::xmpp_conn_is_connected(conn) || strophe::xmpp_conn_is_connecting(conn))
+            strophe::xmpp_disconnect(conn);
         // Let libstrophe finish the disconnection before the connection is freed.
-        for (int i = 0; i < 200 && !xmpp_conn_is_disconnected(conn); ++i) xmpp_run_once(loop->ctx, 5);
-        xmpp_conn_release(conn);
+        for (int i = 0; i < 200 && !strophe::xmpp_conn_is_disconnected(conn); ++i) strophe::xmpp_run_once(loop->ctx, 5);
+        strophe::xmpp_conn_release(conn);
         conn = nullptr;
     }
 
@@ -200,14 +209,14 @@ struct XmppClient::Connection {
     }
 
     static int CertificateFailed(const xmpp_tlscert_t* cert, const char* const error) {
-        const char* fp = xmpp_tlscert_get_string(cert, XMPP_CERT_FINGERPRINT_SHA256);
+        const char* fp = strophe::xmpp_tlscert_get_string(cert, XMPP_CERT_FINGERPRINT_SHA256);
         Certificates& trust = Trust();
         std::lock_guard lock(trust.mutex);
         if (fp) {
             for (const auto& [server, fingerprint] : trust.exceptions) {
                 if (Fingerprint(QString::fromLatin1(fp)) != fingerprint) continue;
                 for (size_t n = 0;; ++n) {
-                    const char* name = xmpp_tlscert_get_dnsname(cert, n);
+                    const char* name = strophe::xmpp_tlscert_get_dnsname(cert, n);
                     if (!name) break;
                     if (QString::fromUtf8(name).toLower() == server) return 1;
                 }
@@ -225,12 +234,12 @@ struct XmppClient::Connection {
             const bool again = c->everConnected;
             c->everConnected = true;
             c->attempts = 0;
-            xmpp_handler_delete(conn, &OnMessage);
-            xmpp_handler_delete(conn, &OnPresence);
-            xmpp_handler_delete(conn, &OnIq);
-            xmpp_handler_add(conn, &OnMessage, nullptr, "message", nullptr, c);
-            xmpp_handler_add(conn, &OnPresence, nullptr, "presence", nullptr, c);
-            xmpp_handler_add(conn, &OnIq, nullptr, "iq", nullptr, c);
+            strophe::xmpp_handler_delete(conn, &OnMessage);
+            strophe::xmpp_handler_delete(conn, &OnPresence);
+            strophe::xmpp_handler_delete(conn, &OnIq);
+            strophe::xmpp_handler_add(conn, &OnMessage, nullptr, "message", nullptr, c);
+            strophe::xmpp_handler_add(conn, &OnPresence, nullptr, "presence", nullptr, c);
+            strophe::xmpp_handler_add(conn, &OnIq, nullptr, "iq", nullptr, c);
             c->Send(QStringLiteral("<presence/>"));
             if (!again) {
                 c->Tell([](XmppClient* cl) { emit cl->connected(); });
@@ -268,9 +277,9 @@ struct XmppClient::Connection {
             std::lock_guard lock(Trust().mutex);
             certificate = std::exchange(Trust().lastProblem, QString());
         }
-        if (!xmpp_conn_is_secured(conn) && !certificate.isEmpty()) {
+        if (!strophe::xmpp_conn_is_secured(conn) && !certificate.isEmpty()) {
             why = QStringLiteral("the server's certificate does not verify: ") + certificate;
-        } else if (xmpp_conn_is_secured(conn) || thread_local_login_failed) {
+        } else if (strophe::xmpp_conn_is_secured(conn) || thread_local_login_failed) {
             why = QStringLiteral("login refused for %1").arg(c->self);
         } else {
             why = QStringLiteral("cannot connect to %1")
@@ -366,7 +375,8 @@ struct XmppClient::Connection {
             // Answer requests we do not serve, as the protocol asks (ping included).
             if (type == QLatin1String("get") || type == QLatin1String("set")) {
                 const QString from = Attribute(s, "from");
-                if (type == QLatin1String("get") && xmpp_stanza_get_child_by_name_and_ns(s, "ping", "urn:xmpp:ping"))
+                if (type == QLatin1String("get") &&
+                    strophe::xmpp_stanza_get_child_by_name_and_ns(s, "ping", "urn:xmpp:ping"))
                     c->Send(QStringLiteral("<iq type='result' id='%1' to='%2'/>").arg(Escape(id), Escape(from)));
                 else
                     c->Send(QStringLiteral("<iq type='error' id='%1' to='%2'><error type='cancel'>"
@@ -379,18 +389,19 @@ struct XmppClient::Connection {
         const bool ok = type == QLatin1String("result");
         if (id.startsWith(QLatin1String("items-"))) {
             c->discoItems.clear();
-            if (xmpp_stanza_t* q = xmpp_stanza_get_child_by_name(s, "query"))
-                for (xmpp_stanza_t* i = xmpp_stanza_get_children(q); i; i = xmpp_stanza_get_next(i))
-                    if (const char* jid = xmpp_stanza_get_attribute(i, "jid"))
+            if (xmpp_stanza_t* q = strophe::xmpp_stanza_get_child_by_name(s, "query"))
+                for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(q); i; i = strophe::xmpp_stanza_get_next(i))
+                    if (const char* jid = strophe::xmpp_stanza_get_attribute(i, "jid"))
                         c->discoItems.push_back(QString::fromUtf8(jid));
             c->AskNextInfo();
         } else if (id.startsWith(QLatin1String("info-"))) {
             const QString item = c->discoItems.empty() ? QString() : c->discoItems.front();
             if (!c->discoItems.empty()) c->discoItems.erase(c->discoItems.begin());
             bool conference = false;
-            if (xmpp_stanza_t* q = xmpp_stanza_get_child_by_name(s, "query"))
-                for (xmpp_stanza_t* i = xmpp_stanza_get_children(q); i; i = xmpp_stanza_get_next(i))
-                    if (std::string_view(xmpp_stanza_get_name(i) ? xmpp_stanza_get_name(i) : "") == "identity" &&
+            if (xmpp_stanza_t* q = strophe::xmpp_stanza_get_child_by_name(s, "query"))
+                for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(q); i; i = strophe::xmpp_stanza_get_next(i))
+                    if (std::string_view(strophe::xmpp_stanza_get_name(i) ? strophe::xmpp_stanza_get_name(i) : "") ==
+                            "identity" &&
                         Attribute(i, "category") == QLatin1String("conference") &&
                         Attribute(i, "type") == QLatin1String("text"))
                         conference = true;
@@ -434,19 +445,20 @@ struct XmppClient::Connection {
         if (type == QLatin1String("error")) {
             if (!c->joined) {
                 QString condition = QStringLiteral("refused");
-                if (xmpp_stanza_t* e = xmpp_stanza_get_child_by_name(s, "error"))
-                    if (xmpp_stanza_t* first = xmpp_stanza_get_children(e))
-                        if (xmpp_stanza_get_name(first)) condition = QString::fromUtf8(xmpp_stanza_get_name(first));
+                if (xmpp_stanza_t* e = strophe::xmpp_stanza_get_child_by_name(s, "error"))
+                    if (xmpp_stanza_t* first = strophe::xmpp_stanza_get_children(e))
+                        if (strophe::xmpp_stanza_get_name(first))
+                            condition = QString::fromUtf8(strophe::xmpp_stanza_get_name(first));
                 c->RoomFailed(QStringLiteral("the room refused to let this machine in: %1").arg(condition));
             }
             return 1;
         }
-        xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
+        xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
         std::set<QString> statuses;
         QString real;
         if (x) {
-            for (xmpp_stanza_t* i = xmpp_stanza_get_children(x); i; i = xmpp_stanza_get_next(i)) {
-                const char* name = xmpp_stanza_get_name(i);
+            for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(x); i; i = strophe::xmpp_stanza_get_next(i)) {
+                const char* name = strophe::xmpp_stanza_get_name(i);
                 if (!name) continue;
                 if (std::string_view(name) == "status") statuses.insert(Attribute(i, "code"));
                 if (std::string_view(name) == "item") real = Bare(Attribute(i, "jid"));
@@ -488,8 +500,8 @@ struct XmppClient::Connection {
         if (type == QLatin1String("error")) return 1;
         if (type == QLatin1String("groupchat")) {
             if (c->room.isEmpty() || Bare(from) != c->room.toLower() || !c->joined) return 1;
-            if (xmpp_stanza_get_child_by_name_and_ns(s, "delay", "urn:xmpp:delay")) return 1;  // history
-            xmpp_stanza_t* payload = xmpp_stanza_get_child_by_name_and_ns(s, "table", kTableNs);
+            if (strophe::xmpp_stanza_get_child_by_name_and_ns(s, "delay", "urn:xmpp:delay")) return 1;  // history
+            xmpp_stanza_t* payload = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "table", kTableNs);
             if (!payload) return 1;
             auto who = c->occupants.find(Resource(from));
             if (who == c->occupants.end()) return 1;  // an occupant whose address the room did not give
@@ -501,23 +513,23 @@ struct XmppClient::Connection {
             }
             char* text = nullptr;
             size_t length = 0;
-            if (xmpp_stanza_to_text(payload, &text, &length) != XMPP_EOK) return 1;
+            if (strophe::xmpp_stanza_to_text(payload, &text, &length) != XMPP_EOK) return 1;
             QByteArray bytes(text, static_cast<qsizetype>(length));
-            xmpp_free(c->loop->ctx, text);
+            strophe::xmpp_free(c->loop->ctx, text);
             const QString sender = who->second;
             c->Tell([sender, bytes](XmppClient* cl) { emit cl->roomMessage(sender, bytes); });
             return 1;
         }
         // A direct invitation, or a decline relayed by the room.
-        if (xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", "jabber:x:conference")) {
+        if (xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", "jabber:x:conference")) {
             const QString room = Bare(Attribute(x, "jid"));
             const QString inviter = Bare(from);
             if (!room.isEmpty()) c->Tell([room, inviter](XmppClient* cl) { emit cl->invited(room, inviter); });
             return 1;
         }
-        if (xmpp_stanza_t* x = xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs)) {
+        if (xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs)) {
             if (!c->room.isEmpty() && Bare(from) == c->room.toLower())
-                if (xmpp_stanza_t* d = xmpp_stanza_get_child_by_name(x, "decline")) {
+                if (xmpp_stanza_t* d = strophe::xmpp_stanza_get_child_by_name(x, "decline")) {
                     const QString who = Bare(Attribute(d, "from"));
                     if (!who.isEmpty()) c->Tell([who](XmppClient* cl) { emit cl->declined(who); });
                 }
@@ -540,19 +552,25 @@ XmppClient::~XmppClient() {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    loop_.Post([c = connection_, &m, &cv, &done] {
+    const bool posted = loop_.Post([c = connection_, &m, &cv, &done] {
         c->Stop();
         std::lock_guard lock(m);
         done = true;
         cv.notify_one();
     });
+    if (!posted) return;  // no loop runs: nothing was ever connected
     std::unique_lock lock(m);
     cv.wait(lock, [&] { return done; });
 }
 
 void XmppClient::Connect(const XmppAccount& account) {
     self_ = Bare(account.jid);
-    loop_.Post([c = connection_, account] { c->Start(account); });
+    if (!loop_.Post([c = connection_, account] { c->Start(account); })) {
+        const QString why = loop_.Unavailable();
+        QMetaObject::invokeMethod(
+            this, [this, why] { emit failed(QStringLiteral("online play is not available: ") + why); },
+            Qt::QueuedConnection);
+    }
 }
 
 void XmppClient::CreateRoom(const QString& service, const QStringList& members) {
@@ -603,10 +621,10 @@ void XmppClient::LeaveRoom() {
 
 void XmppClient::Reconnect() {
     loop_.Post([c = connection_] {
-        if (c->stopping || !c->conn || !xmpp_conn_is_disconnected(c->conn)) return;
+        if (c->stopping || !c->conn || !strophe::xmpp_conn_is_disconnected(c->conn)) return;
         const QByteArray host = c->account.host.toUtf8();
-        if (xmpp_connect_client(c->conn, c->account.host.isEmpty() ? nullptr : host.constData(), c->account.port,
-                                &Connection::ConnectionEvent, c.get()) != XMPP_EOK) {
+        if (strophe::xmpp_connect_client(c->conn, c->account.host.isEmpty() ? nullptr : host.constData(),
+                                         c->account.port, &Connection::ConnectionEvent, c.get()) != XMPP_EOK) {
             c->reentering = false;
             c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
         }

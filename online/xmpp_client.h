@@ -53,8 +53,12 @@ public:
     XmppLoop(const XmppLoop&) = delete;
     XmppLoop& operator=(const XmppLoop&) = delete;
 
-    // Runs `work` on the loop's thread, in the order posted.
-    void Post(std::function<void()> work);
+    // Runs `work` on the loop's thread, in the order posted. False, dropping `work`, when no loop
+    // runs because libstrophe could not be loaded (Unavailable says why).
+    bool Post(std::function<void()> work);
+    // Empty when the loop runs; else why libstrophe could not be loaded. A client of such a loop
+    // fails to connect with that reason and does nothing else.
+    QString Unavailable() const;
 
     struct Impl;
     Impl& Inside() { return *impl_; }
