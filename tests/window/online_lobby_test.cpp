@@ -228,5 +228,21 @@ TEST_F(OnlineLobbyTest, AnInvitationInTheMiddleOfATurnIsANoteAndADeclineLeavesSt
     EXPECT_EQ(guest->table, nullptr);
 }
 
+TEST_F(OnlineLobbyTest, ATableTheServerWillNotMakeIsSaidInTheDialog) {
+    // The conference service as the sign-in stores it: here one that does not exist.
+    host->window->Config().StoreOnlineSettings({"anna@localhost", "nowhere.invalid", ""});
+    host->window->OnlinePlay();
+    HostDialog* dialog = host->Lobby().HostWindow();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->Address, QStringLiteral("bo@localhost"));
+    Click(dialog->Invite);
+    ASSERT_TRUE(WaitUntil([&] {
+        return dialog->Status->text().startsWith(QStringLiteral("The table could not be made on the server"));
+    })) << dialog->Status->text().toStdString();
+    EXPECT_FALSE(dialog->Start->isEnabled());
+    EXPECT_EQ(guest->Lobby().Note(), nullptr) << "no invitation went out";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
 }  // namespace velkaro
