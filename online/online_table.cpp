@@ -57,10 +57,10 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     tick_.start();
 }
 
-void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats) {
+void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats, bool hostStarts) {
     std::vector<std::string> list;
     for (const QString& who : invitees) list.push_back(who.toLower().toStdString());
-    table_->Open(rules, list);
+    table_->Open(rules, list, hostStarts);
     opened_ = true;
     table_->Join(std::move(seats));
 }

@@ -25,8 +25,9 @@ public:
     // connection, the new one (which takes no moves until its log has verified).
     Table& table() { return fresh_ ? *fresh_ : *table_; }
 
-    // Host: the rule set, the invitees and this machine's seats. Guest: its seats.
-    void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats);
+    // Host: the rule set, the invitees and this machine's seats (see Table::Open for
+    // `hostStarts`). Guest: its seats.
+    void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats, bool hostStarts = false);
     void Join(std::vector<SeatSpec> seats);
     // Back in the room of a game that this account was playing (a new process, or after a lost
     // connection): asks for the move log and plays on once it has verified.

@@ -92,9 +92,10 @@ void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
 
 void Table::Retire() { retired_ = true; }
 
-void Table::Open(RuleSet rules, std::vector<std::string> invitees) {
+void Table::Open(RuleSet rules, std::vector<std::string> invitees, bool hostStarts) {
     if (!IsHost() || opened_) return;
     opened_ = true;
+    hostStarts_ = hostStarts;
     rules_ = rules;
     invitees_.clear();
     for (auto& who : invitees)
@@ -123,8 +124,30 @@ void Table::Join(std::vector<SeatSpec> seats) {
     Post(Hello{std::move(seats)});
 }
 
+bool Table::StartWith(const std::vector<SeatOrder>& order) {
+    if (!IsHost() || !opened_ || !hostStarts_ || setupSent_ || !hellos_.count(self_)) return false;
+    std::size_t seats = 0;
+    for (const auto& [who, brought] : hellos_) seats += brought.size();
+    if (order.size() != seats || seats > static_cast<std::size_t>(kMaxPlayers)) return false;
+    TableSetup setup;
+    setup.rules = rules_;
+    std::set<std::pair<std::string, int>> named;
+    for (const auto& place : order) {
+        auto it = hellos_.find(place.machine);
+        if (it == hellos_.end() || place.seat < 0 || place.seat >= static_cast<int>(it->second.size()) ||
+            !named.emplace(place.machine, place.seat).second)
+            return false;
+        SeatSpec seat = it->second[static_cast<std::size_t>(place.seat)];
+        seat.owner = place.machine;
+        setup.seats.push_back(std::move(seat));
+    }
+    setupSent_ = true;
+    Post(setup);
+    return true;
+}
+
 void Table::MaybeSendSetup() {
-    if (!IsHost() || !opened_ || setupSent_ || !hellos_.count(self_)) return;
+    if (!IsHost() || !opened_ || hostStarts_ || setupSent_ || !hellos_.count(self_)) return;
     for (const auto& who : invitees_)
         if (std::find(resolved_.begin(), resolved_.end(), who) == resolved_.end()) return;
     TableSetup setup;
@@ -173,7 +196,14 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         if (++count->second > kMessagesPerStep) return;
     } else {
         machine = Find(sender);
-        if (!machine) return;
+        if (!machine) {
+            // An invitee whose hello comes after the setup hears once that it has no seat.
+            if (IsHost() && taken && std::holds_alternative<Hello>(*taken) &&
+                std::find(invitees_.begin(), invitees_.end(), sender) != invitees_.end() &&
+                lateRefused_.insert(sender).second)
+                Post(Refuse{sender, "late", 0, 0});
+            return;
+        }
         if (!machine->live) {
             // A machine whose wait ran out is heard again only when it rejoins.
             if (!machine->waitedGone || !taken || !std::holds_alternative<online::Rejoin>(*taken)) return;
@@ -224,6 +254,8 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         return;
     }
     if (std::holds_alternative<LogPart>(message)) return;  // for another rejoin, or not ours to send
+    // The host's answer to a hello that came after the setup is for that machine alone.
+    if (std::holds_alternative<Refuse>(message) && sender == host_) return;
     log_.push_back({false, sender, std::string(payload)});
     if (const auto* rejoin = std::get_if<online::Rejoin>(&message)) {
         if (phase_ == Phase::Playing) OnRejoin(*machine, *rejoin);

@@ -63,6 +63,14 @@ struct TableSeat {
     bool adopted = false;  // its owner is gone: the computer (good) plays it
 };
 
+// A seat of the setup the host arranges: the `seat`-th (from 0) of those that `machine`'s hello
+// brought.
+struct SeatOrder {
+    std::string machine;
+    int seat = 0;
+    friend bool operator==(const SeatOrder&, const SeatOrder&) = default;
+};
+
 struct FinalLine {
     int seat = 0;
     std::string name;  // as the players' window labels it
@@ -85,8 +93,13 @@ public:
     Table& operator=(const Table&) = delete;
 
     // Host: the rule set and the addresses invited; the setup follows when every one of them has
-    // said hello, declined or been refused.
-    void Open(RuleSet rules, std::vector<std::string> invitees);
+    // said hello, declined or been refused, or, with `hostStarts`, only at StartWith.
+    void Open(RuleSet rules, std::vector<std::string> invitees, bool hostStarts = false);
+    // Host, opened with `hostStarts`, after its own hello: sends the setup with the seats in this
+    // order, which names every seat of every hello so far exactly once (at most kMaxPlayers).
+    // Invitees that have not said hello are not seated; a hello that comes later is answered
+    // with `refuse reason="late"`. False, sending nothing, for any other order or moment.
+    bool StartWith(const std::vector<SeatOrder>& order);
     void Declined(const std::string& who);
 
     // Sends this machine's hello with the seats it brings (1..6).
@@ -125,6 +138,8 @@ public:
     Phase CurrentPhase() const { return phase_; }
     // Host, before the setup: the invitees that have neither said hello nor declined.
     std::vector<std::string> Awaited() const;
+    // Host: the hellos taken before the setup, by sender (its own included), with their seats.
+    const std::map<std::string, std::vector<SeatSpec>>& Hellos() const { return hellos_; }
     bool IsHost() const { return self_ == host_; }
     const std::string& Self() const { return self_; }
     const GameState& State() const { return state_; }
@@ -210,6 +225,8 @@ private:
     std::map<std::string, std::vector<SeatSpec>> hellos_;
     std::vector<std::string> resolved_;
     bool setupSent_ = false;
+    bool hostStarts_ = false;
+    std::set<std::string> lateRefused_;
     std::map<std::string, int> lobbyMessages_;  // per sender, before the setup
 
     std::vector<TableSeat> seats_;

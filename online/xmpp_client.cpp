@@ -127,6 +127,7 @@ struct XmppClient::Connection {
     QString room, nick;
     bool creating = false, joined = false;
     QStringList members;
+    QString reason = QStringLiteral("A Velkaro table");  // of the invitations
     int membersPending = 0;
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
@@ -349,9 +350,10 @@ struct XmppClient::Connection {
 
     void SendInvitations(const QStringList& to) {
         for (const QString& m : to)
-            Send(QStringLiteral("<message to='%1'><x xmlns='jabber:x:conference' jid='%2' reason='A Velkaro table'/>"
+            Send(QStringLiteral("<message to='%1'><x xmlns='jabber:x:conference' jid='%2' reason='%3'/>"
                                 "</message>")
-                     .arg(Escape(Bare(m)), Escape(room)));
+                     .arg(Escape(Bare(m)), Escape(room),
+                          Escape(reason).replace(QLatin1Char('\''), QLatin1String("&apos;"))));
     }
 
     void Invite() {
@@ -524,7 +526,9 @@ struct XmppClient::Connection {
         if (xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", "jabber:x:conference")) {
             const QString room = Bare(Attribute(x, "jid"));
             const QString inviter = Bare(from);
-            if (!room.isEmpty()) c->Tell([room, inviter](XmppClient* cl) { emit cl->invited(room, inviter); });
+            const QString reason = Attribute(x, "reason").left(200);
+            if (!room.isEmpty())
+                c->Tell([room, inviter, reason](XmppClient* cl) { emit cl->invited(room, inviter, reason); });
             return 1;
         }
         if (xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs)) {
@@ -573,8 +577,11 @@ void XmppClient::Connect(const XmppAccount& account) {
     }
 }
 
-void XmppClient::CreateRoom(const QString& service, const QStringList& members) {
-    loop_.Post([c = connection_, service, members] { c->Create(service, members); });
+void XmppClient::CreateRoom(const QString& service, const QStringList& members, const QString& reason) {
+    loop_.Post([c = connection_, service, members, reason] {
+        c->reason = reason;
+        c->Create(service, members);
+    });
 }
 
 void XmppClient::InviteAgain(const QStringList& invitees) {

@@ -75,8 +75,10 @@ public:
 
     void Connect(const XmppAccount& account);
     // Host: creates the table's room on `service` (empty: found by disco), makes `members`
-    // members and invites them; roomJoined follows.
-    void CreateRoom(const QString& service, const QStringList& members);
+    // members and invites them, with `reason` as the invitation's text (plain, short); roomJoined
+    // follows.
+    void CreateRoom(const QString& service, const QStringList& members,
+                    const QString& reason = QStringLiteral("A Velkaro table"));
     // Host: sends the invitation again to those of the room's members named (an invitation to
     // an address that was not online yet is lost on a server that keeps no offline messages).
     void InviteAgain(const QStringList& invitees);
@@ -101,7 +103,8 @@ signals:
     // Connected again after a loss; roomRejoined follows once back in the room.
     void reconnected();
     void roomRejoined(const QString& room);
-    void invited(const QString& room, const QString& from);
+    // `reason` is the invitation's text as the inviter wrote it: outside input, never markup.
+    void invited(const QString& room, const QString& from, const QString& reason);
     void declined(const QString& who);
     void roomJoined(const QString& room);
     void roomFailed(const QString& message);

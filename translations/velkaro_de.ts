@@ -518,6 +518,29 @@
     </message>
 </context>
 <context>
+    <name>velkaro::GuestDialog</name>
+    <message>
+        <source>Join an Online Table</source>
+        <translation>An einem Online-Tisch teilnehmen</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table, a game of %2. %1 arranges the seats; who sits at this machine?</source>
+        <translation>%1s Tisch, eine Partie %2. %1 verteilt die Plätze; wer sitzt an diesem Rechner?</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table. %1 arranges the seats; who sits at this machine?</source>
+        <translation>%1s Tisch. %1 verteilt die Plätze; wer sitzt an diesem Rechner?</translation>
+    </message>
+    <message>
+        <source>&amp;Join</source>
+        <translation>&amp;Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::HelpViewer</name>
     <message>
         <source>Velkaro Help</source>
@@ -533,6 +556,210 @@
     </message>
 </context>
 <context>
+    <name>velkaro::HostDialog</name>
+    <message>
+        <source>&quot;%1&quot; is not an address such as anna@example.org.</source>
+        <translation>„%1“ ist keine Adresse wie anna@example.org.</translation>
+    </message>
+    <message>
+        <source>At most %1 other machines can be invited: the table has six seats.</source>
+        <translation>Höchstens %1 andere Rechner können eingeladen werden: Der Tisch hat sechs Plätze.</translation>
+    </message>
+    <message>
+        <source>joined</source>
+        <translation>dabei</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>abgewiesen</translation>
+    </message>
+    <message>
+        <source>invited</source>
+        <translation>eingeladen</translation>
+    </message>
+    <message>
+        <source>declined</source>
+        <translation>abgesagt</translation>
+    </message>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (bei %2)</translation>
+    </message>
+    <message>
+        <source>The table has six seats: %1 players have joined.</source>
+        <translation>Der Tisch hat sechs Plätze: %1 Spieler sind dabei.</translation>
+    </message>
+    <message>
+        <source>Waiting for an invitee to join.</source>
+        <translation>Warten, bis ein Eingeladener teilnimmt.</translation>
+    </message>
+    <message>
+        <source>Arrange the seats, then start the game.</source>
+        <translation>Ordnen Sie die Plätze und starten Sie dann das Spiel.</translation>
+    </message>
+    <message>
+        <source>Host an Online Table</source>
+        <translation>Einen Online-Tisch eröffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>&amp;Regeln:</translation>
+    </message>
+    <message>
+        <source>Your players:</source>
+        <translation>Ihre Spieler:</translation>
+    </message>
+    <message>
+        <source>&amp;Invite (addresses such as anna@example.org):</source>
+        <translation>&amp;Einladen (Adressen wie anna@example.org):</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>Ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>Send &amp;Invitations</source>
+        <translation>Einladungen &amp;senden</translation>
+    </message>
+    <message>
+        <source>Seats at the table, in the order of play:</source>
+        <translation>Die Plätze am Tisch, in der Reihenfolge des Spiels:</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>S&amp;tarten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::OnlineLobby</name>
+    <message>
+        <source>%1 has closed the table.</source>
+        <translation>%1 hat den Tisch geschlossen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Finish joining the table first.</source>
+        <translation>Treten Sie zuerst dem Tisch bei.</translation>
+    </message>
+    <message>
+        <source>Making the table on the server…</source>
+        <translation>Der Tisch wird auf dem Server angelegt…</translation>
+    </message>
+    <message>
+        <source>Starting the game…</source>
+        <translation>Das Spiel startet…</translation>
+    </message>
+    <message>
+        <source>%1 invites you to a game of %2</source>
+        <translation>%1 lädt Sie zu einer Partie %2 ein</translation>
+    </message>
+    <message>
+        <source>%1 invites you to a game</source>
+        <translation>%1 lädt Sie zu einer Partie ein</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Teilnehmen</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Absagen</translation>
+    </message>
+    <message>
+        <source>Entering %1&apos;s table…</source>
+        <translation>Zu %1s Tisch…</translation>
+    </message>
+    <message>
+        <source>Waiting for an invitee to join.</source>
+        <translation>Warten, bis ein Eingeladener teilnimmt.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to start the game.</source>
+        <translation>Warten, bis %1 das Spiel startet.</translation>
+    </message>
+    <message>
+        <source>The table could not be made on the server: %1</source>
+        <translation>Der Tisch konnte nicht auf dem Server angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table could not be entered: %2</source>
+        <translation>%1s Tisch war nicht zu erreichen: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table runs another version of online play; this program cannot join it.</source>
+        <translation>%1s Tisch nutzt eine andere Version des Online-Spiels; dieses Programm kann nicht teilnehmen.</translation>
+    </message>
+    <message>
+        <source>The game at %1&apos;s table has started without you.</source>
+        <translation>Das Spiel an %1s Tisch hat ohne Sie begonnen.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is full.</source>
+        <translation>%1s Tisch ist voll.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table did not take you in.</source>
+        <translation>%1s Tisch hat Sie nicht aufgenommen.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::RecordsKeeper</name>
+    <message>
+        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
+        <translation>Die Spielaufzeichnungen in %1 konnten nicht gelesen werden. Die Datei wurde in %2 umbenannt, und eine neue wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
+        <translation>Die Spielaufzeichnungen in %1 stammen von einer neueren Version von Velkaro. Sie werden in der Statistik gezeigt, aber es werden keine Spiele hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ResumeNote</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
+        <translation>Das unbeendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::ScoreSheetWindow</name>
     <message>
         <source>Score Sheet</source>
@@ -541,6 +768,17 @@
     <message>
         <source>whose turn it is</source>
         <translation>ist am Zug</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::SeatEditor</name>
+    <message>
+        <source>Players at this machine:</source>
+        <translation>Spieler an diesem Rechner:</translation>
+    </message>
+    <message>
+        <source>Name of player %1</source>
+        <translation>Name von Spieler %1</translation>
     </message>
 </context>
 <context>
@@ -580,36 +818,6 @@
     <message>
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::RecordsKeeper</name>
-    <message>
-        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
-        <translation>Die Spielaufzeichnungen in %1 konnten nicht gelesen werden. Die Datei wurde in %2 umbenannt, und eine neue wurde begonnen.</translation>
-    </message>
-    <message>
-        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
-        <translation>Die Spielaufzeichnungen in %1 stammen von einer neueren Version von Velkaro. Sie werden in der Statistik gezeigt, aber es werden keine Spiele hinzugefügt.</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::ResumeNote</name>
-    <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
-    <message>
-        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
-        <translation>Das unbeendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>Verwerfen</translation>
     </message>
 </context>
 <context>
@@ -729,11 +937,11 @@ Veröffentlicht: 24. November 97</translation>
     </message>
     <message>
         <source>The card is shown at %1%: at %2% it would not fit the screen.</source>
-        <translation>Die Karte wird mit %1 % gezeigt: mit %2 % passt sie nicht auf den Bildschirm.</translation>
+        <translation>Die Karte wird mit %1&#xa0;% gezeigt: mit %2&#xa0;% passt sie nicht auf den Bildschirm.</translation>
     </message>
     <message>
         <source>At %1% the card would not fit the screen.</source>
-        <translation>Mit %1 % passt die Karte nicht auf den Bildschirm.</translation>
+        <translation>Mit %1&#xa0;% passt die Karte nicht auf den Bildschirm.</translation>
     </message>
     <message>
         <source>S&amp;tatistics...</source>

@@ -518,6 +518,29 @@
     </message>
 </context>
 <context>
+    <name>velkaro::GuestDialog</name>
+    <message>
+        <source>Join an Online Table</source>
+        <translation>Gå med i ett onlinebord</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table, a game of %2. %1 arranges the seats; who sits at this machine?</source>
+        <translation>%1s bord, ett parti %2. %1 bestämmer platserna; vem sitter vid den här datorn?</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table. %1 arranges the seats; who sits at this machine?</source>
+        <translation>%1s bord. %1 bestämmer platserna; vem sitter vid den här datorn?</translation>
+    </message>
+    <message>
+        <source>&amp;Join</source>
+        <translation>&amp;Gå med</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::HelpViewer</name>
     <message>
         <source>Velkaro Help</source>
@@ -533,6 +556,210 @@
     </message>
 </context>
 <context>
+    <name>velkaro::HostDialog</name>
+    <message>
+        <source>&quot;%1&quot; is not an address such as anna@example.org.</source>
+        <translation>”%1” är ingen adress som anna@example.org.</translation>
+    </message>
+    <message>
+        <source>At most %1 other machines can be invited: the table has six seats.</source>
+        <translation>Högst %1 andra datorer kan bjudas in: bordet har sex platser.</translation>
+    </message>
+    <message>
+        <source>joined</source>
+        <translation>med</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>avvisad</translation>
+    </message>
+    <message>
+        <source>invited</source>
+        <translation>inbjuden</translation>
+    </message>
+    <message>
+        <source>declined</source>
+        <translation>tackade nej</translation>
+    </message>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (hos %2)</translation>
+    </message>
+    <message>
+        <source>The table has six seats: %1 players have joined.</source>
+        <translation>Bordet har sex platser: %1 spelare har gått med.</translation>
+    </message>
+    <message>
+        <source>Waiting for an invitee to join.</source>
+        <translation>Väntar på att en inbjuden går med.</translation>
+    </message>
+    <message>
+        <source>Arrange the seats, then start the game.</source>
+        <translation>Ordna platserna och starta sedan spelet.</translation>
+    </message>
+    <message>
+        <source>Host an Online Table</source>
+        <translation>Öppna ett onlinebord</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>&amp;Regler:</translation>
+    </message>
+    <message>
+        <source>Your players:</source>
+        <translation>Dina spelare:</translation>
+    </message>
+    <message>
+        <source>&amp;Invite (addresses such as anna@example.org):</source>
+        <translation>&amp;Bjud in (adresser som anna@example.org):</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Lägg till</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Ta bort</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adress</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Svar</translation>
+    </message>
+    <message>
+        <source>Send &amp;Invitations</source>
+        <translation>&amp;Skicka inbjudningar</translation>
+    </message>
+    <message>
+        <source>Seats at the table, in the order of play:</source>
+        <translation>Platserna vid bordet, i spelordning:</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>&amp;Upp</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>&amp;Ner</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>S&amp;tarta</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::OnlineLobby</name>
+    <message>
+        <source>%1 has closed the table.</source>
+        <translation>%1 har stängt bordet.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Finish joining the table first.</source>
+        <translation>Gå först klart med i bordet.</translation>
+    </message>
+    <message>
+        <source>Making the table on the server…</source>
+        <translation>Skapar bordet på servern…</translation>
+    </message>
+    <message>
+        <source>Starting the game…</source>
+        <translation>Startar spelet…</translation>
+    </message>
+    <message>
+        <source>%1 invites you to a game of %2</source>
+        <translation>%1 bjuder in dig till ett parti %2</translation>
+    </message>
+    <message>
+        <source>%1 invites you to a game</source>
+        <translation>%1 bjuder in dig till ett parti</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Gå med</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Tacka nej</translation>
+    </message>
+    <message>
+        <source>Entering %1&apos;s table…</source>
+        <translation>Går till %1s bord…</translation>
+    </message>
+    <message>
+        <source>Waiting for an invitee to join.</source>
+        <translation>Väntar på att en inbjuden går med.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to start the game.</source>
+        <translation>Väntar på att %1 startar spelet.</translation>
+    </message>
+    <message>
+        <source>The table could not be made on the server: %1</source>
+        <translation>Bordet kunde inte skapas på servern: %1</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table could not be entered: %2</source>
+        <translation>Det gick inte att komma in vid %1s bord: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table runs another version of online play; this program cannot join it.</source>
+        <translation>%1s bord använder en annan version av onlinespelet; det här programmet kan inte gå med.</translation>
+    </message>
+    <message>
+        <source>The game at %1&apos;s table has started without you.</source>
+        <translation>Spelet vid %1s bord har börjat utan dig.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is full.</source>
+        <translation>%1s bord är fullt.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table did not take you in.</source>
+        <translation>%1s bord tog inte emot dig.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::RecordsKeeper</name>
+    <message>
+        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
+        <translation>Spelprotokollen i %1 gick inte att läsa. Filen döptes om till %2, och en ny påbörjades.</translation>
+    </message>
+    <message>
+        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
+        <translation>Spelprotokollen i %1 kommer från en nyare version av Velkaro. De visas i statistiken, men inga spel läggs till.</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::ResumeNote</name>
+    <message>
+        <source>Player %1</source>
+        <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
+        <translation>Fortsätta det oavslutade spelet %1 (%2, omgång %3)?</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsätt</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Släng</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::ScoreSheetWindow</name>
     <message>
         <source>Score Sheet</source>
@@ -541,6 +768,17 @@
     <message>
         <source>whose turn it is</source>
         <translation>den som står på tur</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::SeatEditor</name>
+    <message>
+        <source>Players at this machine:</source>
+        <translation>Spelare vid den här datorn:</translation>
+    </message>
+    <message>
+        <source>Name of player %1</source>
+        <translation>Namn på spelare %1</translation>
     </message>
 </context>
 <context>
@@ -580,36 +818,6 @@
     <message>
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::RecordsKeeper</name>
-    <message>
-        <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
-        <translation>Spelprotokollen i %1 gick inte att läsa. Filen döptes om till %2, och en ny påbörjades.</translation>
-    </message>
-    <message>
-        <source>The game records in %1 come from a newer version of Velkaro. They are shown in the statistics, but no game is added to them.</source>
-        <translation>Spelprotokollen i %1 kommer från en nyare version av Velkaro. De visas i statistiken, men inga spel läggs till.</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::ResumeNote</name>
-    <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
-    <message>
-        <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
-        <translation>Fortsätta det oavslutade spelet %1 (%2, omgång %3)?</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>Fortsätt</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>Släng</translation>
     </message>
 </context>
 <context>
@@ -729,11 +937,11 @@ Utgiven: 24 november 97</translation>
     </message>
     <message>
         <source>The card is shown at %1%: at %2% it would not fit the screen.</source>
-        <translation>Kortet visas i %1 %: i %2 % skulle det inte få plats på skärmen.</translation>
+        <translation>Kortet visas i %1&#xa0;%: i %2&#xa0;% skulle det inte få plats på skärmen.</translation>
     </message>
     <message>
         <source>At %1% the card would not fit the screen.</source>
-        <translation>I %1 % skulle kortet inte få plats på skärmen.</translation>
+        <translation>I %1&#xa0;% skulle kortet inte få plats på skärmen.</translation>
     </message>
     <message>
         <source>S&amp;tatistics...</source>

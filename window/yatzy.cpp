@@ -34,6 +34,7 @@
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
+#include "online/online_table.h"
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
@@ -41,8 +42,8 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
-#include "online/online_table.h"
 #include "window/online_connection.h"
+#include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/score_sheet_window.h"
@@ -946,15 +947,27 @@ void TForm1::PlayerSettingsClick() {
 }
 
 OnlineConnection& TForm1::Online() {
-    if (online_ == nullptr) online_ = new OnlineConnection(this);
+    if (online_ == nullptr) {
+        online_ = new OnlineConnection(this);
+        // Invitations reach the window from the moment it signs in.
+        lobby_ = new OnlineLobby(*this, *online_);
+    }
     return *online_;
 }
 
-// Hosting and joining: see window/online_play.*.
-void TForm1::OnlinePlay() {}
+OnlineLobby& TForm1::Lobby() {
+    Online();
+    return *lobby_;
+}
 
-// Playing a table's game: see window/online_game.*.
-void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) { (void)table; }
+// Hosting and joining: see window/online_lobby.*.
+void TForm1::OnlinePlay() { Lobby().Host(); }
+
+// Playing a table's game: see window/online_game.*. The table is handed over from inside one of
+// its own signals: it may go only once that has returned.
+void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
+    if (table) table.release()->deleteLater();
+}
 
 StrategyService& TForm1::Strategy() {
     if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);

@@ -43,6 +43,7 @@ struct Move;
 }
 class ComputerPlayer;
 class OnlineConnection;
+class OnlineLobby;
 class DieImage;
 class HelpViewer;
 class RecordsKeeper;
@@ -93,6 +94,8 @@ public:
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     OnlineConnection& Online();
+    // Hosting and joining tables over that connection: made with it.
+    OnlineLobby& Lobby();
     // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
     // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
     bool ResumeGame(const SavedGame& game);
@@ -271,6 +274,7 @@ private:
     StandingsWindow* standings_ = nullptr;
     RecordsKeeper* records_ = nullptr;
     OnlineConnection* online_ = nullptr;
+    OnlineLobby* lobby_ = nullptr;
     StatisticsLoader* statistics_ = nullptr;
     std::optional<qint64> lastRecorded_;  // the game that ended last in this run
     void ShowReview(qint64 game);

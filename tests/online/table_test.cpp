@@ -675,6 +675,68 @@ TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
     EXPECT_EQ(host.table.Seats().size(), 3u) << "the flooder's first hello seated it";
 }
 
+// A host that starts the game itself: nothing goes out until StartWith, which seats the machines
+// that have said hello in the host's order; an invitee still silent has no seat, and its hello
+// after the setup is answered with a refusal.
+TEST(Lobby, TheHostStartsWithTheSeatsInItsOrderAndALateInviteeIsRefused) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::Kismet);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+    host.table.Open(RuleSet::Kismet, {kAddresses[1], kAddresses[2]}, true);
+    host.table.Join({{SeatKind::Person, "Anna", ""}, {SeatKind::Good, "", ""}});
+    bea.table.Join({{SeatKind::Person, "Bo", ""}});
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Lobby) << "the host has not started";
+    EXPECT_EQ(host.table.Hellos().size(), 2u);
+    EXPECT_EQ(host.table.Awaited(), std::vector<std::string>{kAddresses[2]});
+
+    // Orders that do not name every seat once are refused, and send nothing.
+    const std::string h = kAddresses[0], b = kAddresses[1];
+    const std::vector<std::vector<SeatOrder>> wrong = {
+        {{h, 0}, {b, 0}},                      // a seat left out
+        {{h, 0}, {h, 1}, {b, 0}, {b, 0}},      // one twice
+        {{h, 0}, {h, 1}, {b, 1}},              // bea brought one seat
+        {{h, 0}, {h, 1}, {kAddresses[2], 0}},  // cid said no hello
+    };
+    for (const auto& order : wrong) EXPECT_FALSE(host.table.StartWith(order));
+    EXPECT_EQ(room.Waiting(), 0u);
+    EXPECT_FALSE(bea.table.StartWith({{b, 0}})) << "only the host starts";
+
+    ASSERT_TRUE(host.table.StartWith({{b, 0}, {h, 1}, {h, 0}}));
+    EXPECT_FALSE(host.table.StartWith({{b, 0}, {h, 1}, {h, 0}})) << "once";
+    while (room.DeliverOne()) {
+    }
+    for (Machine* m : {&host, &bea}) {
+        ASSERT_EQ(m->table.CurrentPhase(), Table::Phase::Playing) << m->table.Self();
+        ASSERT_EQ(m->table.Seats().size(), 3u);
+        EXPECT_EQ(m->table.Seats()[0].spec, (SeatSpec{SeatKind::Person, "Bo", b}));
+        EXPECT_EQ(m->table.Seats()[1].spec, (SeatSpec{SeatKind::Good, "", h}));
+        EXPECT_EQ(m->table.Seats()[2].spec, (SeatSpec{SeatKind::Person, "Anna", h}));
+        EXPECT_EQ(m->table.State().ActiveRules, RuleSet::Kismet);
+    }
+    EXPECT_EQ(cid.table.CurrentPhase(), Table::Phase::Refused) << "the setup gives it no seat";
+
+    // An invitee that was not in the room for the setup says hello later: it hears why, once.
+    Machine dan(room, kAddresses[2], kAddresses[0], advice, 4, 4);
+    dan.table.Join({{SeatKind::Person, "Dan", ""}});
+    dan.table.Join({{SeatKind::Person, "Dan", ""}});
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(dan.table.CurrentPhase(), Table::Phase::Refused);
+    EXPECT_EQ(dan.Told(TableEvent::Kind::Refused), std::vector<std::string>{h + ": refused: late"});
+    EXPECT_EQ(host.table.Seats().size(), 3u);
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_EQ(std::count_if(room.log.begin(), room.log.end(),
+                            [](const auto& d) {
+                                return d.payload.find("reason=\"late\"") != std::string::npos ||
+                                       d.payload.find("reason='late'") != std::string::npos;
+                            }),
+              1);
+}
+
 TEST(Leaving, HandsTheSeatsToTheComputerAndTheOthersAreTold) {
     TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person}), Seats({SeatKind::Good})},
                  AdviceFor(RuleSet::Swedish));

@@ -1,0 +1,248 @@
+// Hosting and joining a table through two main windows in one program, each with its own
+// configuration and account, on a private prosody: the host's dialog, the guest's invitation note,
+// the seats chosen at each machine, and the hand-over of the table to each window. Also what the
+// lobby reads from outside: the invitation's text and the addresses typed.
+
+#include "window/online_lobby.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include "online/online_table.h"
+#include "tests/prosody/prosody_server.h"
+#include "tests/window/manual_step_timer.h"
+#include "window/online_connection.h"
+#include "window/yatzy.h"
+
+namespace velkaro {
+namespace {
+
+using online::SeatSpec;
+using online::Table;
+using testing::ProsodyServer;
+using testing::WaitUntil;
+
+TEST(Invitation, OnlyAKnownRuleSetWordIsTakenFromItsText) {
+    for (RuleSet rules : {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple})
+        EXPECT_EQ(InvitationRules(InvitationReason(rules)), rules);
+    for (const char* text :
+         {"", "A Velkaro table", "A Velkaro table of ", "A Velkaro table of chess", "A Velkaro table of Swedish",
+          "A Velkaro table of swedish ", "A Velkaro table of swedish<b>", "<b>A Velkaro table of swedish</b>",
+          "Come and play swedish", "A Velkaro table of swedishswedishswedishswedish"})
+        EXPECT_EQ(InvitationRules(QString::fromUtf8(text)), std::nullopt) << text;
+}
+
+TEST(Invitation, AddressesAreBareAndTheNameIsTheLocalPart) {
+    for (const char* good : {"anna@example.org", "bo@localhost", "a.b-c_d@xn--bcher-kva.example"})
+        EXPECT_TRUE(IsBareAddress(QString::fromUtf8(good))) << good;
+    for (const char* bad :
+         {"", "anna", "@example.org", "anna@", "anna@example.org/phone", "an na@example.org", "anna@@example.org",
+          "a@b@c", "anna@example.org.", "anna@.org", "<anna>@example.org", "an'na@example.org", "anna@exa\nmple.org"})
+        EXPECT_FALSE(IsBareAddress(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(MachineName(QStringLiteral("anna@example.org")), QStringLiteral("anna"));
+    EXPECT_EQ(MachineName(QString(40, QLatin1Char('x')) + QStringLiteral("@example.org")).size(), 30);
+}
+
+// One main window over its own configuration, signed in to the fixture's server as `name`.
+struct Player {
+    Player(ProsodyServer& server, const QString& name) {
+        EXPECT_TRUE(dir.isValid());
+        window = std::make_unique<TForm1>(nullptr, dir.filePath(QStringLiteral("Velkaro.ini")), QString());
+        window->SetComputerTimer(std::make_unique<testing::ManualStepTimer>());
+        window->show();
+        online::XmppAccount account;
+        account.jid = name + QStringLiteral("@localhost");
+        account.password = server.PasswordOf(name);
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = server.Port();
+        account.caFile = server.CaFile();
+        window->Lobby().SetHandOver([this](std::unique_ptr<online::OnlineTable> t) {
+            phaseAtHandOver = t->table().CurrentPhase();
+            table = std::move(t);
+        });
+        window->Online().SignIn(account);
+        EXPECT_TRUE(WaitUntil([this] { return window->Online().CurrentState() == OnlineConnection::State::Online; }))
+            << name.toStdString() << " did not sign in";
+    }
+    ~Player() {
+        table.reset();
+        window.reset();
+    }
+    OnlineLobby& Lobby() { return window->Lobby(); }
+    QString NoteText() { return Lobby().Note() ? Lobby().Note()->Text->text() : QString(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<online::OnlineTable> table;  // as handed over
+    Table::Phase phaseAtHandOver = Table::Phase::Lobby;
+};
+
+void Click(QWidget* widget) {
+    ASSERT_TRUE(widget->isVisible() && widget->isEnabled()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QString Answer(HostDialog& dialog, int row) {
+    QTreeWidgetItem* item = dialog.Invitees->topLevelItem(row);
+    return item ? item->text(1) : QString();
+}
+
+class OnlineLobbyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new ProsodyServer;
+        const QString error = server->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        host = std::make_unique<Player>(*server, QStringLiteral("anna"));
+        guest = std::make_unique<Player>(*server, QStringLiteral("bo"));
+    }
+    void TearDown() override {
+        guest.reset();
+        host.reset();
+    }
+
+    // The host opens its dialog with `rules`, its players Anna and a good computer, and invites bo.
+    HostDialog& HostInvites(RuleSet rules) {
+        host->window->OnlinePlay();
+        HostDialog* dialog = host->Lobby().HostWindow();
+        EXPECT_NE(dialog, nullptr);
+        dialog->Rules->setCurrentIndex(dialog->Rules->findData(static_cast<int>(rules)));
+        dialog->Players->Count->setValue(2);
+        dialog->Players->Names[0]->setText(QStringLiteral("Anna"));
+        dialog->Players->Kinds[0]->setCurrentIndex(0);
+        dialog->Players->Names[1]->clear();
+        dialog->Players->Kinds[1]->setCurrentIndex(2);  // Computer (good)
+        QTest::keyClicks(dialog->Address, QStringLiteral("not an address"));
+        Click(dialog->AddAddress);
+        EXPECT_EQ(dialog->Invitees->topLevelItemCount(), 0) << "refused as typed";
+        EXPECT_FALSE(dialog->Status->text().isEmpty());
+        dialog->Address->clear();
+        QTest::keyClicks(dialog->Address, QStringLiteral("Bo@localhost"));
+        Click(dialog->AddAddress);
+        EXPECT_EQ(dialog->Invitees->topLevelItemCount(), 1);
+        Click(dialog->Invite);
+        EXPECT_TRUE(WaitUntil([&] { return Answer(*dialog, 0) == QStringLiteral("invited"); }));
+        EXPECT_FALSE(dialog->Start->isEnabled()) << "nobody has joined yet";
+        return *dialog;
+    }
+
+    static ProsodyServer* server;
+    std::unique_ptr<Player> host, guest;
+};
+ProsodyServer* OnlineLobbyTest::server = nullptr;
+
+TEST_F(OnlineLobbyTest, TheGuestJoinsTheHostArrangesTheSeatsAndBothWindowsTakeTheSameTable) {
+    HostDialog& dialog = HostInvites(RuleSet::Swedish);
+
+    ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+    EXPECT_EQ(guest->NoteText(), QStringLiteral("anna invites you to a game of Swedish"));
+    OnlineNote* note = guest->Lobby().Note();
+    EXPECT_EQ(note->First->text(), QStringLiteral("Join"));
+    EXPECT_EQ(note->Second->text(), QStringLiteral("Decline"));
+    Click(note->First);
+
+    ASSERT_TRUE(WaitUntil([&] { return guest->Lobby().GuestWindow() != nullptr; }));
+    GuestDialog* seats = guest->Lobby().GuestWindow();
+    EXPECT_TRUE(seats->Table->text().startsWith(QStringLiteral("anna's table, a game of Swedish")))
+        << seats->Table->text().toStdString();
+    seats->Players->Count->setValue(1);
+    seats->Players->Names[0]->setText(QStringLiteral("Bo"));
+    seats->Players->Kinds[0]->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.Start->isEnabled());
+    Click(seats->Join);
+
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("joined"); }));
+    EXPECT_TRUE(dialog.Start->isEnabled());
+    ASSERT_EQ(dialog.SeatOrder->count(), 3);
+    EXPECT_EQ(dialog.SeatOrder->item(2)->text(), QStringLiteral("3. Bo (at bo)"));
+    // Bo to the first seat, then the computer before Anna.
+    dialog.SeatOrder->setCurrentRow(2);
+    Click(dialog.Up);
+    Click(dialog.Up);
+    dialog.SeatOrder->setCurrentRow(2);
+    Click(dialog.Up);
+    EXPECT_EQ(dialog.SeatOrder->item(0)->text(), QStringLiteral("1. Bo (at bo)"));
+    EXPECT_EQ(dialog.SeatOrder->item(1)->text(), QStringLiteral("2. Computer (good) (at anna)"));
+    EXPECT_EQ(dialog.SeatOrder->item(2)->text(), QStringLiteral("3. Anna (at anna)"));
+    Click(dialog.Start);
+
+    ASSERT_TRUE(WaitUntil([&] { return host->table && guest->table; }));
+    const std::vector<SeatSpec> expected = {{SeatKind::Person, "Bo", "bo@localhost"},
+                                            {SeatKind::Good, "", "anna@localhost"},
+                                            {SeatKind::Person, "Anna", "anna@localhost"}};
+    for (Player* p : {host.get(), guest.get()}) {
+        EXPECT_EQ(p->phaseAtHandOver, Table::Phase::Committing);
+        std::vector<SeatSpec> seated;
+        for (const auto& s : p->table->table().Seats()) seated.push_back(s.spec);
+        EXPECT_EQ(seated, expected);
+        EXPECT_EQ(p->table->table().State().ActiveRules, RuleSet::Swedish);
+        EXPECT_EQ(p->Lobby().Note(), nullptr) << "no note is left";
+    }
+    EXPECT_TRUE(host->Lobby().HostWindow() == nullptr || !host->Lobby().HostWindow()->isVisible())
+        << "the dialog is closed";
+    // The game starts at both: every machine commits.
+    EXPECT_TRUE(WaitUntil([&] {
+        return host->table->table().CurrentPhase() == Table::Phase::Playing &&
+               guest->table->table().CurrentPhase() == Table::Phase::Playing;
+    }));
+}
+
+TEST_F(OnlineLobbyTest, AnInvitationInTheMiddleOfATurnIsANoteAndADeclineLeavesStartDisabled) {
+    // The guest is in a turn of a local game.
+    QPushButton* throwButton = guest->window->findChild<QPushButton*>(QStringLiteral("Throw"));
+    ASSERT_NE(throwButton, nullptr);
+    Click(throwButton);
+    const int left = guest->window->State().ThrowsLeft[guest->window->State().CurrentPlayer];
+
+    HostDialog& dialog = HostInvites(RuleSet::Kismet);
+    ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+    EXPECT_EQ(guest->NoteText(), QStringLiteral("anna invites you to a game of Kismet"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no modal box";
+    // The turn goes on under the note.
+    Click(throwButton);
+    EXPECT_EQ(guest->window->State().ThrowsLeft[guest->window->State().CurrentPlayer], left - 1);
+
+    Click(guest->Lobby().Note()->Second);
+    EXPECT_EQ(guest->Lobby().Note(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("declined"); }));
+    EXPECT_FALSE(dialog.Start->isEnabled());
+    EXPECT_EQ(host->table, nullptr);
+    EXPECT_EQ(guest->table, nullptr);
+}
+
+TEST_F(OnlineLobbyTest, ATableTheServerWillNotMakeIsSaidInTheDialog) {
+    // The conference service as the sign-in stores it: here one that does not exist.
+    host->window->Config().StoreOnlineSettings({"anna@localhost", "nowhere.invalid", ""});
+    host->window->OnlinePlay();
+    HostDialog* dialog = host->Lobby().HostWindow();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->Address, QStringLiteral("bo@localhost"));
+    Click(dialog->Invite);
+    ASSERT_TRUE(WaitUntil([&] {
+        return dialog->Status->text().startsWith(QStringLiteral("The table could not be made on the server"));
+    })) << dialog->Status->text().toStdString();
+    EXPECT_FALSE(dialog->Start->isEnabled());
+    EXPECT_EQ(guest->Lobby().Note(), nullptr) << "no invitation went out";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace velkaro

@@ -1,0 +1,663 @@
+#include "window/online_lobby.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "dialogs/captions.h"
+#include "dialogs/players_set.h"
+#include "online/online_table.h"
+#include "online/xmpp_client.h"
+#include "strategy/names.h"
+#include "window/online_connection.h"
+#include "window/yatzy.h"
+
+namespace velkaro {
+
+namespace {
+
+constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+constexpr int kNameLength = 35;  // as the protocol bounds a seat's name
+const QString kReasonStart = QStringLiteral("A Velkaro table of ");
+
+QString Plain(QString text) {
+    // Names reach other machines: printable text on one line only.
+    text = text.simplified();
+    text.removeIf([](QChar c) { return !c.isPrint(); });
+    return text.left(kNameLength);
+}
+
+}  // namespace
+
+QString InvitationReason(RuleSet rules) {
+    return kReasonStart + QString::fromLatin1(strategy::RuleSetName(rules).data());
+}
+
+std::optional<RuleSet> InvitationRules(const QString& reason) {
+    if (!reason.startsWith(kReasonStart)) return std::nullopt;
+    const QString word = reason.mid(kReasonStart.size());
+    if (word.size() > 16 || !QRegularExpression(QStringLiteral("^[a-z]+$")).match(word).hasMatch()) return std::nullopt;
+    return strategy::RuleSetNamed(word.toStdString());
+}
+
+bool IsBareAddress(const QString& text) {
+    // local@domain: no resource, no white space, none of the characters an address may not hold.
+    static const QRegularExpression bare(QStringLiteral("^[^@/\\s\"&'<>:]{1,64}@[^@/\\s\"&'<>:]{1,253}$"));
+    return text.size() <= 320 && bare.match(text).hasMatch() && !text.endsWith(QLatin1Char('.')) &&
+           !text.section(QLatin1Char('@'), 1).startsWith(QLatin1Char('.'));
+}
+
+QString MachineName(const QString& address) {
+    QString local = address.section(QLatin1Char('@'), 0, 0);
+    local.removeIf([](QChar c) { return !c.isPrint(); });
+    return local.size() > 30 ? local.left(29) + QChar(0x2026) : local;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SeatEditor::SeatEditor(const GameState& defaults, int most, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SeatEditor"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    countLabel_ = new QLabel(this);
+    Count = new QSpinBox(this);
+    Count->setObjectName(QStringLiteral("SeatCount"));
+    Count->setRange(1, most);
+    countLabel_->setBuddy(Count);
+    grid->addWidget(countLabel_, 0, 0);
+    grid->addWidget(Count, 0, 1);
+    for (int i = 0; i < most; ++i) {
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("SeatName%1").arg(i + 1));
+        name->setMaxLength(kNameLength);
+        auto* kind = new QComboBox(this);
+        kind->setObjectName(QStringLiteral("SeatKind%1").arg(i + 1));
+        for (SeatKind k : kKinds) kind->addItem(TPlayerSettings::KindCaption(k), static_cast<int>(k));
+        const int p = i + 1;
+        if (p <= kMaxPlayers) {
+            name->setText(QString::fromStdString(defaults.PlayerName[p]));
+            kind->setCurrentIndex(kind->findData(static_cast<int>(defaults.Seats[p])));
+        }
+        grid->addWidget(name, i + 1, 0);
+        grid->addWidget(kind, i + 1, 1);
+        Names.push_back(name);
+        Kinds.push_back(kind);
+    }
+    Count->setValue(std::clamp(defaults.PlayerCount, 1, most));
+    connect(Count, &QSpinBox::valueChanged, this, &SeatEditor::Show);
+    Show();
+    Retranslate();
+}
+
+void SeatEditor::Show() {
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        const bool used = static_cast<int>(i) < Count->value();
+        Names[i]->setVisible(used);
+        Kinds[i]->setVisible(used);
+    }
+}
+
+std::vector<online::SeatSpec> SeatEditor::Seats(const QString& fallback) const {
+    std::vector<online::SeatSpec> seats;
+    for (int i = 0; i < Count->value(); ++i) {
+        online::SeatSpec seat;
+        seat.kind = static_cast<SeatKind>(Kinds[static_cast<std::size_t>(i)]->currentData().toInt());
+        QString name = Plain(Names[static_cast<std::size_t>(i)]->text());
+        if (name.isEmpty() && !IsComputer(seat.kind))
+            name = Plain(Count->value() == 1 ? fallback : QStringLiteral("%1 %2").arg(fallback).arg(i + 1));
+        seat.name = name.toStdString();
+        seats.push_back(std::move(seat));
+    }
+    return seats;
+}
+
+void SeatEditor::Retranslate() {
+    countLabel_->setText(tr("Players at this machine:"));
+    for (std::size_t i = 0; i < Kinds.size(); ++i) {
+        Names[i]->setAccessibleName(tr("Name of player %1").arg(i + 1));
+        for (int k = 0; k < Kinds[i]->count(); ++k)
+            Kinds[i]->setItemText(k,
+                                  TPlayerSettings::KindCaption(static_cast<SeatKind>(Kinds[i]->itemData(k).toInt())));
+    }
+}
+
+void SeatEditor::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OnlineNote::OnlineNote(int width, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("OnlineNote"));
+    setFrameShape(QFrame::StyledPanel);
+    Text = new QLabel(this);
+    Text->setObjectName(QStringLiteral("OnlineNoteText"));
+    Text->setTextFormat(Qt::PlainText);  // names come from other machines
+    Text->setWordWrap(true);
+    First = new QPushButton(this);
+    First->setObjectName(QStringLiteral("OnlineNoteFirst"));
+    Second = new QPushButton(this);
+    Second->setObjectName(QStringLiteral("OnlineNoteSecond"));
+    // The card keeps the keyboard: Enter still throws in the game on the table.
+    First->setFocusPolicy(Qt::TabFocus);
+    Second->setFocusPolicy(Qt::TabFocus);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(First);
+    buttons->addWidget(Second);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(Text);
+    layout->addLayout(buttons);
+    connect(First, &QPushButton::clicked, this, &OnlineNote::FirstChosen);
+    connect(Second, &QPushButton::clicked, this, &OnlineNote::SecondChosen);
+    setFixedWidth(width);
+}
+
+void OnlineNote::Say(const QString& text, const QString& first, const QString& second) {
+    Text->setText(text);
+    First->setText(first);
+    First->setVisible(!first.isEmpty());
+    Second->setText(second);
+    Second->setVisible(!second.isEmpty());
+    setFixedHeight(layout()->totalHeightForWidth(width()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HostDialog::HostDialog(const GameState& state, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("HostDialog"));
+    rulesLabel_ = new QLabel(this);
+    Rules = new QComboBox(this);
+    Rules->setObjectName(QStringLiteral("Rules"));
+    for (RuleSet r : kAllRules) Rules->addItem(RulesName(r), static_cast<int>(r));
+    Rules->setCurrentIndex(Rules->findData(static_cast<int>(state.ActiveRules)));
+    rulesLabel_->setBuddy(Rules);
+    playersLabel_ = new QLabel(this);
+    Players = new SeatEditor(state, kMostInvitees, this);
+    inviteLabel_ = new QLabel(this);
+    Address = new QLineEdit(this);
+    Address->setObjectName(QStringLiteral("Address"));
+    inviteLabel_->setBuddy(Address);
+    AddAddress = new QPushButton(this);
+    AddAddress->setObjectName(QStringLiteral("AddAddress"));
+    RemoveAddress = new QPushButton(this);
+    RemoveAddress->setObjectName(QStringLiteral("RemoveAddress"));
+    Invitees = new QTreeWidget(this);
+    Invitees->setObjectName(QStringLiteral("Invitees"));
+    Invitees->setColumnCount(2);
+    Invitees->setRootIsDecorated(false);
+    Invitees->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Invitees->header()->setStretchLastSection(false);
+    Invitees->setMinimumHeight(110);
+    Invite = new QPushButton(this);
+    Invite->setObjectName(QStringLiteral("Invite"));
+    seatsLabel_ = new QLabel(this);
+    SeatOrder = new QListWidget(this);
+    SeatOrder->setObjectName(QStringLiteral("SeatOrder"));
+    SeatOrder->setMinimumHeight(110);
+    Up = new QPushButton(this);
+    Up->setObjectName(QStringLiteral("SeatUp"));
+    Down = new QPushButton(this);
+    Down->setObjectName(QStringLiteral("SeatDown"));
+    Status = new QLabel(this);
+    Status->setObjectName(QStringLiteral("HostStatus"));
+    Status->setTextFormat(Qt::PlainText);
+    Status->setWordWrap(true);
+    Start = new QPushButton(this);
+    Start->setObjectName(QStringLiteral("Start"));
+    Close = new QPushButton(this);
+    Close->setObjectName(QStringLiteral("Close"));
+
+    auto* form = new QFormLayout;
+    form->addRow(rulesLabel_, Rules);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(Address, 1);
+    addressRow->addWidget(AddAddress);
+    addressRow->addWidget(RemoveAddress);
+    auto* seatButtons = new QVBoxLayout;
+    seatButtons->addWidget(Up);
+    seatButtons->addWidget(Down);
+    seatButtons->addStretch();
+    auto* seatRow = new QHBoxLayout;
+    seatRow->addWidget(SeatOrder, 1);
+    seatRow->addLayout(seatButtons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Start);
+    bottom->addWidget(Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(playersLabel_);
+    layout->addWidget(Players);
+    layout->addWidget(inviteLabel_);
+    layout->addLayout(addressRow);
+    layout->addWidget(Invitees);
+    auto* inviteRow = new QHBoxLayout;
+    inviteRow->addStretch();
+    inviteRow->addWidget(Invite);
+    layout->addLayout(inviteRow);
+    layout->addWidget(seatsLabel_);
+    layout->addLayout(seatRow);
+    layout->addWidget(Status);
+    layout->addLayout(bottom);
+
+    connect(AddAddress, &QPushButton::clicked, this, &HostDialog::AddTyped);
+    connect(Address, &QLineEdit::returnPressed, this, &HostDialog::AddTyped);
+    connect(RemoveAddress, &QPushButton::clicked, this, [this] { delete Invitees->currentItem(); });
+    connect(Invite, &QPushButton::clicked, this, [this] {
+        AddTyped();
+        if (Invitees->topLevelItemCount() > 0 && Status->text().isEmpty()) emit InviteChosen();
+    });
+    connect(Up, &QPushButton::clicked, this, [this] { Move(-1); });
+    connect(Down, &QPushButton::clicked, this, [this] { Move(1); });
+    connect(Start, &QPushButton::clicked, this, &HostDialog::StartChosen);
+    connect(Close, &QPushButton::clicked, this, &QDialog::reject);
+    Start->setEnabled(false);
+    Up->setEnabled(false);
+    Down->setEnabled(false);
+    Retranslate();
+}
+
+RuleSet HostDialog::ChosenRules() const { return static_cast<RuleSet>(Rules->currentData().toInt()); }
+
+QStringList HostDialog::Addresses() const {
+    QStringList list;
+    for (int i = 0; i < Invitees->topLevelItemCount(); ++i) list << Invitees->topLevelItem(i)->text(0);
+    return list;
+}
+
+void HostDialog::AddTyped() {
+    if (invited_) return;
+    // One address, or several separated by spaces, commas or lines.
+    const QStringList typed = Address->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
+    QString wrong;
+    for (const QString& raw : typed) {
+        const QString address = raw.toLower();
+        if (!IsBareAddress(address)) {
+            wrong = tr("\"%1\" is not an address such as anna@example.org.").arg(raw.left(60));
+            break;
+        }
+        if (Addresses().contains(address)) continue;
+        if (Invitees->topLevelItemCount() >= kMostInvitees) {
+            wrong = tr("At most %1 other machines can be invited: the table has six seats.").arg(kMostInvitees);
+            break;
+        }
+        auto* item = new QTreeWidgetItem(Invitees, {address, QString()});
+        (void)item;
+    }
+    SetStatus(wrong);
+    if (wrong.isEmpty()) Address->clear();
+}
+
+void HostDialog::Invited() {
+    invited_ = true;
+    Rules->setEnabled(false);
+    Players->setEnabled(false);
+    Address->setEnabled(false);
+    AddAddress->setEnabled(false);
+    RemoveAddress->setEnabled(false);
+    Invite->setEnabled(false);
+}
+
+void HostDialog::SetStatus(const QString& text) { Status->setText(text); }
+
+void HostDialog::Refresh(const online::Table* table, const std::set<std::string>& refused) {
+    if (table == nullptr) return;
+    const auto& hellos = table->Hellos();
+    const auto awaited = table->Awaited();
+    int joined = 0;
+    for (int i = 0; i < Invitees->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Invitees->topLevelItem(i);
+        const std::string who = item->text(0).toStdString();
+        QString answer;
+        if (hellos.count(who)) {
+            answer = tr("joined");
+            ++joined;
+        } else if (refused.count(who)) {
+            answer = tr("refused");
+        } else if (std::find(awaited.begin(), awaited.end(), who) != awaited.end()) {
+            answer = tr("invited");
+        } else {
+            answer = tr("declined");
+        }
+        item->setText(1, answer);
+    }
+    // The seats: those already placed keep their places, new ones come last.
+    std::vector<online::SeatOrder> order;
+    for (const auto& place : order_) {
+        auto it = hellos.find(place.machine);
+        if (it != hellos.end() && place.seat < static_cast<int>(it->second.size())) order.push_back(place);
+    }
+    auto add = [&](const std::string& machine) {
+        auto it = hellos.find(machine);
+        if (it == hellos.end()) return;
+        for (int s = 0; s < static_cast<int>(it->second.size()); ++s) {
+            const online::SeatOrder place{machine, s};
+            if (std::find(order.begin(), order.end(), place) == order.end()) order.push_back(place);
+        }
+    };
+    add(table->Self());
+    for (const QString& who : Addresses()) add(who.toStdString());
+    order_ = order;
+    orderLabels_.clear();
+    for (const auto& place : order_) {
+        const online::SeatSpec& seat = hellos.at(place.machine)[static_cast<std::size_t>(place.seat)];
+        const QString label =
+            TPlayerSettings::SeatLabel(QString::fromStdString(seat.name), static_cast<SeatKind>(seat.kind));
+        orderLabels_.push_back(tr("%1 (at %2)").arg(label, MachineName(QString::fromStdString(place.machine))));
+    }
+    ShowOrder();
+    const bool tooMany = order_.size() > static_cast<std::size_t>(kMaxPlayers);
+    canStart_ = joined > 0 && !tooMany && table->CurrentPhase() == online::Table::Phase::Lobby;
+    Start->setEnabled(canStart_);
+    if (tooMany)
+        SetStatus(tr("The table has six seats: %1 players have joined.").arg(order_.size()));
+    else if (joined == 0 && table->CurrentPhase() == online::Table::Phase::Lobby)
+        SetStatus(tr("Waiting for an invitee to join."));
+    else if (table->CurrentPhase() == online::Table::Phase::Lobby)
+        SetStatus(tr("Arrange the seats, then start the game."));
+}
+
+void HostDialog::ShowOrder() {
+    const int current = SeatOrder->currentRow();
+    SeatOrder->clear();
+    for (std::size_t i = 0; i < orderLabels_.size(); ++i)
+        SeatOrder->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(orderLabels_[i]));
+    if (current >= 0 && current < SeatOrder->count()) SeatOrder->setCurrentRow(current);
+    Up->setEnabled(SeatOrder->count() > 1);
+    Down->setEnabled(SeatOrder->count() > 1);
+}
+
+void HostDialog::Move(int by) {
+    const int from = SeatOrder->currentRow();
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= static_cast<int>(order_.size())) return;
+    std::swap(order_[static_cast<std::size_t>(from)], order_[static_cast<std::size_t>(to)]);
+    std::swap(orderLabels_[static_cast<std::size_t>(from)], orderLabels_[static_cast<std::size_t>(to)]);
+    ShowOrder();
+    SeatOrder->setCurrentRow(to);
+}
+
+void HostDialog::Retranslate() {
+    setWindowTitle(tr("Host an Online Table"));
+    rulesLabel_->setText(tr("&Rules:"));
+    playersLabel_->setText(tr("Your players:"));
+    inviteLabel_->setText(tr("&Invite (addresses such as anna@example.org):"));
+    AddAddress->setText(tr("&Add"));
+    RemoveAddress->setText(tr("Re&move"));
+    Invitees->setHeaderLabels({tr("Address"), tr("Answer")});
+    Invite->setText(tr("Send &Invitations"));
+    seatsLabel_->setText(tr("Seats at the table, in the order of play:"));
+    Up->setText(tr("&Up"));
+    Down->setText(tr("&Down"));
+    Start->setText(tr("&Start"));
+    Close->setText(tr("Close"));
+}
+
+void HostDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QDialog::changeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+GuestDialog::GuestDialog(const GameState& state, const QString& host, std::optional<RuleSet> rules, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("GuestDialog"));
+    setWindowTitle(tr("Join an Online Table"));
+    Table = new QLabel(this);
+    Table->setObjectName(QStringLiteral("GuestTable"));
+    Table->setTextFormat(Qt::PlainText);
+    Table->setWordWrap(true);
+    const QString name = MachineName(host);
+    Table->setText(rules ? tr("%1's table, a game of %2. %1 arranges the seats; who sits at this machine?")
+                               .arg(name, RulesShortName(*rules))
+                         : tr("%1's table. %1 arranges the seats; who sits at this machine?").arg(name));
+    Players = new SeatEditor(state, kMostInvitees, this);
+    Join = new QPushButton(tr("&Join"), this);
+    Join->setObjectName(QStringLiteral("GuestJoin"));
+    Join->setDefault(true);
+    Cancel = new QPushButton(tr("Cancel"), this);
+    Cancel->setObjectName(QStringLiteral("GuestCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Join);
+    buttons->addWidget(Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Table);
+    layout->addWidget(Players);
+    layout->addLayout(buttons);
+    connect(Join, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
+    : QObject(&window), window_(window), connection_(connection) {
+    handOver_ = [this](std::unique_ptr<online::OnlineTable> table) { window_.PlayOnline(std::move(table)); };
+    online::XmppClient& client = Client();
+    connect(&client, &online::XmppClient::invited, this, &OnlineLobby::Invited);
+    connect(&client, &online::XmppClient::roomJoined, this, &OnlineLobby::RoomJoined);
+    connect(&client, &online::XmppClient::roomFailed, this, &OnlineLobby::RoomFailed);
+    connect(&client, &online::XmppClient::occupantLeft, this, [this](const QString& who) {
+        // The host gone before the game: there is no table any more.
+        if ((mode_ == Mode::Joining || mode_ == Mode::Joined) && who.compare(from_, Qt::CaseInsensitive) == 0) {
+            const QString name = MachineName(from_);
+            EndTable();
+            ShowNote(tr("%1 has closed the table.").arg(name), tr("Close"));
+        }
+    });
+}
+
+OnlineLobby::~OnlineLobby() = default;
+
+online::XmppClient& OnlineLobby::Client() { return connection_.Client(); }
+
+void OnlineLobby::Host() {
+    if (host_) {
+        host_->show();
+        host_->raise();
+        host_->activateWindow();
+        return;
+    }
+    if (mode_ != Mode::Idle) {
+        ShowNote(tr("Finish joining the table first."), tr("Close"));
+        return;
+    }
+    host_ = new HostDialog(window_.State(), &window_);
+    host_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(host_, &HostDialog::InviteChosen, this, [this] {
+        if (mode_ != Mode::Idle) return;
+        rules_ = host_->ChosenRules();
+        refused_.clear();
+        mode_ = Mode::Creating;
+        host_->Invited();
+        host_->SetStatus(tr("Making the table on the server…"));
+        Client().CreateRoom(QString::fromStdString(window_.Config().LoadOnlineSettings().conferenceService),
+                            host_->Addresses(), InvitationReason(rules_));
+    });
+    connect(host_, &HostDialog::StartChosen, this, [this] {
+        if (mode_ != Mode::Hosting || !table_) return;
+        if (table_->table().StartWith(host_->Order())) {
+            host_->Start->setEnabled(false);
+            host_->SetStatus(tr("Starting the game…"));
+        }
+    });
+    connect(host_, &QDialog::rejected, this, [this] {
+        if (mode_ == Mode::Creating || mode_ == Mode::Hosting) EndTable();
+    });
+    host_->show();
+}
+
+void OnlineLobby::Invited(const QString& room, const QString& from, const QString& reason) {
+    // One table at a time: an invitation while hosting or joining waits for another day.
+    if (mode_ != Mode::Idle || host_) return;
+    room_ = room;
+    from_ = from.toLower();
+    invitedRules_ = InvitationRules(reason);
+    const QString name = MachineName(from_);
+    const QString text = invitedRules_ ? tr("%1 invites you to a game of %2").arg(name, RulesShortName(*invitedRules_))
+                                       : tr("%1 invites you to a game").arg(name);
+    ShowNote(text, tr("Join"), tr("Decline"));
+    noteFor_ = NoteFor::Invitation;
+}
+
+void OnlineLobby::NoteButton(bool first) {
+    if (noteFor_ == NoteFor::Invitation) {
+        if (first) {
+            mode_ = Mode::Entering;
+            ShowNote(tr("Entering %1's table…").arg(MachineName(from_)));
+            Client().JoinRoom(room_);
+        } else {
+            Client().Decline(room_, from_);
+            CloseNote();
+        }
+        return;
+    }
+    CloseNote();
+}
+
+void OnlineLobby::RoomJoined() {
+    if (mode_ == Mode::Creating) {
+        mode_ = Mode::Hosting;
+        MakeTable(Client().Self());
+        const QString self = Client().Self();
+        table_->Open(rules_, host_ ? host_->Addresses() : QStringList{},
+                     host_ ? host_->Players->Seats(MachineName(self)) : std::vector<online::SeatSpec>{}, true);
+        if (host_) host_->SetStatus(tr("Waiting for an invitee to join."));
+        Refresh();
+        return;
+    }
+    if (mode_ != Mode::Entering) return;
+    mode_ = Mode::Joining;
+    MakeTable(from_);
+    CloseNote();
+    guest_ = new GuestDialog(window_.State(), from_, invitedRules_, &window_);
+    guest_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(guest_, &QDialog::accepted, this, [this] {
+        if (mode_ != Mode::Joining || !table_) return;
+        mode_ = Mode::Joined;
+        table_->Join(guest_->Players->Seats(MachineName(Client().Self())));
+        ShowNote(tr("Waiting for %1 to start the game.").arg(MachineName(from_)));
+    });
+    connect(guest_, &QDialog::rejected, this, [this] {
+        if (mode_ != Mode::Joining) return;
+        Client().Decline(room_, from_);
+        EndTable();
+    });
+    guest_->show();
+}
+
+void OnlineLobby::RoomFailed(const QString& message) {
+    if (mode_ == Mode::Creating) {
+        mode_ = Mode::Idle;
+        if (host_) host_->SetStatus(tr("The table could not be made on the server: %1").arg(message));
+    } else if (mode_ == Mode::Entering) {
+        mode_ = Mode::Idle;
+        ShowNote(tr("%1's table could not be entered: %2").arg(MachineName(from_), message), tr("Close"));
+    }
+}
+
+void OnlineLobby::MakeTable(const QString& host) {
+    table_ = std::make_unique<online::OnlineTable>(Client(), host);
+    connect(table_.get(), &online::OnlineTable::changed, this, &OnlineLobby::Refresh);
+    connect(table_.get(), &online::OnlineTable::happened, this, &OnlineLobby::OnEvent);
+}
+
+void OnlineLobby::Refresh() {
+    if (host_ && table_ && mode_ == Mode::Hosting) host_->Refresh(&table_->table(), refused_);
+}
+
+void OnlineLobby::OnEvent(const online::TableEvent& event) {
+    using Kind = online::TableEvent::Kind;
+    if (event.kind == Kind::SeatList) {
+        // From here on the window plays the table: it takes it in this very handler, so that it
+        // misses no later event.
+        disconnect(table_.get(), nullptr, this, nullptr);
+        std::unique_ptr<online::OnlineTable> table = std::move(table_);
+        mode_ = Mode::Idle;
+        if (host_) host_->accept();
+        if (guest_) guest_->close();
+        CloseNote();
+        handOver_(std::move(table));
+        return;
+    }
+    if (event.kind != Kind::Refused) return;
+    if (mode_ == Mode::Hosting) {
+        refused_.insert(event.machine);
+        Refresh();
+        return;
+    }
+    // This machine was refused by the host.
+    const QString name = MachineName(from_);
+    QString text;
+    if (event.text.rfind("the table speaks protocol version", 0) == 0)
+        text = tr("%1's table runs another version of online play; this program cannot join it.").arg(name);
+    else if (event.text == "refused: late" || event.text == "this machine has no seat at the table")
+        text = tr("The game at %1's table has started without you.").arg(name);
+    else if (event.text == "refused: full")
+        text = tr("%1's table is full.").arg(name);
+    else
+        text = tr("%1's table did not take you in.").arg(name);
+    EndTable();
+    ShowNote(text, tr("Close"));
+}
+
+void OnlineLobby::EndTable() {
+    if (table_) disconnect(table_.get(), nullptr, this, nullptr);
+    // The table may be what is telling us: it goes once its signal has returned.
+    if (table_) table_.release()->deleteLater();
+    if (mode_ != Mode::Idle) Client().LeaveRoom();
+    mode_ = Mode::Idle;
+    if (guest_) guest_->close();
+    CloseNote();
+}
+
+void OnlineLobby::ShowNote(const QString& text, const QString& first, const QString& second) {
+    noteFor_ = NoteFor::Message;
+    if (!note_) {
+        note_ = new OnlineNote(window_.centralWidget()->width());
+        connect(note_, &OnlineNote::FirstChosen, this, [this] { NoteButton(true); });
+        connect(note_, &OnlineNote::SecondChosen, this, [this] { NoteButton(false); });
+        QStatusBar* bar = window_.statusBar();
+        bar->setSizeGripEnabled(false);
+        bar->addWidget(note_, 1);
+        bar->show();
+    }
+    note_->Say(text, first, second);
+    note_->show();
+}
+
+void OnlineLobby::CloseNote() {
+    noteFor_ = NoteFor::Nothing;
+    if (!note_) return;
+    auto* bar = qobject_cast<QStatusBar*>(note_->parentWidget());
+    if (bar) bar->removeWidget(note_);
+    note_->setParent(nullptr);
+    note_->deleteLater();
+    note_ = nullptr;
+    // The status area goes when nothing else is in it, and the window takes the card's size again.
+    if (bar && bar == window_.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) &&
+        bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        window_.setStatusBar(nullptr);
+}
+
+}  // namespace velkaro
