@@ -28,6 +28,9 @@ public:
     // SIGTERM, and waits for the end; then Start again resumes with the same data and port.
     void Stop();
     QString Restart();
+    // SIGSTOP and SIGCONT: a server that takes no part until resumed, as one too busy to answer.
+    void Pause();
+    void Resume();
     bool Running() const;
 
     // An account with a fresh random password; returns the password file's path (mode 0600).
