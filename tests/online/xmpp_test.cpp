@@ -160,8 +160,8 @@ std::vector<SeatSpec> OneSeat(SeatKind kind) { return {SeatSpec{kind, "", ""}}; 
 
 // Plays a whole game of `rules` with the host and `guests`; every machine must end with the
 // same game.
-void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)>& account, RuleSet rules,
-                 const QStringList& guests, const QString& service) {
+void PlayThrough(XmppLoop& loop, const ProsodyServer& server, const std::function<XmppAccount(const QString&)>& account,
+                 RuleSet rules, const QStringList& guests, const QString& service) {
     const players::Advice advice = AdviceFor(rules);
     const SeatKind kind = testing::Strength(rules);
     std::vector<std::unique_ptr<Player>> players;
@@ -178,8 +178,12 @@ void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)
     })) << players[0]->failure.toStdString();
     for (std::size_t i = 1; i < players.size(); ++i) players[i]->Accept(QStringLiteral("host@localhost"));
     players[0]->Host(rules, invitees, service);
+    bool storedDuringGame = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
+            const Player& host = *players[0];
+            if (host.table && host.table->table().CurrentPhase() == Table::Phase::Playing)
+                storedDuringGame = storedDuringGame || server.RoomStored(host.room);
             for (auto& p : players)
                 if (!p->Over()) return false;
             return true;
@@ -196,12 +200,16 @@ void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)
         EXPECT_TRUE(p->Told(TableEvent::Kind::Dropped).empty()) << t.Self();
         EXPECT_EQ(t.Finals().size(), players.size());
     }
+    // Once every machine has seen the end, the host destroys the room: the server keeps it no more.
+    EXPECT_TRUE(storedDuringGame) << "the room is kept while the game runs";
+    EXPECT_TRUE(WaitUntil([&] { return !server.RoomStored(players[0]->room); }))
+        << players[0]->room.toStdString() << " is still kept";
 }
 
 class WholeGames : public Server, public ::testing::WithParamInterface<RuleSet> {};
 
 TEST_P(WholeGames, TwoMachinesAgreeToTheEnd) {
-    PlayThrough(loop, Account, GetParam(), {QStringLiteral("bea")}, server->Conference());
+    PlayThrough(loop, *server, Account, GetParam(), {QStringLiteral("bea")}, server->Conference());
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
@@ -210,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
                          [](const auto& info) { return std::string(strategy::RuleSetName(info.param)); });
 
 TEST_F(Server, ThreeMachinesFindTheConferenceServiceAndAgreeToTheEnd) {
-    PlayThrough(loop, Account, RuleSet::American, {QStringLiteral("bea"), QStringLiteral("cid")}, QString());
+    PlayThrough(loop, *server, Account, RuleSet::American, {QStringLiteral("bea"), QStringLiteral("cid")}, QString());
 }
 
 // Many machines connecting at once (the load benchmark's 300 clients on one thread) while the

@@ -163,6 +163,20 @@ QString ProsodyServer::Restart() {
     return Start();
 }
 
+bool ProsodyServer::RoomStored(const QString& room) const {
+    // prosody's file storage names a room's configuration by its node, every character other
+    // than a letter or digit written as %xx.
+    QString file;
+    for (const char c : room.section(QLatin1Char('@'), 0, 0).toUtf8()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        file += plain ? QString(QLatin1Char(c))
+                      : QStringLiteral("%%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+    }
+    // A destroyed room stays there for a while as a tombstone, marked destroyed.
+    QFile f(dir_.filePath(QStringLiteral("data/conference%2elocalhost/config/") + file + QStringLiteral(".dat")));
+    return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[\"destroyed\"] = true");
+}
+
 void ProsodyServer::Pause() {
     if (Running()) kill(static_cast<pid_t>(process_->processId()), SIGSTOP);
 }

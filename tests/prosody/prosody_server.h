@@ -49,6 +49,9 @@ public:
     // CPU time the server process has used so far, in milliseconds (user + system).
     qint64 CpuMilliseconds() const;
     QString Folder() const { return dir_.path(); }
+    // Whether the conference service keeps the room `room` (its address): a persistent room in
+    // its storage, not destroyed.
+    bool RoomStored(const QString& room) const;
 
 private:
     QString Run(const QString& program, const QStringList& arguments);
