@@ -56,6 +56,11 @@ struct Machine {
         QObject::connect(&client, &XmppClient::connected, [this] { connected = true; });
         QObject::connect(&client, &XmppClient::failed, [this](const QString& why) { failure = why; });
         QObject::connect(&client, &XmppClient::roomFailed, [this](const QString& why) { failure = why; });
+        QObject::connect(&client, &XmppClient::roomMessage, [this](const QString&, const QByteArray&) {
+            lastMessage = Steady::now();
+            ++received;
+        });
+        QObject::connect(&client, &XmppClient::reconnecting, [this](int, int) { ++reconnects; });
         client.Connect(account);
     }
     void Host(RuleSet rules, const QStringList& invitees, const QString& service) {
@@ -100,6 +105,8 @@ struct Machine {
     QString failure;
     int dropped = 0;
     Steady::time_point started{}, ended{};
+    Steady::time_point lastMessage{};  // of the room's last message taken
+    int received = 0, reconnects = 0;
     std::function<void(const TableEvent&)> onEvent;
     std::function<void()> onStep;
 };
@@ -189,6 +196,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "online_bench: the clients do not connect\n");
         return 1;
     }
+    // A table with a machine that could not connect never ends: say so now rather than wait for it.
+    if (const auto failed =
+            std::count_if(machines.begin(), machines.end(), [](const auto& m) { return !m->connected; });
+        failed > 0) {
+        const auto first = std::find_if(machines.begin(), machines.end(), [](const auto& m) { return !m->connected; });
+        std::fprintf(stderr, "online_bench: %td of %d clients could not connect; the first, %s: %s\n", failed,
+                     3 * tables, qPrintable((*first)->client.Self()), qPrintable((*first)->failure));
+        return 1;
+    }
     const qint64 cpuBefore = server.CpuMilliseconds();
     const auto start = Steady::now();
     for (int t = 0; t < tables; ++t) {
@@ -205,21 +221,32 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(Steady::now() - start).count();
     const qint64 cpu = server.CpuMilliseconds() - cpuBefore;
     const long rss = RssKilobytes();
-    int finished = 0, desyncs = 0, drops = 0;
+    int finished = 0, desyncs = 0, drops = 0, unfinished = 0;
     std::vector<double> perGame;
     for (int t = 0; t < tables; ++t) {
         Machine* m[3] = {machines[static_cast<std::size_t>(3 * t)].get(),
                          machines[static_cast<std::size_t>(3 * t + 1)].get(),
                          machines[static_cast<std::size_t>(3 * t + 2)].get()};
         if (!(m[0]->Over() && m[1]->Over() && m[2]->Over())) {
-            if (t < 5) {  // what an unfinished table was doing, for the first few
-                std::printf("online load: table %d unfinished:", t);
-                for (Machine* x : m)
-                    std::printf(" [%s %s phase %d step %d%s]", qPrintable(x->client.Self()),
-                                x->connected ? "connected" : "not connected",
-                                x->table ? static_cast<int>(x->table->table().CurrentPhase()) : -1,
-                                x->table ? x->table->table().Step() : -1, qPrintable(x->failure));
-                std::printf("\n");
+            if (++unfinished <= 5) {  // what an unfinished table was doing, for the first few
+                std::printf("online load: table %d unfinished:\n", t);
+                for (Machine* x : m) {
+                    std::printf("  %s %s", qPrintable(x->client.Self()), x->connected ? "connected" : "not connected");
+                    if (!x->failure.isEmpty()) std::printf(" (%s)", qPrintable(x->failure));
+                    if (x->table) {
+                        const Table& table = x->table->table();
+                        std::printf(", phase %d, step %d, throw %d waiting for reveals, seat %d on turn by %s%s",
+                                    static_cast<int>(table.CurrentPhase()), table.Step(), table.PendingThrow(),
+                                    table.State().CurrentPlayer, table.Controller(table.State().CurrentPlayer).c_str(),
+                                    table.ReadyToMove() ? " (ready to move)" : "");
+                    } else {
+                        std::printf(", no table");
+                    }
+                    std::printf(
+                        ", %d room messages, the last %.0f s ago, %d reconnections\n", x->received,
+                        x->received ? std::chrono::duration<double>(Steady::now() - x->lastMessage).count() : 0.0,
+                        x->reconnects);
+                }
             }
             continue;
         }

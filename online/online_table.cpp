@@ -14,6 +14,11 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         const std::string who = sender.toStdString();
         const std::string_view bytes(payload.constData(), static_cast<size_t>(payload.size()));
         Feed([&](Table& t) { t.Receive(who, bytes); });
+        // Host: once every machine has seen the game's end, the server need keep the room no longer.
+        if (!roomDestroyed_ && !fresh_ && table_->IsHost() && table_->EndSeenByAll()) {
+            roomDestroyed_ = true;
+            client_.DestroyRoom();
+        }
         emit changed();
     });
     connect(&client_, &XmppClient::declined, this, [this](const QString& who) {

@@ -59,6 +59,7 @@ private:
     static constexpr int kInviteAgainSeconds = 5;
     int ticks_ = 0;
     bool opened_ = false;
+    bool roomDestroyed_ = false;
 };
 
 }  // namespace velkaro::online

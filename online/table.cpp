@@ -171,7 +171,11 @@ void Table::MaybeSendSetup() {
 }
 
 void Table::Receive(const std::string& sender, std::string_view payload) {
-    if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
+    if (phase_ == Phase::Over) {
+        NoteEndSeen(sender, payload);
+        return;
+    }
+    if (phase_ == Phase::Refused) return;
     if (phase_ == Phase::Rejoining) {
         KeepWhileRejoining(sender, payload, false);
         return;
@@ -675,6 +679,21 @@ void Table::OnWaited(Machine& sender, const Waited& w) {
     m->waitedGone = true;
     Gone(*m);
     Emit(TableEvent::Kind::Left, m->address, "did not come back in time; the computer plays its seats");
+}
+
+void Table::NoteEndSeen(const std::string& sender, std::string_view payload) {
+    const Machine* m = Find(sender);
+    if (!m || !m->live || replaying_ || retired_ || step_ == 0) return;
+    const ParseResult parsed = Parse(payload);
+    const auto* message = std::get_if<Message>(&parsed);
+    const auto* digest = message ? std::get_if<Digest>(message) : nullptr;
+    if (digest && digest->n == step_ && digest->value == digests_.back()) sawEnd_.insert(sender);
+}
+
+bool Table::EndSeenByAll() const {
+    if (phase_ != Phase::Over) return false;
+    return std::all_of(machines_.begin(), machines_.end(),
+                       [this](const Machine& m) { return !Present(m) || sawEnd_.count(m.address); });
 }
 
 std::optional<std::int64_t> Table::WaitLeft(const std::string& machine) const {

@@ -158,6 +158,9 @@ public:
     std::vector<FinalLine> Finals() const;
     // How long the seats of `machine`, away from the room, still wait; nothing when it is not away.
     std::optional<std::int64_t> WaitLeft(const std::string& machine) const;
+    // The game is over and every machine still at the table has sent its digest of the last step,
+    // equal to this machine's: all of them have seen the same end.
+    bool EndSeenByAll() const;
 
 private:
     struct Machine {
@@ -201,6 +204,7 @@ private:
     void OnWithheld(Machine& sender, const Withheld& withheld);
     void OnWaited(Machine& sender, const Waited& waited);
     void OnRejoin(Machine& sender, const online::Rejoin& rejoin);
+    void NoteEndSeen(const std::string& sender, std::string_view payload);
     void SendLog(const std::string& to);
     void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
     void Replay(const std::string& from, const std::vector<LogPart>& parts);
@@ -249,6 +253,7 @@ private:
     std::vector<Hash> digests_;  // mine, per step (index step - 1)
     int inFlight_ = 0;           // own moves sent and not yet returned by the room
     std::set<int> sentWithheld_;
+    std::set<std::string> sawEnd_;  // the machines whose digest of the last step matched
 
     // The move log: from the setup on, every message taken and every machine gone from the room.
     std::vector<LogEntry> log_;

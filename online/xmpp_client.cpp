@@ -467,6 +467,9 @@ struct XmppClient::Connection {
             }
         }
         if (type == QLatin1String("unavailable")) {
+            // The room is gone (its owner destroyed it): a lost connection no longer takes this
+            // machine back in, which would make the room anew.
+            if (nick == c->nick && x && xmpp_stanza_get_child_by_name(x, "destroy")) c->joined = false;
             auto it = c->occupants.find(nick);
             if (it != c->occupants.end()) {
                 const QString who = it->second;
@@ -615,6 +618,15 @@ void XmppClient::SendToRoom(const QByteArray& payload) {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<message type='groupchat' to='%1'><body>Velkaro table message</body>%2</message>")
                     .arg(Escape(c->room), QString::fromUtf8(payload)));
+    });
+}
+
+void XmppClient::DestroyRoom() {
+    loop_.Post([c = connection_] {
+        if (c->room.isEmpty() || !c->joined) return;
+        c->Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#owner'>"
+                               "<destroy/></query></iq>")
+                    .arg(c->NewId("destroy"), Escape(c->room)));
     });
 }
 

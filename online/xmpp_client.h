@@ -86,6 +86,9 @@ public:
     // Declines an invitation to `room` from `host`.
     void Decline(const QString& room, const QString& host);
     void SendToRoom(const QByteArray& payload);
+    // Host: destroys the room (XEP-0045 owner destroy), so that the server keeps it no longer;
+    // every occupant is let out of it.
+    void DestroyRoom();
     void LeaveRoom();
     void Disconnect();
     // Tries the lost connection again (on the reconnection's timer).

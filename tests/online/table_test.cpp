@@ -112,6 +112,7 @@ TEST_P(WholeGames, EveryMachineAgreesOnEveryStateToTheEnd) {
     const int cells = g.rules == RuleSet::Triple ? 3 * kTripleCategoryRows : CategoriesOnCard(g.rules);
     for (auto& m : run.machines) {
         EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
+        EXPECT_TRUE(m->table.EndSeenByAll()) << m->table.Self();
         EXPECT_EQ(m->table.Step(), cells * seatCount) << "one booking per cell and seat";
         EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
         EXPECT_EQ(m->table.Finals().size(), static_cast<std::size_t>(seatCount));
@@ -767,6 +768,70 @@ TEST(Leaving, TheHostLeavingHandsItsSeatsToTheNextMachine) {
     EXPECT_EQ(bea.CurrentPhase(), Table::Phase::Over);
     EXPECT_EQ(bea.Controller(1), kAddresses[1]);
     EXPECT_EQ(bea.State().Seats[1], SeatKind::Expert) << "a computer seat keeps its strength";
+}
+
+// The end of a game seen by every machine, which lets the host close the room: each machine
+// still at the table must have sent its digest of the last step, equal to the host's own.
+struct EndCase {
+    const char* name;
+    // What cid sends in place of its digest of the last step ("" swallows it); empty: as it is.
+    std::function<std::string(const std::string&)> lastDigest;
+    bool cidLeaves = false;  // cid leaves at step 10
+    bool seenByAll = true;
+};
+
+TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
+    const EndCase cases[] = {
+        {"every machine honest", {}, false, true},
+        {"cid keeps its last digest", [](const std::string&) { return std::string(); }, false, false},
+        {"cid's last digest differs",
+         [](const std::string& payload) {
+             auto parsed = Parse(payload);
+             Digest d = std::get<Digest>(std::get<Message>(parsed));
+             d.value[0] ^= 1;
+             return Serialise(d);
+         },
+         false, false},
+        {"cid left during the game", {}, true, true},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::Swedish));
+        Machine& cid = *run.machines[2];
+        if (c.lastDigest)
+            cid.rewrite = [&cid, &c](const std::string& payload) {
+                const ParseResult parsed = Parse(payload);
+                const auto* m = std::get_if<Message>(&parsed);
+                const bool last = m && std::holds_alternative<Digest>(*m) && cid.table.State().GameOver;
+                return last ? c.lastDigest(payload) : payload;
+            };
+        bool left = false, seenEarly = false;
+        run.Run({0, 1}, [&] {
+            if (c.cidLeaves && !left && cid.table.Step() == 10) {
+                left = true;
+                cid.table.Leave();
+            }
+            // Not before the last step's digests are in: the game over alone is not enough.
+            for (const auto& m : run.machines)
+                if (m->table.EndSeenByAll() && m->table.CurrentPhase() != Table::Phase::Over) seenEarly = true;
+            if (run.Host().table.EndSeenByAll()) {
+                int lastDigests = 0;
+                for (const auto& d : run.room.log) {
+                    const ParseResult p = Parse(d.payload);
+                    const auto* m = std::get_if<Message>(&p);
+                    if (m && std::holds_alternative<Digest>(*m) && std::get<Digest>(*m).n == run.Host().table.Step())
+                        ++lastDigests;
+                }
+                if (lastDigests < (c.cidLeaves ? 2 : 3)) seenEarly = true;
+            }
+        });
+        ASSERT_EQ(run.Host().table.CurrentPhase(), Table::Phase::Over);
+        EXPECT_FALSE(seenEarly);
+        EXPECT_EQ(run.Host().table.EndSeenByAll(), c.seenByAll);
+        EXPECT_EQ(run.machines[1]->table.EndSeenByAll(), c.seenByAll);
+        EXPECT_TRUE(run.Host().Told(TableEvent::Kind::Dropped).empty()) << "a digest after the end drops no one";
+    }
 }
 
 }  // namespace

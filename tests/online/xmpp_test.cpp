@@ -2,7 +2,13 @@
 // in this process, each with its own connection, playing whole games; logins and certificates
 // that must fail; an invitation declined; a non-member kept out; the host leaving.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -154,8 +160,8 @@ std::vector<SeatSpec> OneSeat(SeatKind kind) { return {SeatSpec{kind, "", ""}}; 
 
 // Plays a whole game of `rules` with the host and `guests`; every machine must end with the
 // same game.
-void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)>& account, RuleSet rules,
-                 const QStringList& guests, const QString& service) {
+void PlayThrough(XmppLoop& loop, const ProsodyServer& server, const std::function<XmppAccount(const QString&)>& account,
+                 RuleSet rules, const QStringList& guests, const QString& service) {
     const players::Advice advice = AdviceFor(rules);
     const SeatKind kind = testing::Strength(rules);
     std::vector<std::unique_ptr<Player>> players;
@@ -172,8 +178,12 @@ void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)
     })) << players[0]->failure.toStdString();
     for (std::size_t i = 1; i < players.size(); ++i) players[i]->Accept(QStringLiteral("host@localhost"));
     players[0]->Host(rules, invitees, service);
+    bool storedDuringGame = false;
     ASSERT_TRUE(WaitUntil(
         [&] {
+            const Player& host = *players[0];
+            if (host.table && host.table->table().CurrentPhase() == Table::Phase::Playing)
+                storedDuringGame = storedDuringGame || server.RoomStored(host.room);
             for (auto& p : players)
                 if (!p->Over()) return false;
             return true;
@@ -190,12 +200,16 @@ void PlayThrough(XmppLoop& loop, const std::function<XmppAccount(const QString&)
         EXPECT_TRUE(p->Told(TableEvent::Kind::Dropped).empty()) << t.Self();
         EXPECT_EQ(t.Finals().size(), players.size());
     }
+    // Once every machine has seen the end, the host destroys the room: the server keeps it no more.
+    EXPECT_TRUE(storedDuringGame) << "the room is kept while the game runs";
+    EXPECT_TRUE(WaitUntil([&] { return !server.RoomStored(players[0]->room); }))
+        << players[0]->room.toStdString() << " is still kept";
 }
 
 class WholeGames : public Server, public ::testing::WithParamInterface<RuleSet> {};
 
 TEST_P(WholeGames, TwoMachinesAgreeToTheEnd) {
-    PlayThrough(loop, Account, GetParam(), {QStringLiteral("bea")}, server->Conference());
+    PlayThrough(loop, *server, Account, GetParam(), {QStringLiteral("bea")}, server->Conference());
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
@@ -204,7 +218,42 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
                          [](const auto& info) { return std::string(strategy::RuleSetName(info.param)); });
 
 TEST_F(Server, ThreeMachinesFindTheConferenceServiceAndAgreeToTheEnd) {
-    PlayThrough(loop, Account, RuleSet::American, {QStringLiteral("bea"), QStringLiteral("cid")}, QString());
+    PlayThrough(loop, *server, Account, RuleSet::American, {QStringLiteral("bea"), QStringLiteral("cid")}, QString());
+}
+
+// Many machines connecting at once (the load benchmark's 300 clients on one thread) while the
+// server is too busy to take them: every connection must wait in the server's queue, since
+// libstrophe gives up on a connection that is not established within five seconds.
+TEST_F(Server, ABurstOfConnectionsWaitsInTheQueueOfABusyServer) {
+    constexpr int kBurst = 300;
+    server->Pause();
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockets.push_back(fd);
+        const int r = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ASSERT_TRUE(r == 0 || errno == EINPROGRESS) << strerror(errno);
+    }
+    auto established = [&] {
+        int n = 0;
+        for (const int fd : sockets) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (poll(&p, 1, 0) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) ++n;
+        }
+        return n;
+    };
+    const bool all = WaitUntil([&] { return established() == kBurst; }, 60'000);
+    const int n = established();
+    server->Resume();
+    for (const int fd : sockets) close(fd);
+    EXPECT_TRUE(all) << n << " of " << kBurst << " connections established while the server was busy";
 }
 
 TEST_F(Server, AWrongPasswordIsRefused) {

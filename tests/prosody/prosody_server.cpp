@@ -82,8 +82,12 @@ QString ProsodyServer::WriteConfig() {
         << "component_ports = {}\n"
         << "http_ports = {}\n"
         << "https_ports = {}\n"
-        << "admin_socket = \"" << d << "/admin.sock\"\n"
-        << "network_settings = { nagle = false }\n"
+        << "admin_socket = \"" << d
+        << "/admin.sock\"\n"
+        // A queue for connections not yet taken far beyond prosody's 128: the load benchmark
+        // connects 300 clients at once, and libstrophe gives up on a connection that is not
+        // established within five seconds, which a busy server does not take in time.
+        << "network_settings = { nagle = false; tcp_backlog = 1024 }\n"
         << "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\" }\n"
         << "modules_disabled = { \"s2s\"; \"offline\"; \"admin_shell\"; \"c2s_limits\" }\n"
         << "authentication = \"internal_hashed\"\n"
@@ -157,6 +161,28 @@ void ProsodyServer::Stop() {
 QString ProsodyServer::Restart() {
     Stop();
     return Start();
+}
+
+bool ProsodyServer::RoomStored(const QString& room) const {
+    // prosody's file storage names a room's configuration by its node, every character other
+    // than a letter or digit written as %xx.
+    QString file;
+    for (const char c : room.section(QLatin1Char('@'), 0, 0).toUtf8()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        file += plain ? QString(QLatin1Char(c))
+                      : QStringLiteral("%%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+    }
+    // A destroyed room stays there for a while as a tombstone, marked destroyed.
+    QFile f(dir_.filePath(QStringLiteral("data/conference%2elocalhost/config/") + file + QStringLiteral(".dat")));
+    return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[\"destroyed\"] = true");
+}
+
+void ProsodyServer::Pause() {
+    if (Running()) kill(static_cast<pid_t>(process_->processId()), SIGSTOP);
+}
+
+void ProsodyServer::Resume() {
+    if (Running()) kill(static_cast<pid_t>(process_->processId()), SIGCONT);
 }
 
 bool ProsodyServer::Running() const { return process_ && process_->state() == QProcess::Running; }

@@ -28,6 +28,9 @@ public:
     // SIGTERM, and waits for the end; then Start again resumes with the same data and port.
     void Stop();
     QString Restart();
+    // SIGSTOP and SIGCONT: a server that takes no part until resumed, as one too busy to answer.
+    void Pause();
+    void Resume();
     bool Running() const;
 
     // An account with a fresh random password; returns the password file's path (mode 0600).
@@ -46,6 +49,9 @@ public:
     // CPU time the server process has used so far, in milliseconds (user + system).
     qint64 CpuMilliseconds() const;
     QString Folder() const { return dir_.path(); }
+    // Whether the conference service keeps the room `room` (its address): a persistent room in
+    // its storage, not destroyed.
+    bool RoomStored(const QString& room) const;
 
 private:
     QString Run(const QString& program, const QStringList& arguments);
