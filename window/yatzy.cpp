@@ -34,6 +34,7 @@
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
+#include "online/online_table.h"
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
@@ -41,11 +42,13 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
-#include "online/online_table.h"
+#include "window/connection_label.h"
+#include "window/keyring.h"
 #include "window/online_connection.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/score_sheet_window.h"
+#include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/statistics_loader.h"
@@ -297,6 +300,7 @@ void TForm1::BuildMenu() {
     Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
     ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
     ReviewLast->setEnabled(false);
+    OnlineItem = item(game, "PlayOnline", QT_TR_NOOP("Play &Online..."), {}, &TForm1::PlayOnlineClick);
     separator(game, "N2");
     QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
@@ -948,6 +952,34 @@ void TForm1::PlayerSettingsClick() {
 OnlineConnection& TForm1::Online() {
     if (online_ == nullptr) online_ = new OnlineConnection(this);
     return *online_;
+}
+
+Keyring& TForm1::Passwords() {
+    if (keyring_ == nullptr) keyring_ = new Keyring({}, this);
+    return *keyring_;
+}
+
+void TForm1::PlayOnlineClick() {
+    OnlineConnection& online = Online();
+    if (online.CurrentState() == OnlineConnection::State::Online ||
+        online.CurrentState() == OnlineConnection::State::Reconnecting) {
+        OnlinePlay();
+        return;
+    }
+    if (findChild<SignInDialog*>() != nullptr) return;  // open already
+    auto* dialog = new SignInDialog(
+        online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        if (connectionLabel_ == nullptr) {
+            connectionLabel_ = new ConnectionLabel(Online(), menuBar());
+            menuBar()->setCornerWidget(connectionLabel_, Qt::TopRightCorner);
+            connectionLabel_->show();
+        }
+        OnlinePlay();
+    });
+    dialog->open();
 }
 
 // Hosting and joining: see window/online_play.*.
