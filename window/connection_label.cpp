@@ -27,11 +27,9 @@ void ConnectionLabel::Update() {
             setToolTip({});
             break;
         case State::Reconnecting:
-            setText(tr("Reconnecting in %n s", nullptr, connection_.SecondsLeft()));
-            setToolTip(
-                tr("The connection to the server was lost. The next attempt to connect again is in %n "
-                   "seconds.",
-                   nullptr, connection_.SecondsLeft()));
+            setText(tr("Reconnecting in %1 s").arg(connection_.SecondsLeft()));
+            setToolTip(tr("The connection to the server was lost. The next attempt to connect again is in %1 s.")
+                           .arg(connection_.SecondsLeft()));
             break;
         case State::Offline:
             setText(tr("Offline"));
