@@ -1,7 +1,7 @@
 #pragma once
-// The connection's state in the main window, as a small label in the menu bar's corner: online,
-// reconnecting (with the seconds until the next attempt, counted down), or offline. Made at the
-// first sign-in, so that a player who never plays online sees the window as it always was.
+// The connection's state in the main window's status bar: online, reconnecting (with the seconds
+// until the next attempt, counted down), or offline. Made, with the status bar, at the first
+// sign-in, so that a player who never plays online sees the window as it always was.
 
 #include <QLabel>
 #include <QTimer>

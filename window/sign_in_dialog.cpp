@@ -131,7 +131,9 @@ SignInDialog::SignInDialog(OnlineConnection& connection, Keyring& keyring, Confi
     layout->addWidget(message_);
     layout->addWidget(trust_, 0, Qt::AlignLeft);
     layout->addWidget(buttons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    // The dialog grows with its message instead of squeezing the fields above it.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     if (!address_->text().isEmpty()) password_->setFocus();
 
     connect(signIn_, &QPushButton::clicked, this, &SignInDialog::SignInClick);
@@ -186,6 +188,7 @@ void SignInDialog::LookUp() {
 void SignInDialog::Say(const QString& text) {
     message_->setText(text);
     message_->setVisible(!text.isEmpty());
+    adjustSize();
 }
 
 void SignInDialog::Busy(bool busy) {
@@ -267,6 +270,7 @@ void SignInDialog::Failed(const online::SignInFailure& failure) {
                        "same fingerprint.")
                         .arg(failure.server, failure.fingerprint));
                 trust_->show();
+                adjustSize();
             }
             break;
         case Kind::PasswordRefused:

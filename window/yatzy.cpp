@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
 #include <QWindow>
@@ -972,10 +973,11 @@ void TForm1::PlayOnlineClick() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this] {
-        if (connectionLabel_ == nullptr) {
-            connectionLabel_ = new ConnectionLabel(Online(), menuBar());
-            menuBar()->setCornerWidget(connectionLabel_, Qt::TopRightCorner);
-            connectionLabel_->show();
+        if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
+            connectionLabel_ = new ConnectionLabel(Online(), statusBar());
+            statusBar()->setSizeGripEnabled(false);
+            statusBar()->addWidget(connectionLabel_, 1);
+            statusBar()->show();
         }
         OnlinePlay();
     });
@@ -1226,8 +1228,9 @@ WindowExtent TForm1::FrameAt(int step) const {
         frameWidth = 0;
         frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     }
+    const int status = connectionLabel_ != nullptr ? statusBar()->sizeHint().height() : 0;
     return {ScaledLength(area.clientWidth, step) + frameWidth,
-            ScaledLength(area.clientHeight, step) + menu + frameHeight};
+            ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }
 
 // Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.

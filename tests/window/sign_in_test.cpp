@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include "tests/window/sign_in_fixture.h"
 
@@ -127,15 +128,16 @@ TEST_F(SignInTest, ASignInAddsTheAddressAndServiceToItsSectionAndChangesNoOtherL
 
 TEST_F(SignInTest, TheLabelShowsOnlineThenReconnectingWithTheSecondsThenOnlineAgain) {
     Start("[Online]\n" + Trusted());
-    // A player who has not signed in sees no label.
+    // A player who has not signed in sees no label, and no status bar.
     EXPECT_EQ(window_->findChild<ConnectionLabel*>(), nullptr);
+    EXPECT_EQ(window_->findChild<QStatusBar*>(), nullptr);
     SignInDialog* dialog = OpenSignIn();
     ASSERT_NE(dialog, nullptr);
     SignIn(dialog, server->PasswordOf(QStringLiteral("anna")));
     ASSERT_TRUE(WaitUntil([&] { return SignedIn() && window_->findChild<ConnectionLabel*>() != nullptr; }));
     auto* label = window_->findChild<ConnectionLabel*>();
-    EXPECT_EQ(window_->menuBar()->cornerWidget(Qt::TopRightCorner), label);
-    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->parentWidget(), window_->statusBar());
+    EXPECT_TRUE(WaitUntil([&] { return label->isVisible(); }));
     EXPECT_EQ(label->text(), QStringLiteral("Online"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("Signed in as anna@localhost"));
 
