@@ -196,6 +196,7 @@ void SignInDialog::Busy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{address_, password_, server_, conference_, signIn_, trust_})
         w->setEnabled(!busy);
     remember_->setEnabled(!busy && keyringAvailable_);
+    if (!busy) password_->setFocus();  // Enter then signs in again, never cancels or trusts
 }
 
 void SignInDialog::SignInClick() {

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "tests/window/sign_in_fixture.h"
+#include "window/keyring.h"
 
 namespace velkaro {
 namespace {
@@ -172,6 +173,50 @@ TEST_F(SignInTest, WithoutASecretServiceTheKeyringBoxIsOffDisabledAndSaysWhy) {
     EXPECT_EQ(remember->toolTip(),
               QStringLiteral("No keyring answers on this desktop (no Secret Service), so the password cannot be "
                              "remembered."));
+}
+
+// A keyring that answers but refuses everything: a locked one the player does not unlock.
+class RefusingKeyring final : public KeyringBackend {
+public:
+    bool Available(QString&) override { return true; }
+    QString Lookup(const QString&, QString& problem) override {
+        problem = QStringLiteral("the keyring is locked");
+        return {};
+    }
+    bool Store(const QString&, const QString&, QString& problem) override {
+        problem = QStringLiteral("the user refused");
+        return false;
+    }
+    bool Remove(const QString&, QString& problem) override {
+        problem = QStringLiteral("the user refused");
+        return false;
+    }
+};
+
+TEST_F(SignInTest, AKeyringThatRefusesIsToldGentlyAndTheSignInGoesOn) {
+    Start("[Online]\nAddress=anna@localhost\n" + Trusted());
+    Keyring keyring(std::make_shared<RefusingKeyring>());
+    SignInDialog dialog(window_->Online(), keyring, window_->Config(), {}, window_.get());
+    dialog.show();
+    QLabel* message = In<QLabel>(&dialog, "Message");
+    ASSERT_TRUE(WaitUntil([&] { return message->isVisible(); }));
+    EXPECT_EQ(message->text(), QStringLiteral("The keyring did not give the remembered password (the keyring is "
+                                              "locked). Type the password to sign in."));
+    QCheckBox* remember = In<QCheckBox>(&dialog, "RememberPassword");
+    EXPECT_TRUE(remember->isEnabled());
+    Click(remember);
+    SignIn(&dialog, server->PasswordOf(QStringLiteral("anna")));
+    ASSERT_TRUE(WaitUntil([&] { return message->text().startsWith(QStringLiteral("You are signed in")); }));
+    EXPECT_TRUE(SignedIn());
+    EXPECT_EQ(message->text(), QStringLiteral("You are signed in, but the keyring did not remember the password (the "
+                                              "user refused). You will be asked for it next time."));
+    EXPECT_TRUE(dialog.isVisible());
+    QPushButton* signIn = In<QPushButton>(&dialog, "SignIn");
+    EXPECT_EQ(signIn->text(), QStringLiteral("&Continue"));
+    EXPECT_EQ(In<QLineEdit>(&dialog, "Password")->text(), QString());  // not kept once used
+    Click(signIn);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(window_->Config().LoadOnlineSettings().address, "anna@localhost");
 }
 
 TEST(ParseServerTest, TakesHostPortHostAloneAndBracketedAddresses) {
