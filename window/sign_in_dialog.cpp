@@ -18,6 +18,9 @@ namespace {
 std::string Utf8(const QString& text) { return text.toStdString(); }
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The keyring's item for an address: bare addresses match in any letter case.
+QString KeyOf(const QString& address) { return address.trimmed().toLower(); }
+
 QString DomainOf(const QString& address) {
     return address.section(QLatin1Char('@'), 1).section(QLatin1Char('/'), 0, 0);
 }
@@ -153,7 +156,7 @@ SignInDialog::SignInDialog(OnlineConnection& connection, Keyring& keyring, Confi
         if (available) LookUp();
     });
     connect(&keyring_, &Keyring::found, this, [this](const QString& address, const QString& password) {
-        if (signingIn_ || signedIn_ || address != address_->text().trimmed() || password.isEmpty()) return;
+        if (signingIn_ || signedIn_ || address != KeyOf(address_->text()) || password.isEmpty()) return;
         password_->setText(password);
         remember_->setChecked(true);
         offered_ = true;
@@ -174,7 +177,7 @@ SignInDialog::SignInDialog(OnlineConnection& connection, Keyring& keyring, Confi
 SignInDialog::~SignInDialog() { password_->clear(); }
 
 void SignInDialog::LookUp() {
-    const QString address = address_->text().trimmed();
+    const QString address = KeyOf(address_->text());
     if (!keyringAvailable_ || address.isEmpty() || address == lookedUp_) return;
     lookedUp_ = address;
     if (offered_) {  // the password offered was another address's
@@ -311,10 +314,10 @@ void SignInDialog::SignedIn() {
     cancel_->setEnabled(false);
     if (remember_->isChecked()) {
         Say(tr("Signed in. The keyring is storing the password..."));
-        keyring_.Store(address, password_->text());
+        keyring_.Store(KeyOf(address), password_->text());
     } else {
         Say(tr("Signed in."));
-        keyring_.Remove(address);
+        keyring_.Remove(KeyOf(address));
     }
     password_->clear();
 }
