@@ -30,6 +30,7 @@ PACKAGES=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   appstream man-db dpkg-dev file lintian
   libstrophe-dev prosody openssl
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
 )
 
 # Only for ./build.sh bench: an X server without a window manager, and the X client libraries.

@@ -29,6 +29,8 @@ constexpr std::string_view kOnline = "Online";
 constexpr std::string_view kAddressKey = "Address";
 constexpr std::string_view kConferenceServiceKey = "ConferenceService";
 constexpr std::string_view kServerKey = "Server";
+constexpr std::string_view kTrustedServerKey = "TrustedServer";
+constexpr std::string_view kTrustedFingerprintKey = "TrustedFingerprint";
 constexpr std::string_view kComputerSpeedKey = "ComputerSpeed";
 
 constexpr std::string_view kSounds = "Sounds";
@@ -148,13 +150,24 @@ void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
 OnlineSettings Configuration::LoadOnlineSettings() const {
     const IniSnapshot ini = file_.Snapshot({kOnline});
     return {ini.ReadText(kOnline, kAddressKey, ""), ini.ReadText(kOnline, kConferenceServiceKey, ""),
-            ini.ReadText(kOnline, kServerKey, "")};
+            ini.ReadText(kOnline, kServerKey, ""), ini.ReadText(kOnline, kTrustedServerKey, ""),
+            ini.ReadText(kOnline, kTrustedFingerprintKey, "")};
 }
 
 void Configuration::StoreOnlineSettings(const OnlineSettings& online) {
-    file_.WriteTexts({{std::string(kOnline), std::string(kAddressKey), online.address},
-                      {std::string(kOnline), std::string(kConferenceServiceKey), online.conferenceService},
-                      {std::string(kOnline), std::string(kServerKey), online.server}});
+    file_.Update({kOnline}, [&online](const IniSnapshot& current) {
+        std::vector<IniEdit> edits = {
+            {std::string(kOnline), std::string(kAddressKey), online.address},
+            {std::string(kOnline), std::string(kConferenceServiceKey), online.conferenceService},
+            {std::string(kOnline), std::string(kServerKey), online.server}};
+        // A key that is absent reads as the default; one that is present as empty reads as "".
+        const auto present = [&current](std::string_view key) { return current.ReadText(kOnline, key, "\n") != "\n"; };
+        for (const auto& [key, value] : {std::pair{kTrustedServerKey, &online.trustedServer},
+                                         std::pair{kTrustedFingerprintKey, &online.trustedFingerprint}}) {
+            if (!value->empty() || present(key)) edits.push_back({std::string(kOnline), std::string(key), *value});
+        }
+        return edits;
+    });
 }
 
 void Configuration::StoreRules(RuleSet rules) {

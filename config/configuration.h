@@ -10,7 +10,10 @@
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Online]          Address (the XMPP address last signed in with), ConferenceService (the
 //                     multi-user chat service tables are made on; empty: found through service
-//                     discovery), Server (HOST:PORT to connect to; empty: the address's domain)
+//                     discovery), Server (HOST:PORT to connect to; empty: the address's domain),
+//                     TrustedServer and TrustedFingerprint (a certificate the player chose to
+//                     trust for that server although it does not verify: the server's name and
+//                     the certificate's SHA-256 fingerprint; empty: none)
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
 //                     unselect.wav, highscore.wav, yahtzee.wav)
 //   [Score-Swedish], [Score-American], [Score-Kismet], [Score-Maxi], [Score-Triple]
@@ -42,6 +45,8 @@ struct OnlineSettings {
     std::string address;
     std::string conferenceService;
     std::string server;
+    std::string trustedServer;
+    std::string trustedFingerprint;
 };
 
 class Configuration {
@@ -85,7 +90,8 @@ public:
     void StoreRules(RuleSet rules);
     // The [Online] section as the file holds it now; empty texts for missing keys. Never fails.
     OnlineSettings LoadOnlineSettings() const;
-    // Writes the [Online] keys, as one write.
+    // Writes the [Online] keys, as one write. The trust keys are written only when set or already
+    // in the file, so that a player who never trusted a certificate finds none of them.
     void StoreOnlineSettings(const OnlineSettings& online);
     // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.
     void StoreSoundSettings(const GameState& state);

@@ -48,6 +48,13 @@ int SocketOptions(xmpp_conn_t* conn, void* sock) {
 }
 
 QString Fingerprint(QString text) { return text.remove(QLatin1Char(':')).trimmed().toLower(); }
+// As people read and compare fingerprints: "AB:CD:…".
+QString Shown(const QString& fingerprint) {
+    const QString hex = Fingerprint(fingerprint).toUpper();
+    QStringList pairs;
+    for (qsizetype i = 0; i < hex.size(); i += 2) pairs << hex.mid(i, 2);
+    return pairs.join(QLatin1Char(':'));
+}
 
 // libstrophe's messages are never shown: its debug level would include what is sent, the login
 // too. Errors and warnings are kept only to tell a failed login from a failed connection.
@@ -160,6 +167,16 @@ struct XmppClient::Connection {
     }
 
     void Start(const XmppAccount& a) {
+        if (conn) Stop();  // a connection before this one (failed or closed): begun afresh
+        stopping = everConnected = reentering = creating = joined = false;
+        attempts = membersPending = 0;
+        room.clear();
+        nick.clear();
+        service.clear();
+        members.clear();
+        occupants.clear();
+        rates.clear();
+        discoItems.clear();
         account = a;
         self = Bare(a.jid);
         conn = strophe::xmpp_conn_new(loop->ctx);
@@ -167,9 +184,9 @@ struct XmppClient::Connection {
         if (!a.caFile.isEmpty()) strophe::xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
         strophe::xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
         strophe::xmpp_conn_set_sockopt_callback(conn, &SocketOptions);
-        if (!a.trustedFingerprint.isEmpty()) {
+        {
             std::lock_guard lock(Trust().mutex);
-            Trust().exceptions.emplace_back(a.trustedServer.toLower(), Fingerprint(a.trustedFingerprint));
+            Trust().exceptions[conn] = {a.trustedServer.toLower(), Fingerprint(a.trustedFingerprint)};
         }
         const QByteArray jid = a.jid.toUtf8();
         strophe::xmpp_conn_set_jid(conn, jid.constData());
@@ -181,7 +198,14 @@ struct XmppClient::Connection {
         const QByteArray host = a.host.toUtf8();
         if (strophe::xmpp_connect_client(conn, a.host.isEmpty() ? nullptr : host.constData(), a.port, &ConnectionEvent,
                                          this) != XMPP_EOK) {
-            Tell([](XmppClient* c) { emit c->failed(QStringLiteral("cannot start a connection")); });
+            SignInFailure failure{SignInFailure::Kind::Unreachable,
+                                  a.host.isEmpty() ? self.section('@', 1) : a.host,
+                                  {},
+                                  QStringLiteral("cannot start a connection")};
+            Tell([failure](XmppClient* c) {
+                emit c->failedBecause(failure);
+                emit c->failed(failure.detail);
+            });
         }
     }
 
@@ -192,17 +216,22 @@ struct XmppClient::Connection {
             strophe::xmpp_disconnect(conn);
         // Let libstrophe finish the disconnection before the connection is freed.
         for (int i = 0; i < 200 && !strophe::xmpp_conn_is_disconnected(conn); ++i) strophe::xmpp_run_once(loop->ctx, 5);
+        {
+            std::lock_guard lock(Trust().mutex);
+            Trust().exceptions.erase(conn);
+        }
         strophe::xmpp_conn_release(conn);
         conn = nullptr;
     }
 
-    // libstrophe 0.12 does not tell the certificate handler which connection it serves, so the
-    // exceptions of every connection are kept together: a certificate is accepted when its
-    // fingerprint is an exception and it names that exception's server.
+    // libstrophe 0.12 does not tell the certificate handler which connection it serves
+    // (xmpp_tlscert_get_conn gives null there), so the exceptions of every live connection are
+    // kept together: a certificate is accepted when its fingerprint is an exception and it names
+    // that exception's server. An exception is dropped with the connection that brought it.
     struct Certificates {
         std::mutex mutex;
-        std::vector<std::pair<QString, QString>> exceptions;  // server, fingerprint
-        QString lastProblem;
+        std::map<const xmpp_conn_t*, std::pair<QString, QString>> exceptions;  // server, fingerprint
+        QString lastProblem, lastSeen;  // the last refusal, and the fingerprint it was about
     };
     static Certificates& Trust() {
         static Certificates trust;
@@ -214,8 +243,9 @@ struct XmppClient::Connection {
         Certificates& trust = Trust();
         std::lock_guard lock(trust.mutex);
         if (fp) {
-            for (const auto& [server, fingerprint] : trust.exceptions) {
-                if (Fingerprint(QString::fromLatin1(fp)) != fingerprint) continue;
+            for (const auto& [conn, exception] : trust.exceptions) {
+                const auto& [server, fingerprint] = exception;
+                if (fingerprint.isEmpty() || Fingerprint(QString::fromLatin1(fp)) != fingerprint) continue;
                 for (size_t n = 0;; ++n) {
                     const char* name = strophe::xmpp_tlscert_get_dnsname(cert, n);
                     if (!name) break;
@@ -224,6 +254,7 @@ struct XmppClient::Connection {
             }
         }
         trust.lastProblem = QString::fromUtf8(error ? error : "").left(120);
+        trust.lastSeen = fp ? Shown(QString::fromLatin1(fp)) : QString();
         if (fp) trust.lastProblem += QStringLiteral(" (SHA-256 fingerprint %1)").arg(QString::fromLatin1(fp));
         return 0;
     }
@@ -272,23 +303,31 @@ struct XmppClient::Connection {
             });
             return;
         }
-        QString why;
-        QString certificate;
+        QString certificate, seen;
         {
             std::lock_guard lock(Trust().mutex);
             certificate = std::exchange(Trust().lastProblem, QString());
+            seen = std::exchange(Trust().lastSeen, QString());
         }
+        const QString domain = c->self.section('@', 1);
+        SignInFailure failure;
         if (!strophe::xmpp_conn_is_secured(conn) && !certificate.isEmpty()) {
-            why = QStringLiteral("the server's certificate does not verify: ") + certificate;
+            failure = {SignInFailure::Kind::Untrusted, domain, seen,
+                       QStringLiteral("the server's certificate does not verify: ") + certificate};
         } else if (strophe::xmpp_conn_is_secured(conn) || thread_local_login_failed) {
-            why = QStringLiteral("login refused for %1").arg(c->self);
+            failure = {
+                SignInFailure::Kind::PasswordRefused, domain, {}, QStringLiteral("login refused for %1").arg(c->self)};
         } else {
-            why = QStringLiteral("cannot connect to %1")
-                      .arg(c->account.host.isEmpty() ? c->self.section('@', 1) : c->account.host);
-            if (error) why += QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error));
+            const QString server = c->account.host.isEmpty() ? domain : c->account.host;
+            failure = {
+                SignInFailure::Kind::Unreachable, server, {}, QStringLiteral("cannot connect to %1").arg(server)};
+            if (error) failure.detail += QStringLiteral(": ") + QString::fromLocal8Bit(strerror(error));
         }
         thread_local_login_failed = false;
-        c->Tell([why](XmppClient* cl) { emit cl->failed(why); });
+        c->Tell([failure](XmppClient* cl) {
+            emit cl->failedBecause(failure);
+            emit cl->failed(failure.detail);
+        });
     }
 
     // Host: find the conference service, then create the room.
@@ -469,7 +508,7 @@ struct XmppClient::Connection {
         if (type == QLatin1String("unavailable")) {
             // The room is gone (its owner destroyed it): a lost connection no longer takes this
             // machine back in, which would make the room anew.
-            if (nick == c->nick && x && xmpp_stanza_get_child_by_name(x, "destroy")) c->joined = false;
+            if (nick == c->nick && x && strophe::xmpp_stanza_get_child_by_name(x, "destroy")) c->joined = false;
             auto it = c->occupants.find(nick);
             if (it != c->occupants.end()) {
                 const QString who = it->second;
@@ -573,9 +612,16 @@ XmppClient::~XmppClient() {
 void XmppClient::Connect(const XmppAccount& account) {
     self_ = Bare(account.jid);
     if (!loop_.Post([c = connection_, account] { c->Start(account); })) {
-        const QString why = loop_.Unavailable();
+        const SignInFailure failure{SignInFailure::Kind::Unreachable,
+                                    self_.section(QLatin1Char('@'), 1),
+                                    {},
+                                    QStringLiteral("online play is not available: ") + loop_.Unavailable()};
         QMetaObject::invokeMethod(
-            this, [this, why] { emit failed(QStringLiteral("online play is not available: ") + why); },
+            this,
+            [this, failure] {
+                emit failedBecause(failure);
+                emit failed(failure.detail);
+            },
             Qt::QueuedConnection);
     }
 }

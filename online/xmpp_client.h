@@ -28,9 +28,23 @@ struct XmppAccount {
     quint16 port = 0;  // 0: the default
     QString caFile;    // empty: the system's trust store
     // One exception, as a mail client allows: the certificate with this SHA-256 fingerprint
-    // (hex, colons optional, any case) is accepted for this server (the address's domain).
+    // (hex, colons optional, any case) is accepted for this server (the address's domain), on
+    // this connection only.
     QString trustedServer;
     QString trustedFingerprint;
+};
+
+// Why a connection or login failed, for a window to word it itself.
+struct SignInFailure {
+    enum class Kind {
+        Unreachable,      // no connection to the server (name, refusal, time-out, no TLS)
+        Untrusted,        // the server's certificate does not verify and is no exception
+        PasswordRefused,  // the server refused the login
+    };
+    Kind kind = Kind::Unreachable;
+    QString server;       // Untrusted: the address's domain; else the host connected to
+    QString fingerprint;  // Untrusted: the certificate's SHA-256 fingerprint, "AB:CD:…"; may be empty
+    QString detail;       // the one line that failed() gives
 };
 
 // Stanzas read from one other occupant in one second beyond which its messages are not read: a
@@ -73,6 +87,8 @@ public:
     XmppClient(XmppLoop& loop, QObject* parent = nullptr);
     ~XmppClient() override;  // disconnects and waits until the loop has let go of the connection
 
+    // Connects and logs in; connected or failed follows. Called again (after a failure or a
+    // Disconnect), it closes what is left of the connection before and begins afresh.
     void Connect(const XmppAccount& account);
     // Host: creates the table's room on `service` (empty: found by disco), makes `members`
     // members and invites them, with `reason` as the invitation's text (plain, short); roomJoined
@@ -99,6 +115,8 @@ signals:
     void connected();
     // A connection, TLS or login failure, in one line.
     void failed(const QString& message);
+    // The same failure, by kind; emitted just before failed().
+    void failedBecause(const velkaro::online::SignInFailure& failure);
     // The connection is gone for good (or was closed).
     void disconnected();
     // The connection was lost while in a room: attempt `attempt` follows in `delayMs`.

@@ -518,6 +518,33 @@
     </message>
 </context>
 <context>
+    <name>velkaro::ConnectionLabel</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Angemeldet als %1</translation>
+    </message>
+    <message>
+        <source>Signing in...</source>
+        <translation>Anmeldung läuft...</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Reconnecting in %1 s</source>
+        <translation>Neue Verbindung in %1 s</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost. The next attempt to connect again is in %1 s.</source>
+        <translation>Die Verbindung zum Server ist abgebrochen. Der nächste Versuch, sie wiederherzustellen, folgt in %1 s.</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::GuestDialog</name>
     <message>
         <source>Join an Online Table</source>
@@ -771,6 +798,133 @@
     </message>
 </context>
 <context>
+    <name>velkaro::SignInDialog</name>
+    <message>
+        <source>Play Online</source>
+        <translation>Online spielen</translation>
+    </message>
+    <message>
+        <source>Sign in with your XMPP (Jabber) account to host a table or to be invited to one.</source>
+        <translation>Melden Sie sich mit Ihrem XMPP-Konto (Jabber) an, um einen Tisch zu eröffnen oder an einen eingeladen zu werden.</translation>
+    </message>
+    <message>
+        <source>name@example.org</source>
+        <translation>name@example.org</translation>
+    </message>
+    <message>
+        <source>&amp;Remember the password in the desktop&apos;s keyring</source>
+        <translation>Passwort im Schlüsselbund des Desktops &amp;merken</translation>
+    </message>
+    <message>
+        <source>Asking the desktop&apos;s keyring...</source>
+        <translation>Der Schlüsselbund des Desktops wird gefragt...</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>host:port, empty for the address&apos;s own</source>
+        <translation>Host:Port, leer für den der Adresse</translation>
+    </message>
+    <message>
+        <source>found through the server</source>
+        <translation>wird über den Server gefunden</translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation>&amp;Server:</translation>
+    </message>
+    <message>
+        <source>&amp;Conference service:</source>
+        <translation>&amp;Konferenzdienst:</translation>
+    </message>
+    <message>
+        <source>&amp;Trust This Certificate</source>
+        <translation>Diesem &amp;Zertifikat vertrauen</translation>
+    </message>
+    <message>
+        <source>Sign &amp;In</source>
+        <translation>A&amp;nmelden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No keyring answers on this desktop (no Secret Service), so the password cannot be remembered.</source>
+        <translation>Auf diesem Desktop antwortet kein Schlüsselbund (kein Secret Service), daher kann das Passwort nicht gemerkt werden.</translation>
+    </message>
+    <message>
+        <source>The keyring did not give the remembered password (%1). Type the password to sign in.</source>
+        <translation>Der Schlüsselbund hat das gemerkte Passwort nicht herausgegeben (%1). Geben Sie das Passwort ein, um sich anzumelden.</translation>
+    </message>
+    <message>
+        <source>Type your XMPP address, as name@example.org.</source>
+        <translation>Geben Sie Ihre XMPP-Adresse ein, etwa name@example.org.</translation>
+    </message>
+    <message>
+        <source>Type your password.</source>
+        <translation>Geben Sie Ihr Passwort ein.</translation>
+    </message>
+    <message>
+        <source>Write the server as host:port, for example xmpp.example.org:5222, or leave it empty.</source>
+        <translation>Geben Sie den Server als Host:Port ein, zum Beispiel xmpp.example.org:5222, oder lassen Sie das Feld leer.</translation>
+    </message>
+    <message>
+        <source>Signing in...</source>
+        <translation>Anmeldung läuft...</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached. Check the address (and the server, if you gave one) and the connection to the Internet.</source>
+        <translation>Der Server %1 ist nicht erreichbar. Prüfen Sie die Adresse (und den Server, falls Sie einen angegeben haben) und die Verbindung zum Internet.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted: no authority this computer knows has signed it.</source>
+        <translation>Dem Zertifikat von %1 wird nicht vertraut: Keine Stelle, die dieser Computer kennt, hat es signiert.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted: no authority this computer knows has signed it. Its SHA-256 fingerprint is
+%2
+Trust it only if your server&apos;s operator gives you the same fingerprint.</source>
+        <translation>Dem Zertifikat von %1 wird nicht vertraut: Keine Stelle, die dieser Computer kennt, hat es signiert. Sein SHA-256-Fingerabdruck ist
+%2
+Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerabdruck nennt.</translation>
+    </message>
+    <message>
+        <source>The password is wrong: %1 did not accept it for %2.</source>
+        <translation>Das Passwort ist falsch: %1 hat es für %2 nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>Signed in. The keyring is storing the password...</source>
+        <translation>Angemeldet. Der Schlüsselbund speichert das Passwort...</translation>
+    </message>
+    <message>
+        <source>Signed in.</source>
+        <translation>Angemeldet.</translation>
+    </message>
+    <message>
+        <source>You are signed in, but the keyring did not remember the password (%1). You will be asked for it next time.</source>
+        <translation>Sie sind angemeldet, aber der Schlüsselbund hat das Passwort nicht gespeichert (%1). Beim nächsten Mal werden Sie danach gefragt.</translation>
+    </message>
+    <message>
+        <source>You are signed in, but the keyring did not forget the password (%1).</source>
+        <translation>Sie sind angemeldet, aber der Schlüsselbund hat das Passwort nicht vergessen (%1).</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::SeatEditor</name>
     <message>
         <source>Players at this machine:</source>
@@ -954,6 +1108,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>No game records are kept.</source>
         <translation>Es werden keine Spielaufzeichnungen geführt.</translation>
+    </message>
+    <message>
+        <source>Play &amp;Online...</source>
+        <translation>&amp;Online spielen...</translation>
     </message>
 </context>
 <context>

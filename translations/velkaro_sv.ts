@@ -518,6 +518,33 @@
     </message>
 </context>
 <context>
+    <name>velkaro::ConnectionLabel</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Inloggad som %1</translation>
+    </message>
+    <message>
+        <source>Signing in...</source>
+        <translation>Loggar in...</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Frånkopplad</translation>
+    </message>
+    <message>
+        <source>Reconnecting in %1 s</source>
+        <translation>Ansluter igen om %1 s</translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost. The next attempt to connect again is in %1 s.</source>
+        <translation>Anslutningen till servern bröts. Nästa försök att ansluta igen görs om %1 s.</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::GuestDialog</name>
     <message>
         <source>Join an Online Table</source>
@@ -771,6 +798,133 @@
     </message>
 </context>
 <context>
+    <name>velkaro::SignInDialog</name>
+    <message>
+        <source>Play Online</source>
+        <translation>Spela online</translation>
+    </message>
+    <message>
+        <source>Sign in with your XMPP (Jabber) account to host a table or to be invited to one.</source>
+        <translation>Logga in med ditt XMPP-konto (Jabber) för att vara värd för ett bord eller bli inbjuden till ett.</translation>
+    </message>
+    <message>
+        <source>name@example.org</source>
+        <translation>namn@example.org</translation>
+    </message>
+    <message>
+        <source>&amp;Remember the password in the desktop&apos;s keyring</source>
+        <translation>&amp;Kom ihåg lösenordet i skrivbordets nyckelring</translation>
+    </message>
+    <message>
+        <source>Asking the desktop&apos;s keyring...</source>
+        <translation>Frågar skrivbordets nyckelring...</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adress:</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Lösenord:</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancerat</translation>
+    </message>
+    <message>
+        <source>host:port, empty for the address&apos;s own</source>
+        <translation>värd:port, tomt för adressens egen</translation>
+    </message>
+    <message>
+        <source>found through the server</source>
+        <translation>hittas via servern</translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation>&amp;Server:</translation>
+    </message>
+    <message>
+        <source>&amp;Conference service:</source>
+        <translation>Kon&amp;ferenstjänst:</translation>
+    </message>
+    <message>
+        <source>&amp;Trust This Certificate</source>
+        <translation>Lita på &amp;certifikatet</translation>
+    </message>
+    <message>
+        <source>Sign &amp;In</source>
+        <translation>Logga &amp;in</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>No keyring answers on this desktop (no Secret Service), so the password cannot be remembered.</source>
+        <translation>Ingen nyckelring svarar på det här skrivbordet (ingen Secret Service), så lösenordet kan inte sparas.</translation>
+    </message>
+    <message>
+        <source>The keyring did not give the remembered password (%1). Type the password to sign in.</source>
+        <translation>Nyckelringen lämnade inte ut det sparade lösenordet (%1). Skriv lösenordet för att logga in.</translation>
+    </message>
+    <message>
+        <source>Type your XMPP address, as name@example.org.</source>
+        <translation>Skriv din XMPP-adress, som namn@example.org.</translation>
+    </message>
+    <message>
+        <source>Type your password.</source>
+        <translation>Skriv ditt lösenord.</translation>
+    </message>
+    <message>
+        <source>Write the server as host:port, for example xmpp.example.org:5222, or leave it empty.</source>
+        <translation>Skriv servern som värd:port, till exempel xmpp.example.org:5222, eller lämna fältet tomt.</translation>
+    </message>
+    <message>
+        <source>Signing in...</source>
+        <translation>Loggar in...</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached. Check the address (and the server, if you gave one) and the connection to the Internet.</source>
+        <translation>Servern %1 går inte att nå. Kontrollera adressen (och servern, om du angav en) och anslutningen till internet.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted: no authority this computer knows has signed it.</source>
+        <translation>Certifikatet för %1 är inte betrott: ingen utfärdare som den här datorn känner har signerat det.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted: no authority this computer knows has signed it. Its SHA-256 fingerprint is
+%2
+Trust it only if your server&apos;s operator gives you the same fingerprint.</source>
+        <translation>Certifikatet för %1 är inte betrott: ingen utfärdare som den här datorn känner har signerat det. Dess SHA-256-fingeravtryck är
+%2
+Lita bara på det om din servers operatör ger dig samma fingeravtryck.</translation>
+    </message>
+    <message>
+        <source>The password is wrong: %1 did not accept it for %2.</source>
+        <translation>Lösenordet är fel: %1 godtog det inte för %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation>F&amp;ortsätt</translation>
+    </message>
+    <message>
+        <source>Signed in. The keyring is storing the password...</source>
+        <translation>Inloggad. Nyckelringen sparar lösenordet...</translation>
+    </message>
+    <message>
+        <source>Signed in.</source>
+        <translation>Inloggad.</translation>
+    </message>
+    <message>
+        <source>You are signed in, but the keyring did not remember the password (%1). You will be asked for it next time.</source>
+        <translation>Du är inloggad, men nyckelringen sparade inte lösenordet (%1). Du får skriva det nästa gång.</translation>
+    </message>
+    <message>
+        <source>You are signed in, but the keyring did not forget the password (%1).</source>
+        <translation>Du är inloggad, men nyckelringen glömde inte lösenordet (%1).</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::SeatEditor</name>
     <message>
         <source>Players at this machine:</source>
@@ -954,6 +1108,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>No game records are kept.</source>
         <translation>Inga spelprotokoll sparas.</translation>
+    </message>
+    <message>
+        <source>Play &amp;Online...</source>
+        <translation>Spela &amp;online...</translation>
     </message>
 </context>
 <context>

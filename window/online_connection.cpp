@@ -14,6 +14,8 @@ OnlineConnection::OnlineConnection(QObject* parent)
         SetState(State::Online);
         emit signedIn();
     });
+    connect(client_.get(), &XmppClient::failedBecause, this,
+            [this](const online::SignInFailure& failure) { emit signInFailure(failure); });
     connect(client_.get(), &XmppClient::failed, this, [this](const QString& message) {
         SetState(State::Offline);
         emit signInFailed(message);

@@ -20,7 +20,8 @@ public:
     explicit OnlineConnection(QObject* parent = nullptr);
     ~OnlineConnection() override;  // disconnects
 
-    // Connects and logs in as `account`; signedIn or signInFailed follows.
+    // Connects and logs in as `account`; signedIn, or signInFailure and signInFailed, follows.
+    // Also after a failed sign-in or a SignOut: the same client begins afresh.
     void SignIn(const online::XmppAccount& account);
     void SignOut();
 
@@ -35,6 +36,9 @@ signals:
     void stateChanged();
     void signedIn();
     void signInFailed(const QString& message);
+    // The same failure by kind, for the player's words and the certificate's fingerprint;
+    // emitted just before signInFailed.
+    void signInFailure(const online::SignInFailure& failure);
 
 private:
     void SetState(State state);

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
 #include <QWindow>
@@ -42,11 +43,14 @@
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/connection_label.h"
+#include "window/keyring.h"
 #include "window/online_connection.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/score_sheet_window.h"
+#include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/statistics_loader.h"
@@ -298,6 +302,7 @@ void TForm1::BuildMenu() {
     Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
     ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
     ReviewLast->setEnabled(false);
+    OnlineItem = item(game, "PlayOnline", QT_TR_NOOP("Play &Online..."), {}, &TForm1::PlayOnlineClick);
     separator(game, "N2");
     QMenu* rules = game->addMenu(tr("&Rules"));
     rules->setObjectName(QStringLiteral("Rules"));
@@ -955,6 +960,35 @@ OnlineConnection& TForm1::Online() {
     return *online_;
 }
 
+Keyring& TForm1::Passwords() {
+    if (keyring_ == nullptr) keyring_ = new Keyring({}, this);
+    return *keyring_;
+}
+
+void TForm1::PlayOnlineClick() {
+    OnlineConnection& online = Online();
+    if (online.CurrentState() == OnlineConnection::State::Online ||
+        online.CurrentState() == OnlineConnection::State::Reconnecting) {
+        OnlinePlay();
+        return;
+    }
+    if (findChild<SignInDialog*>() != nullptr) return;  // open already
+    auto* dialog = new SignInDialog(
+        online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
+            connectionLabel_ = new ConnectionLabel(Online(), statusBar());
+            statusBar()->setSizeGripEnabled(false);
+            statusBar()->addWidget(connectionLabel_, 1);
+            statusBar()->show();
+        }
+        OnlinePlay();
+    });
+    dialog->open();
+}
+
 OnlineLobby& TForm1::Lobby() {
     Online();
     return *lobby_;
@@ -1207,8 +1241,9 @@ WindowExtent TForm1::FrameAt(int step) const {
         frameWidth = 0;
         frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     }
+    const int status = connectionLabel_ != nullptr ? statusBar()->sizeHint().height() : 0;
     return {ScaledLength(area.clientWidth, step) + frameWidth,
-            ScaledLength(area.clientHeight, step) + menu + frameHeight};
+            ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }
 
 // Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.

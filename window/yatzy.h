@@ -43,6 +43,8 @@ struct Move;
 }
 class ComputerPlayer;
 class OnlineConnection;
+class ConnectionLabel;
+class Keyring;
 class OnlineLobby;
 class DieImage;
 class HelpViewer;
@@ -94,6 +96,8 @@ public:
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     OnlineConnection& Online();
+    // The desktop's keyring for online play's passwords, made at its first use.
+    Keyring& Passwords();
     // Hosting and joining tables over that connection: made with it.
     OnlineLobby& Lobby();
     // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
@@ -145,6 +149,8 @@ public:
     void ReviewLastClick();
     // Once signed in: hosting a table, or waiting for an invitation.
     void OnlinePlay();
+    // "Play Online...": the sign-in dialog, or OnlinePlay at once when signed in already.
+    void PlayOnlineClick();
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
     void PlayOnline(std::unique_ptr<online::OnlineTable> table);
@@ -274,6 +280,8 @@ private:
     StandingsWindow* standings_ = nullptr;
     RecordsKeeper* records_ = nullptr;
     OnlineConnection* online_ = nullptr;
+    Keyring* keyring_ = nullptr;
+    ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
     OnlineLobby* lobby_ = nullptr;
     StatisticsLoader* statistics_ = nullptr;
     std::optional<qint64> lastRecorded_;  // the game that ended last in this run
@@ -312,6 +320,7 @@ private:
     QAction* ScoreSheet = nullptr;
     QAction* Statistics = nullptr;
     QAction* ReviewLast = nullptr;
+    QAction* OnlineItem = nullptr;  // "Play Online..."
     QActionGroup* ruleItems_ = nullptr;
     std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
     QAction* Undo = nullptr;

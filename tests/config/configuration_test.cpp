@@ -212,6 +212,46 @@ TEST_F(ConfigurationTest, StoringTheZoomAddsItsKeyAndTouchesNoOtherLine) {
     EXPECT_EQ(Loaded().Zoom, 100);
 }
 
+TEST_F(ConfigurationTest, TheOnlineSectionIsAddedWithoutTouchingAnyOtherLine) {
+    const std::string before =
+        "; kept as the player wrote it\n[Settings]\nSound=0\nZoom=125\n[Sounds]\nSound1=/s/1.wav\n";
+    Put(before);
+    Configuration configuration(path_);
+    EXPECT_EQ(configuration.LoadOnlineSettings().address, "");
+    configuration.StoreOnlineSettings({"anna@example.org", "tables.example.org", "", "", ""});
+    // No trust keys for a player who never trusted a certificate.
+    EXPECT_EQ(Bytes(), before + "[Online]\nAddress=anna@example.org\nConferenceService=tables.example.org\nServer=\n");
+
+    configuration.StoreOnlineSettings({"anna@example.org", "", "127.0.0.1:5222", "example.org", "AB:CD"});
+    const std::string trusted = before +
+                                "[Online]\nAddress=anna@example.org\nConferenceService=\nServer=127.0.0.1:5222\n"
+                                "TrustedServer=example.org\nTrustedFingerprint=AB:CD\n";
+    EXPECT_EQ(Bytes(), trusted);
+    const OnlineSettings loaded = configuration.LoadOnlineSettings();
+    EXPECT_EQ(loaded.address, "anna@example.org");
+    EXPECT_EQ(loaded.conferenceService, "");
+    EXPECT_EQ(loaded.server, "127.0.0.1:5222");
+    EXPECT_EQ(loaded.trustedServer, "example.org");
+    EXPECT_EQ(loaded.trustedFingerprint, "AB:CD");
+
+    // A trust withdrawn is emptied in place, not left behind.
+    configuration.StoreOnlineSettings({"bo@example.net", "", "", "", ""});
+    EXPECT_EQ(Bytes(), before +
+                           "[Online]\nAddress=bo@example.net\nConferenceService=\nServer=\n"
+                           "TrustedServer=\nTrustedFingerprint=\n");
+    EXPECT_EQ(configuration.LoadOnlineSettings().trustedFingerprint, "");
+}
+
+TEST_F(ConfigurationTest, TheOnlineSectionIsReadInAnyLetterCaseAndMissingKeysAreEmpty) {
+    Put("[online]\naddress=anna@example.org\ntrustedfingerprint=01:02\n[Settings]\nSound=1\n");
+    const OnlineSettings loaded = Configuration(path_).LoadOnlineSettings();
+    EXPECT_EQ(loaded.address, "anna@example.org");
+    EXPECT_EQ(loaded.trustedFingerprint, "01:02");
+    EXPECT_EQ(loaded.conferenceService, "");
+    EXPECT_EQ(loaded.server, "");
+    EXPECT_EQ(loaded.trustedServer, "");
+}
+
 // Every entry distinct, with the texts a player can type.
 GameState FilledTables() {
     GameState state;

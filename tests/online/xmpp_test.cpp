@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "online/auto_player.h"
 #include "online/online_table.h"
@@ -82,6 +83,7 @@ struct Player {
         : client(loop), player(std::move(advice), seed), seats(std::move(seats)) {
         QObject::connect(&client, &XmppClient::connected, [this] { connected = true; });
         QObject::connect(&client, &XmppClient::failed, [this](const QString& why) { failure = why; });
+        QObject::connect(&client, &XmppClient::failedBecause, [this](const SignInFailure& why) { kind = why; });
         QObject::connect(&client, &XmppClient::roomFailed, [this](const QString& why) { roomFailure = why; });
         QObject::connect(&client, &XmppClient::invited, [this](const QString& room, const QString& from) {
             invitations.push_back(room);
@@ -140,6 +142,7 @@ struct Player {
     std::function<void(const QString&, const QString&)> onInvite;
     bool connected = false, inRoom = false;
     QString failure, roomFailure, room;
+    std::optional<SignInFailure> kind;
 };
 
 // Where each machine stands, for a failure's message.
@@ -263,6 +266,20 @@ TEST_F(Server, AWrongPasswordIsRefused) {
     ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
     EXPECT_FALSE(p.connected);
     EXPECT_EQ(p.failure.toStdString(), "login refused for bea@localhost");
+    ASSERT_TRUE(p.kind);
+    EXPECT_EQ(p.kind->kind, SignInFailure::Kind::PasswordRefused);
+    EXPECT_EQ(p.kind->detail, p.failure);
+}
+
+TEST_F(Server, AClosedPortIsUnreachable) {
+    XmppAccount a = Account(QStringLiteral("bea"));
+    a.port = 1;  // a privileged port no service of a test machine listens on: refused at once
+    Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return p.kind || p.connected; }));
+    EXPECT_FALSE(p.connected);
+    EXPECT_EQ(p.kind->kind, SignInFailure::Kind::Unreachable);
+    EXPECT_EQ(p.kind->server, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(p.failure.toStdString().rfind("cannot connect to 127.0.0.1", 0), 0u) << p.failure.toStdString();
 }
 
 TEST_F(Server, ACertificateThatDoesNotVerifyIsRefusedUnlessTrustedByItsFingerprint) {
@@ -274,6 +291,10 @@ TEST_F(Server, ACertificateThatDoesNotVerifyIsRefusedUnlessTrustedByItsFingerpri
         EXPECT_FALSE(p.connected);
         EXPECT_EQ(p.failure.toStdString().rfind("the server's certificate does not verify", 0), 0u)
             << p.failure.toStdString();
+        ASSERT_TRUE(p.kind);
+        EXPECT_EQ(p.kind->kind, SignInFailure::Kind::Untrusted);
+        EXPECT_EQ(p.kind->server, QStringLiteral("localhost"));
+        EXPECT_EQ(p.kind->fingerprint, server->Fingerprint());
     }
     {
         // An exception for another server does not cover this one.
@@ -288,6 +309,14 @@ TEST_F(Server, ACertificateThatDoesNotVerifyIsRefusedUnlessTrustedByItsFingerpri
         Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
         ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
         EXPECT_TRUE(p.connected) << p.failure.toStdString();
+    }
+    {
+        // The exception was this connection's own: the next one without it is refused again.
+        a.trustedServer.clear();
+        a.trustedFingerprint.clear();
+        Player p(loop, a, AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+        EXPECT_FALSE(p.connected);
     }
 }
 

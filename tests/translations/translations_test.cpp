@@ -460,7 +460,7 @@ TEST(HelpByLanguageTest, TranslatedHelpFilesUseTheWindowsNames) {
             const QString shown = TForm1::tr(text_);
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
         }
-        for (const char* item : {"Zoom &In", "&Zoom Out", "&Actual Size"}) {
+        for (const char* item : {"Zoom &In", "&Zoom Out", "&Actual Size", "Play &Online..."}) {
             const QString shown = TForm1::tr(item).remove(QLatin1Char('&'));
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
         }

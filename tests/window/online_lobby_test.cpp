@@ -230,7 +230,7 @@ TEST_F(OnlineLobbyTest, AnInvitationInTheMiddleOfATurnIsANoteAndADeclineLeavesSt
 
 TEST_F(OnlineLobbyTest, ATableTheServerWillNotMakeIsSaidInTheDialog) {
     // The conference service as the sign-in stores it: here one that does not exist.
-    host->window->Config().StoreOnlineSettings({"anna@localhost", "nowhere.invalid", ""});
+    host->window->Config().StoreOnlineSettings({"anna@localhost", "nowhere.invalid", "", "", ""});
     host->window->OnlinePlay();
     HostDialog* dialog = host->Lobby().HostWindow();
     ASSERT_NE(dialog, nullptr);
