@@ -30,6 +30,7 @@
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
 #include "tests/window/manual_step_timer.h"
+#include "tests/window/tcp_proxy.h"
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
@@ -47,42 +48,6 @@ using online::XmppClient;
 using online::XmppLoop;
 
 constexpr qint64 kWait = 60'000;  // ms; a bound against a hang only
-
-// A TCP proxy between one client and the server, so that one connection alone can be cut.
-class Proxy : public QObject {
-public:
-    explicit Proxy(quint16 target) : target_(target) {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* in = server_.nextPendingConnection()) {
-                auto* out = new QTcpSocket(this);
-                out->connectToHost(QStringLiteral("127.0.0.1"), target_);
-                pairs_.push_back({in, out});
-                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
-                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
-                connect(in, &QTcpSocket::disconnected, out, &QTcpSocket::disconnectFromHost);
-                connect(out, &QTcpSocket::disconnected, in, &QTcpSocket::disconnectFromHost);
-            }
-        });
-        Open();
-    }
-    bool Open() { return server_.listen(QHostAddress::LocalHost, port_) && (port_ = server_.serverPort()) != 0; }
-    // Stops listening and drops every connection at once.
-    void Cut() {
-        server_.close();
-        for (auto& [in, out] : pairs_) {
-            if (in) in->abort();
-            if (out) out->abort();
-        }
-        pairs_.clear();
-    }
-    quint16 Port() const { return port_; }
-
-private:
-    QTcpServer server_;
-    quint16 target_;
-    quint16 port_ = 0;
-    std::vector<std::pair<QPointer<QTcpSocket>, QPointer<QTcpSocket>>> pairs_;
-};
 
 // One machine: its window (own configuration, no game records), signed in with its account.
 struct Machine {
@@ -482,7 +447,7 @@ TEST_F(OnlineWindow, ClosingTheWindowMidGameLeavesCleanly) {
 }
 
 TEST_F(OnlineWindow, TheGuestsConnectionCutAndRestored) {
-    Proxy proxy(server->Port());
+    TcpProxy proxy(server->Port());
     ASSERT_NE(proxy.Port(), 0);
     ASSERT_TRUE(StartTwo(RuleSet::Swedish, proxy.Port()));
     Click(anna->Throw());
