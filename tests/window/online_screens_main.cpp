@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <iostream>
@@ -52,8 +53,9 @@ void HandOver(Seat& s) {
 
 void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
+// The screen as it stands (both windows, the players' windows and the notes).
 bool Save(QWidget* window, const QString& path) {
-    const bool ok = window->grab().save(path);
+    const bool ok = window->screen()->grabWindow(0).save(path);
     std::cout << (ok ? "saved " : "could not save ") << path.toStdString() << std::endl;
     return ok;
 }
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
         s->window = std::make_unique<TForm1>(nullptr, s->dir.filePath(QStringLiteral("Velkaro.ini")), QString());
         s->window->show();
     }
-    bo.window->move(700, 0);
+    bo.window->move(640, 0);
     anna.window->move(0, 0);
     anna.window->Online().SignIn(Account(server, QStringLiteral("anna"), server.Port()));
     bo.window->Online().SignIn(Account(server, QStringLiteral("bo"), proxy.Port()));
@@ -143,7 +145,6 @@ int main(int argc, char** argv) {
         Fail("no note of the lost connection");
     WaitUntil([] { return false; }, 500);
     Save(anna.window.get(), folder + QStringLiteral("/online-reconnect.png"));
-    Save(bo.window.get(), folder + QStringLiteral("/online-reconnect-guest.png"));
     proxy.Open();
     if (!WaitUntil([&] { return anna.window->TableGame()->NoteText().isEmpty(); })) Fail("no rejoin");
     std::cout << "rejoined" << std::endl;
