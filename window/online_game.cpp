@@ -80,6 +80,13 @@ OnlineGame::~OnlineGame() {
         window_.Online().Client().LeaveRoom();
     }
     delete panel_;
+    // The status bar goes with the panel unless it shows something else.
+    if (auto* bar = window_.findChild<QStatusBar*>(); bar != nullptr) {
+        bool shown = false;
+        for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            shown = shown || (child->isVisible() && !child->inherits("QSizeGrip"));
+        if (!shown) bar->hide();
+    }
 }
 
 online::Table& OnlineGame::Table() { return table_->table(); }

@@ -25,6 +25,7 @@
 #include "game/rules.h"
 #include "online/auto_player.h"
 #include "online/online_table.h"
+#include "records/record_store.h"
 #include "tests/dialogs/modal.h"
 #include "tests/game/fakes.h"
 #include "tests/online/advice.h"
@@ -34,6 +35,7 @@
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
+#include "window/records_keeper.h"
 #include "window/yatzy.h"
 
 namespace velkaro::testing {
@@ -49,17 +51,20 @@ using online::XmppLoop;
 
 constexpr qint64 kWait = 60'000;  // ms; a bound against a hang only
 
-// One machine: its window (own configuration, no game records), signed in with its account.
+// One machine: its window (own configuration; game records only when asked), signed in with its
+// account.
 struct Machine {
-    explicit Machine(const QString& who) : name(who) {
+    explicit Machine(const QString& who, bool records = false) : name(who) {
         auto faces = std::make_unique<ScriptedRandom>();
-        window = std::make_unique<TForm1>(std::move(faces), dir.filePath(QStringLiteral("Velkaro.ini")), QString());
+        window = std::make_unique<TForm1>(std::move(faces), dir.filePath(QStringLiteral("Velkaro.ini")),
+                                          records ? RecordsPath() : QString());
         auto timer = std::make_unique<ManualStepTimer>();
         steps = timer.get();
         window->SetOnlineTimer(std::move(timer));
         window->show();
     }
     XmppClient& Client() { return window->Online().Client(); }
+    QString RecordsPath() const { return dir.filePath(QStringLiteral("games.sqlite")); }
     // Applies every display step due now.
     void Fire() {
         for (int i = 0; i < 1000 && steps && window && window->AtTable() && steps->Fire(); ++i) {
@@ -433,12 +438,26 @@ TEST_F(OnlineWindow, LeavingHandsTheSeatToTheComputer) {
     EXPECT_TRUE(IsComputer(anna->window->State().Seats[2]));
 }
 
+// The others are told, and the table's game leaves no unfinished record that the window would
+// offer back as a game of its own.
 TEST_F(OnlineWindow, ClosingTheWindowMidGameLeavesCleanly) {
+    bo = std::make_unique<Machine>(QStringLiteral("bo"), true);
+    ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Opened(); }, kWait));
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
     Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown && anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    Click(bo->Throw());
     ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown; }));
+    ASSERT_TRUE(bo->window->Records().Store()->LatestUnfinished()) << "the table's game is recorded";
+    const QString records = bo->RecordsPath();
     bo->window->close();
     bo.reset();
+    RecordStore store(records);
+    store.Open();
+    ASSERT_NE(store.CurrentAccess(), RecordStore::Access::Closed) << store.LastError().toStdString();
+    EXPECT_TRUE(store.Unfinished().empty());
     ASSERT_TRUE(Settle([&] {
         return anna->Note() == QStringLiteral("Bo's seat is played by the computer") ||
                anna->Note().startsWith(QStringLiteral("Bo lost the connection; waiting"));
