@@ -408,9 +408,10 @@ TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_TRUE(bo->Game()->Say(QString(150, QChar(0x00e9))));  // 300 bytes of UTF-8
     auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
-    ASSERT_TRUE(
-        Settle([&] { return log->toPlainText().contains(QStringLiteral("Bo: ") + QString(128, QChar(0x00e9))); }));
-    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Anna: ") + QString(200, QLatin1Char('x'))));
+    ASSERT_TRUE(Settle([&] {
+        return log->toPlainText().contains(QStringLiteral("Bo: ") + QString(128, QChar(0x00e9))) &&
+               log->toPlainText().contains(QStringLiteral("Anna: ") + QString(200, QLatin1Char('x')));
+    })) << log->toPlainText().toStdString();
     EXPECT_FALSE(log->toPlainText().contains(QString(129, QChar(0x00e9))));
     EXPECT_FALSE(bo->Game()->Say(QStringLiteral("  \n ")));
 }
