@@ -329,10 +329,11 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             }
             break;
         case K::GameOver:
-            // Nothing more is played: the room is left once the event has been handled.
+            // Nothing more is played: the room is left once the event has been handled. The
+            // window still shows the last moves and takes its own persons' high scores.
             QTimer::singleShot(0, this, [this] {
-                if (!left_) window_.Online().Client().LeaveRoom();
-                left_ = true;
+                if (!left_ && !roomLeft_) window_.Online().Client().LeaveRoom();
+                roomLeft_ = true;
             });
             break;
         case K::Rejoined:

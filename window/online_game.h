@@ -169,7 +169,8 @@ private:
     std::array<SeatKind, kMaxPlayers + 1> seats_{};
     bool applying_ = false;
     bool stopped_ = false;
-    bool left_ = false;
+    bool left_ = false;      // this machine has left the table (or was dropped)
+    bool roomLeft_ = false;  // the game is over and the room left
     // Notes by machine ("" for this machine's own), and the machines whose wait counts down.
     std::map<std::string, QString> notes_;
     std::map<std::string, bool> away_;
