@@ -309,12 +309,18 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         l.data = decoded.decoded.toStdString();
         return l;
     }
+    if (e.name == "say") {
+        if (!need({"text"})) return bad("");
+        auto text = a.Text("text");
+        if (!text || !ValidChatText(*text)) return std::string("bad chat line");
+        return Chat{*text};
+    }
     return std::string("unknown message");
 }
 
 const char* ElementName(const Message& m) {
     constexpr const char* names[] = {"hello", "refuse", "setup", "commit", "throw", "reveal", "withheld", "waited",
-                                     "hold",  "book",   "undo",  "digest", "leave", "rejoin", "log"};
+                                     "hold",  "book",   "undo",  "digest", "leave", "rejoin", "log",      "say"};
     static_assert(std::size(names) == std::variant_size_v<Message>);
     return names[m.index()];
 }
@@ -341,6 +347,38 @@ bool ValidSeatName(std::string_view name) {
     for (QChar c : text)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
     return true;
+}
+
+namespace {
+bool Unprintable(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
+}  // namespace
+
+bool ValidChatText(std::string_view text) {
+    if (text.empty() || text.size() > kMaxAttributeBytes) return false;
+    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (decoded.toUtf8() != QByteArray(text.data(), static_cast<qsizetype>(text.size()))) return false;  // bad UTF-8
+    if (decoded.toUcs4().size() > kMaxChatCharacters || decoded.trimmed().isEmpty()) return false;
+    for (QChar c : decoded)
+        if (Unprintable(c)) return false;
+    return true;
+}
+
+std::string FittedChatText(std::string_view text) {
+    QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (QChar& c : decoded)
+        if (Unprintable(c)) c = QLatin1Char(' ');
+    decoded = decoded.trimmed();
+    // Whole characters only: a surrogate pair is never split.
+    QString fitted;
+    int characters = 0;
+    for (qsizetype i = 0; i < decoded.size() && characters < kMaxChatCharacters; ++characters) {
+        const qsizetype width = decoded[i].isHighSurrogate() && i + 1 < decoded.size() ? 2 : 1;
+        const QString next = decoded.mid(i, width);
+        if (static_cast<std::size_t>((fitted + next).toUtf8().size()) > kMaxAttributeBytes) break;
+        fitted += next;
+        i += width;
+    }
+    return fitted.trimmed().toStdString();
 }
 
 ParseResult Parse(std::string_view payload) {
@@ -436,6 +474,8 @@ std::string Serialise(const Message& message) {
                     attr("state", HexOf(m.state));
                 }
                 w.writeCharacters(QString::fromLatin1(QByteArray::fromStdString(m.data).toBase64()));
+            } else if constexpr (std::is_same_v<T, Chat>) {
+                attr("text", m.text);
             }
         },
         message);

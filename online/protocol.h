@@ -119,8 +119,14 @@ struct LogPart {
     friend bool operator==(const LogPart&, const LogPart&) = default;
 };
 
+// A line of the table's chat: plain text, shown as typed and never as markup (ValidChatText).
+struct Chat {
+    std::string text;
+    friend bool operator==(const Chat&, const Chat&) = default;
+};
+
 using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, Waited, HoldMove, BookMove,
-                             UndoMove, Digest, Leave, Rejoin, LogPart>;
+                             UndoMove, Digest, Leave, Rejoin, LogPart, Chat>;
 
 struct ParseError {
     enum class Kind { Malformed, Oversize, Version };
@@ -134,6 +140,14 @@ using ParseResult = std::variant<Message, ParseError>;
 
 ParseResult Parse(std::string_view payload);
 std::string Serialise(const Message& message);
+
+// A chat line: 1..kMaxChatCharacters characters and at most kMaxAttributeBytes bytes of UTF-8,
+// no control or format characters (no line breaks, no direction overrides).
+inline constexpr int kMaxChatCharacters = 200;
+bool ValidChatText(std::string_view text);
+// `text` cut to the chat's bounds at a character boundary, with its control and format characters
+// (line breaks among them) turned into spaces and the spaces at either end dropped.
+std::string FittedChatText(std::string_view text);
 
 // A name as a seat may carry it: at most 35 characters, no control characters.
 bool ValidSeatName(std::string_view name);

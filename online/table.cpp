@@ -215,6 +215,16 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
             OnRejoin(*machine, std::get<online::Rejoin>(*taken));
             return;
         }
+        // Chat is no move: it is shown (within the chat's own bound) and neither counts towards
+        // the flood limit nor goes into the move log.
+        if (taken && std::holds_alternative<Chat>(*taken)) {
+            auto& times = machine->chatTimes;
+            std::erase_if(times, [this](std::int64_t t) { return now_ - t >= kChatWindowMs; });
+            if (static_cast<int>(times.size()) >= kChatLinesPerWindow) return;
+            times.push_back(now_);
+            Emit(TableEvent::Kind::Chat, sender, std::get<Chat>(*taken).text);
+            return;
+        }
         // The parts of a log for a rejoining machine are not moves: they neither count towards
         // the flood limit of the machine that sends the log, nor go into the log themselves.
         if (taken && std::holds_alternative<LogPart>(*taken) && sender == rejoinLogSender_) return;
@@ -645,6 +655,14 @@ bool Table::Undo() {
 void Table::Leave() {
     if (phase_ == Phase::Over || phase_ == Phase::Refused) return;
     Post(online::Leave{});
+}
+
+bool Table::Say(const std::string& text) {
+    if (!ValidChatText(text) || phase_ == Phase::Lobby || phase_ == Phase::Refused || phase_ == Phase::Over ||
+        !Live(self_))
+        return false;
+    Post(Chat{text});
+    return true;
 }
 
 void Table::Away(const std::string& machine) {

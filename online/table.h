@@ -29,6 +29,10 @@ inline constexpr int kMessagesPerStep = 64;
 // A rejoining machine that has no log part yet asks again after this long, at most so many times.
 inline constexpr std::int64_t kRejoinAgainMs = 10'000;
 inline constexpr int kRejoinRequests = 30;
+// The chat: each machine's lines beyond this many in kChatWindowMs are not shown. Chat lines do
+// not count towards kMessagesPerStep: a talkative player is never dropped for talking.
+inline constexpr int kChatLinesPerWindow = 10;
+inline constexpr std::int64_t kChatWindowMs = 10'000;
 
 struct TableEvent {
     enum class Kind {
@@ -44,6 +48,7 @@ struct TableEvent {
         Rejoined,      // `machine` came back and has its seats again (this machine: its log verified)
         LogRefused,    // the move log sent to this rejoining machine did not verify (text: why)
         Reconnecting,  // the connection to the server was lost; it is tried again (text: when)
+        Chat,          // `machine` said `text` in the table's chat
     };
     Kind kind = Kind::Move;
     std::string machine;
@@ -119,6 +124,9 @@ public:
     bool Undo();
     // Leaves on purpose: the others give this machine's seats to the computer.
     void Leave();
+    // Sends a line to the table's chat once the seats are set; false when the line is not a
+    // valid chat line (ValidChatText) or there is no table to talk to.
+    bool Say(const std::string& text);
     // This machine lost its connection (or its process) during the game and is back in the room:
     // asks for the move log with a new chain's anchor. Until the log has come and verified, the
     // room's messages are kept; then they are applied as any others, and the seats are this
@@ -175,10 +183,11 @@ private:
         int messages = 0;   // since the last game step
         bool away = false;  // gone from the room without a word
         std::int64_t awaySince = 0;
-        bool waitedOut = false;          // this machine has posted its waited for it
-        std::set<std::string> waitedBy;  // the machines that have waited it out
-        bool waitedGone = false;         // its wait ran out: it may still come back
-        int fromThrow = 0;               // it deals the throws after this one (a rejoin's chain)
+        bool waitedOut = false;               // this machine has posted its waited for it
+        std::set<std::string> waitedBy;       // the machines that have waited it out
+        bool waitedGone = false;              // its wait ran out: it may still come back
+        int fromThrow = 0;                    // it deals the throws after this one (a rejoin's chain)
+        std::vector<std::int64_t> chatTimes;  // of its chat lines shown in the last kChatWindowMs
     };
     // One entry of the move log: a room message as taken, or the room's word that a machine left.
     struct LogEntry {

@@ -164,6 +164,9 @@ private:
             case K::Reconnecting:
                 Say("reconnecting " + e.text);
                 break;
+            case K::Chat:  // one line: a chat line carries no control characters
+                Say("chat " + e.machine + ": " + e.text);
+                break;
             case K::Rejoined:
                 Say("rejoined " + e.machine + ": " + e.text);
                 break;

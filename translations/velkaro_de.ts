@@ -757,6 +757,81 @@
     </message>
 </context>
 <context>
+    <name>velkaro::OnlineGame</name>
+    <message>
+        <source>it sent too many messages</source>
+        <translation>er hat zu viele Nachrichten gesendet</translation>
+    </message>
+    <message>
+        <source>it made a move that is not allowed</source>
+        <translation>er hat einen unerlaubten Zug gemacht</translation>
+    </message>
+    <message>
+        <source>its game no longer agreed with the others&apos;</source>
+        <translation>sein Spiel stimmte nicht mehr mit dem der anderen überein</translation>
+    </message>
+    <message>
+        <source>it held up a throw</source>
+        <translation>er hat einen Wurf aufgehalten</translation>
+    </message>
+    <message>
+        <source>its dice did not check out</source>
+        <translation>seine Würfel waren nicht stimmig</translation>
+    </message>
+    <message>
+        <source>it sent messages that break the table&apos;s rules</source>
+        <translation>er hat Nachrichten gesendet, die gegen die Regeln des Tisches verstoßen</translation>
+    </message>
+    <message>
+        <source>This window lost track of the table&apos;s game, so it stops here.</source>
+        <translation>Dieses Fenster hat den Faden des Spiels am Tisch verloren und hört hier auf.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s seat is played by the computer</source>
+        <translation>Den Platz von %1 spielt der Computer</translation>
+    </message>
+    <message>
+        <source>This machine was dropped from the table: %1</source>
+        <translation>Dieser Rechner wurde vom Tisch entfernt: %1</translation>
+    </message>
+    <message>
+        <source>%1 was dropped: %2</source>
+        <translation>%1 wurde entfernt: %2</translation>
+    </message>
+    <message>
+        <source>The table needs another version of Velkaro.</source>
+        <translation>Der Tisch braucht eine andere Version von Velkaro.</translation>
+    </message>
+    <message>
+        <source>The table has no seat for this machine.</source>
+        <translation>Der Tisch hat keinen Platz für diesen Rechner.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Das Spiel konnte nicht wieder aufgenommen werden: die Aufzeichnung der anderen war nicht stimmig.</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Verbindung wird wiederhergestellt…</translation>
+    </message>
+    <message>
+        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
+        <translation>Das Spiel dieses Fensters stimmt nicht mehr mit dem des Tisches überein und hört hier auf.</translation>
+    </message>
+    <message>
+        <source>Say something to the table</source>
+        <translation>Sag etwas zum Tisch</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lost the connection; waiting %2</source>
+        <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::RecordsKeeper</name>
     <message>
         <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
@@ -1112,6 +1187,14 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Play &amp;Online...</source>
         <translation>&amp;Online spielen...</translation>
+    </message>
+    <message>
+        <source>&amp;Leave the Table</source>
+        <translation>Tisch &amp;verlassen</translation>
+    </message>
+    <message>
+        <source>Leave the table? The computer plays your seats for the others.</source>
+        <translation>Den Tisch verlassen? Der Computer spielt deine Plätze für die anderen.</translation>
     </message>
 </context>
 <context>

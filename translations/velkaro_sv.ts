@@ -757,6 +757,81 @@
     </message>
 </context>
 <context>
+    <name>velkaro::OnlineGame</name>
+    <message>
+        <source>it sent too many messages</source>
+        <translation>den skickade för många meddelanden</translation>
+    </message>
+    <message>
+        <source>it made a move that is not allowed</source>
+        <translation>den gjorde ett otillåtet drag</translation>
+    </message>
+    <message>
+        <source>its game no longer agreed with the others&apos;</source>
+        <translation>dess spel stämde inte längre med de andras</translation>
+    </message>
+    <message>
+        <source>it held up a throw</source>
+        <translation>den höll upp ett kast</translation>
+    </message>
+    <message>
+        <source>its dice did not check out</source>
+        <translation>dess tärningar stämde inte</translation>
+    </message>
+    <message>
+        <source>it sent messages that break the table&apos;s rules</source>
+        <translation>den skickade meddelanden som bryter mot bordets regler</translation>
+    </message>
+    <message>
+        <source>This window lost track of the table&apos;s game, so it stops here.</source>
+        <translation>Det här fönstret tappade bort bordets spel, så det slutar här.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s seat is played by the computer</source>
+        <translation>%1s plats spelas av datorn</translation>
+    </message>
+    <message>
+        <source>This machine was dropped from the table: %1</source>
+        <translation>Den här datorn togs bort från bordet: %1</translation>
+    </message>
+    <message>
+        <source>%1 was dropped: %2</source>
+        <translation>%1 togs bort: %2</translation>
+    </message>
+    <message>
+        <source>The table needs another version of Velkaro.</source>
+        <translation>Bordet kräver en annan version av Velkaro.</translation>
+    </message>
+    <message>
+        <source>The table has no seat for this machine.</source>
+        <translation>Bordet har ingen plats för den här datorn.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Spelet kunde inte återupptas: de andras protokoll över det stämde inte.</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Återansluter…</translation>
+    </message>
+    <message>
+        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
+        <translation>Det här fönstrets spel stämmer inte längre med bordets, så det slutar här.</translation>
+    </message>
+    <message>
+        <source>Say something to the table</source>
+        <translation>Säg något till bordet</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lost the connection; waiting %2</source>
+        <translation>%1 tappade anslutningen; väntar %2</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::RecordsKeeper</name>
     <message>
         <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
@@ -1112,6 +1187,14 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Play &amp;Online...</source>
         <translation>Spela &amp;online...</translation>
+    </message>
+    <message>
+        <source>&amp;Leave the Table</source>
+        <translation>&amp;Lämna bordet</translation>
+    </message>
+    <message>
+        <source>Leave the table? The computer plays your seats for the others.</source>
+        <translation>Lämna bordet? Datorn spelar dina platser för de andra.</translation>
     </message>
 </context>
 <context>

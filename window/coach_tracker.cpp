@@ -95,7 +95,10 @@ void CoachTracker::Observe(const GameState& state) {
 
 std::optional<double> CoachTracker::CostOfBooking(std::size_t index, const strategy::Engine& engine) {
     Booking& booking = bookings_.at(index);
-    if (!booking.cost && booking.before && strategy::Validate(*booking.before).empty())
+    // The engine answers only for a prepared table: a booking of a rule set whose table is not
+    // (or no longer) there has no cost yet.
+    if (!booking.cost && booking.before && strategy::Validate(*booking.before).empty() &&
+        engine.Ready(booking.before->rules))
         booking.cost = CostOf(engine, *booking.before, booking.cell);
     return booking.cost;
 }

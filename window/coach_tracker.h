@@ -32,7 +32,7 @@ public:
 
     const std::vector<Booking>& Bookings() const { return bookings_; }
     // What booking `index` of Bookings() gave away against the best choice of its throw; empty
-    // when its throw was not seen. Needs the table of the rule set; the answer is kept.
+    // when its throw was not seen or the table of its rule set is not ready; the answer is kept.
     std::optional<double> CostOfBooking(std::size_t index, const strategy::Engine& engine);
     // The sum of CostOfBooking over `player`'s bookings.
     double GivenAway(int player, const strategy::Engine& engine);

@@ -33,7 +33,8 @@ std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(windo
 void ComputerPlayer::Follow() {
     timer_->Stop();
     StopWaiting();
-    if (window_.ComputerTurn()) Schedule(Pause());
+    // At a table the table's computer plays its seats.
+    if (window_.ComputerTurn() && !window_.AtTable()) Schedule(Pause());
 }
 
 void ComputerPlayer::StopDemonstration() {
@@ -55,7 +56,7 @@ void ComputerPlayer::StopWaiting() {
 
 void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
-    if (!window_.isVisible() || !window_.ComputerTurn()) return;
+    if (!window_.isVisible() || !window_.ComputerTurn() || window_.AtTable()) return;
     if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
         // On once the dialog or the help is closed; without a pause, not at every turn of the loop.
         Schedule(std::max(Pause(), kClosedCheck));

@@ -46,6 +46,7 @@
 #include "window/connection_label.h"
 #include "window/keyring.h"
 #include "window/online_connection.h"
+#include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
@@ -229,9 +230,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
-      random_(random ? std::move(random) : std::make_unique<StdRandomSource>()),
+      random_(std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>())),
       clock_(std::make_unique<SystemClock>()),
       game_(state_, *this, *random_, *clock_) {
+    tableFaces_ = static_cast<TableFaces*>(random_.get());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velkaro 2.2"));
     sound_ = new SoundPlayer(this);
@@ -271,6 +273,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 // before the state its workers never touch; the engine's destructor cancels its computation and
 // joins its thread.
 TForm1::~TForm1() {
+    // Still at a table: the others are told that this machine leaves.
+    onlineGame_.reset();
     delete sheet_;
     delete standings_;
     delete statistics_;
@@ -322,6 +326,8 @@ void TForm1::BuildMenu() {
     }
     separator(game, "N4");
     Undo = item(game, "Undo", QT_TR_NOOP("Undo"), Qt::Key_Delete, &TForm1::UndoClick);
+    LeaveTable = item(game, "LeaveTable", QT_TR_NOOP("&Leave the Table"), {}, &TForm1::LeaveTableClick);
+    LeaveTable->setVisible(false);
     separator(game, "N1");
     Avsluta1 = item(game, "Avsluta1", QT_TR_NOOP("E&xit"), {}, &TForm1::Avsluta1Click);
 
@@ -667,11 +673,17 @@ void TForm1::UpdateThrowName() {
 }
 
 void TForm1::EnableUndo(bool enabled) {
-    Undo->setEnabled(enabled);
+    // At a table only the mover takes a booking back.
+    Undo->setEnabled(enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer())));
     NoteGameChange();
 }
 
-void TForm1::PlaySound(SoundEvent, const std::string& file) { sound_->Play(QString::fromStdString(file)); }
+void TForm1::PlaySound(SoundEvent event, const std::string& file) {
+    if (event == SoundEvent::HighScoreSound && !OwnHighScore()) return;
+    sound_->Play(QString::fromStdString(file));
+}
+
+bool TForm1::OwnHighScore() const { return !AtTable() || onlineGame_->LocalPerson(state_.CurrentPlayer); }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
     PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
@@ -691,6 +703,8 @@ PlayersView TForm1::Labelled(PlayersView players) const {
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
+    // At a table each machine enters only its own persons.
+    if (!OwnHighScore()) return std::nullopt;
     if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
     // Among several players a seat without a name is "Player N" in every window, and the entry
     // offers it so: the box's last text may be another player's name. A lone player's box keeps
@@ -712,13 +726,22 @@ void TForm1::HighScoreInserted() {
     }
 }
 
-void TForm1::ShowHighScoreDialog() { HighScoreDialog().exec(); }
+void TForm1::ShowHighScoreDialog() {
+    if (OwnHighScore()) HighScoreDialog().exec();
+}
 
-void TForm1::ShowNoHighScore() { ShowMessage(this, tr("Sorry, no high score... Better luck next time!")); }
+void TForm1::ShowNoHighScore() {
+    if (OwnHighScore()) ShowMessage(this, tr("Sorry, no high score... Better luck next time!"));
+}
 
 // --- Menu commands ---
 
 void TForm1::NyttspelClick() {
+    if (AtTable()) {
+        if (!onlineGame_->Finished()) return;
+        EndTableGame();
+        return;
+    }
     game_.NewGame();
     GameMoved();
 }
@@ -780,6 +803,13 @@ void TForm1::ReglerClick(QObject* sender) {
         if (ruleItem_[static_cast<std::size_t>(set)] == sender) chosen = set;
     }
     if (!chosen) return;
+    if (AtTable()) {
+        if (!onlineGame_->Finished()) {
+            ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+            return;
+        }
+        EndTableGame();
+    }
     // The exclusive group takes the check mark off the other four items.
     ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
     game_.SetRules(*chosen);
@@ -799,6 +829,10 @@ void TForm1::ReglerClick(QObject* sender) {
 }
 
 void TForm1::UndoClick() {
+    if (AtTable() && !onlineGame_->Applying()) {
+        onlineGame_->Undo();
+        return;
+    }
     game_.UndoLastBooking();
     GameMoved();
 }
@@ -939,6 +973,10 @@ void TForm1::ShowStandings() {
 }
 
 void TForm1::PlayerSettingsClick() {
+    if (AtTable()) {
+        if (!onlineGame_->Finished()) return;
+        EndTableGame();
+    }
     const int old = state_.PlayerCount;
     const auto oldSeats = state_.Seats;
     ClosePlayersWindow();
@@ -997,10 +1035,66 @@ OnlineLobby& TForm1::Lobby() {
 // Hosting and joining: see window/online_lobby.*.
 void TForm1::OnlinePlay() { Lobby().Host(); }
 
-// Playing a table's game: see window/online_game.*. The table is handed over from inside one of
-// its own signals: it may go only once that has returned.
+// Playing a table's game: see window/online_game.*.
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
-    if (table) table.release()->deleteLater();
+    if (!table) return;
+    if (AtTable()) EndTableGame();
+    if (computer_) computer_->Follow();  // no step of a local computer seat is left pending
+    LocalSetup local;
+    local.rules = state_.ActiveRules;
+    local.playerCount = state_.PlayerCount;
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        local.names[static_cast<std::size_t>(p)] = state_.PlayerName[p];
+        local.seats[static_cast<std::size_t>(p)] = state_.Seats[p];
+    }
+    localSetup_ = local;
+    if (standings_ != nullptr) standings_->hide();
+    onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
+    onlineGame_->Begin();
+    UpdateTableItems();
+}
+
+void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
+
+void TForm1::LeaveTableClick() {
+    if (!AtTable()) return;
+    if (!onlineGame_->Finished()) {
+        if (!AskYesNo(this, tr("Leave the table? The computer plays your seats for the others."))) return;
+        onlineGame_->Leave();
+    }
+    EndTableGame();
+}
+
+void TForm1::EndTableGame() {
+    if (!onlineGame_) return;
+    onlineGame_.reset();
+    ClosePlayersWindow();
+    if (localSetup_) {
+        state_.ActiveRules = localSetup_->rules;
+        state_.PlayerCount = localSetup_->playerCount;
+        for (int p = 1; p <= kMaxPlayers; ++p) {
+            state_.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
+            state_.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
+        }
+        localSetup_.reset();
+    }
+    ApplyLayout();
+    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    game_.NewGame();
+    overSeen_ = false;
+    demonstrationStopped_ = false;
+    UpdateTableItems();
+    GameMoved();
+}
+
+void TForm1::UpdateTableItems() {
+    const bool playing = AtTable() && !onlineGame_->Finished();
+    LeaveTable->setVisible(AtTable());
+    LeaveTable->setEnabled(AtTable());
+    Nyttspel->setEnabled(!playing);
+    PlayerSettings->setEnabled(!playing);
+    for (QAction* rule : ruleItem_) rule->setEnabled(!playing);
+    if (AtTable()) ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
 }
 
 StrategyService& TForm1::Strategy() {
@@ -1057,6 +1151,11 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
         for (int column = 1; column <= columns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member != nullptr && this->*member == sender) {
+                if (AtTable() && !onlineGame_->Applying()) {
+                    if (state_.Thrown && state_.CellFree(category, column, state_.CurrentPlayer))
+                        onlineGame_->Book(category, column);
+                    return;
+                }
                 if (game_.BookCategory(category, column)) GameMoved();
                 return;
             }
@@ -1089,6 +1188,10 @@ void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::To
 void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
         if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
+            if (AtTable() && !onlineGame_->Applying()) {
+                if (state_.Thrown) onlineGame_->Hold(die);
+                return;
+            }
             game_.ToggleHold(die);
             records_->Observe();
             return;
@@ -1097,6 +1200,10 @@ void TForm1::DiceImageClick(QObject* sender) {
 }
 
 void TForm1::ThrowClick() {
+    if (AtTable() && !onlineGame_->Applying()) {
+        onlineGame_->Throw();
+        return;
+    }
     game_.ThrowDice();
     records_->Observe();
     // With every die held no die is shown anew, and the throws left change all the same.
@@ -1105,7 +1212,11 @@ void TForm1::ThrowClick() {
 
 // --- Computer seats ---
 
-bool TForm1::ComputerTurn() const { return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]); }
+bool TForm1::ComputerTurn() const {
+    // At a table: every turn but those of this machine's persons.
+    if (AtTable()) return !state_.GameOver && !onlineGame_->LocalTurn();
+    return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]);
+}
 
 bool TForm1::AnyComputerInPlay() const {
     for (int p = 1; p <= state_.PlayerCount; ++p)
@@ -1141,7 +1252,7 @@ void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
 bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
 
 bool TForm1::Demonstration() const {
-    if (state_.GameOver) return false;
+    if (state_.GameOver || AtTable()) return false;
     for (int p = 1; p <= state_.PlayerCount; ++p)
         if (!IsComputer(state_.Seats[p])) return false;
     return true;
@@ -1161,7 +1272,8 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 
 void TForm1::GameMoved() {
     records_->Observe();
-    if (!computer_ && AnyComputerInPlay()) {
+    // At a table the table's own computer plays (OnlineGame).
+    if (!computer_ && AnyComputerInPlay() && !AtTable()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
     }
     if (computer_ && !demonstrationStopped_) computer_->Follow();

@@ -46,6 +46,8 @@ class OnlineConnection;
 class ConnectionLabel;
 class Keyring;
 class OnlineLobby;
+class OnlineGame;
+class TableFaces;
 class DieImage;
 class HelpViewer;
 class RecordsKeeper;
@@ -154,6 +156,16 @@ public:
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
     void PlayOnline(std::unique_ptr<online::OnlineTable> table);
+    // Whether the window plays a table's game (until it has ended and a local game begins, or
+    // this machine has left the table). The game's controls act only on this machine's persons'
+    // turns then, and the menu commands that would start another game are off.
+    bool AtTable() const { return onlineGame_ != nullptr; }
+    OnlineGame* TableGame() const { return onlineGame_.get(); }
+    // The timer of a table's display steps, in place of the event loop's (tests fire it
+    // themselves). Before PlayOnline.
+    void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
+    // The Leave the Table item: asks first, then leaves; the window goes back to a local game.
+    void LeaveTableClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
@@ -202,6 +214,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class OnlineGame;
     struct CategoryControls;
     struct SumControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
@@ -287,6 +300,25 @@ private:
     std::optional<qint64> lastRecorded_;  // the game that ended last in this run
     void ShowReview(qint64 game);
     void GameRecorded(qint64 game);
+    // A table's game: the window's own seats and rule set, kept while it lasts.
+    struct LocalSetup {
+        RuleSet rules = RuleSet::American;
+        int playerCount = 1;
+        std::array<std::string, kMaxPlayers + 1> names{};
+        std::array<SeatKind, kMaxPlayers + 1> seats{};
+    };
+    std::optional<LocalSetup> localSetup_;
+    TableFaces* tableFaces_ = nullptr;  // random_, which gives a table's faces at a table
+    std::unique_ptr<StepTimer> onlineTimer_;
+    std::unique_ptr<OnlineGame> onlineGame_;
+    // The table's game is over, or this machine has left it: back to the local seats and a new game.
+    void EndTableGame();
+    // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
+    // off until the table's game is over.
+    void UpdateTableItems();
+    // Whether the game end's high-score steps are the window's to take for the player on turn:
+    // always in a local game, at a table only for this machine's persons.
+    bool OwnHighScore() const;
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made
@@ -324,6 +356,7 @@ private:
     QActionGroup* ruleItems_ = nullptr;
     std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
     QAction* Undo = nullptr;
+    QAction* LeaveTable = nullptr;
     QAction* Avsluta1 = nullptr;
     QAction* Ljud = nullptr;
     QAction* Coach = nullptr;

@@ -47,6 +47,8 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
                             23)},
         LogPart{"bea@two.example", 3, 3, 1234, Filled(0x7c), std::string(kMaxLogPartBytes, '\xfe')},
         LogPart{"b@x", 1, 1, 1, Filled(0x01), ""},
+        Chat{"<b>hi</b> & 'bye' \xc3\xa5"},
+        Chat{std::string(kMaxAttributeBytes, 'x').substr(0, kMaxChatCharacters)},
     };
     for (const Message& m : messages) {
         const std::string text = Serialise(m);
@@ -55,6 +57,56 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         ASSERT_TRUE(std::holds_alternative<Message>(back)) << text << "\n" << std::get<ParseError>(back).detail;
         EXPECT_TRUE(std::get<Message>(back) == m) << text;
     }
+}
+
+// A chat line's bounds: characters, bytes, UTF-8, no control or format characters, not blank.
+TEST(Protocol, ChatLinesAreBoundedPlainTextAndCutToFit) {
+    const std::string e = "\xc3\xa9";  // two bytes
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    std::string manyE;
+    for (int i = 0; i < 128; ++i) manyE += e;
+    const std::vector<Case> cases = {
+        {"hello", true},
+        {std::string(kMaxChatCharacters, 'x'), true},
+        {std::string(kMaxChatCharacters + 1, 'x'), false},
+        {manyE, true},       // 256 bytes
+        {manyE + e, false},  // 258 bytes, 129 characters
+        {"", false},
+        {"   ", false},
+        {"two\nlines", false},
+        {"tab\there", false},
+        {"\xe2\x80\xae"
+         "reversed",
+         false},  // a direction override
+        {"bad \xff utf-8", false},
+        {"\xf0\x9f\x8e\xb2 dice", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValidChatText(c.text), c.valid) << c.text;
+        const ParseResult parsed = Parse(Wrap("<say text='" + c.text + "'/>"));
+        if (c.valid) {
+            EXPECT_TRUE(std::holds_alternative<Message>(parsed)) << c.text;
+        }
+        // Past the attribute's own bound the parser refuses before it looks at the text.
+        if (!c.valid && c.text.size() <= kMaxAttributeBytes && c.text.find('\n') == std::string::npos &&
+            c.text.find('\t') == std::string::npos) {
+            EXPECT_TRUE(std::holds_alternative<ParseError>(parsed)) << c.text;
+        }
+    }
+    // What the chat line sends: cut at a character, control characters made spaces, trimmed.
+    EXPECT_EQ(FittedChatText(" two\nlines "), "two lines");
+    EXPECT_EQ(FittedChatText(std::string(300, 'x')), std::string(kMaxChatCharacters, 'x'));
+    EXPECT_EQ(FittedChatText(manyE + e + e), manyE);
+    std::string dice;
+    for (int i = 0; i < 70; ++i) dice += "\xf0\x9f\x8e\xb2";  // four bytes each: 64 fit
+    EXPECT_EQ(FittedChatText(dice), dice.substr(0, 256));
+    EXPECT_TRUE(ValidChatText(FittedChatText(dice)));
+    EXPECT_EQ(FittedChatText("\n\t "), "");
+    EXPECT_FALSE(std::holds_alternative<Message>(Parse(Wrap("<say/>"))));
+    EXPECT_FALSE(std::holds_alternative<Message>(Parse(Wrap("<say text='a' seat='1'/>"))));
 }
 
 TEST(Protocol, TheLargestSetupFitsTheSizeLimit) {

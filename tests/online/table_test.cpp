@@ -262,6 +262,18 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          },
          {},
          "flooding"},
+        {"a chat line with a line break",
+         [](const Table& t) { return t.Step() == 3; },
+         [](TableRun& r) { FromCid(r, Wrap("<say text='one&#10;two'/>")); },
+         {},
+         "malformed message"},
+        {"a chat flood",
+         [](const Table& t) { return t.Step() == 3; },
+         [](TableRun& r) {
+             for (int i = 0; i < 1000; ++i) FromCid(r, Wrap("<say text='spam'/>"));
+         },
+         {},
+         nullptr},
         {"a second commit",
          [](const Table& t) { return t.Step() == 2; },
          [](TableRun& r) { FromCid(r, Wrap("<commit anchor='" + std::string(64, 'd') + "' length='9'/>")); },
@@ -324,6 +336,45 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
             EXPECT_EQ(m.table.Controller(3), kAddresses[0]) << "the first machine plays the dropped seat";
         }
     }
+}
+
+// A chatty machine is never dropped for its chat: its lines beyond the chat's bound in a window
+// of time are passed over, and shown again once the window has passed.
+TEST(Chat, LinesBeyondTheBoundArePassedOverAndNeverDropTheTalker) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::American));
+    std::int64_t clock = 0;
+    int burst = 0;
+    run.Run(
+        {0, 1, 2},
+        [&] {
+            const int step = run.Host().table.Step();
+            if ((step == 2 && burst == 0) || (step == 6 && burst == 1)) {
+                ++burst;
+                for (int i = 0; i < 3 * kChatLinesPerWindow; ++i)
+                    FromCid(run, Wrap("<say text='line " + std::to_string(i) + "'/>"));
+                // The next burst comes after the window has passed.
+                clock += kChatWindowMs;
+                for (auto& m : run.machines) m->table.Tick(clock);
+            }
+        },
+        [&] {
+            clock += kRevealLimitMs + 1000;
+            for (auto& m : run.machines) m->table.Tick(clock);
+            return run.room.Waiting() > 0;
+        });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(burst, 2);
+    for (auto& m : run.machines) {
+        EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
+        EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
+        const auto said = m->Told(TableEvent::Kind::Chat);
+        ASSERT_EQ(said.size(), static_cast<std::size_t>(2 * kChatLinesPerWindow)) << m->table.Self();
+        EXPECT_EQ(said.front(), std::string(kAddresses[kHostileMachine]) + ": line 0");
+        EXPECT_EQ(said.back(),
+                  std::string(kAddresses[kHostileMachine]) + ": line " + std::to_string(kChatLinesPerWindow - 1));
+    }
+    EXPECT_FALSE(run.Host().table.Say("hello")) << "the game is over: there is no table to talk to";
 }
 
 struct VanishCase {

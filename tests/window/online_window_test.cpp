@@ -1,0 +1,499 @@
+// A table's game played in the main window: two TForm1 in this program, each with its own
+// configuration and account, signed in to a private prosody (tests/prosody), the table set up
+// through the library as the command-line client does and handed to each window at its SeatList.
+// The person's moves are clicks on the real controls; the display steps are fired by the test.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/rules.h"
+#include "online/auto_player.h"
+#include "online/online_table.h"
+#include "records/record_store.h"
+#include "tests/dialogs/modal.h"
+#include "tests/game/fakes.h"
+#include "tests/online/advice.h"
+#include "tests/prosody/prosody_server.h"
+#include "tests/window/manual_step_timer.h"
+#include "tests/window/tcp_proxy.h"
+#include "window/card_widgets.h"
+#include "window/online_connection.h"
+#include "window/online_game.h"
+#include "window/records_keeper.h"
+#include "window/yatzy.h"
+
+namespace velkaro::testing {
+namespace {
+
+using online::OnlineTable;
+
+using online::SeatSpec;
+using online::TableEvent;
+using online::XmppAccount;
+using online::XmppClient;
+using online::XmppLoop;
+
+constexpr qint64 kWait = 60'000;  // ms; a bound against a hang only
+
+// One machine: its window (own configuration; game records only when asked), signed in with its
+// account.
+struct Machine {
+    explicit Machine(const QString& who, bool records = false) : name(who) {
+        auto faces = std::make_unique<ScriptedRandom>();
+        window = std::make_unique<TForm1>(std::move(faces), dir.filePath(QStringLiteral("Velkaro.ini")),
+                                          records ? RecordsPath() : QString());
+        auto timer = std::make_unique<ManualStepTimer>();
+        steps = timer.get();
+        window->SetOnlineTimer(std::move(timer));
+        window->show();
+    }
+    XmppClient& Client() { return window->Online().Client(); }
+    QString RecordsPath() const { return dir.filePath(QStringLiteral("games.sqlite")); }
+    // Applies every display step due now.
+    void Fire() {
+        for (int i = 0; i < 1000 && steps && window && window->AtTable() && steps->Fire(); ++i) {
+        }
+    }
+    OnlineGame* Game() const { return window ? window->TableGame() : nullptr; }
+    online::Table& Table() { return Game()->Table(); }
+    template <typename T>
+    T* Find(const QString& objectName) {
+        T* found = window->findChild<T*>(objectName);
+        EXPECT_NE(found, nullptr) << objectName.toStdString();
+        return found;
+    }
+    QPushButton* Throw() { return Find<QPushButton>(QStringLiteral("Throw")); }
+    QString Note() { return Game() ? Game()->NoteText() : QString(); }
+
+    QString name;
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> window;
+    ManualStepTimer* steps = nullptr;
+    std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
+};
+
+void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+ScoreCell* CellOf(TForm1& window, Category category) {
+    const QString name =
+        QString::fromUtf8(InfoOf(category).cell.data(), static_cast<qsizetype>(InfoOf(category).cell.size()));
+    return window.findChild<ScoreCell*>(name);
+}
+
+// The first free cell of the player on turn, in Category order.
+std::optional<Category> FirstFree(const GameState& s) {
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const auto category = static_cast<Category>(c);
+        if (OnCard(s.ActiveRules, category) && s.CellFree(category, 1, s.CurrentPlayer)) return category;
+    }
+    return std::nullopt;
+}
+
+class OnlineWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new ProsodyServer;
+        const QString error = server->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    static XmppAccount Account(const QString& name, quint16 port = 0) {
+        XmppAccount a;
+        a.jid = name + QStringLiteral("@localhost");
+        a.password = server->PasswordOf(name);
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = port != 0 ? port : server->Port();
+        a.caFile = server->CaFile();
+        return a;
+    }
+
+    void SetUp() override {
+        anna = std::make_unique<Machine>(QStringLiteral("anna"));
+        bo = std::make_unique<Machine>(QStringLiteral("bo"));
+    }
+    void TearDown() override {
+        // Each leaves its table before the next test's machines sign in with the same accounts.
+        bo.reset();
+        anna.reset();
+    }
+
+    bool SignIn(Machine& m, quint16 port = 0) {
+        m.window->Online().SignIn(Account(m.name, port));
+        return WaitUntil([&m] { return m.window->Online().CurrentState() == OnlineConnection::State::Online; }, kWait);
+    }
+
+    // The table's SeatList hands the table to the window, in that very handler.
+    static void HandOver(Machine& m) {
+        QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
+            if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
+        });
+    }
+
+    // Anna hosts `rules` and invites bo@localhost; each brings `seats`. A guest given as a library
+    // machine (`guestTable`) joins instead of Bo's window.
+    void Host(Machine& host, RuleSet rules, std::vector<SeatSpec> seats, const QString& invitee) {
+        XmppClient& c = host.Client();
+        host.pending = std::make_unique<OnlineTable>(c, c.Self());
+        HandOver(host);
+        OnlineTable* table = host.pending.get();
+        QObject::connect(&c, &XmppClient::roomJoined, table,
+                         [table, rules, seats, invitee] { table->Open(rules, {invitee}, seats); });
+        c.CreateRoom(server->Conference(), {invitee});
+    }
+    static void Guest(Machine& guest, std::vector<SeatSpec> seats) {
+        XmppClient& c = guest.Client();
+        QObject::connect(&c, &XmppClient::invited, guest.window.get(),
+                         [&guest, &c, seats](const QString& room, const QString& from) {
+                             if (guest.pending || guest.window->AtTable()) return;
+                             guest.pending = std::make_unique<OnlineTable>(c, from);
+                             HandOver(guest);
+                             OnlineTable* table = guest.pending.get();
+                             QObject::connect(&c, &XmppClient::roomJoined, table,
+                                              [table, seats] { table->Join(seats); });
+                             c.JoinRoom(room);
+                         });
+    }
+
+    // Both windows at the table and its game started.
+    bool StartTwo(RuleSet rules, quint16 boPort = 0) {
+        if (!SignIn(*anna) || !SignIn(*bo, boPort)) return false;
+        Guest(*bo, {SeatSpec{SeatKind::Person, "Bo", ""}});
+        Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
+        return Settle([this] {
+            return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+                   bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+        });
+    }
+
+    // Runs the loop, firing every window's display steps, until `done`.
+    bool Settle(const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                for (Machine* m : {anna.get(), bo.get()})
+                    if (m) m->Fire();
+                return done();
+            },
+            kWait);
+    }
+    // Every window shows its table's game as it stands, and the tables agree.
+    bool CaughtUp() {
+        return Settle([this] {
+            std::optional<online::Hash> agreed;
+            for (Machine* m : {anna.get(), bo.get()}) {
+                if (!m || !m->Game() || !m->Table().Live(m->Table().Self())) continue;
+                const online::Hash digest = online::StateDigest(m->Table().State());
+                if (agreed && *agreed != digest) return false;
+                agreed = digest;
+                if (online::StateDigest(m->window->State()) != online::StateDigest(m->Table().State())) return false;
+                if (m->steps->Pending()) return false;
+            }
+            return true;
+        });
+    }
+    Machine& OnTurn() {
+        return anna->Table().Controller(anna->Table().State().CurrentPlayer) == anna->Table().Self() ? *anna : *bo;
+    }
+    Machine& OffTurn() { return &OnTurn() == anna.get() ? *bo : *anna; }
+
+    // The machine on turn throws once and books its first free cell, by clicks.
+    void PlayTurn() {
+        Machine& mover = OnTurn();
+        Machine& other = OffTurn();
+        const int player = mover.window->State().CurrentPlayer;
+        EXPECT_TRUE(mover.Throw()->isEnabled());
+        EXPECT_FALSE(other.Throw()->isEnabled()) << "the other machine's Throw is greyed";
+        Click(mover.Throw());
+        ASSERT_TRUE(Settle([&] { return mover.window->State().Thrown && other.window->State().Thrown; }));
+        // A click on the other machine books nothing.
+        const auto free = FirstFree(mover.window->State());
+        ASSERT_TRUE(free);
+        Click(CellOf(*other.window, *free));
+        Click(CellOf(*mover.window, *free));
+        ASSERT_TRUE(
+            Settle([&] { return mover.window->State().CurrentPlayer != player || mover.window->State().GameOver; }));
+        ASSERT_TRUE(CaughtUp());
+        EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+        EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(anna->Table().State()));
+    }
+
+    static ProsodyServer* server;
+    std::unique_ptr<Machine> anna, bo;
+};
+ProsodyServer* OnlineWindow::server = nullptr;
+
+TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    EXPECT_EQ(anna->window->State().PlayerCount, 2);
+    EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
+    // The end's dialogs: each machine's own person enters the name offered, the tables are shown.
+    QTimer closer;
+    std::vector<QString> entries;
+    QObject::connect(&closer, &QTimer::timeout, [&entries] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Namn"))) entries.push_back(name->text());
+        dialog->accept();
+    });
+    closer.start(20);
+    for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    ASSERT_TRUE(CaughtUp());
+    // Each entered its own person only.
+    EXPECT_EQ(entries.size(), 2u);
+    const auto holds = [](const GameState& s, const char* name) {
+        for (int rank = 1; rank <= kHighScoreRanks; ++rank)
+            if (s.HighScoreName[rank][RuleSet::Swedish] == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(anna->window->State(), "Anna"));
+    EXPECT_FALSE(holds(anna->window->State(), "Bo"));
+    EXPECT_TRUE(holds(bo->window->State(), "Bo"));
+    EXPECT_FALSE(holds(bo->window->State(), "Anna"));
+    // The standings of both show the same seats and totals.
+    std::vector<QStringList> standings;
+    for (Machine* m : {anna.get(), bo.get()}) {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == m->window.get() && w->isVisible()) window = w;
+        ASSERT_NE(window, nullptr) << m->name.toStdString() << " shows no standings";
+        QStringList texts;
+        for (QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+        standings.push_back(texts);
+    }
+    EXPECT_EQ(standings[0], standings[1]);
+    EXPECT_EQ(anna->window->State().CardTotal[1], bo->window->State().CardTotal[1]);
+    EXPECT_EQ(anna->window->State().CardTotal[2], bo->window->State().CardTotal[2]);
+    // The game is over: New Game starts a local game of the window's own seats.
+    anna->window->findChild<QAction*>(QStringLiteral("Nyttspel"))->trigger();
+    EXPECT_FALSE(anna->window->AtTable());
+    EXPECT_EQ(anna->window->State().PlayerCount, 1);
+}
+
+// A computer seat of another machine: its holds and throws come in a burst from the room, and the
+// window shows them one step at a time, each when its timer fires.
+TEST_F(OnlineWindow, ARemoteComputersTurnAppearsStepByStep) {
+    ASSERT_TRUE(SignIn(*anna));
+    XmppLoop loop;
+    XmppClient guest(loop);
+    online::AutoPlayer computer(online::testing::AdviceFor(RuleSet::American), 7);
+    std::unique_ptr<OnlineTable> table;
+    QObject::connect(&guest, &XmppClient::invited, [&](const QString& room, const QString& from) {
+        if (table) return;
+        table = std::make_unique<OnlineTable>(guest, from);
+        QObject::connect(table.get(), &OnlineTable::changed, table.get(),
+                         [&] { QTimer::singleShot(0, table.get(), [&] { computer.Step(table->table()); }); });
+        QObject::connect(&guest, &XmppClient::roomJoined, table.get(), [&] {
+            table->Join({SeatSpec{SeatKind::Good, "", ""}});
+        });
+        guest.JoinRoom(room);
+    });
+    bool connected = false;
+    QObject::connect(&guest, &XmppClient::connected, [&] { connected = true; });
+    guest.Connect(Account(QStringLiteral("bo")));
+    ASSERT_TRUE(WaitUntil([&] { return connected; }, kWait));
+    Host(*anna, RuleSet::American, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
+    ASSERT_TRUE(Settle([&] { return anna->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing; }));
+    EXPECT_EQ(anna->window->State().PlayerName[2], "");
+    // Anna's turn, then the computer's: it plays its whole turn while Anna's window waits.
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            anna->Fire();
+            return anna->window->State().CurrentPlayer == 2;
+        },
+        kWait));
+    ASSERT_TRUE(WaitUntil([&] { return anna->Table().State().CurrentPlayer == 1; }, kWait))
+        << "the computer does not finish its turn";
+    const GameState& shown = anna->window->State();
+    EXPECT_EQ(shown.CurrentPlayer, 2);
+    EXPECT_FALSE(shown.Thrown);
+    EXPECT_FALSE(anna->Throw()->isEnabled()) << "greyed during the computer's turn";
+    ASSERT_TRUE(anna->steps->Pending());
+    ASSERT_TRUE(anna->steps->Fire());
+    EXPECT_TRUE(shown.Thrown);
+    EXPECT_EQ(shown.ThrowsLeft[2], 2) << "one throw shown, no more";
+    int fired = 1;
+    while (anna->steps->Fire()) ++fired;
+    EXPECT_GE(fired, 2);
+    EXPECT_EQ(shown.CurrentPlayer, 1);
+    EXPECT_EQ(online::StateDigest(shown), online::StateDigest(anna->Table().State()));
+    EXPECT_TRUE(anna->Throw()->isEnabled());
+    anna.reset();
+    table.reset();
+}
+
+TEST_F(OnlineWindow, OnlyTheMoverUndoesBeforeTheNextThrow) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    QAction* annaUndo = anna->window->findChild<QAction*>(QStringLiteral("Undo"));
+    QAction* boUndo = bo->window->findChild<QAction*>(QStringLiteral("Undo"));
+    const auto annaBooksChance = [&] {
+        Click(anna->Throw());
+        ASSERT_TRUE(Settle([&] { return anna->window->State().Thrown && bo->window->State().Thrown; }));
+        Click(CellOf(*anna->window, Category::Chance));
+        ASSERT_TRUE(
+            Settle([&] { return bo->window->State().CurrentPlayer == 2 && anna->window->State().CurrentPlayer == 2; }));
+        ASSERT_TRUE(CaughtUp());
+    };
+    annaBooksChance();
+    EXPECT_TRUE(annaUndo->isEnabled());
+    EXPECT_FALSE(boUndo->isEnabled());
+    annaUndo->trigger();
+    ASSERT_TRUE(
+        Settle([&] { return anna->window->State().CurrentPlayer == 1 && bo->window->State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_TRUE(bo->window->State().CellFree(Category::Chance, 1, 1));
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+    // Booked again. Bo's machine may not take it back, even when it asks: its throw after the
+    // request finds the booking standing (an undo sent would have come first).
+    annaBooksChance();
+    bo->window->UndoClick();
+    Click(bo->Throw());
+    ASSERT_TRUE(Settle([&] {
+        return anna->window->State().Thrown && bo->window->State().Thrown && anna->window->State().CurrentPlayer == 2;
+    }));
+    EXPECT_FALSE(anna->window->State().CellFree(Category::Chance, 1, 1));
+    // After the next player's throw the mover may not either.
+    EXPECT_FALSE(annaUndo->isEnabled());
+    anna->window->UndoClick();
+    Click(CellOf(*bo->window, Category::Chance));
+    ASSERT_TRUE(
+        Settle([&] { return anna->window->State().CurrentPlayer == 1 && bo->window->State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(anna->Table().Step(), 4) << "book, undo, book, book";
+    EXPECT_FALSE(anna->window->State().CellFree(Category::Chance, 1, 1));
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    QTest::keyClicks(line, QStringLiteral("<b>hi</b> <a href=\"x\">there</a>"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(line->text().isEmpty());
+    const QString said = QStringLiteral("Anna: <b>hi</b> <a href=\"x\">there</a>");
+    for (Machine* m : {anna.get(), bo.get()}) {
+        auto* log = m->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+        ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(said); })) << log->toPlainText().toStdString();
+    }
+    // Too long: the line takes 200 characters; what is longer is cut to the chat's bounds.
+    QTest::keyClicks(line, QString(250, QLatin1Char('x')));
+    EXPECT_EQ(line->text().size(), online::kMaxChatCharacters);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(bo->Game()->Say(QString(150, QChar(0x00e9))));  // 300 bytes of UTF-8
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] {
+        return log->toPlainText().contains(QStringLiteral("Bo: ") + QString(128, QChar(0x00e9))) &&
+               log->toPlainText().contains(QStringLiteral("Anna: ") + QString(200, QLatin1Char('x')));
+    })) << log->toPlainText().toStdString();
+    EXPECT_FALSE(log->toPlainText().contains(QString(129, QChar(0x00e9))));
+    EXPECT_FALSE(bo->Game()->Say(QStringLiteral("  \n ")));
+}
+
+TEST_F(OnlineWindow, LeavingHandsTheSeatToTheComputer) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    QAction* leave = bo->window->findChild<QAction*>(QStringLiteral("LeaveTable"));
+    ASSERT_TRUE(leave->isVisible());
+    EXPECT_FALSE(bo->window->findChild<QAction*>(QStringLiteral("Nyttspel"))->isEnabled());
+    OnModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    leave->trigger();
+    EXPECT_FALSE(bo->window->AtTable());
+    EXPECT_FALSE(leave->isVisible());
+    EXPECT_EQ(bo->window->State().PlayerCount, 1);
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+    // The game goes on: Anna books, and her machine plays the seat Bo left.
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] {
+        return anna->window->State().CurrentPlayer == 1 && anna->window->State().ThrowsLeft[1] == 3 &&
+               !anna->window->State().CellFree(Category::Chance, 1, 1) && anna->Table().Step() == 2;
+    }));
+    EXPECT_TRUE(IsComputer(anna->window->State().Seats[2]));
+}
+
+// The others are told, and the table's game leaves no unfinished record that the window would
+// offer back as a game of its own.
+TEST_F(OnlineWindow, ClosingTheWindowMidGameLeavesCleanly) {
+    bo = std::make_unique<Machine>(QStringLiteral("bo"), true);
+    ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Opened(); }, kWait));
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown && anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    Click(bo->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown; }));
+    ASSERT_TRUE(bo->window->Records().Store()->LatestUnfinished()) << "the table's game is recorded";
+    const QString records = bo->RecordsPath();
+    bo->window->close();
+    bo.reset();
+    RecordStore store(records);
+    store.Open();
+    ASSERT_NE(store.CurrentAccess(), RecordStore::Access::Closed) << store.LastError().toStdString();
+    EXPECT_TRUE(store.Unfinished().empty());
+    ASSERT_TRUE(Settle([&] {
+        return anna->Note() == QStringLiteral("Bo's seat is played by the computer") ||
+               anna->Note().startsWith(QStringLiteral("Bo lost the connection; waiting"));
+    })) << anna->Note().toStdString();
+    EXPECT_TRUE(anna->window->AtTable());
+}
+
+TEST_F(OnlineWindow, TheGuestsConnectionCutAndRestored) {
+    TcpProxy proxy(server->Port());
+    ASSERT_NE(proxy.Port(), 0);
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish, proxy.Port()));
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown && anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    proxy.Cut();
+    ASSERT_TRUE(Settle([&] { return anna->Note().startsWith(QStringLiteral("Bo lost the connection; waiting 4:")); }))
+        << anna->Note().toStdString();
+    ASSERT_TRUE(Settle([&] { return bo->Note() == QStringLiteral("Reconnecting…"); })) << bo->Note().toStdString();
+    ASSERT_TRUE(proxy.Open());
+    ASSERT_TRUE(Settle([&] { return anna->Note().isEmpty() && bo->Note().isEmpty(); }))
+        << anna->Note().toStdString() << " / " << bo->Note().toStdString();
+    // The game goes on where it stood.
+    ASSERT_TRUE(Settle([&] { return bo->Table().ReadyToMove(); }));
+    ASSERT_TRUE(CaughtUp());
+    Click(bo->Throw());
+    ASSERT_TRUE(Settle([&] {
+        return anna->window->State().Thrown && bo->window->State().Thrown && anna->window->State().CurrentPlayer == 2;
+    }));
+    Click(CellOf(*bo->window, Category::Chance));
+    ASSERT_TRUE(
+        Settle([&] { return anna->window->State().CurrentPlayer == 1 && bo->window->State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+}  // namespace
+}  // namespace velkaro::testing
