@@ -7,17 +7,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +39,9 @@
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
+#include "window/online_lobby.h"
 #include "window/records_keeper.h"
+#include "window/sign_in_dialog.h"
 #include "window/yatzy.h"
 
 namespace velkaro::testing {
@@ -237,6 +243,84 @@ protected:
         EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(anna->Table().State()));
     }
 
+    // Anna and Bo, one person each at a Swedish table whose game has started, play it to the end
+    // by clicks; each enters only its own person in its high-score table, and both standings agree.
+    void PlayToTheEndAndAgree() {
+        // The end's dialogs: each machine's own person enters the name offered, the tables are shown.
+        QTimer closer;
+        std::vector<QString> entries;
+        QObject::connect(&closer, &QTimer::timeout, [&entries] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Namn"))) entries.push_back(name->text());
+            dialog->accept();
+        });
+        closer.start(20);
+        for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+        ASSERT_TRUE(CaughtUp());
+        // Each entered its own person only.
+        EXPECT_EQ(entries.size(), 2u);
+        const auto holds = [](const GameState& s, const char* name) {
+            for (int rank = 1; rank <= kHighScoreRanks; ++rank)
+                if (s.HighScoreName[rank][RuleSet::Swedish] == name) return true;
+            return false;
+        };
+        EXPECT_TRUE(holds(anna->window->State(), "Anna"));
+        EXPECT_FALSE(holds(anna->window->State(), "Bo"));
+        EXPECT_TRUE(holds(bo->window->State(), "Bo"));
+        EXPECT_FALSE(holds(bo->window->State(), "Anna"));
+        // The standings of both show the same seats and totals.
+        std::vector<QStringList> standings;
+        for (Machine* m : {anna.get(), bo.get()}) {
+            QWidget* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("velkaro::StandingsWindow") && w->parent() == m->window.get() && w->isVisible())
+                    window = w;
+            ASSERT_NE(window, nullptr) << m->name.toStdString() << " shows no standings";
+            QStringList texts;
+            for (QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+            standings.push_back(texts);
+        }
+        EXPECT_EQ(standings[0], standings[1]);
+        EXPECT_EQ(anna->window->State().CardTotal[1], bo->window->State().CardTotal[1]);
+        EXPECT_EQ(anna->window->State().CardTotal[2], bo->window->State().CardTotal[2]);
+    }
+
+    // Signs `m` in as a player does: "Play Online...", the address, the password and the server
+    // typed into the sign-in dialog, and the server's certificate, which no authority of the
+    // system signed, trusted by its button when asked. The host's dialog opens once signed in.
+    bool SignInByDialog(Machine& m) {
+        m.window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+        SignInDialog* dialog = nullptr;
+        if (!WaitUntil([&] { return (dialog = m.window->findChild<SignInDialog*>()) && dialog->isVisible(); }, kWait))
+            return false;
+        const auto type = [dialog](const char* field, const QString& text) {
+            auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        };
+        type("Address", m.name + QStringLiteral("@localhost"));
+        type("Password", server->PasswordOf(m.name));
+        type("Server", QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+        Click(dialog->findChild<QPushButton*>(QStringLiteral("SignIn")));
+        QPointer<QPushButton> trust = dialog->findChild<QPushButton*>(QStringLiteral("TrustCertificate"));
+        if (!WaitUntil([&] { return !trust || trust->isVisible(); }, kWait)) return false;
+        // Gone without a question: another window of this process trusts the certificate already
+        // (libstrophe's handler does not tell which connection asks, so the exceptions of the
+        // connections alive are shared).
+        if (trust) Click(trust);
+        return WaitUntil(
+            [&m] {
+                return m.window->Online().CurrentState() == OnlineConnection::State::Online &&
+                       m.window->Lobby().HostWindow() != nullptr && m.window->Lobby().HostWindow()->isVisible();
+            },
+            kWait);
+    }
+
     static ProsodyServer* server;
     std::unique_ptr<Machine> anna, bo;
 };
@@ -247,51 +331,58 @@ TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     EXPECT_EQ(anna->window->State().PlayerCount, 2);
     EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
     EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
-    // The end's dialogs: each machine's own person enters the name offered, the tables are shown.
-    QTimer closer;
-    std::vector<QString> entries;
-    QObject::connect(&closer, &QTimer::timeout, [&entries] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Namn"))) entries.push_back(name->text());
-        dialog->accept();
-    });
-    closer.start(20);
-    for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
-        PlayTurn();
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
-    ASSERT_TRUE(CaughtUp());
-    // Each entered its own person only.
-    EXPECT_EQ(entries.size(), 2u);
-    const auto holds = [](const GameState& s, const char* name) {
-        for (int rank = 1; rank <= kHighScoreRanks; ++rank)
-            if (s.HighScoreName[rank][RuleSet::Swedish] == name) return true;
-        return false;
-    };
-    EXPECT_TRUE(holds(anna->window->State(), "Anna"));
-    EXPECT_FALSE(holds(anna->window->State(), "Bo"));
-    EXPECT_TRUE(holds(bo->window->State(), "Bo"));
-    EXPECT_FALSE(holds(bo->window->State(), "Anna"));
-    // The standings of both show the same seats and totals.
-    std::vector<QStringList> standings;
-    for (Machine* m : {anna.get(), bo.get()}) {
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("velkaro::StandingsWindow") && w->parent() == m->window.get() && w->isVisible()) window = w;
-        ASSERT_NE(window, nullptr) << m->name.toStdString() << " shows no standings";
-        QStringList texts;
-        for (QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
-        standings.push_back(texts);
-    }
-    EXPECT_EQ(standings[0], standings[1]);
-    EXPECT_EQ(anna->window->State().CardTotal[1], bo->window->State().CardTotal[1]);
-    EXPECT_EQ(anna->window->State().CardTotal[2], bo->window->State().CardTotal[2]);
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
     // The game is over: New Game starts a local game of the window's own seats.
     anna->window->findChild<QAction*>(QStringLiteral("Nyttspel"))->trigger();
     EXPECT_FALSE(anna->window->AtTable());
     EXPECT_EQ(anna->window->State().PlayerCount, 1);
+}
+
+// The whole way through the window: both sign in through the dialog; Anna hosts Swedish and
+// invites Bo; Bo's invitation is a note, he joins with his own person; Anna starts once he has
+// joined; the game is played to the end by clicks and both windows agree on the standings.
+TEST_F(OnlineWindow, SignInHostInviteJoinAndPlayToTheEndThroughTheWindows) {
+    ASSERT_TRUE(SignInByDialog(*anna));
+    ASSERT_TRUE(SignInByDialog(*bo));
+    Click(bo->window->Lobby().HostWindow()->Close);  // Bo waits for an invitation instead
+
+    HostDialog& host = *anna->window->Lobby().HostWindow();
+    host.Rules->setCurrentIndex(host.Rules->findData(static_cast<int>(RuleSet::Swedish)));
+    host.Players->Count->setValue(1);
+    host.Players->Names[0]->setText(QStringLiteral("Anna"));
+    host.Players->Kinds[0]->setCurrentIndex(0);
+    QTest::keyClicks(host.Address, QStringLiteral("bo@localhost"));
+    Click(host.AddAddress);
+    Click(host.Invite);
+    const auto answer = [&host] {
+        QTreeWidgetItem* item = host.Invitees->topLevelItem(0);
+        return item ? item->text(1) : QString();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return answer() == QStringLiteral("invited"); }, kWait));
+    EXPECT_FALSE(host.Start->isEnabled());
+
+    OnlineLobby& lobby = bo->window->Lobby();
+    ASSERT_TRUE(WaitUntil([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }, kWait));
+    EXPECT_EQ(lobby.Note()->Text->text(), QStringLiteral("anna invites you to a game of Swedish"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "an invitation is never a modal box";
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }, kWait));
+    GuestDialog& seats = *lobby.GuestWindow();
+    seats.Players->Count->setValue(1);
+    seats.Players->Names[0]->setText(QStringLiteral("Bo"));
+    seats.Players->Kinds[0]->setCurrentIndex(0);
+    Click(seats.Join);
+
+    ASSERT_TRUE(WaitUntil([&] { return answer() == QStringLiteral("joined") && host.Start->isEnabled(); }, kWait));
+    Click(host.Start);
+    ASSERT_TRUE(Settle([this] {
+        return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+    }));
+    EXPECT_EQ(anna->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(bo->window->State().PlayerName[2], "Bo");
+    PlayToTheEndAndAgree();
 }
 
 // A computer seat of another machine: its holds and throws come in a burst from the room, and the
