@@ -79,14 +79,7 @@ OnlineGame::~OnlineGame() {
         Table().Leave();
         window_.Online().Client().LeaveRoom();
     }
-    delete panel_;
-    // The status bar goes with the panel unless it shows something else.
-    if (auto* bar = window_.findChild<QStatusBar*>(); bar != nullptr) {
-        bool shown = false;
-        for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            shown = shown || (child->isVisible() && !child->inherits("QSizeGrip"));
-        if (!shown) bar->hide();
-    }
+    window_.RemoveBelowCard(panel_);
 }
 
 online::Table& OnlineGame::Table() { return table_->table(); }
@@ -522,8 +515,7 @@ void OnlineGame::EnsurePanel() {
     layout->addWidget(note_);
     layout->addWidget(chatLog_);
     layout->addWidget(chatLine_);
-    window_.statusBar()->addWidget(panel_, 1);
-    window_.statusBar()->show();
+    window_.ShowBelowCard(panel_);
 }
 
 void OnlineGame::AddChat(const QString& from, const QString& text) {

@@ -637,10 +637,7 @@ void OnlineLobby::ShowNote(const QString& text, const QString& first, const QStr
         note_ = new OnlineNote(window_.centralWidget()->width());
         connect(note_, &OnlineNote::FirstChosen, this, [this] { NoteButton(true); });
         connect(note_, &OnlineNote::SecondChosen, this, [this] { NoteButton(false); });
-        QStatusBar* bar = window_.statusBar();
-        bar->setSizeGripEnabled(false);
-        bar->addWidget(note_, 1);
-        bar->show();
+        window_.ShowBelowCard(note_);
     }
     note_->Say(text, first, second);
     note_->show();
@@ -649,15 +646,8 @@ void OnlineLobby::ShowNote(const QString& text, const QString& first, const QStr
 void OnlineLobby::CloseNote() {
     noteFor_ = NoteFor::Nothing;
     if (!note_) return;
-    auto* bar = qobject_cast<QStatusBar*>(note_->parentWidget());
-    if (bar) bar->removeWidget(note_);
-    note_->setParent(nullptr);
-    note_->deleteLater();
+    window_.RemoveBelowCard(note_);
     note_ = nullptr;
-    // The status area goes when nothing else is in it, and the window takes the card's size again.
-    if (bar && bar == window_.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) &&
-        bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
-        window_.setStatusBar(nullptr);
 }
 
 }  // namespace velkaro

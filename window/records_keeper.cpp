@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/captions.h"
+#include "window/yatzy.h"
 
 namespace velkaro {
 
@@ -66,7 +67,7 @@ void ResumeNote::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
 }
 
-RecordsKeeper::RecordsKeeper(QMainWindow& window, const GameState& state, QString path,
+RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString path,
                              std::function<bool(const SavedGame&)> resume)
     : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
 
@@ -145,12 +146,7 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
     offered_ = unfinished.id;
     offeredLock_ = std::move(unfinished.lock);
     note_ = new ResumeNote(saved, window_.centralWidget()->width());
-    auto* bar = new QStatusBar;
-    bar->setObjectName(QStringLiteral("ResumeBar"));
-    bar->setSizeGripEnabled(false);
-    bar->addWidget(note_, 1);
-    window_.setStatusBar(bar);
-    bar->show();
+    window_.ShowBelowCard(note_);
     connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
         const qint64 game = *offered_;
         std::unique_ptr<QLockFile> lock = std::move(offeredLock_);
@@ -169,9 +165,8 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
 void RecordsKeeper::CloseNote() {
     offered_.reset();
     offeredLock_.reset();
+    window_.RemoveBelowCard(note_);
     note_ = nullptr;
-    // The status area goes with the note, and the window takes the card's size again.
-    window_.setStatusBar(nullptr);
 }
 
 }  // namespace velkaro

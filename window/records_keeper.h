@@ -21,10 +21,11 @@
 #include "records/recorder.h"
 
 class QLabel;
-class QMainWindow;
 class QPushButton;
 
 namespace velkaro {
+
+class TForm1;
 
 // "Resume the unfinished game of Swedish (Anna, Bo, turn 7)?" with Resume and Discard: a note
 // under the card, not a dialog; the game on the table goes on until the player chooses.
@@ -56,8 +57,7 @@ public:
     // `state` is the window's one game state. `path` empty: no records at all (Open does
     // nothing). `resume` puts a saved game in place of the game on the table and says whether it
     // could.
-    RecordsKeeper(QMainWindow& window, const GameState& state, QString path,
-                  std::function<bool(const SavedGame&)> resume);
+    RecordsKeeper(TForm1& window, const GameState& state, QString path, std::function<bool(const SavedGame&)> resume);
     ~RecordsKeeper() override;
 
     // Opens the file, reports what went wrong (once) and offers an unfinished game. The file is
@@ -85,7 +85,7 @@ private:
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
 
-    QMainWindow& window_;
+    TForm1& window_;
     const GameState& state_;
     QString path_;
     std::function<bool(const SavedGame&)> resume_;

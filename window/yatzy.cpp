@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
@@ -989,6 +990,35 @@ void TForm1::PlayerSettingsClick() {
     GameMoved();
 }
 
+void TForm1::ShowBelowCard(QWidget* widget) {
+    if (belowCard_ == nullptr) {
+        auto* bar = new QStatusBar;
+        bar->setObjectName(QStringLiteral("BelowCard"));
+        bar->setSizeGripEnabled(false);
+        belowCard_ = new QWidget(bar);
+        auto* layout = new QVBoxLayout(belowCard_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar->addWidget(belowCard_, 1);
+        setStatusBar(bar);
+        bar->show();
+    }
+    belowCard_->layout()->addWidget(widget);
+    widget->show();
+}
+
+void TForm1::RemoveBelowCard(QWidget* widget) {
+    if (belowCard_ == nullptr || widget == nullptr || widget->parentWidget() != belowCard_) return;
+    belowCard_->layout()->removeWidget(widget);
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+    if (belowCard_->layout()->count() == 0) {
+        belowCard_ = nullptr;
+        // The bar goes with the last of them, and the window takes the card's size again.
+        setStatusBar(nullptr);
+    }
+}
+
 OnlineConnection& TForm1::Online() {
     if (online_ == nullptr) {
         online_ = new OnlineConnection(this);
@@ -1017,10 +1047,8 @@ void TForm1::PlayOnlineClick() {
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online(), statusBar());
-            statusBar()->setSizeGripEnabled(false);
-            statusBar()->addWidget(connectionLabel_, 1);
-            statusBar()->show();
+            connectionLabel_ = new ConnectionLabel(Online());
+            ShowBelowCard(connectionLabel_);
         }
         OnlinePlay();
     });
@@ -1353,7 +1381,7 @@ WindowExtent TForm1::FrameAt(int step) const {
         frameWidth = 0;
         frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     }
-    const int status = connectionLabel_ != nullptr ? statusBar()->sizeHint().height() : 0;
+    const int status = belowCard_ != nullptr ? statusBar()->sizeHint().height() : 0;
     return {ScaledLength(area.clientWidth, step) + frameWidth,
             ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }

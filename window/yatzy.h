@@ -98,6 +98,12 @@ public:
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     OnlineConnection& Online();
+    // Below the card, one under the other in the window's status bar: the note that offers an
+    // unfinished game back, the connection's state and the notes and chat of online play. The bar
+    // exists only while one of them is shown; the window then grows by its height. Remove takes
+    // `widget` out and deletes it once the event in hand has been handled (it may be the sender).
+    void ShowBelowCard(QWidget* widget);
+    void RemoveBelowCard(QWidget* widget);
     // The desktop's keyring for online play's passwords, made at its first use.
     Keyring& Passwords();
     // Hosting and joining tables over that connection: made with it.
@@ -293,6 +299,7 @@ private:
     StandingsWindow* standings_ = nullptr;
     RecordsKeeper* records_ = nullptr;
     OnlineConnection* online_ = nullptr;
+    QWidget* belowCard_ = nullptr;  // in the status bar, while anything is shown below the card
     Keyring* keyring_ = nullptr;
     ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
     OnlineLobby* lobby_ = nullptr;

@@ -137,7 +137,7 @@ TEST_F(SignInTest, TheLabelShowsOnlineThenReconnectingWithTheSecondsThenOnlineAg
     SignIn(dialog, server->PasswordOf(QStringLiteral("anna")));
     ASSERT_TRUE(WaitUntil([&] { return SignedIn() && window_->findChild<ConnectionLabel*>() != nullptr; }));
     auto* label = window_->findChild<ConnectionLabel*>();
-    EXPECT_EQ(label->parentWidget(), window_->statusBar());
+    EXPECT_TRUE(window_->statusBar()->isAncestorOf(label));
     EXPECT_TRUE(WaitUntil([&] { return label->isVisible(); }));
     EXPECT_EQ(label->text(), QStringLiteral("Online"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("Signed in as anna@localhost"));
