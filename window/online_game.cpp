@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSizePolicy>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -512,6 +513,9 @@ void OnlineGame::EnsurePanel() {
     connect(chatLine_, &QLineEdit::returnPressed, this, [this] {
         if (Say(chatLine_->text())) chatLine_->clear();
     });
+    // As wide as the card, never wider: the chat's own preferred widths would widen the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{chatLog_, chatLine_})
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     layout->addWidget(note_);
     layout->addWidget(chatLog_);
     layout->addWidget(chatLine_);
