@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "window/keyring.h"
@@ -105,6 +106,11 @@ SignInDialog::SignInDialog(OnlineConnection& connection, Keyring& keyring, Confi
     conference_ = new QLineEdit(FromUtf8(settings_.conferenceService), advanced);
     conference_->setObjectName(QStringLiteral("ConferenceService"));
     conference_->setPlaceholderText(tr("found through the server"));
+    // Wide enough for their placeholders, which say what an empty field means.
+    for (QLineEdit* edit : {server_, conference_}) {
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 2 * frame + 12);
+    }
     auto* advancedForm = new QFormLayout(advanced);
     advancedForm->addRow(tr("&Server:"), server_);
     advancedForm->addRow(tr("&Conference service:"), conference_);
