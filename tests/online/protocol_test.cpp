@@ -47,6 +47,8 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
                             23)},
         LogPart{"bea@two.example", 3, 3, 1234, Filled(0x7c), std::string(kMaxLogPartBytes, '\xfe')},
         LogPart{"b@x", 1, 1, 1, Filled(0x01), ""},
+        Lobby{RuleSet::Swedish, {}},
+        Lobby{RuleSet::Maxi, {{SeatKind::Person, "Anna", "anna@one.example"}, {SeatKind::Easy, "", "bo@two.example"}}},
     };
     for (const Message& m : messages) {
         const std::string text = Serialise(m);
@@ -57,13 +59,15 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
     }
 }
 
-TEST(Protocol, TheLargestSetupFitsTheSizeLimit) {
+TEST(Protocol, TheLargestSetupAndLobbyFitTheSizeLimit) {
     TableSetup setup{RuleSet::Maxi, {}};
     for (int i = 0; i < kMaxPlayers; ++i)
         setup.seats.push_back({SeatKind::Expert, std::string(35, 'W'), std::string(kMaxAttributeBytes, 'a')});
-    const std::string text = Serialise(setup);
-    EXPECT_LE(text.size(), kMaxPayloadBytes);
-    EXPECT_TRUE(std::holds_alternative<Message>(Parse(text)));
+    for (const Message& m : {Message{setup}, Message{Lobby{setup.rules, setup.seats}}}) {
+        const std::string text = Serialise(m);
+        EXPECT_LE(text.size(), kMaxPayloadBytes);
+        EXPECT_TRUE(std::holds_alternative<Message>(Parse(text)));
+    }
 }
 
 struct BadCase {
@@ -128,6 +132,18 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
         {"attribute too long", Wrap("<refuse who='" + std::string(300, 'x') + "' reason='full'/>"),
          ParseError::Kind::Malformed},
         {"setup without owner", Wrap("<setup rules='american'><seat kind='easy' name=''/></setup>"),
+         ParseError::Kind::Malformed},
+        {"lobby seat without owner", Wrap("<lobby rules='swedish'><seat kind='easy' name=''/></lobby>"),
+         ParseError::Kind::Malformed},
+        {"lobby without rules", Wrap("<lobby/>"), ParseError::Kind::Malformed},
+        {"lobby of seven seats",
+         Wrap("<lobby rules='swedish'>" +
+              [] {
+                  std::string seats;
+                  for (int i = 0; i < 7; ++i) seats += "<seat owner='a' kind='easy' name=''/>";
+                  return seats;
+              }() +
+              "</lobby>"),
          ParseError::Kind::Malformed},
         {"bad rules", Wrap("<setup rules='poker'><seat owner='a' kind='easy' name=''/></setup>"),
          ParseError::Kind::Malformed},
