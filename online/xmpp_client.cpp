@@ -490,6 +490,13 @@ struct XmppClient::Connection {
                     if (xmpp_stanza_t* first = strophe::xmpp_stanza_get_children(e))
                         if (strophe::xmpp_stanza_get_name(first))
                             condition = QString::fromUtf8(strophe::xmpp_stanza_get_name(first));
+                // A destroyed room may be remembered as gone; a server may also say it is not there.
+                if (!c->creating &&
+                    (condition == QLatin1String("gone") || condition == QLatin1String("item-not-found"))) {
+                    c->room.clear();
+                    c->Tell([](XmppClient* cl) { emit cl->roomGone(); });
+                    return 1;
+                }
                 c->RoomFailed(QStringLiteral("the room refused to let this machine in: %1").arg(condition));
             }
             return 1;
