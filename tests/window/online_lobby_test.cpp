@@ -268,7 +268,8 @@ TEST_F(OnlineLobbyTest, AnInvitationAnsweredAfterTheHostClosedFindsTheTableGone)
     ASSERT_TRUE(WaitUntil([&] {
         return guest->NoteText() == QStringLiteral("anna's table is gone: anna has closed it.");
     })) << guest->NoteText().toStdString();
-    EXPECT_EQ(guest->Lobby().GuestWindow(), nullptr);
+    // Had the Join reached the server before the room went, the seats' dialog closes with the room.
+    EXPECT_TRUE(WaitUntil([&] { return guest->Lobby().GuestWindow() == nullptr; }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Click(guest->Lobby().Note()->First);
     EXPECT_EQ(guest->Lobby().Note(), nullptr);
