@@ -43,6 +43,11 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         Feed([&](Table& t) { t.Away(gone); });
         emit changed();
     });
+    // Host: an invitee that comes into the room is shown the table so far.
+    connect(&client_, &XmppClient::occupantJoined, this, [this](const QString& who) {
+        table_->Entered(who.toLower().toStdString());
+        emit changed();
+    });
     connect(&client_, &XmppClient::reconnecting, this, [this](int attempt, int delayMs) {
         emit happened(TableEvent{TableEvent::Kind::Reconnecting, client_.Self().toStdString(),
                                  "attempt " + std::to_string(attempt) + " in " + std::to_string(delayMs) + " ms"});

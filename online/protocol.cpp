@@ -185,7 +185,7 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
     std::string error;
     const bool leaf = e.children.empty();
     auto need = [&](std::initializer_list<std::string_view> allowed) {
-        if (!leaf && e.name != "hello" && e.name != "setup") {
+        if (!leaf && e.name != "hello" && e.name != "setup" && e.name != "lobby") {
             error = "unexpected children";
             return false;
         }
@@ -194,21 +194,23 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
     auto bad = [&](const char* what) -> std::variant<Message, std::string> {
         return error.empty() ? std::string(what) : error;
     };
-    if (e.name == "hello" || e.name == "setup") {
-        const bool isSetup = e.name == "setup";
-        if (!(isSetup ? need({"rules"}) : need({}))) return bad("bad attributes");
+    if (e.name == "hello" || e.name == "setup" || e.name == "lobby") {
+        const bool withOwners = e.name != "hello";
+        const bool isLobby = e.name == "lobby";
+        if (!(withOwners ? need({"rules"}) : need({}))) return bad("bad attributes");
         std::vector<SeatSpec> seats;
-        if (e.children.empty() || e.children.size() > static_cast<std::size_t>(kMaxPlayers))
-            return std::string("1..6 seats");
+        if ((e.children.empty() && !isLobby) || e.children.size() > static_cast<std::size_t>(kMaxPlayers))
+            return std::string(isLobby ? "0..6 seats" : "1..6 seats");
         for (const auto& child : e.children) {
-            auto seat = ReadSeat(child, isSetup);
+            auto seat = ReadSeat(child, withOwners);
             if (auto* why = std::get_if<std::string>(&seat)) return *why;
             seats.push_back(std::get<SeatSpec>(seat));
         }
-        if (!isSetup) return Hello{std::move(seats)};
+        if (!withOwners) return Hello{std::move(seats)};
         auto rules = a.Text("rules");
         auto ruleSet = rules ? strategy::RuleSetNamed(*rules) : std::nullopt;
         if (!ruleSet) return std::string("bad rules");
+        if (isLobby) return Lobby{*ruleSet, std::move(seats)};
         return TableSetup{*ruleSet, std::move(seats)};
     }
     if (e.name == "refuse") {
@@ -320,7 +322,7 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
 
 const char* ElementName(const Message& m) {
     constexpr const char* names[] = {"hello", "refuse", "setup", "commit", "throw", "reveal", "withheld", "waited",
-                                     "hold",  "book",   "undo",  "digest", "leave", "rejoin", "log",      "say"};
+                                     "hold",  "book",   "undo",  "digest", "leave", "rejoin", "log",      "say",   "lobby"};
     static_assert(std::size(names) == std::variant_size_v<Message>);
     return names[m.index()];
 }
@@ -437,7 +439,7 @@ std::string Serialise(const Message& message) {
                     num("theirs", m.theirs);
                     num("ours", m.ours);
                 }
-            } else if constexpr (std::is_same_v<T, TableSetup>) {
+            } else if constexpr (std::is_same_v<T, TableSetup> || std::is_same_v<T, Lobby>) {
                 attr("rules", std::string(strategy::RuleSetName(m.rules)));
                 seats(m.seats, true);
             } else if constexpr (std::is_same_v<T, Commit>) {

@@ -125,8 +125,16 @@ struct Chat {
     friend bool operator==(const Chat&, const Chat&) = default;
 };
 
+// Host, before the setup: the table so far, for the machines in the room to show. It is never a
+// move and never goes into the move log.
+struct Lobby {
+    RuleSet rules = RuleSet::American;
+    std::vector<SeatSpec> seats;  // 0..6, with owners: the host's first, then by invitation
+    friend bool operator==(const Lobby&, const Lobby&) = default;
+};
+
 using Message = std::variant<Hello, Refuse, TableSetup, Commit, ThrowMove, Reveal, Withheld, Waited, HoldMove, BookMove,
-                             UndoMove, Digest, Leave, Rejoin, LogPart, Chat>;
+                             UndoMove, Digest, Leave, Rejoin, LogPart, Chat, Lobby>;
 
 struct ParseError {
     enum class Kind { Malformed, Oversize, Version };

@@ -119,6 +119,28 @@ void Table::Declined(const std::string& who) {
     MaybeSendSetup();
 }
 
+void Table::Entered(const std::string& who) {
+    if (std::find(invitees_.begin(), invitees_.end(), who) != invitees_.end()) PostLobby();
+}
+
+void Table::PostLobby() {
+    if (!IsHost() || !opened_ || !hostStarts_ || setupSent_ || lobbyPosts_ >= kMaxLobbyPosts) return;
+    ++lobbyPosts_;
+    Lobby lobby{rules_, {}};
+    std::vector<std::string> order{self_};
+    order.insert(order.end(), invitees_.begin(), invitees_.end());
+    for (const auto& who : order) {
+        auto it = hellos_.find(who);
+        if (it == hellos_.end()) continue;
+        for (SeatSpec seat : it->second) {
+            if (lobby.seats.size() == static_cast<std::size_t>(kMaxPlayers)) break;
+            seat.owner = who;
+            lobby.seats.push_back(std::move(seat));
+        }
+    }
+    Post(lobby);
+}
+
 void Table::Join(std::vector<SeatSpec> seats) {
     for (auto& s : seats) s.owner.clear();
     Post(Hello{std::move(seats)});
@@ -199,6 +221,8 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         }
         if (++count->second > kMessagesPerStep) return;
     } else {
+        // The table so far is of no interest once the setup has come.
+        if (taken && std::holds_alternative<Lobby>(*taken)) return;
         machine = Find(sender);
         if (!machine) {
             // An invitee whose hello comes after the setup hears once that it has no seat.
@@ -298,7 +322,11 @@ void Table::OnLobby(const std::string& sender, const Message& message) {
                        hellos_.emplace(sender, hello.seats);
                        if (sender != self_ && std::find(resolved_.begin(), resolved_.end(), sender) == resolved_.end())
                            resolved_.push_back(sender);
+                       PostLobby();
                        MaybeSendSetup();
+                   },
+                   [&](const Lobby& lobby) {
+                       if (sender == host_ && !IsHost()) lobby_ = lobby;
                    },
                    [&](const Refuse& refuse) {
                        if (sender != host_) return;
@@ -666,6 +694,11 @@ bool Table::Say(const std::string& text) {
 }
 
 void Table::Away(const std::string& machine) {
+    // A guest that leaves the room before a host-started setup takes its seats with it.
+    if (phase_ == Phase::Lobby && IsHost() && hostStarts_ && !setupSent_ && machine != self_) {
+        if (hellos_.erase(machine)) PostLobby();
+        return;
+    }
     if (phase_ == Phase::Rejoining) {
         KeepWhileRejoining(machine, {}, true);
         return;

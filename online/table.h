@@ -33,6 +33,8 @@ inline constexpr int kRejoinRequests = 30;
 // not count towards kMessagesPerStep: a talkative player is never dropped for talking.
 inline constexpr int kChatLinesPerWindow = 10;
 inline constexpr std::int64_t kChatWindowMs = 10'000;
+// A host that arranges the seats itself posts the table so far at most this many times.
+inline constexpr int kMaxLobbyPosts = 32;
 
 struct TableEvent {
     enum class Kind {
@@ -106,6 +108,9 @@ public:
     // with `refuse reason="late"`. False, sending nothing, for any other order or moment.
     bool StartWith(const std::vector<SeatOrder>& order);
     void Declined(const std::string& who);
+    // Host, opened with `hostStarts`: `who` has entered the room; an invitee is shown the table so
+    // far (a `lobby` message, also posted after each hello).
+    void Entered(const std::string& who);
 
     // Sends this machine's hello with the seats it brings (1..6).
     void Join(std::vector<SeatSpec> seats);
@@ -148,6 +153,8 @@ public:
     std::vector<std::string> Awaited() const;
     // Host: the hellos taken before the setup, by sender (its own included), with their seats.
     const std::map<std::string, std::vector<SeatSpec>>& Hellos() const { return hellos_; }
+    // Guest, before the setup: the table so far as the host last posted it; nothing until then.
+    const std::optional<Lobby>& HostLobby() const { return lobby_; }
     bool IsHost() const { return self_ == host_; }
     const std::string& Self() const { return self_; }
     const GameState& State() const { return state_; }
@@ -207,6 +214,7 @@ private:
     void OnLobby(const std::string& sender, const Message& message);
     void OnSetup(const TableSetup& setup);
     void MaybeSendSetup();
+    void PostLobby();
     void OnCommit(Machine& sender, const Commit& commit);
     void OnPlay(Machine& sender, const Message& message);
     void OnReveal(Machine& sender, const Reveal& reveal);
@@ -241,6 +249,8 @@ private:
     bool hostStarts_ = false;
     std::set<std::string> lateRefused_;
     std::map<std::string, int> lobbyMessages_;  // per sender, before the setup
+    int lobbyPosts_ = 0;
+    std::optional<Lobby> lobby_;  // guest: the host's last
 
     std::vector<TableSeat> seats_;
     std::vector<Machine> machines_;  // in the order of their first seats

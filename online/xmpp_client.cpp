@@ -490,6 +490,13 @@ struct XmppClient::Connection {
                     if (xmpp_stanza_t* first = strophe::xmpp_stanza_get_children(e))
                         if (strophe::xmpp_stanza_get_name(first))
                             condition = QString::fromUtf8(strophe::xmpp_stanza_get_name(first));
+                // A destroyed room may be remembered as gone; a server may also say it is not there.
+                if (!c->creating &&
+                    (condition == QLatin1String("gone") || condition == QLatin1String("item-not-found"))) {
+                    c->room.clear();
+                    c->Tell([](XmppClient* cl) { emit cl->roomGone(); });
+                    return 1;
+                }
                 c->RoomFailed(QStringLiteral("the room refused to let this machine in: %1").arg(condition));
             }
             return 1;
@@ -508,7 +515,10 @@ struct XmppClient::Connection {
         if (type == QLatin1String("unavailable")) {
             // The room is gone (its owner destroyed it): a lost connection no longer takes this
             // machine back in, which would make the room anew.
-            if (nick == c->nick && x && strophe::xmpp_stanza_get_child_by_name(x, "destroy")) c->joined = false;
+            if (nick == c->nick && x && strophe::xmpp_stanza_get_child_by_name(x, "destroy")) {
+                c->joined = false;
+                c->Tell([](XmppClient* cl) { emit cl->roomGone(); });
+            }
             auto it = c->occupants.find(nick);
             if (it != c->occupants.end()) {
                 const QString who = it->second;
@@ -517,9 +527,24 @@ struct XmppClient::Connection {
             }
             return 1;
         }
-        if (!real.isEmpty()) c->occupants[nick] = real;
+        if (!real.isEmpty()) {
+            const bool entered = c->occupants.emplace(nick, real).second;
+            c->occupants[nick] = real;
+            if (entered && real != c->self && !statuses.count(QStringLiteral("110")))
+                c->Tell([real](XmppClient* cl) { emit cl->occupantJoined(real); });
+        }
         if (statuses.count(QStringLiteral("110"))) {
             c->occupants[nick] = c->self;
+            if (!c->creating && !c->joined && !c->reentering && statuses.count(QStringLiteral("201"))) {
+                // The server made a new room of that name: the table's room is gone. This
+                // machine owns the new one and takes it away again.
+                c->Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query "
+                                       "xmlns='http://jabber.org/protocol/muc#owner'><destroy/></query></iq>")
+                            .arg(c->NewId("destroy"), Escape(c->room)));
+                c->room.clear();
+                c->Tell([](XmppClient* cl) { emit cl->roomGone(); });
+                return 1;
+            }
             if (c->creating) {
                 if (statuses.count(QStringLiteral("201")))
                     c->Configure();

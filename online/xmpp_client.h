@@ -131,6 +131,11 @@ signals:
     void roomFailed(const QString& message);
     void roomMessage(const QString& sender, const QByteArray& payload);
     void occupantLeft(const QString& who);
+    // Another occupant has entered the room (its bare address).
+    void occupantJoined(const QString& who);
+    // The room of the table is gone: it was destroyed while this machine was in it, or it was no
+    // longer there when this machine came to enter it.
+    void roomGone();
 
 public:
     struct Connection;

@@ -547,6 +547,22 @@
 <context>
     <name>velkaro::GuestDialog</name>
     <message>
+        <source>Waiting for the seats at the table…</source>
+        <translation>Warte auf die Plätze am Tisch…</translation>
+    </message>
+    <message>
+        <source>Seated so far:</source>
+        <translation>Bisher am Tisch:</translation>
+    </message>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (bei %2)</translation>
+    </message>
+    <message>
+        <source>nobody yet</source>
+        <translation>noch niemand</translation>
+    </message>
+    <message>
         <source>Join an Online Table</source>
         <translation>An einem Online-Tisch teilnehmen</translation>
     </message>
@@ -584,6 +600,10 @@
 </context>
 <context>
     <name>velkaro::HostDialog</name>
+    <message>
+        <source>left</source>
+        <translation>gegangen</translation>
+    </message>
     <message>
         <source>&quot;%1&quot; is not an address such as anna@example.org.</source>
         <translation>„%1“ ist keine Adresse wie anna@example.org.</translation>
@@ -683,6 +703,14 @@
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is gone: %1 has closed it.</source>
+        <translation>%1s Tisch gibt es nicht mehr: %1 hat ihn geschlossen.</translation>
+    </message>
     <message>
         <source>%1 has closed the table.</source>
         <translation>%1 hat den Tisch geschlossen.</translation>

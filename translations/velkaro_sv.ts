@@ -547,6 +547,22 @@
 <context>
     <name>velkaro::GuestDialog</name>
     <message>
+        <source>Waiting for the seats at the table…</source>
+        <translation>Väntar på platserna vid bordet…</translation>
+    </message>
+    <message>
+        <source>Seated so far:</source>
+        <translation>Vid bordet hittills:</translation>
+    </message>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (hos %2)</translation>
+    </message>
+    <message>
+        <source>nobody yet</source>
+        <translation>ingen ännu</translation>
+    </message>
+    <message>
         <source>Join an Online Table</source>
         <translation>Gå med i ett onlinebord</translation>
     </message>
@@ -584,6 +600,10 @@
 </context>
 <context>
     <name>velkaro::HostDialog</name>
+    <message>
+        <source>left</source>
+        <translation>gått</translation>
+    </message>
     <message>
         <source>&quot;%1&quot; is not an address such as anna@example.org.</source>
         <translation>”%1” är ingen adress som anna@example.org.</translation>
@@ -683,6 +703,14 @@
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>
+    <message>
+        <source>Leave</source>
+        <translation>Lämna</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is gone: %1 has closed it.</source>
+        <translation>%1s bord finns inte längre: %1 har stängt det.</translation>
+    </message>
     <message>
         <source>%1 has closed the table.</source>
         <translation>%1 har stängt bordet.</translation>

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
@@ -329,7 +330,10 @@ void HostDialog::Refresh(const online::Table* table, const std::set<std::string>
         QString answer;
         if (hellos.count(who)) {
             answer = tr("joined");
+            joinedOnce_.insert(who);
             ++joined;
+        } else if (joinedOnce_.count(who)) {
+            answer = tr("left");
         } else if (refused.count(who)) {
             answer = tr("refused");
         } else if (std::find(awaited.begin(), awaited.end(), who) != awaited.end()) {
@@ -426,10 +430,13 @@ GuestDialog::GuestDialog(const GameState& state, const QString& host, std::optio
     Table->setObjectName(QStringLiteral("GuestTable"));
     Table->setTextFormat(Qt::PlainText);
     Table->setWordWrap(true);
-    const QString name = MachineName(host);
-    Table->setText(rules ? tr("%1's table, a game of %2. %1 arranges the seats; who sits at this machine?")
-                               .arg(name, RulesShortName(*rules))
-                         : tr("%1's table. %1 arranges the seats; who sits at this machine?").arg(name));
+    host_ = host;
+    rules_ = rules;
+    Seats = new QLabel(this);
+    Seats->setObjectName(QStringLiteral("GuestSeats"));
+    Seats->setTextFormat(Qt::PlainText);  // names come from other machines
+    Seats->setWordWrap(true);
+    ShowTable(nullptr);
     Players = new SeatEditor(state, kMostInvitees, this);
     Join = new QPushButton(tr("&Join"), this);
     Join->setObjectName(QStringLiteral("GuestJoin"));
@@ -442,10 +449,31 @@ GuestDialog::GuestDialog(const GameState& state, const QString& host, std::optio
     buttons->addWidget(Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table);
+    layout->addWidget(Seats);
     layout->addWidget(Players);
     layout->addLayout(buttons);
     connect(Join, &QPushButton::clicked, this, &QDialog::accept);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void GuestDialog::ShowTable(const online::Lobby* lobby) {
+    const QString name = MachineName(host_);
+    const std::optional<RuleSet> rules = lobby ? std::optional(lobby->rules) : rules_;
+    Table->setText(rules ? tr("%1's table, a game of %2. %1 arranges the seats; who sits at this machine?")
+                               .arg(name, RulesShortName(*rules))
+                         : tr("%1's table. %1 arranges the seats; who sits at this machine?").arg(name));
+    if (!lobby) {
+        Seats->setText(tr("Waiting for the seats at the table…"));
+        return;
+    }
+    QStringList lines{tr("Seated so far:")};
+    for (const auto& seat : lobby->seats) {
+        const QString label =
+            TPlayerSettings::SeatLabel(QString::fromStdString(seat.name), static_cast<SeatKind>(seat.kind));
+        lines << tr("%1 (at %2)").arg(label, MachineName(QString::fromStdString(seat.owner)));
+    }
+    if (lobby->seats.empty()) lines << tr("nobody yet");
+    Seats->setText(lines.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,6 +485,7 @@ OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
     connect(&client, &online::XmppClient::invited, this, &OnlineLobby::Invited);
     connect(&client, &online::XmppClient::roomJoined, this, &OnlineLobby::RoomJoined);
     connect(&client, &online::XmppClient::roomFailed, this, &OnlineLobby::RoomFailed);
+    connect(&client, &online::XmppClient::roomGone, this, &OnlineLobby::RoomGone);
     connect(&client, &online::XmppClient::occupantLeft, this, [this](const QString& who) {
         // The host gone before the game: there is no table any more.
         if ((mode_ == Mode::Joining || mode_ == Mode::Joined) && who.compare(from_, Qt::CaseInsensitive) == 0) {
@@ -502,7 +531,15 @@ void OnlineLobby::Host() {
         }
     });
     connect(host_, &QDialog::rejected, this, [this] {
-        if (mode_ == Mode::Creating || mode_ == Mode::Hosting) EndTable();
+        // No table is left behind on the server: an invitee who answers later finds none.
+        if (mode_ == Mode::Creating) {
+            abandoned_ = true;
+            mode_ = Mode::Idle;
+        } else if (mode_ == Mode::Hosting) {
+            Client().DestroyRoom();
+            mode_ = Mode::Idle;
+            EndTable();
+        }
     });
     host_->show();
 }
@@ -521,6 +558,10 @@ void OnlineLobby::Invited(const QString& room, const QString& from, const QStrin
 }
 
 void OnlineLobby::NoteButton(bool first) {
+    if (noteFor_ == NoteFor::Waiting) {
+        EndTable();  // the host's list shows this machine as gone
+        return;
+    }
     if (noteFor_ == NoteFor::Invitation) {
         if (first) {
             mode_ = Mode::Entering;
@@ -536,6 +577,10 @@ void OnlineLobby::NoteButton(bool first) {
 }
 
 void OnlineLobby::RoomJoined() {
+    if (std::exchange(abandoned_, false) && mode_ == Mode::Idle) {
+        Client().DestroyRoom();
+        return;
+    }
     if (mode_ == Mode::Creating) {
         mode_ = Mode::Hosting;
         MakeTable(Client().Self());
@@ -556,7 +601,8 @@ void OnlineLobby::RoomJoined() {
         if (mode_ != Mode::Joining || !table_) return;
         mode_ = Mode::Joined;
         table_->Join(guest_->Players->Seats(MachineName(Client().Self())));
-        ShowNote(tr("Waiting for %1 to start the game.").arg(MachineName(from_)));
+        ShowNote(tr("Waiting for %1 to start the game.").arg(MachineName(from_)), tr("Leave"));
+        noteFor_ = NoteFor::Waiting;
     });
     connect(guest_, &QDialog::rejected, this, [this] {
         if (mode_ != Mode::Joining) return;
@@ -566,7 +612,16 @@ void OnlineLobby::RoomJoined() {
     guest_->show();
 }
 
+void OnlineLobby::RoomGone() {
+    if (mode_ != Mode::Entering && mode_ != Mode::Joining && mode_ != Mode::Joined) return;
+    const QString name = MachineName(from_);
+    mode_ = Mode::Idle;  // there is no room left to leave
+    EndTable();
+    ShowNote(tr("%1's table is gone: %1 has closed it.").arg(name), tr("Close"));
+}
+
 void OnlineLobby::RoomFailed(const QString& message) {
+    abandoned_ = false;
     if (mode_ == Mode::Creating) {
         mode_ = Mode::Idle;
         if (host_) host_->SetStatus(tr("The table could not be made on the server: %1").arg(message));
@@ -584,6 +639,10 @@ void OnlineLobby::MakeTable(const QString& host) {
 
 void OnlineLobby::Refresh() {
     if (host_ && table_ && mode_ == Mode::Hosting) host_->Refresh(&table_->table(), refused_);
+    if (guest_ && table_ && mode_ == Mode::Joining) {
+        const auto& lobby = table_->table().HostLobby();
+        guest_->ShowTable(lobby ? &*lobby : nullptr);
+    }
 }
 
 void OnlineLobby::OnEvent(const online::TableEvent& event) {

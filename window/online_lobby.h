@@ -140,6 +140,7 @@ private:
     QLabel *rulesLabel_, *playersLabel_, *inviteLabel_, *seatsLabel_;
     std::vector<online::SeatOrder> order_;
     std::vector<QString> orderLabels_;
+    std::set<std::string> joinedOnce_;  // invitees that have said hello
     bool invited_ = false;
     bool canStart_ = false;
 };
@@ -149,10 +150,17 @@ class GuestDialog : public QDialog {
     Q_OBJECT
 public:
     GuestDialog(const GameState& state, const QString& host, std::optional<RuleSet> rules, QWidget* parent = nullptr);
+    // The table so far as the host last showed it; null: nothing yet.
+    void ShowTable(const online::Lobby* lobby);
     QLabel* Table;
+    QLabel* Seats;  // the seats at the table so far, one a line
     SeatEditor* Players;
     QPushButton* Join;
     QPushButton* Cancel;
+
+private:
+    QString host_;
+    std::optional<RuleSet> rules_;
 };
 
 class OnlineLobby : public QObject {
@@ -178,6 +186,7 @@ private:
     void Invited(const QString& room, const QString& from, const QString& reason);
     void RoomJoined();
     void RoomFailed(const QString& message);
+    void RoomGone();
     void MakeTable(const QString& host);
     void OnEvent(const online::TableEvent& event);
     void Refresh();
@@ -200,7 +209,9 @@ private:
     // The invitation the note offers, or the table being joined.
     QString room_, from_;
     std::optional<RuleSet> invitedRules_;
-    enum class NoteFor { Nothing, Invitation, Message } noteFor_ = NoteFor::Nothing;
+    enum class NoteFor { Nothing, Invitation, Waiting, Message } noteFor_ = NoteFor::Nothing;
+    // The host's dialog was closed while its room was being made: the room goes once made.
+    bool abandoned_ = false;
 };
 
 }  // namespace velkaro

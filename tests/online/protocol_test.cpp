@@ -49,6 +49,8 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         LogPart{"b@x", 1, 1, 1, Filled(0x01), ""},
         Chat{"<b>hi</b> & 'bye' \xc3\xa5"},
         Chat{std::string(kMaxAttributeBytes, 'x').substr(0, kMaxChatCharacters)},
+        Lobby{RuleSet::Swedish, {}},
+        Lobby{RuleSet::Maxi, {{SeatKind::Person, "Anna", "anna@one.example"}, {SeatKind::Easy, "", "bo@two.example"}}},
     };
     for (const Message& m : messages) {
         const std::string text = Serialise(m);
@@ -109,13 +111,15 @@ TEST(Protocol, ChatLinesAreBoundedPlainTextAndCutToFit) {
     EXPECT_FALSE(std::holds_alternative<Message>(Parse(Wrap("<say text='a' seat='1'/>"))));
 }
 
-TEST(Protocol, TheLargestSetupFitsTheSizeLimit) {
+TEST(Protocol, TheLargestSetupAndLobbyFitTheSizeLimit) {
     TableSetup setup{RuleSet::Maxi, {}};
     for (int i = 0; i < kMaxPlayers; ++i)
         setup.seats.push_back({SeatKind::Expert, std::string(35, 'W'), std::string(kMaxAttributeBytes, 'a')});
-    const std::string text = Serialise(setup);
-    EXPECT_LE(text.size(), kMaxPayloadBytes);
-    EXPECT_TRUE(std::holds_alternative<Message>(Parse(text)));
+    for (const Message& m : {Message{setup}, Message{Lobby{setup.rules, setup.seats}}}) {
+        const std::string text = Serialise(m);
+        EXPECT_LE(text.size(), kMaxPayloadBytes);
+        EXPECT_TRUE(std::holds_alternative<Message>(Parse(text)));
+    }
 }
 
 struct BadCase {
@@ -180,6 +184,18 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
         {"attribute too long", Wrap("<refuse who='" + std::string(300, 'x') + "' reason='full'/>"),
          ParseError::Kind::Malformed},
         {"setup without owner", Wrap("<setup rules='american'><seat kind='easy' name=''/></setup>"),
+         ParseError::Kind::Malformed},
+        {"lobby seat without owner", Wrap("<lobby rules='swedish'><seat kind='easy' name=''/></lobby>"),
+         ParseError::Kind::Malformed},
+        {"lobby without rules", Wrap("<lobby/>"), ParseError::Kind::Malformed},
+        {"lobby of seven seats",
+         Wrap("<lobby rules='swedish'>" +
+              [] {
+                  std::string seats;
+                  for (int i = 0; i < 7; ++i) seats += "<seat owner='a' kind='easy' name=''/>";
+                  return seats;
+              }() +
+              "</lobby>"),
          ParseError::Kind::Malformed},
         {"bad rules", Wrap("<setup rules='poker'><seat owner='a' kind='easy' name=''/></setup>"),
          ParseError::Kind::Malformed},

@@ -789,6 +789,79 @@ TEST(Lobby, TheHostStartsWithTheSeatsInItsOrderAndALateInviteeIsRefused) {
               1);
 }
 
+// A host that starts the game itself shows the machines in the room the table so far: on each
+// invitee's entry and after each hello. Only the host's own counts, a bad one changes nothing, a
+// guest that leaves the room takes its seats with it, and after the setup it is no one's fault.
+TEST(Lobby, GuestsSeeTheTableSoFarUntilTheSetup) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::Maxi);
+    const std::string h = kAddresses[0], b = kAddresses[1], c = kAddresses[2];
+    Machine host(room, h, h, advice, 1, 1);
+    Machine bea(room, b, h, advice, 2, 2);
+    Machine cid(room, c, h, advice, 3, 3);
+    auto deliver = [&] {
+        while (room.DeliverOne()) {
+        }
+    };
+    auto lobbies = [&] {
+        return std::count_if(room.log.begin(), room.log.end(),
+                             [](const auto& d) { return d.payload.find("<lobby") != std::string::npos; });
+    };
+    host.table.Open(RuleSet::Maxi, {b, c}, true);
+    host.table.Join({{SeatKind::Person, "Anna", ""}, {SeatKind::Expert, "", ""}});
+    deliver();
+    const std::vector<SeatSpec> hostSeats = {{SeatKind::Person, "Anna", h}, {SeatKind::Expert, "", h}};
+    ASSERT_TRUE(bea.table.HostLobby()) << "the host's hello was followed by the table so far";
+    EXPECT_EQ(*bea.table.HostLobby(), (Lobby{RuleSet::Maxi, hostSeats}));
+
+    host.table.Entered("stranger@four.example");  // not invited: nothing to show it
+    host.table.Entered(b);
+    EXPECT_EQ(room.Waiting(), 1u);
+    deliver();
+    bea.table.Join({{SeatKind::Person, "Bo", ""}});
+    deliver();
+    std::vector<SeatSpec> withBo = hostSeats;
+    withBo.push_back({SeatKind::Person, "Bo", b});
+    for (Machine* m : {&bea, &cid}) EXPECT_EQ(m->table.HostLobby()->seats, withBo) << m->table.Self();
+    EXPECT_FALSE(host.table.HostLobby()) << "the host keeps no copy of its own";
+
+    // What no one but the host may say, or a lobby that does not parse, leaves the last one.
+    room.Post(b, Serialise(Lobby{RuleSet::Triple, {{SeatKind::Person, "Fake", b}}}));
+    room.Post(h, Wrap("<lobby rules='poker'/>"));
+    deliver();
+    EXPECT_EQ(cid.table.HostLobby()->seats, withBo);
+    EXPECT_EQ(cid.table.HostLobby()->rules, RuleSet::Maxi);
+
+    // Cid says hello and leaves the room again: its seat goes, and the host cannot seat it.
+    cid.table.Join({{SeatKind::Person, "Cid", ""}});
+    deliver();
+    EXPECT_EQ(bea.table.HostLobby()->seats.size(), 4u);
+    room.Remove(&cid.table);
+    room.PostAway(c);
+    deliver();
+    EXPECT_EQ(bea.table.HostLobby()->seats, withBo);
+    EXPECT_EQ(host.table.Hellos().count(c), 0u);
+    EXPECT_FALSE(host.table.StartWith({{h, 0}, {h, 1}, {b, 0}, {c, 0}}));
+
+    // However often an invitee comes and goes, the host posts a bounded number of them.
+    for (int i = 0; i < 3 * kMaxLobbyPosts; ++i) host.table.Entered(b);
+    deliver();
+    EXPECT_EQ(lobbies(), kMaxLobbyPosts + 2) << "the host's, with bea's and the malformed one";
+
+    ASSERT_TRUE(host.table.StartWith({{b, 0}, {h, 0}, {h, 1}}));
+    deliver();
+    host.table.Entered(b);
+    EXPECT_EQ(room.Waiting(), 0u) << "no table so far after the setup";
+    // One posted after the setup anyway is passed over: no fault, not a move.
+    for (int i = 0; i < 2 * kMessagesPerStep; ++i) room.Post(h, Serialise(Lobby{RuleSet::Maxi, withBo}));
+    deliver();
+    for (Machine* m : {&host, &bea}) {
+        EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Playing) << m->table.Self();
+        EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
+        EXPECT_EQ(m->table.Seats()[0].spec, (SeatSpec{SeatKind::Person, "Bo", b}));
+    }
+}
+
 TEST(Leaving, HandsTheSeatsToTheComputerAndTheOthersAreTold) {
     TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person}), Seats({SeatKind::Good})},
                  AdviceFor(RuleSet::Swedish));

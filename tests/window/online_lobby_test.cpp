@@ -163,6 +163,10 @@ TEST_F(OnlineLobbyTest, TheGuestJoinsTheHostArrangesTheSeatsAndBothWindowsTakeTh
     GuestDialog* seats = guest->Lobby().GuestWindow();
     EXPECT_TRUE(seats->Table->text().startsWith(QStringLiteral("anna's table, a game of Swedish")))
         << seats->Table->text().toStdString();
+    // The host's seats so far, as the host shows them to whoever enters.
+    EXPECT_TRUE(WaitUntil([&] {
+        return seats->Seats->text() == QStringLiteral("Seated so far:\nAnna (at anna)\nComputer (good) (at anna)");
+    })) << seats->Seats->text().toStdString();
     seats->Players->Count->setValue(1);
     seats->Players->Names[0]->setText(QStringLiteral("Bo"));
     seats->Players->Kinds[0]->setCurrentIndex(0);
@@ -225,6 +229,50 @@ TEST_F(OnlineLobbyTest, AnInvitationInTheMiddleOfATurnIsANoteAndADeclineLeavesSt
     ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("declined"); }));
     EXPECT_FALSE(dialog.Start->isEnabled());
     EXPECT_EQ(host->table, nullptr);
+    EXPECT_EQ(guest->table, nullptr);
+}
+
+// The guest, waiting for the start, leaves again: the host's list says so and Start is disabled;
+// the guest's window is as before.
+TEST_F(OnlineLobbyTest, AGuestThatLeavesBeforeTheStartIsShownAsGone) {
+    const QSize before = guest->window->size();
+    HostDialog& dialog = HostInvites(RuleSet::Maxi);
+    ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+    Click(guest->Lobby().Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return guest->Lobby().GuestWindow() != nullptr; }));
+    Click(guest->Lobby().GuestWindow()->Join);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("joined"); }));
+    EXPECT_TRUE(dialog.Start->isEnabled());
+    EXPECT_EQ(guest->NoteText(), QStringLiteral("Waiting for anna to start the game."));
+    OnlineNote* note = guest->Lobby().Note();
+    EXPECT_EQ(note->First->text(), QStringLiteral("Leave"));
+    EXPECT_FALSE(note->Second->isVisible());
+
+    Click(note->First);
+    EXPECT_EQ(guest->Lobby().Note(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return guest->window->size() == before; }));
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("left"); }));
+    EXPECT_FALSE(dialog.Start->isEnabled());
+    EXPECT_EQ(dialog.SeatOrder->count(), 2) << "only the host's seats";
+    EXPECT_EQ(guest->table, nullptr);
+}
+
+// The host closes its dialog before the guest answers: the table's room goes with it, and the
+// guest's Join finds no table instead of an empty room.
+TEST_F(OnlineLobbyTest, AnInvitationAnsweredAfterTheHostClosedFindsTheTableGone) {
+    HostDialog& dialog = HostInvites(RuleSet::Triple);
+    ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+    Click(dialog.Close);
+    EXPECT_TRUE(WaitUntil([&] { return host->Lobby().HostWindow() == nullptr; }));
+    Click(guest->Lobby().Note()->First);
+    ASSERT_TRUE(WaitUntil([&] {
+        return guest->NoteText() == QStringLiteral("anna's table is gone: anna has closed it.");
+    })) << guest->NoteText().toStdString();
+    // Had the Join reached the server before the room went, the seats' dialog closes with the room.
+    EXPECT_TRUE(WaitUntil([&] { return guest->Lobby().GuestWindow() == nullptr; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Click(guest->Lobby().Note()->First);
+    EXPECT_EQ(guest->Lobby().Note(), nullptr);
     EXPECT_EQ(guest->table, nullptr);
 }
 
