@@ -43,9 +43,12 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         Feed([&](Table& t) { t.Away(gone); });
         emit changed();
     });
-    // Host: an invitee that comes into the room is shown the table so far.
+    // Host: an invitee that comes into the room is shown the table so far. Rejoining: a machine
+    // back in the room after this one hears the rejoin asked again.
     connect(&client_, &XmppClient::occupantJoined, this, [this](const QString& who) {
-        table_->Entered(who.toLower().toStdString());
+        const std::string entered = who.toLower().toStdString();
+        table_->Entered(entered);
+        if (fresh_) fresh_->Entered(entered);
         emit changed();
     });
     connect(&client_, &XmppClient::reconnecting, this, [this](int attempt, int delayMs) {

@@ -120,6 +120,12 @@ void Table::Declined(const std::string& who) {
 }
 
 void Table::Entered(const std::string& who) {
+    // A rejoin sent while no other machine was back in the room (all of them lost the server at
+    // once) was heard by none: a machine coming in is asked at once, not only after a while.
+    if (phase_ == Phase::Rejoining) {
+        if (who != self_ && parts_.empty()) AskForLogAgain();
+        return;
+    }
     if (std::find(invitees_.begin(), invitees_.end(), who) != invitees_.end()) PostLobby();
 }
 
@@ -621,13 +627,7 @@ void Table::Tick(std::int64_t nowMs) {
     now_ = nowMs;
     // A rejoin that no machine of the table heard (it was not back in the room yet) is asked
     // again, with a new chain, so that the log that answers it names which request it answers.
-    if (phase_ == Phase::Rejoining && parts_.empty() && now_ - rejoinSince_ >= kRejoinAgainMs &&
-        rejoinRequests_ < kRejoinRequests) {
-        ++rejoinRequests_;
-        rejoinSince_ = now_;
-        chain_ = HashChain::Generate(chain_.Length());
-        Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
-    }
+    if (phase_ == Phase::Rejoining && parts_.empty() && now_ - rejoinSince_ >= kRejoinAgainMs) AskForLogAgain();
     if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
         for (auto& m : machines_) {
             if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
@@ -793,6 +793,14 @@ Hash Table::TableDigest() const {
     text += "\nthrows " + std::to_string(throwCount_) + " pending " + std::to_string(pendingThrow_) + " steps " +
             std::to_string(step_);
     return Sha256(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Table::AskForLogAgain() {
+    if (rejoinRequests_ >= kRejoinRequests) return;
+    ++rejoinRequests_;
+    rejoinSince_ = now_;
+    chain_ = HashChain::Generate(chain_.Length());
+    Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
 }
 
 void Table::Rejoin(bool replacing) {

@@ -108,8 +108,10 @@ public:
     // with `refuse reason="late"`. False, sending nothing, for any other order or moment.
     bool StartWith(const std::vector<SeatOrder>& order);
     void Declined(const std::string& who);
-    // Host, opened with `hostStarts`: `who` has entered the room; an invitee is shown the table so
-    // far (a `lobby` message, also posted after each hello).
+    // `who` has entered the room. Host, opened with `hostStarts`: an invitee is shown the table so
+    // far (a `lobby` message, also posted after each hello). Rejoining with no log part yet: the
+    // rejoin is asked again, since the one before may have gone out while no other machine was in
+    // the room to hear it.
     void Entered(const std::string& who);
 
     // Sends this machine's hello with the seats it brings (1..6).
@@ -225,6 +227,8 @@ private:
     void SendLog(const std::string& to);
     void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
     void Replay(const std::string& from, const std::vector<LogPart>& parts);
+    // Rejoining: asks for the log once more with a new chain (at most kRejoinRequests in all).
+    void AskForLogAgain();
     bool Present(const Machine& m) const { return m.live && !m.away; }
     // SHA-256 of the game state with every machine's standing: what a log's replay must reach.
     Hash TableDigest() const;

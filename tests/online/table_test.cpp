@@ -649,6 +649,55 @@ TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) 
     }
 }
 
+// The server restarts and the host is back in the room first: its rejoin goes out while bea is
+// not there to hear it, and the clocks stand still, so no later request comes by time. Bea
+// entering the room is what makes the host ask again.
+TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItEnters) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})}, AdviceFor(RuleSet::American));
+    std::vector<std::unique_ptr<Replacement>> fresh;
+    run.Run({0, 1}, [&] {
+        const Table& t = run.Host().table;
+        if (!fresh.empty() || t.Step() <= 5 || t.PendingThrow() != 0) return;
+        while (run.room.Waiting() > 0) run.room.DropOne();
+        // Only the host is back: its rejoin reaches its own tables alone.
+        run.room.Remove(&run.machines[1]->table);
+        fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[0], 60));
+        run.Host().table.Retire();
+        run.room.Add(&fresh[0]->table);
+        fresh[0]->table.Rejoin(true);
+        while (run.room.DeliverOne()) {
+        }
+        // Then bea, whose entry the room tells the host's tables before bea says anything.
+        run.room.Add(&run.machines[1]->table);
+        fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[1], 61));
+        run.machines[1]->table.Retire();
+        run.room.Add(&fresh[1]->table);
+        run.Host().table.Entered(kAddresses[1]);
+        fresh[0]->table.Entered(kAddresses[1]);
+        fresh[1]->table.Rejoin(true);
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_EQ(fresh.size(), 2u);
+    std::vector<AutoPlayer> players;
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        players.emplace_back(AdviceFor(RuleSet::American), static_cast<std::uint32_t>(400 + i));
+    for (int i = 0; i < 400'000; ++i) {
+        if (run.room.DeliverOne()) continue;
+        bool moved = false;
+        for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
+        if (!moved) break;
+    }
+    for (const auto& f : fresh) {
+        SCOPED_TRACE(f->table.Self());
+        EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+        EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+        for (const auto& e : f->events) {
+            EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+            EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+        }
+    }
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
