@@ -157,6 +157,21 @@ constexpr int kHostileMachine = 2;  // seat 3, cid@three.example
 
 void FromCid(TableRun& run, const std::string& payload) { run.room.Post(kAddresses[kHostileMachine], payload); }
 
+// The tables of `fresh` play on, each machine's computer (seeded from `seed`) on its own table,
+// until the room is quiet and no computer moves.
+template <typename Fresh>
+void PlayOn(TableRun& run, const Fresh& fresh, std::uint32_t seed) {
+    std::vector<AutoPlayer> players;
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        players.emplace_back(AdviceFor(RuleSet::American), seed + static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 400'000; ++i) {
+        if (run.room.DeliverOne()) continue;
+        bool moved = false;
+        for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
+        if (!moved) break;
+    }
+}
+
 bool SeatOnTurn(const Table& t, int seat, bool thrown) {
     return t.CurrentPhase() == Table::Phase::Playing && t.PendingThrow() == 0 && t.State().CurrentPlayer == seat &&
            t.State().Thrown == thrown;
@@ -621,15 +636,7 @@ TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) 
         ASSERT_FALSE(::testing::Test::HasFailure());
         ASSERT_EQ(fresh.size(), 3u);
         // The new tables play on, each machine's computer on its own new table.
-        std::vector<AutoPlayer> players;
-        for (std::size_t i = 0; i < fresh.size(); ++i)
-            players.emplace_back(AdviceFor(RuleSet::American), static_cast<std::uint32_t>(300 + i));
-        for (int i = 0; i < 400'000; ++i) {
-            if (run.room.DeliverOne()) continue;
-            bool moved = false;
-            for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
-            if (!moved) break;
-        }
+        PlayOn(run, fresh, 300);
         for (const auto& f : fresh) {
             SCOPED_TRACE(f->table.Self());
             EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
@@ -678,15 +685,7 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
     });
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_EQ(fresh.size(), 2u);
-    std::vector<AutoPlayer> players;
-    for (std::size_t i = 0; i < fresh.size(); ++i)
-        players.emplace_back(AdviceFor(RuleSet::American), static_cast<std::uint32_t>(400 + i));
-    for (int i = 0; i < 400'000; ++i) {
-        if (run.room.DeliverOne()) continue;
-        bool moved = false;
-        for (std::size_t k = 0; k < fresh.size(); ++k) moved = players[k].Step(fresh[k]->table) || moved;
-        if (!moved) break;
-    }
+    PlayOn(run, fresh, 400);
     for (const auto& f : fresh) {
         SCOPED_TRACE(f->table.Self());
         EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
