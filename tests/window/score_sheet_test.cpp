@@ -130,7 +130,9 @@ TEST_F(ScoreSheetTest, F5OpensAndClosesTheSheetBesideTheCardAndStoresOnlyItsKey)
     EXPECT_EQ(Sheet()->windowTitle(), QStringLiteral("Score Sheet"));
     EXPECT_FALSE(Sheet()->frameGeometry().intersects(window_->frameGeometry())) << "the sheet covers the card";
     EXPECT_EQ(SheetText(QStringLiteral("PoangChans_1")), QStringLiteral("21")) << "the booking before it opened";
-    QTest::qWait(20);
+    // Once the sheet is on the screen, any activation it asked for has been handled.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Sheet()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the sheet took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nScoreSheet=1\n[Sounds]\nSound1=/x/a.wav\n");
     // The whole sheet is in view: nothing scrolls where the screen has room.
