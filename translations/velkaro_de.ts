@@ -878,7 +878,7 @@
     </message>
     <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
-        <translation>Das unbeendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
+        <translation>Das nicht beendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
     </message>
     <message>
         <source>Resume</source>

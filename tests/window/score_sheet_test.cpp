@@ -342,6 +342,16 @@ TEST_F(ScoreSheetTest, EqualTotalsShareFirstPlace) {
     EXPECT_EQ(StandingsText("StandingsRank3"), QStringLiteral("3."));
     EXPECT_EQ(StandingsText("StandingsName3"), QStringLiteral("Bo"));
     EXPECT_EQ(StandingsText("StandingsTotal3"), QStringLiteral("119"));
+
+    // The heading follows the zoom like the rows beneath it, and stays bold.
+    const auto* verdict = Standings()->findChild<QLabel*>(QStringLiteral("StandingsVerdict"));
+    const auto* name = Standings()->findChild<QLabel*>(QStringLiteral("StandingsName1"));
+    const int pixels = QFontInfo(verdict->font()).pixelSize();
+    Item(QStringLiteral("ZoomIn"))->trigger();
+    EXPECT_GT(QFontInfo(verdict->font()).pixelSize(), pixels);
+    EXPECT_EQ(QFontInfo(verdict->font()).pixelSize(), QFontInfo(name->font()).pixelSize());
+    EXPECT_TRUE(verdict->font().bold());
+    EXPECT_LE(verdict->sizeHint().width(), verdict->width());
 }
 
 TEST_F(ScoreSheetTest, ASolitaireGameEndsAsItAlwaysHas) {
