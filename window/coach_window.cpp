@@ -527,7 +527,7 @@ void CoachWindow::ShowSummary() {
         if (!playing) continue;
         const double givenAway = tracker_.GivenAway(p, engine);
         const int total = FinalTotal(state_, p);
-        const double luck = total - start + givenAway;
+        const double luck = strategy::Luck(total, start, givenAway);
         const QString name = PlayerName(state_, p);
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
