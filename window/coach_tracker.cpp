@@ -101,8 +101,10 @@ void CoachTracker::Observe(const GameState& state) {
             booked_ = now;
         } else if (!added.empty() || !freed.empty()) {
             Restart(state);
-        } else if (!state.Thrown && (lastThrow_ || !keeps_.empty())) {
-            // Every card empty and no throw yet: a new game before anything was booked.
+        } else if (!state.Thrown && state.LastBooked == 0 && state.ThrowsLeft[state.CurrentPlayer] == kThrowsPerTurn &&
+                   (lastThrow_ || !keeps_.empty())) {
+            // Every card empty and no throw yet, nor a booking half-way taken back: a new game
+            // before anything was booked.
             bool empty = true;
             for (const Cells& cells : now)
                 for (const auto& column : cells)

@@ -138,8 +138,9 @@ protected:
         for (int step = 0; !state.GameOver; ++step) {
             ASSERT_LT(step, 100'000) << "the game does not end";
             const int p = state.CurrentPlayer;
-            if (game.CanUndo() && person() % 4 == 0) {
-                // A person's booking taken back, also when the next seat is a computer's.
+            if (game.CanUndo() && (undos == 0 || person() % 4 == 0)) {
+                // A person's booking taken back (the first that can be, the game's first booking
+                // where a person begins), also when the next seat is a computer's.
                 game.UndoLastBooking();
                 --bookings;
                 ++undos;
@@ -226,6 +227,7 @@ TEST_F(CoachRecordsTest, TheCoachAndTheRecordsAgreeOnEverySeatOfWholeGames) {
         {RuleSet::American, {K::Good, K::Good}, 0, true},
         {RuleSet::Swedish, {K::Good, K::Person}, 0, true},
         {RuleSet::Triple, {K::Expert, K::Good}, 0, true},
+        {RuleSet::American, {K::Person}, 0, true},
         // By the quick estimate throughout, whose values stand in for the tables.
         {RuleSet::Kismet, {K::Good, K::Person, K::Easy}, 1000, false},
         {RuleSet::Maxi, {K::Person, K::Good, K::Expert}, 1000, true},

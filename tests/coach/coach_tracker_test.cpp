@@ -170,6 +170,21 @@ TEST_F(CoachTrackerTest, KeepsCountOnlyForThrowsSeenOfTheGameBeingPlayed) {
     EXPECT_TRUE(tracker_.Keeps().empty());
     EXPECT_TRUE(tracker_.Complete());
 
+    // Taking the game's first booking back leaves the turn's keep, and its throw for the next
+    // booking.
+    game_.ToggleHold(1);
+    game_.ToggleHold(2);
+    Throw("123");
+    ASSERT_TRUE(game_.BookCategory(Category::Sixes, 1));
+    game_.UndoLastBooking();
+    EXPECT_TRUE(tracker_.Bookings().empty());
+    ASSERT_EQ(tracker_.Keeps().size(), 1u);
+    ASSERT_TRUE(game_.BookCategory(Category::Chance, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    ASSERT_TRUE(tracker_.Bookings()[0].before);
+    EXPECT_EQ(tracker_.Bookings()[0].before->throwsLeft, 1);
+    EXPECT_TRUE(tracker_.Complete());
+
     // A tracker that first sees a turn after its second throw has not seen the keep before it.
     CoachTracker late;
     Throw("66612");
