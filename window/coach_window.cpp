@@ -568,7 +568,7 @@ void CoachWindow::ShowSummary() {
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "
                                    "gave away.")
-                              : tr("Some bookings were made before the coach saw their throw; they count as "
+                              : tr("Some choices were made before the coach saw their throw; they count as "
                                    "giving nothing away."));
 }
 
