@@ -36,7 +36,8 @@ public:
     //  - one more cell booked, for the player whose throw it saw last: a booking of that throw;
     //  - the last booking's cell free again: that booking was taken back, and is forgotten;
     //  - another rule set or number of players, or any other difference (a new game): the
-    //    record starts again from the cards as they are.
+    //    record starts again from the cards as they are; so it does at a new game's first turn
+    //    before its first throw when nothing had been booked yet.
     // Then, when the state shows the dice after a throw: a throw of the same turn as the throw
     // seen last, with one throw fewer left, is a keep of the dice it held; the position on the
     // table is remembered.
