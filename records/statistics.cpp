@@ -181,10 +181,10 @@ bool ExportCsv(const QSqlDatabase& db, QIODevice& out) {
     return true;
 }
 
-std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine& engine, int seat) {
+std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Valuation& valuation, int seat) {
     std::vector<Decision> decisions;
     if (record.seats.empty() || record.seats.size() > static_cast<std::size_t>(kMaxPlayers)) return {};
-    if (!engine.Ready(record.rules)) return {};
+    if (!valuation.Ready(record.rules)) return {};
     GameState state;
     state.SoundOn = false;
     state.HintsOn = false;
@@ -229,13 +229,9 @@ std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine&
             if (seat != 0 && seat != turn.seat) continue;
             const strategy::Position position = strategy::PositionOf(state);
             if (!strategy::Validate(position).empty()) return {};
-            const std::vector<strategy::Choice> advice = engine.Advise(position);
-            if (advice.empty()) return {};
-            const auto match = std::find_if(advice.begin(), advice.end(), [&chosen](const strategy::Choice& c) {
-                if (c.kind != chosen.kind) return false;
-                return c.kind == strategy::Choice::Kind::Keep ? c.keep == chosen.keep : c.cell == chosen.cell;
-            });
-            if (match == advice.end()) return {};
+            const std::vector<strategy::Choice> advice = valuation.Advise(position);
+            const strategy::Choice* match = strategy::FindChoice(advice, chosen);
+            if (match == nullptr) return {};
             Decision decision;
             decision.turn = row;
             decision.seat = turn.seat;
@@ -244,7 +240,7 @@ std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine&
             decision.held = thrown.held;
             decision.chosen = *match;
             decision.best = advice.front();
-            decision.cost = std::max(0.0, advice.front().value - match->value);
+            decision.cost = *strategy::GivenAway(advice, chosen);
             decisions.push_back(decision);
         }
         const int points = turn.points;
@@ -255,8 +251,8 @@ std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine&
 }
 
 std::optional<std::array<double, kMaxPlayers>> GivenAwayBySeat(const GameRecord& record,
-                                                               const strategy::Engine& engine) {
-    const std::vector<Decision> decisions = ReviewOf(record, engine);
+                                                               const strategy::Valuation& valuation) {
+    const std::vector<Decision> decisions = ReviewOf(record, valuation);
     if (decisions.empty()) return std::nullopt;
     std::array<double, kMaxPlayers> given{};
     for (const Decision& d : decisions) given[static_cast<std::size_t>(d.seat - 1)] += d.cost;

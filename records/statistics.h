@@ -11,6 +11,7 @@
 
 #include "game/rules.h"
 #include "records/record_store.h"
+#include "strategy/given_away.h"
 #include "strategy/strategy.h"
 
 namespace velkaro {
@@ -65,16 +66,17 @@ struct Decision {
     std::array<bool, kMaxDice> held{};  // before this throw
     strategy::Choice chosen;
     strategy::Choice best;
-    double cost = 0;  // what the choice gave away: best.value - chosen.value, at least 0
+    double cost = 0;  // what the choice gave away (strategy/given_away.h)
 };
 
 // Every decision of `record`'s seat `seat` (all seats when 0), in order of play, replayed through
-// the game's own operations. Empty when the record cannot be replayed. Needs the engine's table of
-// the record's rule set (Ready).
-std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Engine& engine, int seat = 0);
-// The sum of the decisions' costs for each seat, [seat - 1]; empty when it cannot be replayed.
+// the game's own operations: after each throw, the keep for the next throw or the booking. Empty
+// when the record cannot be replayed. Needs the table of the record's rule set (Ready).
+std::vector<Decision> ReviewOf(const GameRecord& record, const strategy::Valuation& valuation, int seat = 0);
+// What each seat gave away, [seat - 1]: the sum of its decisions' costs, as given_away.h defines
+// it and the coach shows it. Empty when the record cannot be replayed.
 std::optional<std::array<double, kMaxPlayers>> GivenAwayBySeat(const GameRecord& record,
-                                                               const strategy::Engine& engine);
+                                                               const strategy::Valuation& valuation);
 // The indexes of the `count` costliest decisions, costliest first (earlier first among equals);
 // decisions that gave nothing away are never among them.
 std::vector<std::size_t> Costliest(const std::vector<Decision>& decisions, std::size_t count = 3);

@@ -478,8 +478,8 @@
         <translation>Glück: die Summe minus der Erwartung zu Beginn, plus was die Entscheidungen verschenkt haben.</translation>
     </message>
     <message>
-        <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
-        <translation>Einige Einträge wurden gemacht, bevor der Coach ihren Wurf sah; sie zählen, als hätten sie nichts verschenkt.</translation>
+        <source>Some choices were made before the coach saw their throw; they count as giving nothing away.</source>
+        <translation>Einige Entscheidungen wurden getroffen, bevor der Coach ihren Wurf sah; sie zählen, als hätten sie nichts verschenkt.</translation>
     </message>
     <message>
         <source>Cost against the best choice: %1, it was the best</source>

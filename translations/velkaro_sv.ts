@@ -478,8 +478,8 @@
         <translation>Tur: summan minus det väntade vid start, plus det som valen gav bort.</translation>
     </message>
     <message>
-        <source>Some bookings were made before the coach saw their throw; they count as giving nothing away.</source>
-        <translation>Några införingar gjordes innan coachen såg kastet; de räknas som att de inte gav bort något.</translation>
+        <source>Some choices were made before the coach saw their throw; they count as giving nothing away.</source>
+        <translation>Några val gjordes innan coachen såg kastet; de räknas som att de inte gav bort något.</translation>
     </message>
     <message>
         <source>Cost against the best choice: %1, it was the best</source>

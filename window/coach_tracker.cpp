@@ -5,11 +5,26 @@
 namespace velkaro {
 namespace {
 
+// The dice on the table are a throw's of the current player's turn. Not half-way through a
+// booking or an undo: the booking code is cleared only by the next throw or once an undo is done.
 bool AfterAThrow(const GameState& state) {
-    if (!state.Thrown || state.GameOver) return false;
+    if (!state.Thrown || state.GameOver || state.LastBooked != 0) return false;
     for (int i = 1; i <= state.DiceCount; ++i)
         if (state.Dice[i] < 1 || state.Dice[i] > 6) return false;
     return true;
+}
+
+// The dice held after a throw: those kept from the throw before.
+strategy::DiceCounts HeldDice(const GameState& state) {
+    strategy::DiceCounts held{};
+    for (int i = 1; i <= state.DiceCount; ++i)
+        if (state.Held[i]) ++held[static_cast<std::size_t>(state.Dice[i])];
+    return held;
+}
+
+// Whether two positions are on the same card, so that one can follow the other in a turn.
+bool SameCard(const strategy::Position& a, const strategy::Position& b) {
+    return a.rules == b.rules && a.free == b.free && a.upperSum == b.upperSum && a.pointsBooked == b.pointsBooked;
 }
 
 }  // namespace
@@ -34,6 +49,7 @@ void CoachTracker::Restart(const GameState& state) {
     rules_ = state.ActiveRules;
     players_ = state.PlayerCount;
     bookings_.clear();
+    keeps_.clear();
     complete_ = true;
     ++generation_;
     lastThrow_.reset();
@@ -85,46 +101,65 @@ void CoachTracker::Observe(const GameState& state) {
             booked_ = now;
         } else if (!added.empty() || !freed.empty()) {
             Restart(state);
+        } else if (!state.Thrown && state.LastBooked == 0 && state.ThrowsLeft[state.CurrentPlayer] == kThrowsPerTurn &&
+                   (lastThrow_ || !keeps_.empty())) {
+            // Every card empty and no throw yet, nor a booking half-way taken back: a new game
+            // before anything was booked.
+            bool empty = true;
+            for (const Cells& cells : now)
+                for (const auto& column : cells)
+                    for (bool booked : column) empty = empty && !booked;
+            if (empty) Restart(state);
         }
     }
     // A state that is not after a throw keeps the last position seen: the state passes through
     // such states between a throw and its booking only after the booking has been noted. The
-    // position is checked only when a booking's cost is asked for, which is rare.
-    if (AfterAThrow(state)) lastThrow_ = Seen{state.CurrentPlayer, strategy::PositionOf(state)};
+    // position is checked only when a decision's cost is asked for, which is rare.
+    if (!AfterAThrow(state)) return;
+    const Seen seen{state.CurrentPlayer, strategy::PositionOf(state)};
+    if (lastThrow_ && lastThrow_->player == seen.player && SameCard(lastThrow_->position, seen.position)) {
+        // The held dice are those of the throw before; a state seen half-way through a throw (one
+        // throw fewer left, the dice not all thrown yet) already shows them.
+        const int before = lastThrow_->position.throwsLeft;
+        if (seen.position.throwsLeft == before - 1) {
+            keeps_.push_back(Keep{seen.player, HeldDice(state), lastThrow_->position, std::nullopt});
+        } else if (seen.position.throwsLeft < before) {
+            complete_ = false;  // a throw in between was not seen
+        }
+    } else if (seen.position.throwsLeft < kThrowsPerTurn - 1) {
+        complete_ = false;  // a turn first seen after its first throw: its keeps before were not
+    }
+    lastThrow_ = seen;
 }
 
-std::optional<double> CoachTracker::CostOfBooking(std::size_t index, const strategy::Engine& engine) {
+std::optional<double> CoachTracker::CostOfBooking(std::size_t index, const strategy::Valuation& valuation) {
     Booking& booking = bookings_.at(index);
-    // The engine answers only for a prepared table: a booking of a rule set whose table is not
-    // (or no longer) there has no cost yet.
-    if (!booking.cost && booking.before && strategy::Validate(*booking.before).empty() &&
-        engine.Ready(booking.before->rules))
-        booking.cost = CostOf(engine, *booking.before, booking.cell);
+    // A booking of a rule set whose table is not (or no longer) there has no cost yet.
+    if (!booking.cost && booking.before)
+        booking.cost = strategy::GivenAway(valuation, *booking.before,
+                                           strategy::Choice{strategy::Choice::Kind::Book, {}, booking.cell, 0, 0});
     return booking.cost;
 }
 
-double CoachTracker::GivenAway(int player, const strategy::Engine& engine) {
+std::optional<double> CoachTracker::CostOfKeep(std::size_t index, const strategy::Valuation& valuation) {
+    Keep& keep = keeps_.at(index);
+    if (!keep.cost)
+        keep.cost = strategy::GivenAway(valuation, keep.before,
+                                        strategy::Choice{strategy::Choice::Kind::Keep, keep.keep, {}, 0, 0});
+    return keep.cost;
+}
+
+double CoachTracker::GivenAway(int player, const strategy::Valuation& valuation) {
     double sum = 0;
     for (std::size_t i = 0; i < bookings_.size(); ++i)
-        if (bookings_[i].player == player) sum += CostOfBooking(i, engine).value_or(0.0);
+        if (bookings_[i].player == player) sum += CostOfBooking(i, valuation).value_or(0.0);
+    for (std::size_t i = 0; i < keeps_.size(); ++i)
+        if (keeps_[i].player == player) sum += CostOfKeep(i, valuation).value_or(0.0);
     return sum;
 }
 
 int FinalTotal(const GameState& state, int player) {
     return state.ActiveRules == RuleSet::Triple ? state.TripleGrandTotal[player] : state.CardTotal[player];
-}
-
-std::optional<double> CostOf(const strategy::Engine& engine, const strategy::Position& position,
-                             const strategy::Cell& cell) {
-    const std::vector<strategy::Choice> choices = engine.Advise(position);
-    if (choices.empty()) return std::nullopt;
-    for (const strategy::Choice& choice : choices) {
-        if (choice.kind == strategy::Choice::Kind::Book && choice.cell == cell) {
-            const double cost = choices.front().value - choice.value;
-            return cost > 0 ? cost : 0.0;
-        }
-    }
-    return std::nullopt;
 }
 
 std::vector<int> DiceToToggle(const GameState& state, const strategy::DiceCounts& keep) {

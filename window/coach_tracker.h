@@ -1,12 +1,15 @@
 #pragma once
-// What the coach remembers of a game: for every booking, the position of the throw it was made
-// on and the cell booked. It learns them from the state alone, after each change the game shows,
-// so a booking counts the same whoever made it (a click, a key, a computer player). No Qt.
+// What the coach remembers of a game: every decision made after a throw, with the position of
+// that throw: the cell booked, or the dice held for the next throw. It learns them from the state
+// alone, after each change the game shows, so a decision counts the same whoever made it (a
+// click, a key, a computer player). What they gave away is valued as strategy/given_away.h
+// defines it, the same figure as the records'. No Qt.
 
 #include <optional>
 #include <vector>
 
 #include "game/game_state.h"
+#include "strategy/given_away.h"
 #include "strategy/strategy.h"
 
 namespace velkaro {
@@ -21,22 +24,38 @@ public:
         std::optional<strategy::Position> before;
         std::optional<double> cost;  // kept by CostOfBooking once known
     };
+    // The dice held for the next throw of a turn, as that throw shows them.
+    struct Keep {
+        int player = 1;
+        strategy::DiceCounts keep{};
+        strategy::Position before;   // the position of the throw before, where the keep was chosen
+        std::optional<double> cost;  // kept by CostOfKeep once known
+    };
 
     // Compares the state's cards with what it saw last:
     //  - one more cell booked, for the player whose throw it saw last: a booking of that throw;
     //  - the last booking's cell free again: that booking was taken back, and is forgotten;
     //  - another rule set or number of players, or any other difference (a new game): the
-    //    record starts again from the cards as they are.
-    // Then remembers the position on the table when the state shows one after a throw.
+    //    record starts again from the cards as they are; so it does at a new game's first turn
+    //    before its first throw when nothing had been booked yet.
+    // Then, when the state shows the dice after a throw: a throw of the same turn as the throw
+    // seen last, with one throw fewer left, is a keep of the dice it held; the position on the
+    // table is remembered.
     void Observe(const GameState& state);
 
     const std::vector<Booking>& Bookings() const { return bookings_; }
+    // The keeps of the game, in order of play; an undone booking leaves the keeps before it.
+    const std::vector<Keep>& Keeps() const { return keeps_; }
     // What booking `index` of Bookings() gave away against the best choice of its throw; empty
-    // when its throw was not seen or the table of its rule set is not ready; the answer is kept.
-    std::optional<double> CostOfBooking(std::size_t index, const strategy::Engine& engine);
-    // The sum of CostOfBooking over `player`'s bookings.
-    double GivenAway(int player, const strategy::Engine& engine);
-    // Whether every booking of this game was seen from its throw, so the tallies are whole.
+    // when its throw was not seen or `valuation` is not ready for its rule set; the answer is
+    // kept.
+    std::optional<double> CostOfBooking(std::size_t index, const strategy::Valuation& valuation);
+    // The same for keep `index` of Keeps().
+    std::optional<double> CostOfKeep(std::size_t index, const strategy::Valuation& valuation);
+    // What `player`'s decisions gave away: the sum of CostOfBooking and CostOfKeep over their
+    // bookings and keeps; a decision without a cost counts as 0.
+    double GivenAway(int player, const strategy::Valuation& valuation);
+    // Whether every decision of this game was seen from its throw, so the tallies are whole.
     bool Complete() const { return complete_; }
     // Grows by one at every new start of the record.
     int Generation() const { return generation_; }
@@ -50,6 +69,7 @@ private:
     int players_ = 0;  // 0 until the first Observe
     std::array<Cells, kMaxPlayers> booked_{};
     std::vector<Booking> bookings_;
+    std::vector<Keep> keeps_;
     bool complete_ = true;
     int generation_ = 0;
     struct Seen {
@@ -61,11 +81,6 @@ private:
 
 // What the game shows for `player`'s card: the card total, or the grand total under Triple.
 int FinalTotal(const GameState& state, int player);
-
-// How much booking `cell` in `position` gives away against the best choice there (0 when it is
-// the best). Empty when the engine does not offer that booking. Needs the table of the position.
-std::optional<double> CostOf(const strategy::Engine& engine, const strategy::Position& position,
-                             const strategy::Cell& cell);
 
 // The dice (1..DiceCount) whose hold to toggle so that the held dice are exactly `keep`, as few
 // as possible: dice already held stay held where the keep has room for them, and among dice of

@@ -527,7 +527,7 @@ void CoachWindow::ShowSummary() {
         if (!playing) continue;
         const double givenAway = tracker_.GivenAway(p, engine);
         const int total = FinalTotal(state_, p);
-        const double luck = total - start + givenAway;
+        const double luck = strategy::Luck(total, start, givenAway);
         const QString name = PlayerName(state_, p);
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
@@ -568,7 +568,7 @@ void CoachWindow::ShowSummary() {
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "
                                    "gave away.")
-                              : tr("Some bookings were made before the coach saw their throw; they count as "
+                              : tr("Some choices were made before the coach saw their throw; they count as "
                                    "giving nothing away."));
 }
 

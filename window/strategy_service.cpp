@@ -136,10 +136,7 @@ const strategy::QuickEstimate* StrategyService::Estimate(RuleSet rules) const {
 }
 
 void StrategyService::RequestEstimate(RuleSet rules) {
-    if (Estimate(rules) != nullptr) return;
-    if (std::any_of(estimateJobs_.begin(), estimateJobs_.end(),
-                    [rules](const auto& job) { return job->rules == rules; }))
-        return;
+    if (Estimate(rules) != nullptr || Estimating(rules)) return;
     auto job = std::make_unique<EstimateJob>();
     job->rules = rules;
     EstimateJob* raw = job.get();
@@ -150,6 +147,11 @@ void StrategyService::RequestEstimate(RuleSet rules) {
         emit WorkerEstimated(static_cast<int>(rules), QPrivateSignal());
     });
     estimateJobs_.push_back(std::move(job));
+}
+
+bool StrategyService::Estimating(RuleSet rules) const {
+    return std::any_of(estimateJobs_.begin(), estimateJobs_.end(),
+                       [rules](const auto& job) { return job->rules == rules; });
 }
 
 void StrategyService::EstimateMade(int number) {

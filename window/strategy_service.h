@@ -54,6 +54,8 @@ public:
     // Starts making the quick estimate of `rules` on a worker unless it is made or under way.
     // Never blocks; EstimateReady follows.
     void RequestEstimate(RuleSet rules);
+    // Whether an estimate of `rules` is under way: requested, and its EstimateReady not yet sent.
+    bool Estimating(RuleSet rules) const;
 
     // How the requests after the call prepare a table (empty: Engine::Prepare). Tests give one
     // that holds the preparation back or fails.

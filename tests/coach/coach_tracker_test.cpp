@@ -61,6 +61,13 @@ double BookValue(const std::vector<strategy::Choice>& choices, Category category
     return 0;
 }
 
+double KeepValue(const std::vector<strategy::Choice>& choices, const strategy::DiceCounts& keep) {
+    for (const auto& choice : choices)
+        if (choice.kind == strategy::Choice::Kind::Keep && choice.keep == keep) return choice.value;
+    ADD_FAILURE() << "no such keep";
+    return 0;
+}
+
 class CoachTrackerTest : public ::testing::Test {
 protected:
     explicit CoachTrackerTest(int players = 1) : state_(FreshState(RuleSet::American, players)) {}
@@ -98,16 +105,23 @@ TEST_F(CoachTrackerTest, ABookingCostsWhatTheBestChoiceOfItsThrowWasWorthMore) {
     EXPECT_GT(cost, 1.0) << "a Chance of 21 on the first throw is a poor choice";
     EXPECT_NEAR(*tracker_.CostOfBooking(0, engine), cost, 1e-9);
 
-    // The best booking of a last throw costs nothing.
+    // The best booking of a last throw costs nothing. The two throws before it kept nothing of
+    // the straight: each a keep, and what it gave away counts too.
     Throw("12345");
+    const std::vector<strategy::Choice> first = engine.Advise(strategy::PositionOf(state_));
     Throw("12345");
+    const std::vector<strategy::Choice> second = engine.Advise(strategy::PositionOf(state_));
     Throw("12346");
+    ASSERT_EQ(tracker_.Keeps().size(), 2u);
+    EXPECT_EQ(tracker_.Keeps()[1].before.throwsLeft, 1);
+    const double keeps = first.front().value - KeepValue(first, {}) + second.front().value - KeepValue(second, {});
+    EXPECT_GT(keeps, 1.0) << "throwing a straight away is a poor choice";
     const std::vector<strategy::Choice> last = engine.Advise(strategy::PositionOf(state_));
     ASSERT_EQ(last.front().kind, strategy::Choice::Kind::Book);
     ASSERT_TRUE(game_.BookCategory(last.front().cell.category, 1));
     ASSERT_EQ(tracker_.Bookings().size(), 2u);
     EXPECT_EQ(*tracker_.CostOfBooking(1, engine), 0.0);
-    EXPECT_NEAR(tracker_.GivenAway(1, engine), cost, 1e-9);
+    EXPECT_NEAR(tracker_.GivenAway(1, engine), cost + keeps, 1e-9);
     EXPECT_TRUE(tracker_.Complete());
 
     // Undo takes the last booking, and its cost, back out; the first stays.
@@ -140,6 +154,43 @@ TEST_F(CoachTrackerTest, ARuleSwitchOrAnotherNumberOfPlayersStartsTheRecordAgain
         EXPECT_TRUE(tracker_.Bookings().empty()) << change;
         EXPECT_TRUE(tracker_.Complete()) << change;
     }
+}
+
+TEST_F(CoachTrackerTest, KeepsCountOnlyForThrowsSeenOfTheGameBeingPlayed) {
+    // A game left before its first booking takes its keeps with it.
+    game_.NewGame();
+    Throw("66612");
+    game_.ToggleHold(1);
+    Throw("5");
+    ASSERT_EQ(tracker_.Keeps().size(), 1u);
+    EXPECT_EQ(tracker_.Keeps()[0].keep, (strategy::DiceCounts{0, 0, 0, 0, 0, 0, 1}));
+    game_.NewGame();
+    EXPECT_TRUE(tracker_.Keeps().empty());
+    Throw("66612");
+    EXPECT_TRUE(tracker_.Keeps().empty());
+    EXPECT_TRUE(tracker_.Complete());
+
+    // Taking the game's first booking back leaves the turn's keep, and its throw for the next
+    // booking.
+    game_.ToggleHold(1);
+    game_.ToggleHold(2);
+    Throw("123");
+    ASSERT_TRUE(game_.BookCategory(Category::Sixes, 1));
+    game_.UndoLastBooking();
+    EXPECT_TRUE(tracker_.Bookings().empty());
+    ASSERT_EQ(tracker_.Keeps().size(), 1u);
+    ASSERT_TRUE(game_.BookCategory(Category::Chance, 1));
+    ASSERT_EQ(tracker_.Bookings().size(), 1u);
+    ASSERT_TRUE(tracker_.Bookings()[0].before);
+    EXPECT_EQ(tracker_.Bookings()[0].before->throwsLeft, 1);
+    EXPECT_TRUE(tracker_.Complete());
+
+    // A tracker that first sees a turn after its second throw has not seen the keep before it.
+    CoachTracker late;
+    Throw("66612");
+    late.Observe(state_);
+    EXPECT_TRUE(late.Keeps().empty());
+    EXPECT_FALSE(late.Complete());
 }
 
 class TwoPlayerTrackerTest : public CoachTrackerTest {

@@ -103,9 +103,11 @@ TEST(StrategyServiceTest, AQuickEstimateIsMadeOnceOnAWorkerWithoutTheTable) {
     EXPECT_EQ(service.Estimate(RuleSet::Kismet), nullptr);
     service.RequestEstimate(RuleSet::Kismet);
     service.RequestEstimate(RuleSet::Kismet);  // under way: not made twice
+    EXPECT_TRUE(service.Estimating(RuleSet::Kismet));
     EXPECT_EQ(ready.count(), 0) << "reported only through the event loop";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() == 1; }, kTableTimeoutMs));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() >= 1; }, kTableTimeoutMs));
+    // Until every estimate under way has reported: a second one would have reported too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.Estimating(RuleSet::Kismet); }, kTableTimeoutMs));
     EXPECT_EQ(ready.count(), 1);
     EXPECT_EQ(ready.front().front().value<RuleSet>(), RuleSet::Kismet);
     const strategy::QuickEstimate* estimate = service.Estimate(RuleSet::Kismet);

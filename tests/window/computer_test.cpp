@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,8 @@
 #include "dialogs/players_window.h"
 #include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
+#include "records/record_store.h"
+#include "records/statistics.h"
 #include "strategy/quick_estimate.h"
 #include "strategy/strategy.h"
 #include "tests/dialogs/modal.h"
@@ -25,6 +28,7 @@
 #include "tests/window/window_fixture.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
+#include "window/records_keeper.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
 
@@ -523,6 +527,48 @@ TEST_F(ComputerTest, TwoComputersPlayToTheEndWithoutANameDialogAndShowTheStandin
     EXPECT_EQ(text("StandingsTotal2"), QString::number(std::min(ada, easy)));
     EXPECT_FALSE(ThrowButton()->isEnabled());
     EXPECT_FALSE(steps_->Pending()) << "a step after the game's end";
+}
+
+// What the coach's table says at the end of a game, each seat's choices given away and its luck,
+// is what the records keep of that game, for the statistics, the review and the CSV: a good
+// computer slips on keeps as on bookings, and played by the quick estimate before the table was
+// there.
+TEST_F(ComputerTest, TheCoachsTalliesAtTheEndAreTheRecordsFigures) {
+    recordsPath_ = dir_.filePath(QStringLiteral("games.sqlite"));
+    StartWith("[Settings]\nRules=1\nSound=0\nCoach=1\n", false);
+    ASSERT_TRUE(WaitFor([&] { return window_->Records().Opened(); }));
+    PushRandomFaces(24, 3000);
+    SetUpSeats({{QString(), QStringLiteral("Computer (good)")}, {QString(), QStringLiteral("Computer (good)")}});
+    ASSERT_TRUE(PlayUntil([&] { return State().GameOver; }));
+    StrategyService& service = window_->Strategy();
+    ASSERT_TRUE(
+        WaitFor([&] { return service.TableReady(RuleSet::American) && !service.Preparing(RuleSet::American); }));
+    auto* coach = window_->findChild<CoachWindow*>();
+    ASSERT_NE(coach, nullptr);
+    const auto cell = [&](int row, int column) {
+        return coach->findChild<QLabel*>(QStringLiteral("CoachSummary%1_%2").arg(row).arg(column));
+    };
+    ASSERT_TRUE(WaitFor([&] { return cell(1, 2)->isVisible() && !cell(1, 2)->text().isEmpty(); }));
+
+    QSqlQuery query(window_->Records().Store()->Database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT id FROM games WHERE finished IS NOT NULL ORDER BY id DESC")));
+    ASSERT_TRUE(query.next());
+    const std::optional<GameRecord> record = window_->Records().Store()->Load(query.value(0).toLongLong());
+    ASSERT_TRUE(record);
+    const strategy::Engine& engine = service.Engine();
+    const auto given = GivenAwayBySeat(*record, engine);
+    ASSERT_TRUE(given) << "the record cannot be replayed";
+    const double start = engine.StartValue(RuleSet::American);
+    for (const SeatRecord& seat : record->seats) {
+        const double recorded = (*given)[static_cast<std::size_t>(seat.seat - 1)];
+        ASSERT_TRUE(seat.total);
+        EXPECT_EQ(cell(seat.seat, 2)->text().toStdString(), CoachWindow::PointsText(recorded).toStdString())
+            << "seat " << seat.seat;
+        EXPECT_EQ(cell(seat.seat, 3)->text().toStdString(),
+                  CoachWindow::DifferenceText(strategy::Luck(*seat.total, start, recorded)).toStdString())
+            << "seat " << seat.seat;
+    }
+    EXPECT_GT((*given)[0] + (*given)[1], 0.0) << "a good computer slips now and then";
 }
 
 TEST_F(ComputerTest, TheCoachShowsTheComputersChoiceButItsApplyDoesNothing) {
