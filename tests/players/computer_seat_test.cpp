@@ -21,7 +21,6 @@ namespace {
 
 using players::Advice;
 using players::ComputerSeat;
-using players::Move;
 using strategy::Choice;
 using strategy::testing::Dice;
 using testing::FixedClock;
@@ -46,9 +45,10 @@ Choice Book(Category category, double value, int column = 1) {
     return c;
 }
 
-Move Toggle(int die) { return {Move::Kind::ToggleHold, die, {}}; }
-const Move kThrow{Move::Kind::Throw, 0, {}};
-Move BookMove(Category category, int column = 1) { return {Move::Kind::Book, 0, {category, column}}; }
+Move Hold(int die) { return Move::Hold(die); }
+Move Free(int die) { return Move::Free(die); }
+const Move kThrow = Move::Throw();
+Move BookMove(Category category, int column = 1) { return Move::Book(category, column); }
 
 // An American table of one seat with the dice given, as after the turn's first throw.
 struct Table {
@@ -70,7 +70,8 @@ std::vector<Move> PlayUntilThrowOrBook(Table& t, ComputerSeat& seat, const Advic
     for (int guard = 0; guard < 10; ++guard) {
         const Move move = seat.NextMove(t.state, advice);
         moves.push_back(move);
-        if (move.kind != Move::Kind::ToggleHold) break;
+        if (move.kind != Move::Kind::Hold && move.kind != Move::Kind::Free) break;
+        EXPECT_EQ(t.state.Held[move.die], move.kind == Move::Kind::Free) << Describe(move);
         t.game.ToggleHold(move.die);
     }
     return moves;
@@ -90,8 +91,7 @@ TEST(ComputerSeat, ThrowsFirstAndPlaysTheBestChoiceNeverKeepingEverything) {
     EXPECT_EQ(asked, 0);
     t.Throw("62646");
     t.game.ToggleHold(2);  // a die held before the seat's decision that its keep does not want
-    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice),
-              (std::vector<Move>{Toggle(1), Toggle(2), Toggle(3), Toggle(5), kThrow}));
+    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Hold(1), Free(2), Hold(3), Hold(5), kThrow}));
     EXPECT_EQ(asked, 1) << "one decision for one throw";
 }
 
@@ -103,7 +103,7 @@ TEST(ComputerSeat, AKeepHoldsTheDiceAlreadyHeldFirst) {
     const Advice advice = [](const strategy::Position&) {
         return std::vector<Choice>{Keep("55", 20), Book(Category::Fives, 19)};
     };
-    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Toggle(1), kThrow}))
+    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Hold(1), kThrow}))
         << "die 4 stays held, die 1 joins it";
 }
 
@@ -141,9 +141,9 @@ TEST(ComputerSeat, AnEasySeatKeepsTheMostCommonFaceThenBooksTheMostPoints) {
         std::vector<Move> moves;
     };
     const Case cases[] = {
-        {"33552", {Toggle(3), Toggle(4), kThrow}},  // two 3s and two 5s: the higher face
-        {"12346", {Toggle(5), kThrow}},             // all different: the highest
-        {"44444", {BookMove(Category::Yahtzee)}},   // nothing to throw for: the most points now
+        {"33552", {Hold(3), Hold(4), kThrow}},     // two 3s and two 5s: the higher face
+        {"12346", {Hold(5), kThrow}},              // all different: the highest
+        {"44444", {BookMove(Category::Yahtzee)}},  // nothing to throw for: the most points now
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dice);
@@ -221,9 +221,11 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
                 game.ThrowDice();
                 break;
             }
-            case Move::Kind::ToggleHold:
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
                 EXPECT_TRUE(state.Thrown) << where;
                 EXPECT_TRUE(move.die >= 1 && move.die <= state.DiceCount) << where;
+                EXPECT_EQ(state.Held[move.die], move.kind == Move::Kind::Free) << where << ": " << Describe(move);
                 game.ToggleHold(move.die);
                 break;
             case Move::Kind::Book:
@@ -231,6 +233,9 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
                 ++bookings;
                 EXPECT_FALSE(game.CanUndo()) << where << ": a computer's booking can be undone";
                 break;
+            case Move::Kind::Undo:
+                ADD_FAILURE() << where << ": a computer seat undoes";
+                return {};
         }
         testing::CheckInvariants(state, where + " step " + std::to_string(step));
         if (::testing::Test::HasFailure()) return {};
