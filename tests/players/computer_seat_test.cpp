@@ -11,6 +11,7 @@
 #include <random>
 
 #include "game/game.h"
+#include "game/game_session.h"
 #include "scores/high_scores.h"
 #include "tests/game/fakes.h"
 #include "tests/game/invariants.h"
@@ -340,6 +341,61 @@ TEST(ComputerGames, EasySeatsFinishKismetAndMaxiGames) {
                              static_cast<std::uint32_t>(g), cardOrder);
             if (HasFailure()) return;
         }
+    }
+}
+
+// Every move of every strength, handed to a game session as the window will hand it, acts, and
+// the session's observer hears exactly those moves. The stand-in advice keeps the most common face
+// while throws are left, then books the free cells in card order.
+TEST(ComputerGames, EveryMoveOfEveryStrengthActsThroughTheSession) {
+    const Advice standIn = [](const strategy::Position& position) {
+        std::vector<Choice> choices;
+        if (position.throwsLeft > 0) {
+            std::size_t face = 6;
+            for (std::size_t f = 1; f <= 6; ++f)
+                if (position.dice[f] > position.dice[face]) face = f;
+            Choice keep;
+            keep.keep[face] = position.dice[face];
+            choices.push_back(keep);
+        }
+        const int columns = InfoOf(position.rules).columns;
+        for (int column = 1; column <= columns; ++column)
+            for (int c = 0; c < kCategoryCount; ++c)
+                if (OnCard(position.rules, static_cast<Category>(c)) &&
+                    position.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(c)])
+                    choices.push_back(Book(static_cast<Category>(c), 0, column));
+        return choices;
+    };
+    struct Heard : GameObserver {
+        void MoveApplied(const Move& move, int, const GameState&) override { moves.push_back(move); }
+        void GameStarted(const GameState&) override {}
+        std::vector<Move> moves;
+    };
+    for (int r = 0; r < kRuleSetCount; ++r) {
+        const auto rules = static_cast<RuleSet>(r);
+        SCOPED_TRACE(InfoOf(rules).menuItem);
+        GameState start = FreshState(rules, 3);
+        const SeatKind kinds[] = {SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+        std::vector<ComputerSeat> seats;
+        for (int p = 1; p <= 3; ++p) {
+            start.Seats[p] = kinds[p - 1];
+            seats.emplace_back(kinds[p - 1], static_cast<std::uint32_t>(r * 10 + p));
+        }
+        RecordingDisplay display;
+        GameSession session(display, std::make_unique<SeededRandom>(static_cast<std::uint32_t>(r)),
+                            std::make_unique<FixedClock>(), start);
+        Heard heard;
+        session.AddObserver(heard);
+        session.NewGame();
+        std::vector<Move> made;
+        for (int step = 0; !session.State().GameOver; ++step) {
+            ASSERT_LT(step, 20'000) << "the game does not end";
+            const GameState& state = session.State();
+            const Move move = seats[static_cast<std::size_t>(state.CurrentPlayer - 1)].NextMove(state, standIn);
+            ASSERT_TRUE(session.Apply(move)) << "step " << step << ": " << Describe(move);
+            made.push_back(move);
+        }
+        EXPECT_EQ(heard.moves, made);
     }
 }
 
