@@ -1,6 +1,7 @@
 #include "game/game_session.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/checked_array.h"
 
@@ -55,7 +56,11 @@ bool GameSession::CanApply(const Move& move) const {
 
 bool GameSession::Apply(const Move& move) {
     if (busy_) return false;
-    VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move names a die or cell of the rule set in force");
+    if (!FitsRules(move, state_.ActiveRules)) {
+        const std::string what = "a move names a die or cell of the rule set in force: " + Describe(move) + " under " +
+                                 std::string(InfoOf(state_.ActiveRules).menuItem);
+        InvariantViolation(__FILE__, __LINE__, "FitsRules(move, ActiveRules)", what.c_str());
+    }
     if (!CanApply(move)) return false;
     Busy busy(busy_);
     const int onTurn = state_.CurrentPlayer;

@@ -483,7 +483,7 @@ TEST(GameSession, AMoveThatDoesNotFitTheRuleSetIsRefusedByCanApplyAndStopsApply)
     EXPECT_TRUE(FitsRules(Move::Book(Category::Chance, 3), RuleSet::Triple));
     EXPECT_FALSE(FitsRules(Move::Book(Category::Chance, 4), RuleSet::Triple));
     EXPECT_FALSE(FitsRules(Move::Book(Category::Villa), RuleSet::Triple));
-    EXPECT_DEATH(t.session.Apply(Move::Hold(6)), "rule set in force");
+    EXPECT_DEATH(t.session.Apply(Move::Hold(6)), "rule set in force: hold 6 under AmeRegler");
 }
 
 }  // namespace
