@@ -12,14 +12,17 @@ bool AutoPlayer::Step(Table& table) {
     if (it == seats_.end() || it->second.Strength() != kind)
         it = seats_.insert_or_assign(seat, players::ComputerSeat(kind, seed_ * 31u + static_cast<std::uint32_t>(seat)))
                  .first;
-    const players::Move move = it->second.NextMove(state, advice_);
+    const Move move = it->second.NextMove(state, advice_);
     switch (move.kind) {
-        case players::Move::Kind::Throw:
+        case Move::Kind::Throw:
             return table.Throw();
-        case players::Move::Kind::ToggleHold:
-            return table.Hold(move.die);
-        case players::Move::Kind::Book:
+        case Move::Kind::Hold:
+        case Move::Kind::Free:
+            return table.Hold(move.die);  // the protocol's hold turns the die over
+        case Move::Kind::Book:
             return table.Book(move.cell.category, move.cell.column);
+        case Move::Kind::Undo:
+            break;  // a computer seat never undoes
     }
     return false;
 }

@@ -27,10 +27,8 @@ bool KeepsEverything(const Choice& choice, const Position& position) {
     return choice.kind == Choice::Kind::Keep && choice.keep == position.dice;
 }
 
-Move Book(const strategy::Cell& cell) { return {Move::Kind::Book, 0, cell}; }
-
-// The holds and releases that make the held dice the multiset `keep`, then the throw.
-Move TowardsKeep(const GameState& state, const DiceCounts& keep) {
+// The holds and frees that make the held dice the multiset `keep`, then the throw.
+velkaro::Move TowardsKeep(const GameState& state, const DiceCounts& keep) {
     DiceCounts wanted = keep;
     std::array<bool, kMaxDice + 1> hold{};
     // Dice already held first, so that a keep which grows by one die costs one click.
@@ -44,11 +42,27 @@ Move TowardsKeep(const GameState& state, const DiceCounts& keep) {
     }
     VELKARO_CHECK(DiceIn(wanted) == 0, "a keep holds dice that are on the table");
     for (int die = 1; die <= state.DiceCount; ++die)
-        if (state.Held[die] != hold[static_cast<std::size_t>(die)]) return {Move::Kind::ToggleHold, die, {}};
-    return {Move::Kind::Throw, 0, {}};
+        if (state.Held[die] != hold[static_cast<std::size_t>(die)])
+            return hold[static_cast<std::size_t>(die)] ? velkaro::Move::Hold(die) : velkaro::Move::Free(die);
+    return velkaro::Move::Throw();
 }
 
 }  // namespace
+
+Move ClickOf(const velkaro::Move& move) {
+    switch (move.kind) {
+        case velkaro::Move::Kind::Throw:
+            break;
+        case velkaro::Move::Kind::Hold:
+        case velkaro::Move::Kind::Free:
+            return {Move::Kind::ToggleHold, move.die, {}};
+        case velkaro::Move::Kind::Book:
+            return {Move::Kind::Book, 0, move.cell};
+        case velkaro::Move::Kind::Undo:
+            VELKARO_CHECK(false, "a computer seat never undoes");
+    }
+    return {Move::Kind::Throw, 0, {}};
+}
 
 Advice AdviceOf(const strategy::Engine& engine) {
     return [&engine](const Position& position) { return engine.Advise(position); };
@@ -58,14 +72,14 @@ ComputerSeat::ComputerSeat(SeatKind strength, std::uint32_t seed) : strength_(st
     VELKARO_CHECK(IsComputer(strength), "a computer seat has a computer's strength");
 }
 
-Move ComputerSeat::NextMove(const GameState& state, const Advice& advice) {
+velkaro::Move ComputerSeat::NextMove(const GameState& state, const Advice& advice) {
     VELKARO_CHECK(!state.GameOver, "a computer seat moves only while the game goes on");
-    if (!state.Thrown) return {Move::Kind::Throw, 0, {}};
+    if (!state.Thrown) return velkaro::Move::Throw();
     const Position position = strategy::PositionOf(state);
     if (!decision_ || decision_->player != state.CurrentPlayer || !SamePosition(decision_->position, position))
         decision_ = Decision{state.CurrentPlayer, position, Decide(state, position, advice)};
     const Choice& choice = decision_->choice;
-    if (choice.kind == Choice::Kind::Book) return Book(choice.cell);
+    if (choice.kind == Choice::Kind::Book) return velkaro::Move::Book(choice.cell);
     return TowardsKeep(state, choice.keep);
 }
 

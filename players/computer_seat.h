@@ -1,7 +1,8 @@
 #pragma once
 // The decisions of a computer seat: given the game as it stands, the next move that a person
-// would make with one click (throw, hold or release one die, book one cell). No window, no
-// timer, no Qt: the window plays the moves through the same operations as a person's clicks.
+// would make with one click (throw, hold or free one die, book one cell), as the game's Move. No
+// window, no timer, no Qt: the window plays the moves through the same operations as a person's
+// clicks.
 //
 // Strengths, all read from the strategy engine's answers:
 //   Expert  always the engine's best choice.
@@ -22,10 +23,14 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/move.h"
 #include "strategy/strategy.h"
 
 namespace velkaro::players {
 
+// A computer's move as the main window still takes it (TForm1::PlayComputerMove, and OnlineGame,
+// which replays a table's moves through it): one click, a hold turning its die over. It goes once
+// the window applies the game's Move; everything else uses velkaro::Move.
 struct Move {
     enum class Kind { Throw, ToggleHold, Book };
     Kind kind = Kind::Throw;
@@ -33,6 +38,9 @@ struct Move {
     strategy::Cell cell{};  // Book: the cell, on the card of the rule set in force
     friend bool operator==(const Move&, const Move&) = default;
 };
+
+// `move` as that click. A computer seat never undoes: an undo aborts.
+Move ClickOf(const velkaro::Move& move);
 
 // Every legal choice of a position, best first: what strategy::Engine::Advise answers. Tests may
 // give a stand-in that answers without a solved table.
@@ -55,10 +63,11 @@ public:
     // The next move of CurrentPlayer in `state`. Precondition: the game is not over. Before the
     // turn's first throw it is a throw. After a throw the seat decides once what to do with those
     // dice (the decision is kept while its holds are being set, so a good seat's slip cannot
-    // change its mind half-way), and returns the holds and releases one die at a time, in die
+    // change its mind half-way), and returns the holds and frees one die at a time, in die
     // order, then the throw; or the booking. The dice that a keep holds are those already held
-    // where possible, so that as few clicks as possible are made.
-    Move NextMove(const GameState& state, const Advice& advice);
+    // where possible, so that as few clicks as possible are made. Never an undo, and never a move
+    // that cannot act (GameSession::CanApply).
+    velkaro::Move NextMove(const GameState& state, const Advice& advice);
 
 private:
     strategy::Choice Decide(const GameState& state, const strategy::Position& position, const Advice& advice);

@@ -24,7 +24,6 @@ public:
     int Dice() const { return n_; }
     int KeepCount() const { return static_cast<int>(counts_.size()); }
     int FirstRoll() const { return firstRoll_; }
-    int RollCount() const { return KeepCount() - firstRoll_; }
 
     const DiceCounts& Counts(int keep) const { return counts_[static_cast<std::size_t>(keep)]; }
     int Size(int keep) const { return size_[static_cast<std::size_t>(keep)]; }

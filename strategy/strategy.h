@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/move.h"
 #include "game/rules.h"
 
 namespace velkaro::strategy {
@@ -25,11 +26,7 @@ namespace velkaro::strategy {
 using DiceCounts = std::array<int, 7>;
 
 // One cell of a card: a category and its column (1 outside Triple, 1..3 under Triple).
-struct Cell {
-    Category category = Category::Ones;
-    int column = 1;
-    friend bool operator==(const Cell&, const Cell&) = default;
-};
+using Cell = velkaro::Cell;
 
 // A position of one player's card. A plain value: build it by hand or with PositionOf.
 struct Position {

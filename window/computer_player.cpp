@@ -86,12 +86,12 @@ void ComputerPlayer::Step() {
             advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
     }
-    const players::Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice);
+    const Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice);
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
-    window_.PlayComputerMove(move);
-    if (!timer_->Pending() && !waiting_ && window_.ComputerTurn())
-        Schedule(move.kind == players::Move::Kind::ToggleHold ? Pause() / 2 : Pause());
+    window_.PlayComputerMove(players::ClickOf(move));
+    const bool hold = move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free;
+    if (!timer_->Pending() && !waiting_ && window_.ComputerTurn()) Schedule(hold ? Pause() / 2 : Pause());
 }
 
 void ComputerPlayer::TablePrepared(RuleSet rules) {

@@ -51,9 +51,6 @@ public:
     // the note says how to go on.
     void StopDemonstration();
 
-    // Whether a step is pending or the computer is waiting for its quick estimate.
-    bool Active() const { return timer_->Pending() || waiting_.has_value(); }
-
 private:
     void Step();
     void Schedule(std::chrono::milliseconds delay);

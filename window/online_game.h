@@ -113,8 +113,6 @@ public:
     QString MachineLabel(const std::string& machine) const;
     // The note under the card, as shown ("" when none).
     QString NoteText() const;
-    // The panel under the card: the note, the chat's messages and its line.
-    QWidget* Panel() const { return panel_; }
 
 signals:
     // Every move of the table so far is shown (tests wait on it).

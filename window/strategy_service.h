@@ -38,7 +38,6 @@ public:
     ~StrategyService() override;  // cancels any computation and joins its thread
 
     strategy::Engine& Engine();
-    const QString& CacheFolder() const { return cacheFolder_; }
 
     bool TableReady(RuleSet rules) const;
     // Whether a computation of `rules` is under way (requested, not cancelled, not finished).

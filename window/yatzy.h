@@ -77,7 +77,6 @@ public:
 
     // For the dialogs, which show and change the one state through the game's operations.
     GameState& State() { return state_; }
-    Game& Operations() { return game_; }
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() { return config_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as

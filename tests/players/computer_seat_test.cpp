@@ -11,6 +11,7 @@
 #include <random>
 
 #include "game/game.h"
+#include "game/game_session.h"
 #include "scores/high_scores.h"
 #include "tests/game/fakes.h"
 #include "tests/game/invariants.h"
@@ -21,7 +22,6 @@ namespace {
 
 using players::Advice;
 using players::ComputerSeat;
-using players::Move;
 using strategy::Choice;
 using strategy::testing::Dice;
 using testing::FixedClock;
@@ -46,9 +46,10 @@ Choice Book(Category category, double value, int column = 1) {
     return c;
 }
 
-Move Toggle(int die) { return {Move::Kind::ToggleHold, die, {}}; }
-const Move kThrow{Move::Kind::Throw, 0, {}};
-Move BookMove(Category category, int column = 1) { return {Move::Kind::Book, 0, {category, column}}; }
+Move Hold(int die) { return Move::Hold(die); }
+Move Free(int die) { return Move::Free(die); }
+const Move kThrow = Move::Throw();
+Move BookMove(Category category, int column = 1) { return Move::Book(category, column); }
 
 // An American table of one seat with the dice given, as after the turn's first throw.
 struct Table {
@@ -70,7 +71,8 @@ std::vector<Move> PlayUntilThrowOrBook(Table& t, ComputerSeat& seat, const Advic
     for (int guard = 0; guard < 10; ++guard) {
         const Move move = seat.NextMove(t.state, advice);
         moves.push_back(move);
-        if (move.kind != Move::Kind::ToggleHold) break;
+        if (move.kind != Move::Kind::Hold && move.kind != Move::Kind::Free) break;
+        EXPECT_EQ(t.state.Held[move.die], move.kind == Move::Kind::Free) << Describe(move);
         t.game.ToggleHold(move.die);
     }
     return moves;
@@ -90,8 +92,7 @@ TEST(ComputerSeat, ThrowsFirstAndPlaysTheBestChoiceNeverKeepingEverything) {
     EXPECT_EQ(asked, 0);
     t.Throw("62646");
     t.game.ToggleHold(2);  // a die held before the seat's decision that its keep does not want
-    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice),
-              (std::vector<Move>{Toggle(1), Toggle(2), Toggle(3), Toggle(5), kThrow}));
+    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Hold(1), Free(2), Hold(3), Hold(5), kThrow}));
     EXPECT_EQ(asked, 1) << "one decision for one throw";
 }
 
@@ -103,7 +104,7 @@ TEST(ComputerSeat, AKeepHoldsTheDiceAlreadyHeldFirst) {
     const Advice advice = [](const strategy::Position&) {
         return std::vector<Choice>{Keep("55", 20), Book(Category::Fives, 19)};
     };
-    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Toggle(1), kThrow}))
+    EXPECT_EQ(PlayUntilThrowOrBook(t, expert, advice), (std::vector<Move>{Hold(1), kThrow}))
         << "die 4 stays held, die 1 joins it";
 }
 
@@ -141,9 +142,9 @@ TEST(ComputerSeat, AnEasySeatKeepsTheMostCommonFaceThenBooksTheMostPoints) {
         std::vector<Move> moves;
     };
     const Case cases[] = {
-        {"33552", {Toggle(3), Toggle(4), kThrow}},  // two 3s and two 5s: the higher face
-        {"12346", {Toggle(5), kThrow}},             // all different: the highest
-        {"44444", {BookMove(Category::Yahtzee)}},   // nothing to throw for: the most points now
+        {"33552", {Hold(3), Hold(4), kThrow}},     // two 3s and two 5s: the higher face
+        {"12346", {Hold(5), kThrow}},              // all different: the highest
+        {"44444", {BookMove(Category::Yahtzee)}},  // nothing to throw for: the most points now
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dice);
@@ -221,9 +222,11 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
                 game.ThrowDice();
                 break;
             }
-            case Move::Kind::ToggleHold:
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
                 EXPECT_TRUE(state.Thrown) << where;
                 EXPECT_TRUE(move.die >= 1 && move.die <= state.DiceCount) << where;
+                EXPECT_EQ(state.Held[move.die], move.kind == Move::Kind::Free) << where << ": " << Describe(move);
                 game.ToggleHold(move.die);
                 break;
             case Move::Kind::Book:
@@ -231,6 +234,9 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
                 ++bookings;
                 EXPECT_FALSE(game.CanUndo()) << where << ": a computer's booking can be undone";
                 break;
+            case Move::Kind::Undo:
+                ADD_FAILURE() << where << ": a computer seat undoes";
+                return {};
         }
         testing::CheckInvariants(state, where + " step " + std::to_string(step));
         if (::testing::Test::HasFailure()) return {};
@@ -335,6 +341,61 @@ TEST(ComputerGames, EasySeatsFinishKismetAndMaxiGames) {
                              static_cast<std::uint32_t>(g), cardOrder);
             if (HasFailure()) return;
         }
+    }
+}
+
+// Every move of every strength, handed to a game session as the window will hand it, acts, and
+// the session's observer hears exactly those moves. The stand-in advice keeps the most common face
+// while throws are left, then books the free cells in card order.
+TEST(ComputerGames, EveryMoveOfEveryStrengthActsThroughTheSession) {
+    const Advice standIn = [](const strategy::Position& position) {
+        std::vector<Choice> choices;
+        if (position.throwsLeft > 0) {
+            std::size_t face = 6;
+            for (std::size_t f = 1; f <= 6; ++f)
+                if (position.dice[f] > position.dice[face]) face = f;
+            Choice keep;
+            keep.keep[face] = position.dice[face];
+            choices.push_back(keep);
+        }
+        const int columns = InfoOf(position.rules).columns;
+        for (int column = 1; column <= columns; ++column)
+            for (int c = 0; c < kCategoryCount; ++c)
+                if (OnCard(position.rules, static_cast<Category>(c)) &&
+                    position.free[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(c)])
+                    choices.push_back(Book(static_cast<Category>(c), 0, column));
+        return choices;
+    };
+    struct Heard : GameObserver {
+        void MoveApplied(const Move& move, int, const GameState&) override { moves.push_back(move); }
+        void GameStarted(const GameState&) override {}
+        std::vector<Move> moves;
+    };
+    for (int r = 0; r < kRuleSetCount; ++r) {
+        const auto rules = static_cast<RuleSet>(r);
+        SCOPED_TRACE(InfoOf(rules).menuItem);
+        GameState start = FreshState(rules, 3);
+        const SeatKind kinds[] = {SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+        std::vector<ComputerSeat> seats;
+        for (int p = 1; p <= 3; ++p) {
+            start.Seats[p] = kinds[p - 1];
+            seats.emplace_back(kinds[p - 1], static_cast<std::uint32_t>(r * 10 + p));
+        }
+        RecordingDisplay display;
+        GameSession session(display, std::make_unique<SeededRandom>(static_cast<std::uint32_t>(r)),
+                            std::make_unique<FixedClock>(), start);
+        Heard heard;
+        session.AddObserver(heard);
+        session.NewGame();
+        std::vector<Move> made;
+        for (int step = 0; !session.State().GameOver; ++step) {
+            ASSERT_LT(step, 20'000) << "the game does not end";
+            const GameState& state = session.State();
+            const Move move = seats[static_cast<std::size_t>(state.CurrentPlayer - 1)].NextMove(state, standIn);
+            ASSERT_TRUE(session.Apply(move)) << "step " << step << ": " << Describe(move);
+            made.push_back(move);
+        }
+        EXPECT_EQ(heard.moves, made);
     }
 }
 
