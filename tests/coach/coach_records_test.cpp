@@ -12,6 +12,7 @@
 #include <random>
 
 #include "game/game.h"
+#include "game/move.h"
 #include "players/computer_seat.h"
 #include "records/record_store.h"
 #include "records/recorder.h"
@@ -28,7 +29,6 @@ namespace {
 
 using players::Advice;
 using players::ComputerSeat;
-using players::Move;
 
 // The tracker may also see the states half-way through an operation, as a display would show
 // them; the recorder sees only whole operations.
@@ -163,19 +163,22 @@ protected:
                     game.ThrowDice();
                 }
             } else {
-                const Move move = computers[static_cast<std::size_t>(p - 1)].NextMove(
+                const velkaro::Move move = computers[static_cast<std::size_t>(p - 1)].NextMove(
                     state, bookings < c.tableAfter ? byEstimate : byTable);
                 switch (move.kind) {
-                    case Move::Kind::Throw:
+                    case velkaro::Move::Kind::Throw:
                         game.ThrowDice();
                         break;
-                    case Move::Kind::ToggleHold:
+                    case velkaro::Move::Kind::Hold:
+                    case velkaro::Move::Kind::Free:
                         game.ToggleHold(move.die);
                         break;
-                    case Move::Kind::Book:
+                    case velkaro::Move::Kind::Book:
                         ASSERT_TRUE(game.BookCategory(move.cell.category, move.cell.column));
                         ++bookings;
                         break;
+                    case velkaro::Move::Kind::Undo:
+                        FAIL() << "a computer seat undid a booking";
                 }
             }
             observe();
