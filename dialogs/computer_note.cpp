@@ -30,14 +30,14 @@ ComputerNote::ComputerNote(QWidget* parent)
     setFixedWidth(300);
 }
 
-void ComputerNote::ShowEstimating(const QString& rulesName, const QRect& mainFrame) {
+void ComputerNote::ShowEstimating(const QString& rulesName, const QRect& mainFrame, bool withProgress) {
     Text->setText(tr("The computer is working out how to play %1, playing by a quick estimate until the table "
                      "is ready. This happens once; later games use the table from the start.")
                       .arg(rulesName));
     Bar->setAccessibleName(tr("Preparing the computer's play for %1").arg(rulesName));
-    Bar->show();
-    TimeLeft->show();
-    if (!isVisible()) SetProgress(0, -1);
+    if (!isVisible()) SetProgress(0, -1, withProgress);
+    Bar->setVisible(withProgress);
+    TimeLeft->setVisible(withProgress);
     FitText();
     PlaceBelow(mainFrame);
     show();
@@ -81,7 +81,12 @@ void ComputerNote::ShowFailed(const QString& rulesName) {
     show();
 }
 
-void ComputerNote::SetProgress(double fraction, double secondsLeft) {
+void ComputerNote::SetProgress(double fraction, double secondsLeft, bool withProgress) {
+    if (Bar->isVisible() != withProgress && isVisible()) {
+        Bar->setVisible(withProgress);
+        TimeLeft->setVisible(withProgress);
+        adjustSize();
+    }
     Bar->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)));
     if (secondsLeft < 0) {
         TimeLeft->setText(tr("Estimating the time left..."));

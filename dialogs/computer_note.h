@@ -18,14 +18,15 @@ public:
     explicit ComputerNote(QWidget* parent = nullptr);
 
     // Shows the note for the rule set called `rulesName`, placed below `mainFrame` (above it
-    // when the screen has no room below), and brings it up to date.
-    void ShowEstimating(const QString& rulesName, const QRect& mainFrame);
+    // when the screen has no room below), and brings it up to date. `withProgress` false: the
+    // work's progress is shown elsewhere (the coach's), and the note leaves its bar out.
+    void ShowEstimating(const QString& rulesName, const QRect& mainFrame, bool withProgress = true);
     // The table could not be made (the engine gave up, e.g. for want of memory).
     void ShowFailed(const QString& rulesName);
     // A game of computers alone was stopped by a menu command, placed as ShowEstimating places it.
     void ShowStopped(const QRect& mainFrame);
-    // fraction 0..1; secondsLeft negative while unknown.
-    void SetProgress(double fraction, double secondsLeft);
+    // fraction 0..1; secondsLeft negative while unknown. `withProgress` as for ShowEstimating.
+    void SetProgress(double fraction, double secondsLeft, bool withProgress = true);
 
     QLabel* Text;
     QProgressBar* Bar;

@@ -81,7 +81,7 @@ void ComputerPlayer::Step() {
         } else {
             strategy_.Request(rules);
             if (estimating_ != rules || !Note().isVisible())
-                Note().ShowEstimating(RulesName(rules), window_.frameGeometry());
+                Note().ShowEstimating(RulesName(rules), window_.frameGeometry(), !window_.CoachShown());
             estimating_ = rules;
             advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
@@ -118,7 +118,8 @@ void ComputerPlayer::TableFailed(RuleSet rules) {
 }
 
 void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double secondsLeft) {
-    if (estimating_ == rules && note_) note_->SetProgress(fraction, secondsLeft);
+    // One progress for one piece of work: the coach's, when it is shown.
+    if (estimating_ == rules && note_) note_->SetProgress(fraction, secondsLeft, !window_.CoachShown());
 }
 
 ComputerNote& ComputerPlayer::Note() {

@@ -884,6 +884,8 @@ void TForm1::ShowCoach() {
     if (active) activateWindow();
 }
 
+bool TForm1::CoachShown() const { return coach_ != nullptr && coach_->isVisible(); }
+
 void TForm1::PlaceCoach() {
     const bool players = players_ != nullptr && players_->isVisible();
     // At a larger zoom the coach may have no room beside the card: it steps down as far as it

@@ -115,6 +115,8 @@ public:
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
     // usable, and Undo takes back only a person's booking (Game::CanUndo).
     bool ComputerTurn() const;
+    // Whether the coach is on the screen (it shows the progress of a table being prepared).
+    bool CoachShown() const;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
     bool HelpShown() const;
     // A computer seat's move, made through the handler that the same click of a person runs.

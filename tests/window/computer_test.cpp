@@ -431,6 +431,37 @@ strategy::Position FivesOnANewCard(RuleSet rules) {
     return position;
 }
 
+// One piece of work, one progress: with the coach on the screen, the coach shows how far the
+// table has come, and the computer's note says what happens without a bar of its own.
+TEST_F(ComputerTest, WithTheCoachShownTheTablesProgressIsTheCoachsAlone) {
+    StartWith("[Settings]\nRules=1\nSound=0\n", /*tableFirst=*/false);
+    auto held = std::make_shared<HeldPreparation>();
+    window_->Strategy().SetPreparer(HeldPreparation::Of(held));
+    Key(Qt::Key_F4);  // the coach, which asks for the table at once
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (expert)")}});
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangChans"));
+    faces_->Push("55555");
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; })) << "the computer did not play by the estimate";
+    auto* coach = window_->findChild<CoachWindow*>();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(coach->isVisible());
+    auto* coachProgress = coach->findChild<QProgressBar*>(QStringLiteral("CoachProgress"));
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible()) << "the note still says why the computer plays quickly";
+    EXPECT_TRUE(coachProgress->isVisible());
+    EXPECT_FALSE(Note()->Bar->isVisible()) << "two bars for one table";
+    EXPECT_FALSE(Note()->TimeLeft->isVisible());
+
+    // Without the coach the note's bar is back at the next report of the work.
+    Key(Qt::Key_F4);
+    ASSERT_FALSE(coach->isVisible());
+    emit window_->Strategy().Progress(RuleSet::American, 0.5, -1);
+    EXPECT_TRUE(Note()->Bar->isVisible());
+    held->Release();
+    ASSERT_TRUE(WaitFor([&] { return window_->Strategy().TableReady(RuleSet::American); }));
+}
+
 TEST_F(ComputerTest, WhileItsTableIsPreparedTheComputerPlaysByTheQuickEstimateThenByTheTable) {
     StartWith("[Settings]\nRules=1\nSound=0\n", /*tableFirst=*/false);
     auto held = std::make_shared<HeldPreparation>();
