@@ -1321,6 +1321,7 @@ void TForm1::GameMoved() {
     }
     if (computer_ && !demonstrationStopped_) computer_->Follow();
     ShowWhoseTurn();
+    CueTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     // The standings stay until the next game starts.
@@ -1329,6 +1330,45 @@ void TForm1::GameMoved() {
         ShowStandings();
     } else if (ended && AnyComputerInPlay()) {
         ShowFinalTotals();
+    }
+}
+
+void TForm1::CueTurn() {
+    const auto booked = [this](int seat) {
+        int cells = 0;
+        for (int c = 0; c < kCategoryCount; ++c)
+            for (int column = 1; column <= InfoOf(state_.ActiveRules).columns; ++column)
+                if (OnCard(state_.ActiveRules, static_cast<Category>(c)) &&
+                    !state_.CellFree(static_cast<Category>(c), column, seat))
+                    ++cells;
+        return cells;
+    };
+    TurnWatch& w = turnWatch_;
+    const int seat = state_.CurrentPlayer;
+    // A foreign seat that has booked since it was seen has played its turn; an undo in its pause
+    // gives the turn back without it having played.
+    if (w.foreign && w.seat != seat && w.seat >= 1 && w.seat <= state_.PlayerCount && booked(w.seat) > w.booked)
+        w.othersPlayed = true;
+    const bool foreign = ComputerTurn();
+    if (!state_.GameOver && !foreign && w.othersPlayed) {
+        w.othersPlayed = false;
+        if (!isActiveWindow()) {
+            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(TPlayerSettings::SeatName(state_, seat)));
+            turnCued_ = true;
+            QApplication::alert(this);
+        }
+    }
+    if (state_.GameOver) w.othersPlayed = false;
+    w.seat = seat;
+    w.foreign = foreign;
+    w.booked = booked(seat);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && turnCued_) {
+        turnCued_ = false;
+        setWindowTitle(QStringLiteral("Velkaro 2.2"));
     }
 }
 

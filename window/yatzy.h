@@ -219,8 +219,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The turn has come back to a person at this machine after other seats (computers, or other
+    // machines at a table) played: said in the title and the taskbar while the window is not in
+    // front, until it is.
+    void CueTurn();
+    struct TurnWatch {
+        int seat = 0;         // the seat on turn when last seen
+        bool foreign = false; // played by a computer or another machine
+        int booked = 0;       // its booked cells then
+        bool othersPlayed = false;
+    } turnWatch_;
+    bool turnCued_ = false;
     friend class OnlineGame;
     struct CategoryControls;
     struct SumControls;

@@ -172,6 +172,37 @@ TEST_F(ComputerTest, AnExpertBooksTheEnginesBestChoiceForTheDiceItThrew) {
     EXPECT_EQ(State().CurrentPlayer, 1);
 }
 
+// When the computer has played and the turn is a person's again, a window behind another says so
+// in its title (and asks the taskbar for attention) until it is in front again; in front it
+// keeps its title, and an undo in the computer's pause is no turn of the computer's.
+TEST_F(ComputerTest, TheTurnComingBackFromTheComputerIsSaidWhileTheWindowIsBehind) {
+    StartWith("[Settings]\nRules=1\nSound=0\n");
+    SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kWindowWait));
+    ThrowWith("55555");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_EQ(State().CurrentPlayer, 2);
+    Item(QStringLiteral("Undo"))->trigger();
+    ASSERT_EQ(State().CurrentPlayer, 1);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velkaro 2.2")) << "the computer has not played";
+    ClickCell(QStringLiteral("PoangYatzy"));
+    PushRandomFaces(5, 20);
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Al's turn - Velkaro 2.2"));
+
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWait));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velkaro 2.2"));
+    ThrowWith("11111");
+    ClickCell(QStringLiteral("Poang1"));
+    PushRandomFaces(6, 20);
+    ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velkaro 2.2")) << "in front, the window says nothing more";
+}
+
 TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats(
