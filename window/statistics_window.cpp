@@ -229,9 +229,14 @@ void TStatistics::ShowFigures() {
         table_->setItem(row, MedianColumn, Number(f.median, 1));
         table_->setItem(row, BestColumn, Number(f.best));
         table_->setItem(row, WorstColumn, Number(f.worst));
-        table_->setItem(row, BonusColumn,
-                        new NumberItem(f.bonusShare, QStringLiteral("%1 %").arg(locale.toString(
-                                                         static_cast<int>(std::lround(f.bonusShare * 100))))));
+        // The records keep one upper bonus a seat, the sum of its columns' under Triple: the share
+        // there is of the games with a bonus in any column, and the cell says so.
+        const QString share = locale.toString(static_cast<int>(std::lround(f.bonusShare * 100)));
+        auto* bonus = new NumberItem(f.bonusShare, InfoOf(f.rules).columns > 1 ? tr("%1 % (any column)").arg(share)
+                                                                               : QStringLiteral("%1 %").arg(share));
+        if (InfoOf(f.rules).columns > 1)
+            bonus->setToolTip(tr("Share of the games with the upper bonus in at least one of the columns"));
+        table_->setItem(row, BonusColumn, bonus);
         table_->setItem(row, YahtzeeColumn, Number(f.yahtzees));
         if (previous && previous->name == f.name && previous->rules == f.rules) select = row;
     }

@@ -11,6 +11,7 @@
 #include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -135,6 +136,16 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
     for (int row = 0; row < table->rowCount(); ++row) means << table->item(row, 4)->text();
     EXPECT_TRUE(means.contains(QStringLiteral("222,0"))) << means.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(means.contains(QStringLiteral("2.168,0"))) << means.join(QLatin1Char(' ')).toStdString();
+    // The bonus under Triple, where the records keep one sum for the three columns, says what it
+    // counts.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString rules = table->item(row, 1)->text();
+        const QString bonus = table->item(row, 8)->text();
+        if (rules == QStringLiteral("Triple"))
+            EXPECT_EQ(bonus.toStdString(), "100 % (any column)");
+        else
+            EXPECT_EQ(bonus.toStdString(), "100 %") << rules.toStdString();
+    }
     auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
     ASSERT_GE(games->count(), 1);
     EXPECT_TRUE(games->item(0)->text().startsWith(QStringLiteral("03.01.27"))) << games->item(0)->text().toStdString();
@@ -176,6 +187,21 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         60'000))
         << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("03.01.27"))) << texts.join(QLatin1Char('|')).toStdString();
+
+    // The review of the game chosen: what each choice gave away, with a German decimal comma.
+    Click(statistics->findChild<QPushButton*>(QStringLiteral("ReviewButton")));
+    auto* review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decisions->rowCount() > 0; }, 60'000));
+    int costs = 0;
+    for (int row = 0; row < decisions->rowCount(); ++row) {
+        const QString cost = decisions->item(row, 6)->text();
+        if (cost.isEmpty()) continue;
+        ++costs;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u2212\\d+,\\d$")).match(cost).hasMatch()) << cost.toStdString();
+    }
+    EXPECT_GT(costs, 0) << "the computer seat gave something away";
 }
 
 // Export's file chooser opens in the player's documents folder (else the home folder), never in
