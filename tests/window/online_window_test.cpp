@@ -386,9 +386,10 @@ TEST_F(OnlineWindow, SignInHostInviteJoinAndPlayToTheEndThroughTheWindows) {
     PlayToTheEndAndAgree();
 }
 
-// After a finished game at a table, the same window hosts again from the host's dialog, which
-// starts from the last game's seats: Swedish with a computer seat, two invitees, one joins, and
-// Close closes the dialog, the memory bounded all the while.
+// After a finished game at a table (hosted through the dialog, with a computer seat of the host's),
+// the same window hosts again from the host's dialog, which starts from the last game's seats:
+// Swedish with a computer seat, two invitees, one joins, and Close closes the dialog and tells the
+// guest, the memory bounded all the while.
 TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
     const auto bounded = [](const std::function<bool()>& done) {
         return WaitUntil([&] { return done() || OverResidentBound(); }, kWait) && !OverResidentBound();
@@ -400,9 +401,11 @@ TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
         anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
         HostDialog& first = *anna->window->Lobby().HostWindow();
         first.Rules->setCurrentIndex(first.Rules->findData(static_cast<int>(RuleSet::Swedish)));
-        first.Players->Count->setValue(1);
+        first.Players->Count->setValue(2);
         first.Players->Names[0]->setText(QStringLiteral("Anna"));
         first.Players->Kinds[0]->setCurrentIndex(0);
+        first.Players->Names[1]->setText(QStringLiteral("Goodbot"));
+        first.Players->Kinds[1]->setCurrentIndex(first.Players->Kinds[1]->findData(static_cast<int>(SeatKind::Good)));
         QTest::keyClicks(first.Address, QStringLiteral("bo@localhost"));
         Click(first.AddAddress);
         Click(first.Invite);
@@ -420,8 +423,26 @@ TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
                    bo->Table().CurrentPhase() == online::Table::Phase::Playing;
         }));
     }
-    PlayToTheEndAndAgree();
-    if (HasFatalFailure()) return;
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+        });
+        closer.start(20);
+        for (int turn = 0; turn < 200 && !(anna->window->State().GameOver && bo->window->State().GameOver); ++turn) {
+            const GameState& s = anna->window->State();
+            if (IsComputer(s.Seats[s.CurrentPlayer])) {
+                const int player = s.CurrentPlayer;
+                ASSERT_TRUE(Settle(
+                    [&] { return anna->window->State().CurrentPlayer != player || anna->window->State().GameOver; }));
+                ASSERT_TRUE(CaughtUp());
+                continue;
+            }
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    }
     ASSERT_TRUE(anna->window->AtTable()) << "the finished game stays on the card";
     ASSERT_EQ(lobby.Note(), nullptr);
 
