@@ -1534,6 +1534,14 @@ Veröffentlicht: 24. November 97</translation>
 <context>
     <name>velkaro::TStatistics</name>
     <message>
+        <source>%1 % (any column)</source>
+        <translation>%1 % (in irgendeiner Spalte)</translation>
+    </message>
+    <message>
+        <source>Share of the games with the upper bonus in at least one of the columns</source>
+        <translation>Anteil der Spiele mit dem Bonus oben in mindestens einer der Spalten</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
     </message>

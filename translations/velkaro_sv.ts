@@ -1534,6 +1534,14 @@ Utgiven: 24 november 97</translation>
 <context>
     <name>velkaro::TStatistics</name>
     <message>
+        <source>%1 % (any column)</source>
+        <translation>%1 % (i någon kolumn)</translation>
+    </message>
+    <message>
+        <source>Share of the games with the upper bonus in at least one of the columns</source>
+        <translation>Andel av spelen med bonus i minst en av kolumnerna</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
     </message>

@@ -35,6 +35,7 @@
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
 #include "tests/window/manual_step_timer.h"
+#include "tests/window/resident_memory.h"
 #include "tests/window/tcp_proxy.h"
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
@@ -383,6 +384,102 @@ TEST_F(OnlineWindow, SignInHostInviteJoinAndPlayToTheEndThroughTheWindows) {
     EXPECT_EQ(anna->window->State().PlayerName[1], "Anna");
     EXPECT_EQ(bo->window->State().PlayerName[2], "Bo");
     PlayToTheEndAndAgree();
+}
+
+// After a finished game at a table (hosted through the dialog, with a computer seat of the host's),
+// the same window hosts again from the host's dialog, which starts from the last game's seats:
+// Swedish with a computer seat, two invitees, one joins, and Close closes the dialog and tells the
+// guest, the memory bounded all the while.
+TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
+    const auto bounded = [](const std::function<bool()>& done) {
+        return WaitUntil([&] { return done() || OverResidentBound(); }, kWait) && !OverResidentBound();
+    };
+    // The first game, hosted and joined through the windows' own dialogs and played to the end.
+    ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
+    OnlineLobby& lobby = bo->window->Lobby();
+    {
+        anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+        HostDialog& first = *anna->window->Lobby().HostWindow();
+        first.Rules->setCurrentIndex(first.Rules->findData(static_cast<int>(RuleSet::Swedish)));
+        first.Players->Count->setValue(2);
+        first.Players->Names[0]->setText(QStringLiteral("Anna"));
+        first.Players->Kinds[0]->setCurrentIndex(0);
+        first.Players->Names[1]->setText(QStringLiteral("Goodbot"));
+        first.Players->Kinds[1]->setCurrentIndex(first.Players->Kinds[1]->findData(static_cast<int>(SeatKind::Good)));
+        QTest::keyClicks(first.Address, QStringLiteral("bo@localhost"));
+        Click(first.AddAddress);
+        Click(first.Invite);
+        ASSERT_TRUE(bounded([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }));
+        Click(lobby.Note()->First);
+        ASSERT_TRUE(bounded([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }));
+        lobby.GuestWindow()->Players->Count->setValue(1);
+        lobby.GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+        lobby.GuestWindow()->Players->Kinds[0]->setCurrentIndex(0);
+        Click(lobby.GuestWindow()->Join);
+        ASSERT_TRUE(bounded([&] { return first.Start->isEnabled(); }));
+        Click(first.Start);
+        ASSERT_TRUE(Settle([this] {
+            return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+                   bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+        }));
+    }
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+        });
+        closer.start(20);
+        for (int turn = 0; turn < 200 && !(anna->window->State().GameOver && bo->window->State().GameOver); ++turn) {
+            const GameState& s = anna->window->State();
+            if (IsComputer(s.Seats[s.CurrentPlayer])) {
+                const int player = s.CurrentPlayer;
+                ASSERT_TRUE(Settle(
+                    [&] { return anna->window->State().CurrentPlayer != player || anna->window->State().GameOver; }));
+                ASSERT_TRUE(CaughtUp());
+                continue;
+            }
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    }
+    ASSERT_TRUE(anna->window->AtTable()) << "the finished game stays on the card";
+    ASSERT_EQ(lobby.Note(), nullptr);
+
+    // Again, from the dialog that starts from the last game.
+    anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+    QPointer<HostDialog> host = anna->window->Lobby().HostWindow();
+    ASSERT_TRUE(host && host->isVisible());
+    host->Rules->setCurrentIndex(host->Rules->findData(static_cast<int>(RuleSet::Swedish)));
+    host->Players->Count->setValue(2);
+    host->Players->Kinds[1]->setCurrentIndex(host->Players->Kinds[1]->findData(static_cast<int>(SeatKind::Good)));
+    QTest::keyClicks(host->Address, QStringLiteral("bo@localhost carl@localhost"));
+    Click(host->AddAddress);
+    ASSERT_EQ(host->Invitees->topLevelItemCount(), 2);
+    Click(host->Invite);
+    const auto answer = [&host](int i) {
+        QTreeWidgetItem* item = host ? host->Invitees->topLevelItem(i) : nullptr;
+        return item ? item->text(1) : QString();
+    };
+    ASSERT_TRUE(bounded([&] { return answer(0) == QStringLiteral("invited"); })) << answer(0).toStdString();
+
+    ASSERT_TRUE(bounded([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }));
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(bounded([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }));
+    Click(lobby.GuestWindow()->Join);
+    ASSERT_TRUE(bounded([&] { return answer(0) == QStringLiteral("joined"); }))
+        << answer(0).toStdString() << " / " << host->Status->text().toStdString() << " / "
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+
+    Click(host->Close);
+    ASSERT_TRUE(bounded([&] { return !host || !host->isVisible(); }))
+        << "resident " << ResidentBytes() / (1024 * 1024) << " MB";
+    // Bo's machine hears that the table is gone; nothing keeps either machine busy afterwards.
+    ASSERT_TRUE(bounded([&] {
+        return lobby.Note() != nullptr && lobby.Note()->Text->text().contains(QStringLiteral("closed"));
+    })) << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(OverResidentBound()) << "resident " << ResidentBytes() / (1024 * 1024) << " MB";
 }
 
 // A computer seat of another machine: its holds and throws come in a burst from the room, and the
