@@ -66,6 +66,33 @@ void LogHandler(void*, xmpp_log_level_t level, const char* area, const char*) {
 
 }  // namespace
 
+QByteArray KeepingControlCharacters(const char* text, size_t length) {
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(length));
+    bool inTag = false;
+    char quote = 0;  // the quote of the attribute value being written, 0 outside one
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            else if (c == '\t' || c == '\n' || c == '\r') {
+                out += "&#" + QByteArray::number(static_cast<int>(c)) + ";";
+                continue;
+            }
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
 struct XmppLoop::Impl {
     Impl() {
         if (!strophe::Load(&unavailable)) return;
@@ -583,7 +610,7 @@ struct XmppClient::Connection {
             char* text = nullptr;
             size_t length = 0;
             if (strophe::xmpp_stanza_to_text(payload, &text, &length) != XMPP_EOK) return 1;
-            QByteArray bytes(text, static_cast<qsizetype>(length));
+            const QByteArray bytes = KeepingControlCharacters(text, length);
             strophe::xmpp_free(c->loop->ctx, text);
             const QString sender = who->second;
             c->Tell([sender, bytes](XmppClient* cl) { emit cl->roomMessage(sender, bytes); });

@@ -13,13 +13,21 @@
 // when they carry a table payload, come from an occupant whose real address the room disclosed,
 // are not history, and their sender stays within the rate limit.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
 namespace velkaro::online {
+
+// A payload as libstrophe serialised it, for the payload's parser: a TAB, line feed or carriage
+// return inside an attribute value becomes a character reference. libstrophe writes them as they
+// stand, and an XML parser reads such a character in an attribute value as a space; so the
+// parser gets the value as the stanza held it. Text between tags is not normalised and stays.
+QByteArray KeepingControlCharacters(const char* text, size_t length);
 
 struct XmppAccount {
     QString jid;       // bare address, user@domain
