@@ -466,7 +466,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                    [&](const Waited& w) { OnWaited(sender, w); },
                    [&](const Digest& d) {
                        if (d.n > step_) {
-                           Fault(sender, "a digest for a step not yet made");
+                           Fault(sender, "digest differs at step " + std::to_string(d.n) +
+                                             ": mine not made yet, theirs " + HexOf(d.value));
                            return;
                        }
                        const Hash& mine = digests_[static_cast<std::size_t>(d.n - 1)];

@@ -254,7 +254,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          [](const Table& t) { return t.Step() == 1; },
          [](TableRun& r) { FromCid(r, Wrap("<digest n='9' value='" + std::string(64, '0') + "'/>")); },
          {},
-         "a digest for a step not yet made"},
+         "digest differs at step 9: mine not made yet, theirs 0000"},
         {"malformed XML",
          [](const Table& t) { return t.Step() == 3; },
          [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='3'>"); },
@@ -269,7 +269,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          [](const Table& t) { return t.Step() == 3; },
          [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 2)); },
          {},
-         "protocol version 2, this client speaks 1"},
+         "protocol version 2, this table speaks 1"},
         {"1,000 messages a second",
          [](const Table& t) { return t.Step() == 5; },
          [](TableRun& r) {
@@ -742,7 +742,7 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     while (room.DeliverOne()) {
     }
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{"new@four.example: protocol version 2, this client speaks 1"});
+              std::vector<std::string>{"new@four.example: protocol version 2, this table speaks 1"});
     EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
     EXPECT_EQ(host.table.Seats().size(), 2u);
 
