@@ -507,6 +507,35 @@ TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
     EXPECT_FALSE(bo->Game()->Say(QStringLiteral("  \n ")));
 }
 
+// Enter in the chat line sends the line; on the person's own turn it never throws the dice. With
+// the focus elsewhere Enter is Throw as ever.
+TEST_F(OnlineWindow, EnterInTheChatLineNeverThrows) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    ASSERT_TRUE(anna->Game()->LocalTurn());
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    anna->window->activateWindow();
+    QApplication::setActiveWindow(anna->window.get());
+    line->setFocus();
+    for (const QString& typed : {QStringLiteral("my turn"), QString()}) {
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    // A throw sent by those keys would reach Bo's table before this line.
+    ASSERT_TRUE(anna->Game()->Say(QStringLiteral("over")));
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna: over")); }));
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Anna: my turn")));
+    for (Machine* m : {anna.get(), bo.get()}) {
+        EXPECT_FALSE(m->Table().State().Thrown) << m->name.toStdString();
+        EXPECT_EQ(m->Table().PendingThrow(), 0);
+    }
+    EXPECT_FALSE(anna->window->State().Thrown);
+    anna->Throw()->setFocus();
+    QTest::keyClick(anna->Throw(), Qt::Key_Return);
+    EXPECT_TRUE(Settle([&] { return anna->Table().State().Thrown && anna->window->State().Thrown; }));
+}
+
 TEST_F(OnlineWindow, LeavingHandsTheSeatToTheComputer) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
     QAction* leave = bo->window->findChild<QAction*>(QStringLiteral("LeaveTable"));
