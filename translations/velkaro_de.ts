@@ -803,6 +803,18 @@
         <translation>er hat einen Wurf aufgehalten</translation>
     </message>
     <message>
+        <source>its turn ran out of time</source>
+        <translation>seine Zeit für den Zug ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>er hat sich nicht rechtzeitig an den Würfeln beteiligt</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>Der Zug von %1 endet in %2</translation>
+    </message>
+    <message>
         <source>its dice did not check out</source>
         <translation>seine Würfel waren nicht stimmig</translation>
     </message>

@@ -803,6 +803,18 @@
         <translation>den höll upp ett kast</translation>
     </message>
     <message>
+        <source>its turn ran out of time</source>
+        <translation>dess tur tog slut i tid</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>den tog inte sin del i tärningarna i tid</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>%1s tur slutar om %2</translation>
+    </message>
+    <message>
         <source>its dice did not check out</source>
         <translation>dess tärningar stämde inte</translation>
     </message>
