@@ -87,6 +87,15 @@ private:
             client_.CreateRoom(service, invitees);
         } else {
             Say("waiting for an invitation from " + command_.from);
+            // A table that dies before its start: nobody is left to start it.
+            connect(&client_, &XmppClient::roomGone, this, [this] {
+                if (!over_) Fail("the table is gone: " + command_.from + " has closed it");
+            });
+            connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
+                if (table_ && table_->table().CurrentPhase() == Table::Phase::Lobby &&
+                    who.compare(QString::fromStdString(command_.from), Qt::CaseInsensitive) == 0)
+                    Fail(command_.from + " left the table before the start");
+            });
             connect(&client_, &XmppClient::invited, this, [this](const QString& room, const QString& from) {
                 if (table_ || from != QString::fromStdString(command_.from).toLower()) return;
                 Say("invited to " + room.toStdString() + " by " + from.toStdString());

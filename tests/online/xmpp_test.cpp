@@ -357,6 +357,43 @@ TEST_F(Server, AnInviteeOnlineOnlyAfterTheInvitationIsInvitedAgain) {
     EXPECT_EQ(StateDigest(host.table->table().State()), StateDigest(bea.table->table().State()));
 }
 
+// A velkaro-online that waits at a table whose host goes before the start, or closes the table,
+// says so and ends at once, with status 1.
+TEST_F(Server, AWaitingGuestIsToldAtOnceWhenTheTableDiesBeforeItsStart) {
+    struct Case {
+        bool destroy;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, "velkaro-online: host@localhost left the table before the start"},
+                          Case{true, "velkaro-online: the table is gone: host@localhost has closed it"}}) {
+        SCOPED_TRACE(c.line);
+        const players::Advice advice = AdviceFor(RuleSet::American);
+        Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+        QTemporaryDir home;
+        QProcess guest;
+        StartGuest(guest, home, "instant");
+        ASSERT_TRUE(guest.waitForStarted(60'000));
+        QByteArray out;
+        ASSERT_TRUE(WaitUntil([&] {
+            out += guest.readAllStandardOutput();
+            return out.contains("waiting for an invitation");
+        }));
+        // Cid never answers: the host waits for it, and the game does not start.
+        host.Host(RuleSet::American, {QStringLiteral("bea@localhost"), QStringLiteral("cid@localhost")},
+                  server->Conference());
+        ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().Hellos().count("bea@localhost"); }));
+        if (c.destroy)
+            host.client.DestroyRoom();
+        else
+            host.client.LeaveRoom();
+        ASSERT_TRUE(guest.waitForFinished(60'000)) << "the guest waits on";
+        EXPECT_EQ(guest.exitCode(), 1);
+        EXPECT_EQ(guest.readAllStandardError().trimmed().toStdString(), c.line);
+        if (!c.destroy) host.client.DestroyRoom();
+    }
+}
+
 TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
     const players::Advice advice = AdviceFor(RuleSet::Swedish);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
