@@ -480,6 +480,8 @@ struct XmppClient::Connection {
             } else {
                 c->AskNextInfo();
             }
+        } else if (id.startsWith(QLatin1String("room-"))) {
+            TellRoomStanding(c, s, ok);
         } else if (id.startsWith(QLatin1String("config-"))) {
             if (ok)
                 c->MakeMembers();
@@ -492,6 +494,41 @@ struct XmppClient::Connection {
                 c->Invite();
         }
         return 1;
+    }
+
+    // The answer to AskRoom: an error that says the room is not there, or its occupants as the
+    // room's information form gives them (muc#roominfo_occupants).
+    static void TellRoomStanding(Connection* c, xmpp_stanza_t* s, bool ok) {
+        const QString room = Bare(Attribute(s, "from"));
+        if (!ok) {
+            xmpp_stanza_t* e = strophe::xmpp_stanza_get_child_by_name(s, "error");
+            const bool missing = e && (strophe::xmpp_stanza_get_child_by_name(e, "item-not-found") ||
+                                       strophe::xmpp_stanza_get_child_by_name(e, "gone"));
+            if (missing) c->Tell([room](XmppClient* cl) { emit cl->roomStanding(room, false, 0); });
+            return;
+        }
+        int occupants = -1;
+        xmpp_stanza_t* q = strophe::xmpp_stanza_get_child_by_name(s, "query");
+        xmpp_stanza_t* form = q ? strophe::xmpp_stanza_get_child_by_name_and_ns(q, "x", "jabber:x:data") : nullptr;
+        for (xmpp_stanza_t* f = form ? strophe::xmpp_stanza_get_children(form) : nullptr; f;
+             f = strophe::xmpp_stanza_get_next(f)) {
+            if (Attribute(f, "var") != QLatin1String("muc#roominfo_occupants")) continue;
+            xmpp_stanza_t* value = strophe::xmpp_stanza_get_child_by_name(f, "value");
+            char* text = nullptr;
+            size_t length = 0;
+            if (!value || strophe::xmpp_stanza_to_text(value, &text, &length) != XMPP_EOK) break;
+            const QString serialised = QString::fromUtf8(text, static_cast<qsizetype>(length));
+            strophe::xmpp_free(c->loop->ctx, text);
+            // <value>N</value>
+            const qsizetype open = serialised.indexOf(QLatin1Char('>')),
+                            close = serialised.lastIndexOf(QLatin1Char('<'));
+            bool number = false;
+            const int n =
+                open >= 0 && close > open ? serialised.mid(open + 1, close - open - 1).trimmed().toInt(&number) : 0;
+            if (number && n >= 0) occupants = n;
+            break;
+        }
+        c->Tell([room, occupants](XmppClient* cl) { emit cl->roomStanding(room, true, occupants); });
     }
 
     void AskNextInfo() {
@@ -716,6 +753,14 @@ void XmppClient::SendToRoom(const QByteArray& payload) {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<message type='groupchat' to='%1'><body>Velkaro table message</body>%2</message>")
                     .arg(Escape(c->room), QString::fromUtf8(payload)));
+    });
+}
+
+void XmppClient::AskRoom(const QString& room) {
+    loop_.Post([c = connection_, room] {
+        c->Send(
+            QStringLiteral("<iq type='get' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/disco#info'/></iq>")
+                .arg(c->NewId("room"), Escape(room)));
     });
 }
 

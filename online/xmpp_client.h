@@ -107,6 +107,9 @@ public:
     // an address that was not online yet is lost on a server that keeps no offline messages).
     void InviteAgain(const QStringList& invitees);
     void JoinRoom(const QString& room);
+    // Asks the server how `room` stands, without entering it (XEP-0030 disco#info):
+    // roomStanding follows.
+    void AskRoom(const QString& room);
     // Declines an invitation to `room` from `host`.
     void Decline(const QString& room, const QString& host);
     void SendToRoom(const QByteArray& payload);
@@ -144,6 +147,9 @@ signals:
     // The room of the table is gone: it was destroyed while this machine was in it, or it was no
     // longer there when this machine came to enter it.
     void roomGone();
+    // AskRoom's answer: the room is not there (the server says it is gone or unknown); or it is,
+    // with `occupants` in it (-1 when the server does not say).
+    void roomStanding(const QString& room, bool there, int occupants);
 
 public:
     struct Connection;
