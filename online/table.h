@@ -33,7 +33,9 @@ inline constexpr int kMessagesPerStep = 64;
 // hello of an invitee that has come into the room (it is not seated).
 inline constexpr std::int64_t kTurnLimitMs = 3 * 60'000;
 inline constexpr std::int64_t kCommitLimitMs = 30'000;
-inline constexpr std::int64_t kHelloLimitMs = 30'000;
+// A window's invitee is in the room while its player chooses who sits at the machine, before
+// its hello: the hello's bound leaves the player time for that.
+inline constexpr std::int64_t kHelloLimitMs = 2 * 60'000;
 // A rejoining machine that has no log part yet asks again after this long, at most so many times.
 inline constexpr std::int64_t kRejoinAgainMs = 10'000;
 inline constexpr int kRejoinRequests = 30;

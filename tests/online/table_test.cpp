@@ -822,7 +822,7 @@ TEST(Bounds, AnInviteeInTheRoomThatSaysNoHelloIsNotSeatedAfterTheBound) {
     host.table.Tick(kHelloLimitMs);
     run();
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{std::string(kAddresses[2]) + ": did not say hello within 30 s"});
+              std::vector<std::string>{std::string(kAddresses[2]) + ": did not say hello within 120 s"});
     EXPECT_EQ(cid.table.CurrentPhase(), Table::Phase::Refused) << "it has no seat";
     for (Machine* m : {&host, &bea}) {
         EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
