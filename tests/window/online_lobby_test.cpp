@@ -77,6 +77,10 @@ struct Player {
     }
     ~Player() {
         table.reset();
+        // A table the lobby let go (deleteLater) goes now, while the connection it holds is still
+        // there: the test's loop (processEvents) deletes nothing later, and its timer would outlive
+        // the connection into the next test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
     }
     OnlineLobby& Lobby() { return window->Lobby(); }
