@@ -292,15 +292,19 @@ private:
     std::int64_t pendingSince_ = 0;
     std::map<std::string, Hash> reveals_;  // of the open throw
     int step_ = 0;
-    std::vector<Hash> digests_;                      // mine, per step (index step - 1)
-    std::int64_t committingSince_ = 0;               // the setup's arrival: the commit bound counts from here
-    std::int64_t turnSince_ = 0;                     // the turn bound counts from here
-    std::set<std::string> turnClaims_;               // the machines that have waited the turn out
-    bool turnClaimSent_ = false;                     // this machine has claimed the turn
-    std::map<std::string, std::int64_t> enteredAt_;  // host: when each invitee came into the room
-    int inFlight_ = 0;                               // own moves sent and not yet returned by the room
+    std::vector<Hash> digests_;  // mine, per step (index step - 1)
+    int inFlight_ = 0;           // own moves sent and not yet returned by the room
     std::set<int> sentWithheld_;
     std::set<std::string> sawEnd_;  // the machines whose digest of the last step matched
+
+    // The bounds: the commit bound counts from the setup's arrival, the turn bound from the turn's
+    // start; the machines that have waited the turn out, and whether this one has; when each
+    // invitee came into the room (host).
+    std::int64_t committingSince_ = 0;
+    std::int64_t turnSince_ = 0;
+    std::set<std::string> turnClaims_;
+    bool turnClaimSent_ = false;
+    std::map<std::string, std::int64_t> enteredAt_;
 
     // The move log: from the setup on, every message taken and every machine gone from the room.
     std::vector<LogEntry> log_;
