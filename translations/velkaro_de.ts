@@ -775,6 +775,18 @@
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
     </message>
+    <message>
+        <source>its turn ran out of time</source>
+        <translation>seine Zeit für den Zug ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>er hat sich nicht rechtzeitig an den Würfeln beteiligt</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>Der Zug von %1 endet in %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>

@@ -775,6 +775,18 @@
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 tappade anslutningen; väntar %2</translation>
     </message>
+    <message>
+        <source>its turn ran out of time</source>
+        <translation>dess tur tog slut i tid</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>den tog inte sin del i tärningarna i tid</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>%1s tur slutar om %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>

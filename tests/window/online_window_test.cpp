@@ -93,6 +93,7 @@ struct Machine {
     std::unique_ptr<TForm1> window;
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
+    std::function<qint64()> clock;         // the table's clock when given; else a steady one
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -152,6 +153,7 @@ protected:
 
     // The table's SeatList hands the table to the window, in that very handler.
     static void HandOver(Machine& m) {
+        if (m.clock) m.pending->SetClock(m.clock);
         QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
             if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
         });
@@ -602,6 +604,57 @@ TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
     })) << log->toPlainText().toStdString();
     EXPECT_FALSE(log->toPlainText().contains(QString(129, QChar(0x00e9))));
     EXPECT_FALSE(bo->Game()->Say(QStringLiteral("  \n ")));
+}
+
+// Enter in the chat line sends the line; on the person's own turn it never throws the dice. With
+// the focus elsewhere Enter is Throw as ever.
+TEST_F(OnlineWindow, EnterInTheChatLineNeverThrows) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    ASSERT_TRUE(anna->Game()->LocalTurn());
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    anna->window->activateWindow();
+    QApplication::setActiveWindow(anna->window.get());
+    line->setFocus();
+    for (const QString& typed : {QStringLiteral("my turn"), QString()}) {
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    // A throw sent by those keys would reach Bo's table before this line.
+    ASSERT_TRUE(anna->Game()->Say(QStringLiteral("over")));
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna: over")); }));
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Anna: my turn")));
+    for (Machine* m : {anna.get(), bo.get()}) {
+        EXPECT_FALSE(m->Table().State().Thrown) << m->name.toStdString();
+        EXPECT_EQ(m->Table().PendingThrow(), 0);
+    }
+    EXPECT_FALSE(anna->window->State().Thrown);
+    anna->Throw()->setFocus();
+    QTest::keyClick(anna->Throw(), Qt::Key_Return);
+    EXPECT_TRUE(Settle([&] { return anna->Table().State().Thrown && anna->window->State().Thrown; }));
+}
+
+// A person's turn runs to its bound: in its last minute both windows show how long it still runs;
+// then the other machine claims it, and the machine that did not move is dropped.
+TEST_F(OnlineWindow, APersonsTurnCountsDownAndEndsAtItsBound) {
+    qint64 now = 0;
+    for (Machine* m : {anna.get(), bo.get()}) m->clock = [&now] { return now; };
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    ASSERT_TRUE(anna->Game()->LocalTurn());
+    now = online::kTurnLimitMs - 61'000;
+    ASSERT_TRUE(Settle([&] { return anna->Table().TurnLeft() == 61'000 && bo->Table().TurnLeft() == 61'000; }));
+    now = online::kTurnLimitMs - 42'000;
+    for (Machine* m : {anna.get(), bo.get()})
+        ASSERT_TRUE(Settle([&] { return m->Note() == QStringLiteral("Anna's turn ends in 0:42"); }))
+            << m->Note().toStdString();
+    now = online::kTurnLimitMs;
+    ASSERT_TRUE(Settle([&] { return anna->Note().startsWith(QStringLiteral("This machine was dropped")); }))
+        << anna->Note().toStdString();
+    EXPECT_EQ(anna->Note(), QStringLiteral("This machine was dropped from the table: its turn ran out of time"));
+    ASSERT_TRUE(Settle([&] { return bo->Note() == QStringLiteral("Anna was dropped: its turn ran out of time"); }))
+        << bo->Note().toStdString();
+    EXPECT_FALSE(anna->Game()->LocalTurn());
 }
 
 TEST_F(OnlineWindow, LeavingHandsTheSeatToTheComputer) {
