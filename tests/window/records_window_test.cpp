@@ -3,6 +3,8 @@
 
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -15,6 +17,21 @@
 
 namespace velkaro::testing {
 namespace {
+
+// Runs `statements` on a connection of its own to the records file `path`, outside the window.
+void Sql(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& sql : statements) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
 
 class RecordsWindowTest : public WindowTest {
 protected:
@@ -135,6 +152,20 @@ TEST_F(RecordsWindowTest, AGameAnotherProgramHoldsIsNotOfferedAndDiscardLetsItGo
     Click(Note()->findChild<QPushButton*>(QStringLiteral("DiscardButton")));
     EXPECT_EQ(Note(), nullptr);
     EXPECT_FALSE(QFile::exists(lock)) << "Discard lets it go";
+}
+
+// A newer unfinished record the program cannot read (a seat kind it does not know) is passed
+// over: the older game is offered all the same.
+TEST_F(RecordsWindowTest, AnUnreadableRecordDoesNotHideAnOlderUnfinishedGame) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    window_.reset();
+    Sql(recordsPath_, {"INSERT INTO games (rules, started, seats) VALUES ('swedish', '2026-12-25T10:00:00Z', 1)",
+                       "INSERT INTO seats (game, seat, name, kind) VALUES (last_insert_rowid(), 1, 'Cy', 'robot')"});
+    StartWithRecords();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Bo, turn 1)?");
 }
 
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
