@@ -120,6 +120,32 @@ TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {
              return dir + "/games.sqlite";
          },
          RecordStore::Access::Writable, true, false, false},
+        // Another program's file of any version is told by its tables, not by its version.
+        {"another program's database of version 1",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('mine')", "PRAGMA user_version = 1"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"another program's database of a later version",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('mine')", "PRAGMA user_version = 7"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"tables of the game's names with a column missing",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE games (id INTEGER PRIMARY KEY, rules TEXT, started TEXT, seats INTEGER)",
+                  "CREATE TABLE seats (game INTEGER, seat INTEGER, name TEXT, kind TEXT)",
+                  "CREATE TABLE turns (game INTEGER, turn INTEGER, seat INTEGER)",
+                  "CREATE TABLE throws (game INTEGER, turn INTEGER, throw INTEGER, held TEXT, faces TEXT)",
+                  "PRAGMA user_version = 1"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
         {"damaged pages",
          [](const QString& dir) {
              const QString path = dir + "/games.sqlite";
