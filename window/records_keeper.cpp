@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/captions.h"
+#include "dialogs/players_set.h"
 #include "window/yatzy.h"
 
 namespace velkaro {
@@ -45,8 +46,8 @@ ResumeNote::ResumeNote(const SavedGame& game, int width, QWidget* parent) : QFra
 QString ResumeNote::Question(const SavedGame& game) {
     QStringList names;
     for (int p = 1; p <= game.playerCount; ++p) {
-        const QString name = QString::fromStdString(game.names[static_cast<std::size_t>(p - 1)]);
-        names << (name.isEmpty() ? tr("Player %1").arg(p) : name);
+        const auto k = static_cast<std::size_t>(p - 1);
+        names << TPlayerSettings::SeatName(QString::fromStdString(game.names[k]), game.seats[k], p);
     }
     // The turn of the player whose turn it is, counted as the rows of the card are.
     const int turn = BookingsMade(game) / game.playerCount + 1;

@@ -168,6 +168,18 @@ TEST_F(RecordsWindowTest, AnUnreadableRecordDoesNotHideAnOlderUnfinishedGame) {
     EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Bo, turn 1)?");
 }
 
+// The note names the seats as the players' window does: a computer by its strength.
+TEST_F(RecordsWindowTest, TheNoteNamesComputerSeatsAsThePlayersWindowDoes) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    window_.reset();
+    Sql(recordsPath_, {"UPDATE seats SET name = '', kind = 'good' WHERE seat = 2"});
+    StartWithRecords();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Computer (good), turn 1)?");
+}
+
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
     QFile plain(dir_.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -247,7 +259,21 @@ TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
             << lines[i].toStdString();
     auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
     EXPECT_EQ(decisions->rowCount(), 13) << "one throw, one booking a turn";
+    EXPECT_EQ(decisions->item(0, 1)->text().toStdString(), "=Anna, the 1st");
     review->close();
+    delete review;
+
+    // A computer's seat is named as the players' window names it.
+    Sql(recordsPath_, {"UPDATE seats SET name = '', kind = 'expert'"});
+    Item(QStringLiteral("ReviewLast"))->trigger();
+    review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decisions->rowCount() == 13; }, 120000));
+    EXPECT_EQ(decisions->item(0, 1)->text().toStdString(), "Computer (expert)");
+    review->close();
+    delete review;
+    Sql(recordsPath_, {"UPDATE seats SET name = '=Anna, the 1st', kind = 'person'"});
 
     Item(QStringLiteral("Statistics"))->trigger();
     StatisticsView* view = window_->StatisticsWindow().View();
