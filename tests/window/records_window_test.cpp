@@ -180,6 +180,50 @@ TEST_F(RecordsWindowTest, TheNoteNamesComputerSeatsAsThePlayersWindowDoes) {
     EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Computer (good), turn 1)?");
 }
 
+// A game whose end could not be written (the file refused its last booking) is not offered back
+// at the next start: the end is written once the file takes writes again.
+TEST_F(RecordsWindowTest, AGameWhoseEndCouldNotBeWrittenIsNotOfferedBack) {
+    // A top ten out of reach, so that the game ends with the "Sorry" message alone.
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Score-American]\nScore10=9999\n");
+    ini.close();
+    StartWithRecords();
+    Item(QStringLiteral("Nyttspel"))->trigger();
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    const QStringList cells{"Poang1",   "Poang2",      "Poang3",      "Poang4",          "Poang5",
+                            "Poang6",   "PoangTretal", "PoangFyrtal", "PoangLitenStege", "PoangStorStege",
+                            "PoangKok", "PoangChans",  "PoangYatzy"};
+    QSqlQuery query(window_->Records().Store()->Database());
+    for (const QString& cell : cells) {
+        ThrowWith("12345");
+        if (cell == cells.back()) {
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA query_only = ON")));
+        }
+        ClickCell(cell);
+    }
+    ASSERT_TRUE(window_->State().GameOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.join('\n').contains(QStringLiteral("Unable to write to")); }, 60'000))
+        << told.join('\n').toStdString();
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA query_only = OFF")));
+    query.finish();
+
+    Restart();
+    EXPECT_EQ(Note(), nullptr) << "the game played to its end is not offered";
+    QSqlQuery finished(window_->Records().Store()->Database());
+    ASSERT_TRUE(finished.exec(QStringLiteral("SELECT count(*) FROM games WHERE finished IS NOT NULL")) &&
+                finished.next());
+    EXPECT_EQ(finished.value(0).toInt(), 1);
+}
+
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
     QFile plain(dir_.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
