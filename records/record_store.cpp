@@ -1,11 +1,14 @@
 #include "records/record_store.h"
 
+#include <dlfcn.h>
+
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -14,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "strategy/names.h"
 
@@ -259,7 +263,7 @@ RecordStore::Opening RecordStore::OpenOnce(bool check) {
         if (!OpenConnection(false)) break;
         const Inspection found = Inspect(check);
         if (!found.readable) break;
-        const bool damaged = found.damaged;
+        const bool damaged = found.damaged || std::exchange(setAside_, false);
         if (damaged && attempt == 0) {
             CloseConnection();
             const QString stamp = path_ + QStringLiteral(".broken-") +
@@ -305,6 +309,45 @@ RecordStore::Opening RecordStore::OpenOnce(bool check) {
     opening.access = access_;
     opening.error = lastError_;
     return opening;
+}
+
+RecordStore::Opening RecordStore::SetAside() {
+    CloseConnection();
+    access_ = Access::Closed;
+    setAside_ = true;
+    return Open(false);
+}
+
+std::optional<bool> RecordStore::Damaged(const std::atomic<bool>& stop) {
+    if (access_ == Access::Closed) return std::nullopt;
+    QSqlDatabase db = Database();
+    // SQLite stops a statement whose progress handler answers non-zero; the handler is SQLite's
+    // own function, reached through the library the driver has loaded.
+    using ProgressHandler = void (*)(void*, int, int (*)(void*), void*);
+    static const ProgressHandler progress = []() -> ProgressHandler {
+        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr) return nullptr;
+        return reinterpret_cast<ProgressHandler>(dlsym(library, "sqlite3_progress_handler"));
+    }();
+    const QVariant handle = db.driver()->handle();
+    void* connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                           ? *static_cast<void* const*>(handle.constData())
+                           : nullptr;
+    const auto stopped = [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
+    if (progress != nullptr && connection != nullptr)
+        progress(connection, 10000, stopped, const_cast<std::atomic<bool>*>(&stop));
+    std::optional<bool> damaged;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!stop && query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+            damaged = query.value(0).toString() != QLatin1String("ok");
+        else if (DamagedFile(query.lastError()))
+            damaged = true;
+    }
+    if (progress != nullptr && connection != nullptr) progress(connection, 0, nullptr, nullptr);
+    if (stop) return std::nullopt;
+    return damaged;
 }
 
 RecordStore::Inspection RecordStore::Inspect(bool check) {

@@ -1,6 +1,7 @@
 // The window with game records: a game closed in the middle is offered back by a note under the
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
+#include <QDir>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -222,6 +223,75 @@ TEST_F(RecordsWindowTest, AGameWhoseEndCouldNotBeWrittenIsNotOfferedBack) {
     ASSERT_TRUE(finished.exec(QStringLiteral("SELECT count(*) FROM games WHERE finished IS NOT NULL")) &&
                 finished.next());
     EXPECT_EQ(finished.value(0).toInt(), 1);
+}
+
+// The note offering a game is not held back by the reading of the whole file for damage, which
+// takes seconds on a large file: here the damage lies in old games the note never reads, so the
+// note comes first; the damage found then sets the file aside, as at the start, and withdraws it.
+TEST_F(RecordsWindowTest, TheNoteDoesNotWaitForTheWholeFileToBeChecked) {
+    {
+        RecordStore store(recordsPath_);
+        ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+        QSqlDatabase db = store.Database();
+        for (const char* sql :
+             {"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 400) "
+              "INSERT INTO games (id, rules, started, finished, seats) "
+              "SELECT n, 'american', '2026-01-01T10:00:00Z', '2026-01-01T10:20:00Z', 1 FROM g",
+              "INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees) "
+              "SELECT id, 1, 'Cy', 'person', 200, 1, 0, 0 FROM games",
+              "WITH RECURSIVE t(turn) AS (SELECT 1 UNION ALL SELECT turn + 1 FROM t WHERE turn < 13) "
+              "INSERT INTO turns (game, turn, seat, category, col, points) "
+              "SELECT id, turn, 1, 'Chance', 1, 15 FROM games, t ORDER BY id, turn",
+              "INSERT INTO throws (game, turn, throw, held, faces) "
+              "SELECT game, turn, 1, '00000', '12345' FROM turns ORDER BY game, turn",
+              "INSERT INTO games (id, rules, started, seats) VALUES (401, 'swedish', '2026-12-25T14:00:00Z', 2)",
+              "INSERT INTO seats (game, seat, name, kind) VALUES (401, 1, 'Anna', 'person'), (401, 2, 'Bo', 'person')",
+              "INSERT INTO turns (game, turn, seat) VALUES (401, 1, 1)",
+              "INSERT INTO throws (game, turn, throw, held, faces) VALUES (401, 1, 1, '00000', '66512')"}) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(sql))) << sql << query.lastError().text().toStdString();
+        }
+    }
+    {
+        // A page in the middle of the file, among the old games, overwritten.
+        QFile file(recordsPath_);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        ASSERT_GT(pages, 20);
+        file.seek(pages / 2 * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    int shown = 0;
+    struct Shown : QObject {
+        int* count;
+        explicit Shown(int* c) : count(c) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("ResumeNote")) ++*count;
+            return false;
+        }
+    } watch(&shown);
+    qApp->installEventFilter(&watch);
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    StartWithRecords();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60'000)) << "the damage is told";
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(shown, 1) << "the note came before the whole file was read";
+    EXPECT_TRUE(told.front().contains(QStringLiteral("could not be read"))) << told.front().toStdString();
+    EXPECT_EQ(Note(), nullptr) << "the game of the damaged file is no longer offered";
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("data"))).entryList({"games.sqlite.broken-*"}, QDir::Files).size(), 1);
+    // The new file records the next game.
+    ThrowWith("12345");
+    QSqlQuery games(window_->Records().Store()->Database());
+    ASSERT_TRUE(games.exec(QStringLiteral("SELECT count(*) FROM games")) && games.next());
+    EXPECT_EQ(games.value(0).toInt(), 1);
 }
 
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
