@@ -45,13 +45,20 @@ void Recorder::Leave() {
 }
 
 void Recorder::Retry(bool tell) {
+    // A file that refused once more is left alone for a while: a write that waits for another
+    // program's lock waits seconds, which no click should wait each time.
+    const auto now = std::chrono::steady_clock::now();
+    if (tell && now < nextRetry_) return;
     while (!pending_.empty()) {
         Pending& first = pending_.front();
         const bool done = first.end ? store_.BookLast(first.game, first.end->turn, first.end->cell, first.end->points,
                                                       first.end->finished, first.end->results)
                                     : store_.Discard(first.game);
-        // The file still refuses: the rest waits for the next step.
-        if (!done) return;
+        // The file still refuses: the rest waits for a later step.
+        if (!done) {
+            nextRetry_ = now + std::chrono::seconds(10);
+            return;
+        }
         const qint64 game = first.game;
         const bool ended = first.end.has_value();
         pending_.erase(pending_.begin());

@@ -17,11 +17,12 @@
 // `failed` once for the whole life of the recorder, with the file and the reason. Such a record
 // is never left to be offered back as a game to go on with: the end of the game, when that was
 // the write that failed, is written later, and any other record given up is removed. Both are
-// tried again before each later step and when the recorder goes, and the record's lock is held
-// until they are done.
+// tried again at later steps (not within seconds of a refusal) and when the recorder goes, and
+// the record's lock is held until they are done.
 
 #include <QLockFile>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,7 +68,8 @@ private:
         std::optional<End> end;
     };
     // Writes what is pending, in order, until the file refuses; `tell`: a game whose end is
-    // written is reported to OnFinished.
+    // written is reported to OnFinished, and the file is not asked again within seconds of
+    // refusing (without it, as the recorder goes, it is asked all the same).
     void Retry(bool tell);
     // The record being written given up after a failed write.
     void GiveUp(std::optional<End> end);
@@ -88,6 +90,7 @@ private:
     std::optional<qint64> game_;
     std::unique_ptr<QLockFile> lock_;
     std::vector<Pending> pending_;
+    std::chrono::steady_clock::time_point nextRetry_{};
     bool reported_ = false;
 };
 
