@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         }
         {
             // The window stops the check when it closes: how long closing waits for it.
-            std::atomic<bool> stop{false};
+            velkaro::RecordStore::CheckStop stop;
             std::optional<bool> damaged = false;
             std::thread check([&] {
                 velkaro::RecordStore checked(path);
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             QElapsedTimer stopping;
             stopping.start();
-            stop = true;
+            stop.Stop();
             check.join();
             std::printf("  %-34s %7.3f ms   (%s)\n", qPrintable(label("stopping the check")),
                         stopping.nsecsElapsed() / 1e6, damaged ? "not stopped" : "stopped");

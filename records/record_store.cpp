@@ -318,35 +318,59 @@ RecordStore::Opening RecordStore::SetAside() {
     return Open(false);
 }
 
-std::optional<bool> RecordStore::Damaged(const std::atomic<bool>& stop) {
-    if (access_ == Access::Closed) return std::nullopt;
-    QSqlDatabase db = Database();
-    // SQLite stops a statement whose progress handler answers non-zero; the handler is SQLite's
-    // own function, reached through the library the driver has loaded.
-    using ProgressHandler = void (*)(void*, int, int (*)(void*), void*);
-    static const ProgressHandler progress = []() -> ProgressHandler {
+namespace {
+
+// sqlite3_interrupt, SQLite's own function, reached through the library the driver has loaded:
+// it stops the statement under way on a connection, from any thread, within a page or so.
+using InterruptFunction = void (*)(void*);
+InterruptFunction Interrupt() {
+    static const InterruptFunction interrupt = []() -> InterruptFunction {
         void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
         if (library == nullptr) return nullptr;
-        return reinterpret_cast<ProgressHandler>(dlsym(library, "sqlite3_progress_handler"));
+        return reinterpret_cast<InterruptFunction>(dlsym(library, "sqlite3_interrupt"));
     }();
+    return interrupt;
+}
+
+}  // namespace
+
+void RecordStore::CheckStop::Stop() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stopped_ = true;
+    if (connection_ != nullptr && Interrupt() != nullptr) Interrupt()(connection_);
+}
+
+bool RecordStore::CheckStop::Stopped() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return stopped_;
+}
+
+std::optional<bool> RecordStore::Damaged(CheckStop& stop) {
+    if (access_ == Access::Closed) return std::nullopt;
+    QSqlDatabase db = Database();
     const QVariant handle = db.driver()->handle();
-    void* connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                           ? *static_cast<void* const*>(handle.constData())
-                           : nullptr;
-    const auto stopped = [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
-    if (progress != nullptr && connection != nullptr)
-        progress(connection, 10000, stopped, const_cast<std::atomic<bool>*>(&stop));
+    {
+        const std::lock_guard<std::mutex> hold(stop.mutex_);
+        if (stop.stopped_) return std::nullopt;
+        stop.connection_ = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                               ? *static_cast<void* const*>(handle.constData())
+                               : nullptr;
+    }
     std::optional<bool> damaged;
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!stop && query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+        if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
             damaged = query.value(0).toString() != QLatin1String("ok");
         else if (DamagedFile(query.lastError()))
             damaged = true;
     }
-    if (progress != nullptr && connection != nullptr) progress(connection, 0, nullptr, nullptr);
-    if (stop) return std::nullopt;
+    {
+        // The connection outlives the check, but no Stop reaches it after this.
+        const std::lock_guard<std::mutex> hold(stop.mutex_);
+        stop.connection_ = nullptr;
+        if (stop.stopped_) return std::nullopt;
+    }
     return damaged;
 }
 

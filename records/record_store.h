@@ -14,8 +14,8 @@
 #include <QSqlError>
 #include <QString>
 #include <array>
-#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -95,10 +95,22 @@ public:
     // file for damage (PRAGMA quick_check), which takes a while on a large file; a caller that
     // has just had it checked by another store, on another thread, passes false.
     Opening Open(bool check = true);
+    // Stops a Damaged() under way on another thread, from any thread.
+    class CheckStop {
+    public:
+        void Stop();
+        bool Stopped();
+
+    private:
+        friend class RecordStore;
+        std::mutex mutex_;
+        void* connection_ = nullptr;  // SQLite's connection of the check under way
+        bool stopped_ = false;
+    };
     // Reads the whole file through for damage (PRAGMA quick_check) on this store's connection:
     // true when it found some, false when the file is whole, empty when it could not tell or when
-    // `stop` was set meanwhile (it is looked at now and then; set it from any thread).
-    std::optional<bool> Damaged(const std::atomic<bool>& stop);
+    // `stop` was stopped meanwhile.
+    std::optional<bool> Damaged(CheckStop& stop);
     // The file open now, found damaged after it was opened, is closed and renamed aside as Open
     // does with a damaged file, and a new file is begun and opened in its place, on the same store.
     Opening SetAside();

@@ -73,7 +73,7 @@ RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString pat
     : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
 
 RecordsKeeper::~RecordsKeeper() {
-    stop_ = true;
+    stop_.Stop();
     if (wholeCheck_.joinable()) wholeCheck_.join();
     if (check_.joinable()) check_.join();
 }

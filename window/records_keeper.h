@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,7 +110,7 @@ private:
     std::thread check_;
     // Reads the whole file through once, on a store of its own; stopped when the keeper goes.
     std::thread wholeCheck_;
-    std::atomic<bool> stop_{false};
+    RecordStore::CheckStop stop_;
 };
 
 }  // namespace velkaro
