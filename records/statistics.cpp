@@ -50,7 +50,8 @@ std::vector<PersonStatistics> StatisticsOf(const QSqlDatabase& db) {
     // one number: over years of play there are hundreds of thousands of seats, and every column of
     // every row costs more to hand over than SQLite takes to find it.
     //   code = ((total * 8 + rule set) * 4 + shared + 2 * won) * 8 + bonus + 2 * Yahtzees (0..3)
-    // No game leaves a total below 0 or more than three Yahtzees (Triple's three columns).
+    // No game leaves a total below 0 or more than three Yahtzees (Triple's three columns); a figure
+    // never written counts as none.
     QString rules = QStringLiteral("CASE g.rules");
     for (int r = 0; r < kRuleSetCount; ++r) {
         const std::string_view name = strategy::RuleSetName(static_cast<RuleSet>(r));
@@ -63,7 +64,8 @@ std::vector<PersonStatistics> StatisticsOf(const QSqlDatabase& db) {
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
                         "SELECT CAST(s.name AS BLOB), ((s.total * 8 + %1) * 4 + (g.seats >= 2) + 2 * (g.seats >= 2 AND "
-                        "s.rank = 1)) * 8 + (s.bonus > 0) + 2 * max(0, min(s.yahtzees, 3)) "
+                        "coalesce(s.rank, 0) = 1)) * 8 + (coalesce(s.bonus, 0) > 0) + "
+                        "2 * max(0, min(coalesce(s.yahtzees, 0), 3)) "
                         "FROM seats s JOIN games g ON g.id = s.game "
                         "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
                         "AND s.total >= 0")
