@@ -885,10 +885,6 @@
 <context>
     <name>velkaro::ResumeNote</name>
     <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
-    <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
         <translation>Das nicht beendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
     </message>
@@ -1454,10 +1450,6 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>The costliest choices:</source>
         <translation>Die teuersten Entscheidungen:</translation>
-    </message>
-    <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
     </message>
     <message>
         <source>(held %1)</source>

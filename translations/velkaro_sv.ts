@@ -885,10 +885,6 @@
 <context>
     <name>velkaro::ResumeNote</name>
     <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
-    <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
         <translation>Fortsätta det oavslutade spelet %1 (%2, omgång %3)?</translation>
     </message>
@@ -1454,10 +1450,6 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>The costliest choices:</source>
         <translation>De dyraste valen:</translation>
-    </message>
-    <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
     </message>
     <message>
         <source>(held %1)</source>

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/captions.h"
+#include "dialogs/players_set.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -106,10 +107,9 @@ void TReview::Fill() {
     for (std::size_t i = 0; i < decisions.size(); ++i) {
         const Decision& d = decisions[i];
         const int row = static_cast<int>(i);
-        QString name;
+        QString name = TPlayerSettings::SeatName(QString(), SeatKind::Person, d.seat);
         for (const SeatRecord& seat : record_.seats)
-            if (seat.seat == d.seat) name = seat.name;
-        if (name.isEmpty()) name = tr("Player %1").arg(d.seat);
+            if (seat.seat == d.seat) name = TPlayerSettings::SeatName(seat.name, seat.kind, d.seat);
         QString dice = DiceText(d.dice);
         if (d.throwNumber > 1) {
             const QString held = DiceText(d.dice, &d.held);
