@@ -174,10 +174,9 @@ QString TPlayerSettings::SeatLabel(const QString& name, SeatKind kind) {
     }
 }
 
-QString TPlayerSettings::SeatName(const GameState& state, int seat) {
-    const QString typed = QString::fromStdString(state.PlayerName[seat]);
-    if (typed.isEmpty() && !IsComputer(state.Seats[seat])) return tr("Player %1").arg(seat);
-    return SeatLabel(typed, state.Seats[seat]);
+QString TPlayerSettings::SeatName(const QString& typed, SeatKind kind, int seat) {
+    if (typed.isEmpty() && !IsComputer(kind)) return tr("Player %1").arg(seat);
+    return SeatLabel(typed, kind);
 }
 
 QString TPlayerSettings::FittedName(const QString& name, const QFontMetrics& metrics, int width) {

@@ -42,7 +42,10 @@ public:
     static QString SeatLabel(const QString& name, SeatKind kind);
     // A seat (1..6) as every window names it: the SeatLabel of its name, or "Player N" for a
     // person without one.
-    static QString SeatName(const GameState& state, int seat);
+    static QString SeatName(const QString& typed, SeatKind kind, int seat);
+    static QString SeatName(const GameState& state, int seat) {
+        return SeatName(QString::fromStdString(state.PlayerName[seat]), state.Seats[seat], seat);
+    }
     // A seat's name ending in "…" where it is wider than `width` pixels of `metrics`; a
     // bracket at its end, such as a computer's strength, stays whole while the name before it
     // has a letter left.

@@ -400,7 +400,7 @@ ParseResult Parse(std::string_view payload) {
     if (*version != kProtocolVersion)
         return ParseError{
             ParseError::Kind::Version,
-            "protocol version " + std::to_string(*version) + ", this client speaks " + std::to_string(kProtocolVersion),
+            "protocol version " + std::to_string(*version) + ", this table speaks " + std::to_string(kProtocolVersion),
             *version, root.children.front().name.substr(0, 16)};
     auto message = ReadMessage(root.children.front());
     if (auto* why = std::get_if<std::string>(&message))

@@ -126,7 +126,9 @@ void Table::Entered(const std::string& who) {
         if (who != self_ && parts_.empty()) AskForLogAgain();
         return;
     }
-    if (std::find(invitees_.begin(), invitees_.end(), who) != invitees_.end()) PostLobby();
+    if (std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end()) return;
+    if (phase_ == Phase::Lobby) enteredAt_.emplace(who, now_);  // the hello bound counts from here
+    PostLobby();
 }
 
 void Table::PostLobby() {
@@ -314,6 +316,8 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
     if (phase_ == Phase::Committing) {
         if (const auto* commit = std::get_if<Commit>(&message))
             OnCommit(*machine, *commit);
+        else if (const auto* waited = std::get_if<Waited>(&message))
+            OnWaited(*machine, *waited);
         else
             Fault(*machine, "message out of order before the first throw");
         return;
@@ -376,6 +380,7 @@ void Table::OnSetup(const TableSetup& setup) {
     }
     game_->SetRules(setup.rules);
     phase_ = Phase::Committing;
+    committingSince_ = now_;
     Emit(TableEvent::Kind::SeatList, host_, std::string(strategy::RuleSetName(setup.rules)));
     Post(Commit{chain_.Anchor(), chain_.Length()});
 }
@@ -394,10 +399,13 @@ void Table::OnCommit(Machine& sender, const Commit& commit) {
     sender.committed = true;
     sender.lastLink = commit.anchor;
     sender.lastLinkN = 0;
+    sender.waitedOut = false;  // the commit bound's claims are over
+    sender.waitedBy.clear();
     if (std::all_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.committed || !m.live; })) {
         phase_ = Phase::Playing;
         game_->NewGame();
         GameStep();
+        StartTurnClock();
         Emit(TableEvent::Kind::Started, host_, std::string(strategy::RuleSetName(state_.ActiveRules)));
     }
 }
@@ -466,13 +474,16 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                    [&](const Waited& w) { OnWaited(sender, w); },
                    [&](const Digest& d) {
                        if (d.n > step_) {
-                           Fault(sender, "a digest for a step not yet made");
+                           Fault(sender, "digest differs at step " + std::to_string(d.n) +
+                                             ": mine not made yet, theirs " + HexOf(d.value));
                            return;
                        }
                        const Hash& mine = digests_[static_cast<std::size_t>(d.n - 1)];
                        if (mine != d.value)
                            Fault(sender, "digest differs at step " + std::to_string(d.n) + ": mine " + HexOf(mine) +
                                              ", theirs " + HexOf(d.value));
+                       else
+                           sender.digestN = std::max(sender.digestN, d.n);
                    },
                    [&](const ThrowMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
@@ -536,6 +547,7 @@ void Table::AfterStep() {
     ++step_;
     digests_.push_back(StateDigest(state_));
     GameStep();
+    StartTurnClock();
     if (Live(self_)) Post(Digest{step_, digests_.back()});
     if (state_.GameOver) {
         phase_ = Phase::Over;
@@ -612,6 +624,7 @@ void Table::Gone(Machine& machine) {
         if (!IsComputer(state_.Seats[p])) state_.Seats[p] = SeatKind::Good;
     }
     if (machine.address == self_) inFlight_ = 0;
+    StartTurnClock();  // the seat on turn may have another controller now
     if (phase_ == Phase::Committing &&
         std::all_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.committed || !m.live; }) &&
         std::any_of(machines_.begin(), machines_.end(), [](const Machine& m) { return m.live; })) {
@@ -634,6 +647,37 @@ void Table::Tick(std::int64_t nowMs) {
             m.waitedOut = true;
             Post(Waited{m.address});
         }
+        // The turn's bound: the others claim a controller that has not finished its turn.
+        const Machine* controller = Find(Controller(state_.CurrentPlayer));
+        if (!state_.GameOver && !turnClaimSent_ && controller && controller->address != self_ && Present(*controller) &&
+            now_ - turnSince_ >= kTurnLimitMs) {
+            turnClaimSent_ = true;
+            Post(Waited{controller->address});
+        }
+    }
+    // The commits' bound: a machine that has committed claims those that have not.
+    if (phase_ == Phase::Committing && Live(self_) && Find(self_)->committed && !Find(self_)->away &&
+        now_ - committingSince_ >= kCommitLimitMs) {
+        for (auto& m : machines_) {
+            if (!Present(m) || m.committed || m.waitedOut) continue;
+            m.waitedOut = true;
+            Post(Waited{m.address});
+        }
+    }
+    // The hellos' bound, at a host that seats every invitee: one that came into the room and has
+    // said nothing in time is not seated (a later hello hears `refuse reason="late"`).
+    if (phase_ == Phase::Lobby && IsHost() && opened_ && !hostStarts_ && !setupSent_) {
+        bool passedOver = false;
+        for (const auto& [who, since] : enteredAt_) {
+            if (now_ - since < kHelloLimitMs || hellos_.count(who) ||
+                std::find(resolved_.begin(), resolved_.end(), who) != resolved_.end())
+                continue;
+            resolved_.push_back(who);
+            passedOver = true;
+            Emit(TableEvent::Kind::Refused, who,
+                 "did not say hello within " + std::to_string(kHelloLimitMs / 1000) + " s");
+        }
+        if (passedOver) MaybeSendSetup();
     }
     if (pendingThrow_ != 0 && now_ - pendingSince_ >= kRevealLimitMs && reveals_.count(self_) && Live(self_)) {
         Machine* me = Find(self_);
@@ -710,6 +754,7 @@ void Table::Away(const std::string& machine) {
     log_.push_back({true, machine, {}});
     m->away = true;
     m->awaySince = now_;
+    if (phase_ == Phase::Playing && machine == Controller(state_.CurrentPlayer)) StartTurnClock();
     Emit(TableEvent::Kind::Away, machine,
          "left the room; its seats wait " + std::to_string(kRejoinWaitMs / 1000) + " s for it");
     if (phase_ == Phase::Committing && !m->committed) {
@@ -722,7 +767,12 @@ void Table::Away(const std::string& machine) {
 
 void Table::OnWaited(Machine& sender, const Waited& w) {
     Machine* m = Find(w.who);
-    if (!m || !m->live || !m->away || sender.away) return;
+    if (!m || !m->live) return;
+    if (!m->away || phase_ == Phase::Committing) {
+        if (!m->away) OnBoundWaited(sender, *m);
+        return;
+    }
+    if (sender.away) return;
     m->waitedBy.insert(sender.address);
     for (const auto& other : machines_)
         if (Present(other) && !m->waitedBy.count(other.address)) return;
@@ -730,6 +780,40 @@ void Table::OnWaited(Machine& sender, const Waited& w) {
     m->waitedGone = true;
     Gone(*m);
     Emit(TableEvent::Kind::Left, m->address, "did not come back in time; the computer plays its seats");
+}
+
+void Table::OnBoundWaited(Machine& sender, Machine& who) {
+    if (&sender == &who || sender.away) return;
+    if (phase_ == Phase::Committing) {
+        // The machines that have committed judge those that have not, as the reveals do.
+        if (who.committed || !sender.committed) return;
+        who.waitedBy.insert(sender.address);
+        for (const auto& other : machines_)
+            if (Present(other) && other.committed && !who.waitedBy.count(other.address)) return;
+        Fault(who, "did not commit in time");
+        return;
+    }
+    if (phase_ != Phase::Playing || state_.GameOver || who.address != Controller(state_.CurrentPlayer)) return;
+    // An honest machine claims a turn only after it has sent its digest of the step that began
+    // the turn: a claim before that crossed the booking in the room and was for the turn before.
+    if (step_ > 0 && sender.digestN != step_) return;
+    turnClaims_.insert(sender.address);
+    for (const auto& other : machines_)
+        if (Present(other) && &other != &who && !turnClaims_.count(other.address)) return;
+    Fault(who, "did not move in time");
+}
+
+void Table::StartTurnClock() {
+    turnSince_ = now_;
+    turnClaims_.clear();
+    turnClaimSent_ = false;
+}
+
+std::optional<std::int64_t> Table::TurnLeft() const {
+    if (phase_ != Phase::Playing || state_.GameOver) return std::nullopt;
+    const Machine* controller = Find(Controller(state_.CurrentPlayer));
+    if (!controller || !Present(*controller)) return std::nullopt;
+    return std::max<std::int64_t>(0, kTurnLimitMs - (now_ - turnSince_));
 }
 
 void Table::NoteEndSeen(const std::string& sender, std::string_view payload) {
@@ -836,6 +920,8 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     m.lastLinkN = base;
     m.fromThrow = base;
     m.withheldN = 0;
+    m.digestN = step_;  // its claims count from this turn on
+    StartTurnClock();
     if (pendingThrow_ != 0) {
         reveals_.erase(m.address);
         pendingSince_ = now_;

@@ -26,6 +26,16 @@ inline constexpr std::int64_t kRevealLimitMs = 30'000;
 // How long the seats of a machine that left the room without a word wait for it.
 inline constexpr std::int64_t kRejoinWaitMs = 5 * 60'000;
 inline constexpr int kMessagesPerStep = 64;
+// The bounds of the other waits, each counted on each machine's own clock and decided, as the
+// reveal limit, by the claims (`waited`) of the machines that waited in the room's order: a turn
+// with no booking (the controller of the seat on turn is dropped), the commits after the setup
+// (a machine that has not committed is dropped), and, at a host that seats every invitee, the
+// hello of an invitee that has come into the room (it is not seated).
+inline constexpr std::int64_t kTurnLimitMs = 3 * 60'000;
+inline constexpr std::int64_t kCommitLimitMs = 30'000;
+// A window's invitee is in the room while its player chooses who sits at the machine, before
+// its hello: the hello's bound leaves the player time for that.
+inline constexpr std::int64_t kHelloLimitMs = 2 * 60'000;
 // A rejoining machine that has no log part yet asks again after this long, at most so many times.
 inline constexpr std::int64_t kRejoinAgainMs = 10'000;
 inline constexpr int kRejoinRequests = 30;
@@ -175,6 +185,9 @@ public:
     std::vector<FinalLine> Finals() const;
     // How long the seats of `machine`, away from the room, still wait; nothing when it is not away.
     std::optional<std::int64_t> WaitLeft(const std::string& machine) const;
+    // How long the turn of the seat on turn still runs before its controller is dropped (at 0 the
+    // others claim it); nothing when no turn runs or its controller is away (WaitLeft counts).
+    std::optional<std::int64_t> TurnLeft() const;
     // The game is over and every machine still at the table has sent its digest of the last step,
     // equal to this machine's: all of them have seen the same end.
     bool EndSeenByAll() const;
@@ -196,6 +209,7 @@ private:
         std::set<std::string> waitedBy;       // the machines that have waited it out
         bool waitedGone = false;              // its wait ran out: it may still come back
         int fromThrow = 0;                    // it deals the throws after this one (a rejoin's chain)
+        int digestN = 0;                      // the step of its last digest (or of its rejoin)
         std::vector<std::int64_t> chatTimes;  // of its chat lines shown in the last kChatWindowMs
     };
     // One entry of the move log: a room message as taken, or the room's word that a machine left.
@@ -222,6 +236,11 @@ private:
     void OnReveal(Machine& sender, const Reveal& reveal);
     void OnWithheld(Machine& sender, const Withheld& withheld);
     void OnWaited(Machine& sender, const Waited& waited);
+    // A `waited` for a machine present in the room: the commit bound before the game, the turn
+    // bound during it.
+    void OnBoundWaited(Machine& sender, Machine& who);
+    // The turn's bound starts again (a new turn, or its controller changed or came back).
+    void StartTurnClock();
     void OnRejoin(Machine& sender, const online::Rejoin& rejoin);
     void NoteEndSeen(const std::string& sender, std::string_view payload);
     void SendLog(const std::string& to);
@@ -277,6 +296,15 @@ private:
     int inFlight_ = 0;           // own moves sent and not yet returned by the room
     std::set<int> sentWithheld_;
     std::set<std::string> sawEnd_;  // the machines whose digest of the last step matched
+
+    // The bounds: the commit bound counts from the setup's arrival, the turn bound from the turn's
+    // start; the machines that have waited the turn out, and whether this one has; when each
+    // invitee came into the room (host).
+    std::int64_t committingSince_ = 0;
+    std::int64_t turnSince_ = 0;
+    std::set<std::string> turnClaims_;
+    bool turnClaimSent_ = false;
+    std::map<std::string, std::int64_t> enteredAt_;
 
     // The move log: from the setup on, every message taken and every machine gone from the room.
     std::vector<LogEntry> log_;

@@ -18,6 +18,7 @@
 #include "online/xmpp_client.h"
 #include "strategy/command_line.h"
 #include "strategy/names.h"
+#include "strategy/quick_estimate.h"
 #include "strategy/strategy.h"
 
 using namespace velkaro;
@@ -87,6 +88,15 @@ private:
             client_.CreateRoom(service, invitees);
         } else {
             Say("waiting for an invitation from " + command_.from);
+            // A table that dies before its start: nobody is left to start it.
+            connect(&client_, &XmppClient::roomGone, this, [this] {
+                if (!over_) Fail("the table is gone: " + command_.from + " has closed it");
+            });
+            connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
+                if (table_ && table_->table().CurrentPhase() == Table::Phase::Lobby &&
+                    who.compare(QString::fromStdString(command_.from), Qt::CaseInsensitive) == 0)
+                    Fail(command_.from + " left the table before the start");
+            });
             connect(&client_, &XmppClient::invited, this, [this](const QString& room, const QString& from) {
                 if (table_ || from != QString::fromStdString(command_.from).toLower()) return;
                 Say("invited to " + room.toStdString() + " by " + from.toStdString());
@@ -107,17 +117,32 @@ private:
     }
 
     // The engine's table for the rule set, computed (or loaded) on a thread of its own so that
-    // the connection and the reveals go on meanwhile.
+    // the connection and the reveals go on meanwhile. Until it is ready the quick estimate plays,
+    // made first: a turn at the table has a bound, which a first computation could outlast.
     void Prepare(RuleSet rules) {
         if (preparing_.joinable()) return;
         rules_ = rules;
         Say("preparing the computer's tables for " + std::string(strategy::RuleSetName(rules)));
         preparing_ = std::thread([this, rules] {
+            if (!engine_.Ready(rules)) {
+                auto made = strategy::QuickEstimate::Make(rules);
+                if (made) {
+                    auto estimate = std::make_shared<const strategy::QuickEstimate>(std::move(*made));
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, estimate] {
+                            if (player_) return;
+                            player_ = std::make_unique<AutoPlayer>(
+                                [estimate](const strategy::Position& p) { return estimate->Advise(p); }, 1);
+                            Schedule();
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
             engine_.Prepare(rules);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    ready_ = true;
                     player_ = std::make_unique<AutoPlayer>(players::AdviceOf(engine_), 1);
                     Schedule();
                 },
@@ -184,7 +209,7 @@ private:
     }
 
     void Schedule() {
-        if (!ready_ || !table_ || step_.isActive() || !table_->table().ReadyToMove()) return;
+        if (!player_ || !table_ || step_.isActive() || !table_->table().ReadyToMove()) return;
         step_.start(pause_);
     }
 
@@ -199,7 +224,7 @@ private:
     strategy::Engine engine_;
     std::thread preparing_;
     RuleSet rules_ = RuleSet::American;
-    bool ready_ = false, over_ = false;
+    bool over_ = false;
     std::unique_ptr<AutoPlayer> player_;
     std::unique_ptr<OnlineTable> table_;
     QTimer step_;

@@ -74,6 +74,33 @@ void LogHandler(void*, xmpp_log_level_t level, const char* area, const char*) {
 
 }  // namespace
 
+QByteArray KeepingControlCharacters(const char* text, size_t length) {
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(length));
+    bool inTag = false;
+    char quote = 0;  // the quote of the attribute value being written, 0 outside one
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            else if (c == '\t' || c == '\n' || c == '\r') {
+                out += "&#" + QByteArray::number(static_cast<int>(c)) + ";";
+                continue;
+            }
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // The loop sleeps in poll() until a connection's socket can be read or written, work is
 // posted (an eventfd), or a tick is due. libstrophe has no call that waits on a descriptor of
 // ours, so it is driven with xmpp_run_once(ctx, 0), which never waits: it sends what is queued,
@@ -519,6 +546,8 @@ struct XmppClient::Connection {
             } else {
                 c->AskNextInfo();
             }
+        } else if (id.startsWith(QLatin1String("room-"))) {
+            TellRoomStanding(c, s, ok);
         } else if (id.startsWith(QLatin1String("config-"))) {
             if (ok)
                 c->MakeMembers();
@@ -531,6 +560,41 @@ struct XmppClient::Connection {
                 c->Invite();
         }
         return 1;
+    }
+
+    // The answer to AskRoom: an error that says the room is not there, or its occupants as the
+    // room's information form gives them (muc#roominfo_occupants).
+    static void TellRoomStanding(Connection* c, xmpp_stanza_t* s, bool ok) {
+        const QString room = Bare(Attribute(s, "from"));
+        if (!ok) {
+            xmpp_stanza_t* e = strophe::xmpp_stanza_get_child_by_name(s, "error");
+            const bool missing = e && (strophe::xmpp_stanza_get_child_by_name(e, "item-not-found") ||
+                                       strophe::xmpp_stanza_get_child_by_name(e, "gone"));
+            if (missing) c->Tell([room](XmppClient* cl) { emit cl->roomStanding(room, false, 0); });
+            return;
+        }
+        int occupants = -1;
+        xmpp_stanza_t* q = strophe::xmpp_stanza_get_child_by_name(s, "query");
+        xmpp_stanza_t* form = q ? strophe::xmpp_stanza_get_child_by_name_and_ns(q, "x", "jabber:x:data") : nullptr;
+        for (xmpp_stanza_t* f = form ? strophe::xmpp_stanza_get_children(form) : nullptr; f;
+             f = strophe::xmpp_stanza_get_next(f)) {
+            if (Attribute(f, "var") != QLatin1String("muc#roominfo_occupants")) continue;
+            xmpp_stanza_t* value = strophe::xmpp_stanza_get_child_by_name(f, "value");
+            char* text = nullptr;
+            size_t length = 0;
+            if (!value || strophe::xmpp_stanza_to_text(value, &text, &length) != XMPP_EOK) break;
+            const QString serialised = QString::fromUtf8(text, static_cast<qsizetype>(length));
+            strophe::xmpp_free(c->loop->ctx, text);
+            // <value>N</value>
+            const qsizetype open = serialised.indexOf(QLatin1Char('>')),
+                            close = serialised.lastIndexOf(QLatin1Char('<'));
+            bool number = false;
+            const int n =
+                open >= 0 && close > open ? serialised.mid(open + 1, close - open - 1).trimmed().toInt(&number) : 0;
+            if (number && n >= 0) occupants = n;
+            break;
+        }
+        c->Tell([room, occupants](XmppClient* cl) { emit cl->roomStanding(room, true, occupants); });
     }
 
     void AskNextInfo() {
@@ -649,7 +713,7 @@ struct XmppClient::Connection {
             char* text = nullptr;
             size_t length = 0;
             if (strophe::xmpp_stanza_to_text(payload, &text, &length) != XMPP_EOK) return 1;
-            QByteArray bytes(text, static_cast<qsizetype>(length));
+            const QByteArray bytes = KeepingControlCharacters(text, length);
             strophe::xmpp_free(c->loop->ctx, text);
             const QString sender = who->second;
             c->Tell([sender, bytes](XmppClient* cl) { emit cl->roomMessage(sender, bytes); });
@@ -756,6 +820,14 @@ void XmppClient::SendToRoom(const QByteArray& payload) {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<message type='groupchat' to='%1'><body>Velkaro table message</body>%2</message>")
                     .arg(Escape(c->room), QString::fromUtf8(payload)));
+    });
+}
+
+void XmppClient::AskRoom(const QString& room) {
+    loop_.Post([c = connection_, room] {
+        c->Send(
+            QStringLiteral("<iq type='get' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/disco#info'/></iq>")
+                .arg(c->NewId("room"), Escape(room)));
     });
 }
 

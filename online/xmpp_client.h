@@ -13,13 +13,21 @@
 // when they carry a table payload, come from an occupant whose real address the room disclosed,
 // are not history, and their sender stays within the rate limit.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
 namespace velkaro::online {
+
+// A payload as libstrophe serialised it, for the payload's parser: a TAB, line feed or carriage
+// return inside an attribute value becomes a character reference. libstrophe writes them as they
+// stand, and an XML parser reads such a character in an attribute value as a space; so the
+// parser gets the value as the stanza held it. Text between tags is not normalised and stays.
+QByteArray KeepingControlCharacters(const char* text, size_t length);
 
 struct XmppAccount {
     QString jid;       // bare address, user@domain
@@ -101,6 +109,9 @@ public:
     // an address that was not online yet is lost on a server that keeps no offline messages).
     void InviteAgain(const QStringList& invitees);
     void JoinRoom(const QString& room);
+    // Asks the server how `room` stands, without entering it (XEP-0030 disco#info):
+    // roomStanding follows.
+    void AskRoom(const QString& room);
     // Declines an invitation to `room` from `host`.
     void Decline(const QString& room, const QString& host);
     void SendToRoom(const QByteArray& payload);
@@ -140,6 +151,9 @@ signals:
     // The room of the table is gone: it was destroyed while this machine was in it, or it was no
     // longer there when this machine came to enter it.
     void roomGone();
+    // AskRoom's answer: the room is not there (the server says it is gone or unknown); or it is,
+    // with `occupants` in it (-1 when the server does not say).
+    void roomStanding(const QString& room, bool there, int occupants);
 
 public:
     struct Connection;

@@ -24,7 +24,8 @@ std::optional<UnfinishedGame> TakeUnfinished(RecordStore& store) {
         }
         const auto record = store.Load(id);
         auto saved = record ? SavedGameOfRecord(*record) : std::nullopt;
-        if (!saved) return std::nullopt;
+        // A record this program cannot read or play on is passed over, lock and all.
+        if (!saved) continue;
         return UnfinishedGame{id, std::move(*saved), std::move(lock)};
     }
     return std::nullopt;

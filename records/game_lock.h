@@ -31,7 +31,8 @@ struct UnfinishedGame {
 };
 
 // The unfinished game written last that no running program plays and that play can reach, with
-// its lock taken; empty when there is none.
+// its lock taken; empty when there is none. A record that cannot be read or played on (a seat kind
+// of a later program, a record no play leaves) is passed over for the next older one.
 std::optional<UnfinishedGame> TakeUnfinished(RecordStore& store);
 
 }  // namespace velkaro

@@ -1,16 +1,23 @@
 #include "records/record_store.h"
 
+#include <dlfcn.h>
+
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "strategy/names.h"
 
@@ -98,6 +105,71 @@ std::array<int, kMaxDice> FacesOf(const QString& text) {
 }
 
 QVariant Optional(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The tables of a records file and each one's columns.
+using Schema = std::map<QString, std::set<QString>>;
+
+// The schema of `db`; empty when it could not be read, with the error in `error`.
+std::optional<Schema> SchemaOf(const QSqlDatabase& db, QSqlError& error) {
+    Schema schema;
+    QSqlQuery tables(db);
+    tables.setForwardOnly(true);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        error = tables.lastError();
+        return std::nullopt;
+    }
+    while (tables.next()) schema[tables.value(0).toString()];
+    tables.finish();
+    for (auto& [table, columns] : schema) {
+        QSqlQuery info(db);
+        info.setForwardOnly(true);
+        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.addBindValue(table);
+        if (!info.exec()) {
+            error = info.lastError();
+            return std::nullopt;
+        }
+        while (info.next()) columns.insert(info.value(0).toString());
+    }
+    return schema;
+}
+
+// The schema a file of `version` (1..kSchemaVersion) has: the migrations up to it, applied to an
+// empty database in memory once.
+const Schema& SchemaOfVersion(int version) {
+    static std::mutex mutex;
+    static std::map<int, Schema> known;
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (const auto found = known.find(version); found != known.end()) return found->second;
+    Schema& schema = known[version];
+    const QString name = QStringLiteral("velkaro-records-schema-%1").arg(version);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (db.open()) {
+            for (std::size_t v = 0; v < static_cast<std::size_t>(version) && v < Migrations().size(); ++v)
+                for (const char* statement : Migrations()[v]) QSqlQuery(db).exec(QString::fromLatin1(statement));
+            QSqlError error;
+            schema = SchemaOf(db, error).value_or(Schema{});
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return schema;
+}
+
+// Whether `found` has every table of `expected` with every column of it; a table or a column
+// more is no matter.
+bool HasTables(const Schema& found, const Schema& expected) {
+    if (expected.empty()) return false;
+    for (const auto& [table, columns] : expected) {
+        const auto it = found.find(table);
+        if (it == found.end()) return false;
+        for (const QString& column : columns)
+            if (it->second.count(column) == 0) return false;
+    }
+    return true;
+}
 
 // SQLite's result codes for a file that is no database, or a damaged one.
 bool DamagedFile(const QSqlError& error) {
@@ -191,7 +263,7 @@ RecordStore::Opening RecordStore::OpenOnce(bool check) {
         if (!OpenConnection(false)) break;
         const Inspection found = Inspect(check);
         if (!found.readable) break;
-        const bool damaged = found.damaged;
+        const bool damaged = found.damaged || std::exchange(setAside_, false);
         if (damaged && attempt == 0) {
             CloseConnection();
             const QString stamp = path_ + QStringLiteral(".broken-") +
@@ -239,6 +311,69 @@ RecordStore::Opening RecordStore::OpenOnce(bool check) {
     return opening;
 }
 
+RecordStore::Opening RecordStore::SetAside() {
+    CloseConnection();
+    access_ = Access::Closed;
+    setAside_ = true;
+    return Open(false);
+}
+
+namespace {
+
+// sqlite3_interrupt, SQLite's own function, reached through the library the driver has loaded:
+// it stops the statement under way on a connection, from any thread, within a page or so.
+using InterruptFunction = void (*)(void*);
+InterruptFunction Interrupt() {
+    static const InterruptFunction interrupt = []() -> InterruptFunction {
+        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr) return nullptr;
+        return reinterpret_cast<InterruptFunction>(dlsym(library, "sqlite3_interrupt"));
+    }();
+    return interrupt;
+}
+
+}  // namespace
+
+void RecordStore::CheckStop::Stop() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stopped_ = true;
+    if (connection_ != nullptr && Interrupt() != nullptr) Interrupt()(connection_);
+}
+
+bool RecordStore::CheckStop::Stopped() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return stopped_;
+}
+
+std::optional<bool> RecordStore::Damaged(CheckStop& stop) {
+    if (access_ == Access::Closed) return std::nullopt;
+    QSqlDatabase db = Database();
+    const QVariant handle = db.driver()->handle();
+    {
+        const std::lock_guard<std::mutex> hold(stop.mutex_);
+        if (stop.stopped_) return std::nullopt;
+        stop.connection_ = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                               ? *static_cast<void* const*>(handle.constData())
+                               : nullptr;
+    }
+    std::optional<bool> damaged;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("PRAGMA quick_check")) && query.next())
+            damaged = query.value(0).toString() != QLatin1String("ok");
+        else if (DamagedFile(query.lastError()))
+            damaged = true;
+    }
+    {
+        // The connection outlives the check, but no Stop reaches it after this.
+        const std::lock_guard<std::mutex> hold(stop.mutex_);
+        stop.connection_ = nullptr;
+        if (stop.stopped_) return std::nullopt;
+    }
+    return damaged;
+}
+
 RecordStore::Inspection RecordStore::Inspect(bool check) {
     Inspection found;
     QSqlQuery version(Database());
@@ -256,7 +391,27 @@ RecordStore::Inspection RecordStore::Inspect(bool check) {
         // A file of version 0 is ours only while it is empty: anything in it is another program's.
         found.damaged = !query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next() ||
                         query.value(0).toInt() != 0;
-    } else if (found.version <= kSchemaVersion && check) {
+        return found;
+    }
+    query.finish();
+    // Another program's file may have any version: the game's own file has the tables of its version.
+    QSqlError error;
+    const auto schema = SchemaOf(Database(), error);
+    if (!schema) {
+        found.damaged = DamagedFile(error);
+        found.readable = found.damaged;
+        if (!found.readable) Fail(error);
+        return found;
+    }
+    if (found.version > kSchemaVersion) {
+        // A later program's tables are unknown here; its `games` keeps what this program reads of it.
+        const Schema& current = SchemaOfVersion(kSchemaVersion);
+        const auto games = current.find(QStringLiteral("games"));
+        found.damaged = games == current.end() || !HasTables(*schema, Schema{*games});
+        return found;
+    }
+    found.damaged = !HasTables(*schema, SchemaOfVersion(found.version));
+    if (!found.damaged && check) {
         found.damaged = !query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next() ||
                         query.value(0).toString() != QLatin1String("ok");
     }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,25 @@ public:
     // file for damage (PRAGMA quick_check), which takes a while on a large file; a caller that
     // has just had it checked by another store, on another thread, passes false.
     Opening Open(bool check = true);
+    // Stops a Damaged() under way on another thread, from any thread.
+    class CheckStop {
+    public:
+        void Stop();
+        bool Stopped();
+
+    private:
+        friend class RecordStore;
+        std::mutex mutex_;
+        void* connection_ = nullptr;  // SQLite's connection of the check under way
+        bool stopped_ = false;
+    };
+    // Reads the whole file through for damage (PRAGMA quick_check) on this store's connection:
+    // true when it found some, false when the file is whole, empty when it could not tell or when
+    // `stop` was stopped meanwhile.
+    std::optional<bool> Damaged(CheckStop& stop);
+    // The file open now, found damaged after it was opened, is closed and renamed aside as Open
+    // does with a damaged file, and a new file is begun and opened in its place, on the same store.
+    Opening SetAside();
     Access CurrentAccess() const { return access_; }
     const QString& Path() const { return path_; }
     const QString& LastError() const { return lastError_; }
@@ -163,6 +183,7 @@ private:
     Access access_ = Access::Closed;
     QString lastError_;
     bool busy_ = false;
+    bool setAside_ = false;  // SetAside: the file found is taken for a damaged one
 };
 
 // The ISO 8601 time of now, UTC, to the second ("2026-12-25T02:30:00Z").

@@ -36,9 +36,40 @@ int TotalOf(const GameState& state, int player) {
 Recorder::Recorder(RecordStore& store, std::function<void(const QString&)> failed)
     : store_(store), failed_(std::move(failed)) {}
 
+Recorder::~Recorder() { Retry(false); }
+
+void Recorder::Leave() {
+    if (!game_) return;
+    if (!prev_->gameOver && !store_.Discard(*game_)) pending_.push_back(Pending{*game_, std::move(lock_), {}});
+    game_.reset();
+}
+
+void Recorder::Retry(bool tell) {
+    // A file that refused once more is left alone for a while: a write that waits for another
+    // program's lock waits seconds, which no click should wait each time.
+    const auto now = std::chrono::steady_clock::now();
+    if (tell && now < nextRetry_) return;
+    while (!pending_.empty()) {
+        Pending& first = pending_.front();
+        const bool done = first.end ? store_.BookLast(first.game, first.end->turn, first.end->cell, first.end->points,
+                                                      first.end->finished, first.end->results)
+                                    : store_.Discard(first.game);
+        // The file still refuses: the rest waits for a later step.
+        if (!done) {
+            nextRetry_ = now + std::chrono::seconds(10);
+            return;
+        }
+        const qint64 game = first.game;
+        const bool ended = first.end.has_value();
+        pending_.erase(pending_.begin());
+        if (ended && tell && finished_) finished_(game);
+    }
+}
+
 void Recorder::Resumed(qint64 game, const GameState& state, std::unique_ptr<QLockFile> lock) {
+    Retry(true);
     // The game it replaces is left behind, as for a new game.
-    if (game_ && *game_ != game && prev_ && !prev_->gameOver) store_.Discard(*game_);
+    if (game_ && *game_ != game && prev_) Leave();
     prev_ = SavedGameOf(state);
     if (game_ != game) lock_ = lock ? std::move(lock) : TakeGameLock(store_.Path(), game);
     game_ = game;
@@ -51,10 +82,10 @@ void Recorder::Unlock() {
 void Recorder::Observe(const GameState& state) {
     const SavedGame now = SavedGameOf(state);
     if (prev_ && now == *prev_) return;
+    Retry(true);
     if (game_ && prev_ && !WriteStep(now, state)) {
         // Not a step of the game being recorded: a new game, or other seats or rules.
-        if (!prev_->gameOver) store_.Discard(*game_);
-        game_.reset();
+        Leave();
     }
     if (!game_ && !now.gameOver && BookingsMade(now) == 0 && now.throwsLeft == kThrowsPerTurn - 1) {
         if (!Begin(now)) game_.reset();
@@ -100,7 +131,11 @@ bool Recorder::WriteStep(const SavedGame& now, const GameState& state) {
             return true;
         }
         // The last booking and the end of the game are one write: a game is finished or goes on.
-        Written(store_.BookLast(game, turn, cell->first, cell->second, UtcNow(), Results(state)));
+        End end{turn, cell->first, cell->second, UtcNow(), Results(state)};
+        if (!store_.BookLast(game, end.turn, end.cell, end.points, end.finished, end.results)) {
+            GiveUp(std::move(end));
+            return true;
+        }
         if (game_) {
             game_.reset();
             Unlock();
@@ -163,8 +198,12 @@ std::vector<SeatRecord> Recorder::Results(const GameState& state) const {
 }
 
 void Recorder::Written(bool ok) {
-    if (ok) return;
-    // The record of this game is no longer whole; the game itself goes on.
+    if (!ok) GiveUp({});
+}
+
+void Recorder::GiveUp(std::optional<End> end) {
+    // The record of this game is no longer whole (or lacks its end); the game itself goes on.
+    if (game_) pending_.push_back(Pending{*game_, std::move(lock_), std::move(end)});
     game_.reset();
     if (reported_) return;
     reported_ = true;

@@ -14,13 +14,19 @@
 // it back; the lock goes when the record ends, is left behind or the recorder goes.
 //
 // A write that fails stops the record of that game (the game goes on) and is reported through
-// `failed` once for the whole life of the recorder, with the file and the reason.
+// `failed` once for the whole life of the recorder, with the file and the reason. Such a record
+// is never left to be offered back as a game to go on with: the end of the game, when that was
+// the write that failed, is written later, and any other record given up is removed. Both are
+// tried again at later steps (not within seconds of a refusal) and when the recorder goes, and
+// the record's lock is held until they are done.
 
 #include <QLockFile>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/saved_game.h"
@@ -31,6 +37,9 @@ namespace velkaro {
 class Recorder {
 public:
     Recorder(RecordStore& store, std::function<void(const QString& message)> failed);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
 
     void Observe(const GameState& state);
     // `state` holds the game of record `game`, restored from it: go on writing to that record. An
@@ -44,6 +53,28 @@ public:
     void OnFinished(std::function<void(qint64 game)> finished) { finished_ = std::move(finished); }
 
 private:
+    // The booking that ends a game, with the end.
+    struct End {
+        int turn = 0;
+        strategy::Cell cell;
+        int points = 0;
+        QString finished;
+        std::vector<SeatRecord> results;
+    };
+    // A record given up after a failed write: its end to be written, or (no end) it is to go.
+    struct Pending {
+        qint64 game = 0;
+        std::unique_ptr<QLockFile> lock;
+        std::optional<End> end;
+    };
+    // Writes what is pending, in order, until the file refuses; `tell`: a game whose end is
+    // written is reported to OnFinished, and the file is not asked again within seconds of
+    // refusing (without it, as the recorder goes, it is asked all the same).
+    void Retry(bool tell);
+    // The record being written given up after a failed write.
+    void GiveUp(std::optional<End> end);
+    // The record being written left behind: removed unless the game is over.
+    void Leave();
     // Writes the step from prev_ to `now`; false when `now` does not follow from prev_.
     bool WriteStep(const SavedGame& now, const GameState& state);
     bool Begin(const SavedGame& now);
@@ -58,6 +89,8 @@ private:
     std::optional<SavedGame> prev_;
     std::optional<qint64> game_;
     std::unique_ptr<QLockFile> lock_;
+    std::vector<Pending> pending_;
+    std::chrono::steady_clock::time_point nextRetry_{};
     bool reported_ = false;
 };
 

@@ -13,8 +13,6 @@
 namespace velkaro {
 namespace {
 
-std::optional<RuleSet> RulesOf(const QVariant& value) { return strategy::RuleSetNamed(value.toString().toStdString()); }
-
 // Dice from the record, in the order the game asks for them.
 class RecordedDice final : public RandomSource {
 public:
@@ -48,48 +46,81 @@ strategy::DiceCounts CountsOf(const std::array<int, kMaxDice>& faces, const std:
 }  // namespace
 
 std::vector<PersonStatistics> StatisticsOf(const QSqlDatabase& db) {
+    // One row a seat, in the order the file keeps them (nothing to sort), with its figures packed in
+    // one number: over years of play there are hundreds of thousands of seats, and every column of
+    // every row costs more to hand over than SQLite takes to find it.
+    //   code = ((total * 8 + rule set) * 4 + shared + 2 * won) * 8 + bonus + 2 * Yahtzees (0..3)
+    // No game leaves a total below 0 or more than three Yahtzees (Triple's three columns); a figure
+    // never written counts as none.
+    QString rules = QStringLiteral("CASE g.rules");
+    for (int r = 0; r < kRuleSetCount; ++r) {
+        const std::string_view name = strategy::RuleSetName(static_cast<RuleSet>(r));
+        rules += QStringLiteral(" WHEN '%1' THEN %2")
+                     .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+                     .arg(r);
+    }
+    rules += QStringLiteral(" ELSE 7 END");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+                        "SELECT CAST(s.name AS BLOB), ((s.total * 8 + %1) * 4 + (g.seats >= 2) + 2 * (g.seats >= 2 AND "
+                        "coalesce(s.rank, 0) = 1)) * 8 + (coalesce(s.bonus, 0) > 0) + "
+                        "2 * max(0, min(coalesce(s.yahtzees, 0), 3)) "
+                        "FROM seats s JOIN games g ON g.id = s.game "
+                        "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
+                        "AND s.total >= 0")
+                        .arg(rules)))
+        return {};
     struct Totals {
         std::vector<int> totals;
         PersonStatistics figures;
     };
-    std::map<std::pair<QString, int>, Totals> byPerson;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT s.name, g.rules, s.total, s.rank, g.seats, s.bonus, s.yahtzees "
-                                   "FROM seats s JOIN games g ON g.id = s.game "
-                                   "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL")))
-        return {};
+    // By name, then rule set; seats of one name come one after the other often enough to be worth
+    // remembering the last one.
+    std::map<QByteArray, std::array<Totals, kRuleSetCount>> byPerson;
+    QByteArray lastName;
+    std::array<Totals, kRuleSetCount>* last = nullptr;
     while (query.next()) {
-        const auto rules = RulesOf(query.value(1));
-        if (!rules) continue;
-        Totals& entry = byPerson[{query.value(0).toString(), static_cast<int>(*rules)}];
-        PersonStatistics& f = entry.figures;
-        f.name = query.value(0).toString();
-        f.rules = *rules;
-        const int total = query.value(2).toInt();
-        entry.totals.push_back(total);
-        ++f.games;
-        if (query.value(4).toInt() >= 2) {
-            ++f.sharedGames;
-            if (query.value(3).toInt() == 1) ++f.wins;
+        // The name's UTF-8 bytes as they are stored: no text to make of each row's name.
+        const QByteArray name = query.value(0).toByteArray();
+        const qint64 code = query.value(1).toLongLong();
+        const auto set = static_cast<int>(code / 32 % 8);
+        if (set >= kRuleSetCount) continue;
+        if (last == nullptr || name != lastName) {
+            last = &byPerson[name];
+            lastName = name;
         }
-        if (query.value(5).toInt() > 0) f.bonusShare += 1;
-        f.yahtzees += query.value(6).toInt();
+        Totals& entry = (*last)[static_cast<std::size_t>(set)];
+        PersonStatistics& f = entry.figures;
+        entry.totals.push_back(static_cast<int>(code / 256));
+        ++f.games;
+        if (code & 8) ++f.sharedGames;
+        if (code & 16) ++f.wins;
+        if (code & 1) f.bonusShare += 1;
+        f.yahtzees += static_cast<int>(code / 2 % 4);
     }
     std::vector<PersonStatistics> result;
-    result.reserve(byPerson.size());
-    for (auto& [key, entry] : byPerson) {
-        PersonStatistics f = entry.figures;
-        std::vector<int>& totals = entry.totals;
-        std::sort(totals.begin(), totals.end());
-        const auto n = totals.size();
-        f.mean = std::accumulate(totals.begin(), totals.end(), 0.0) / static_cast<double>(n);
-        f.median = n % 2 == 1 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2.0;
-        f.best = totals.back();
-        f.worst = totals.front();
-        f.bonusShare /= static_cast<double>(n);
-        result.push_back(f);
+    for (auto& [name, sets] : byPerson) {
+        for (int r = 0; r < kRuleSetCount; ++r) {
+            Totals& entry = sets[static_cast<std::size_t>(r)];
+            if (entry.figures.games == 0) continue;
+            PersonStatistics f = entry.figures;
+            f.name = QString::fromUtf8(name);
+            f.rules = static_cast<RuleSet>(r);
+            std::vector<int>& totals = entry.totals;
+            std::sort(totals.begin(), totals.end());
+            const auto n = totals.size();
+            f.mean = std::accumulate(totals.begin(), totals.end(), 0.0) / static_cast<double>(n);
+            f.median = n % 2 == 1 ? totals[n / 2] : (totals[n / 2 - 1] + totals[n / 2]) / 2.0;
+            f.best = totals.back();
+            f.worst = totals.front();
+            f.bonusShare /= static_cast<double>(n);
+            result.push_back(f);
+        }
     }
+    // In the order of the names as text (their bytes' order differs for a few characters).
+    std::stable_sort(result.begin(), result.end(),
+                     [](const PersonStatistics& a, const PersonStatistics& b) { return a.name < b.name; });
     return result;
 }
 
@@ -98,8 +129,11 @@ std::vector<PersonGame> GamesOf(const QSqlDatabase& db, const QString& name, Rul
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(
+        // Through the games in the order they finished (games_unfinished), each one's seat of the name
+        // looked up (seats_by_name): nothing to sort. CROSS JOIN keeps SQLite to that order; from the
+        // seats of the name it would look up every game of theirs under any rules, then sort.
         QStringLiteral("SELECT g.id, s.seat, g.finished, s.total, s.given_away "
-                       "FROM seats s JOIN games g ON g.id = s.game "
+                       "FROM games g CROSS JOIN seats s ON s.game = g.id "
                        "WHERE g.finished IS NOT NULL AND s.kind = 'person' AND s.total IS NOT NULL "
                        "AND s.name = ? AND g.rules = ? ORDER BY g.finished, g.id"));
     query.addBindValue(name);

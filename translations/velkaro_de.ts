@@ -775,6 +775,18 @@
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
     </message>
+    <message>
+        <source>its turn ran out of time</source>
+        <translation>seine Zeit für den Zug ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>er hat sich nicht rechtzeitig an den Würfeln beteiligt</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>Der Zug von %1 endet in %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>
@@ -872,10 +884,6 @@
 </context>
 <context>
     <name>velkaro::ResumeNote</name>
-    <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
     <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
         <translation>Das nicht beendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
@@ -1444,10 +1452,6 @@ Veröffentlicht: 24. November 97</translation>
         <translation>Die teuersten Entscheidungen:</translation>
     </message>
     <message>
-        <source>Player %1</source>
-        <translation>Spieler %1</translation>
-    </message>
-    <message>
         <source>(held %1)</source>
         <translation>(%1 gehalten)</translation>
     </message>
@@ -1533,6 +1537,14 @@ Veröffentlicht: 24. November 97</translation>
 </context>
 <context>
     <name>velkaro::TStatistics</name>
+    <message>
+        <source>%1 % (any column)</source>
+        <translation>%1 % (in irgendeiner Spalte)</translation>
+    </message>
+    <message>
+        <source>Share of the games with the upper bonus in at least one of the columns</source>
+        <translation>Anteil der Spiele mit dem Bonus oben in mindestens einer der Spalten</translation>
+    </message>
     <message>
         <source>Statistics</source>
         <translation>Statistik</translation>

@@ -775,6 +775,18 @@
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 tappade anslutningen; väntar %2</translation>
     </message>
+    <message>
+        <source>its turn ran out of time</source>
+        <translation>dess tur tog slut i tid</translation>
+    </message>
+    <message>
+        <source>it did not take its part in the dice in time</source>
+        <translation>den tog inte sin del i tärningarna i tid</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn ends in %2</source>
+        <translation>%1s tur slutar om %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineLobby</name>
@@ -872,10 +884,6 @@
 </context>
 <context>
     <name>velkaro::ResumeNote</name>
-    <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
     <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
         <translation>Fortsätta det oavslutade spelet %1 (%2, omgång %3)?</translation>
@@ -1444,10 +1452,6 @@ Utgiven: 24 november 97</translation>
         <translation>De dyraste valen:</translation>
     </message>
     <message>
-        <source>Player %1</source>
-        <translation>Spelare %1</translation>
-    </message>
-    <message>
         <source>(held %1)</source>
         <translation>(sparade %1)</translation>
     </message>
@@ -1533,6 +1537,14 @@ Utgiven: 24 november 97</translation>
 </context>
 <context>
     <name>velkaro::TStatistics</name>
+    <message>
+        <source>%1 % (any column)</source>
+        <translation>%1 % (i någon kolumn)</translation>
+    </message>
+    <message>
+        <source>Share of the games with the upper bonus in at least one of the columns</source>
+        <translation>Andel av spelen med bonus i minst en av kolumnerna</translation>
+    </message>
     <message>
         <source>Statistics</source>
         <translation>Statistik</translation>

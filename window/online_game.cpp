@@ -28,6 +28,8 @@ namespace {
 constexpr std::chrono::milliseconds kClosedCheck{250};
 // The chat keeps this many lines in view.
 constexpr int kChatLines = 200;
+// A person's turn shows how long it still runs in its last minute.
+constexpr std::int64_t kTurnNoteMs = 60'000;
 
 QString Str(const std::string& text) { return QString::fromStdString(text); }
 
@@ -238,6 +240,8 @@ QString OnlineGame::Words(const std::string& reason) const {
     if (starts("illegal move")) return tr("it made a move that is not allowed");
     if (starts("digest differs")) return tr("its game no longer agreed with the others'");
     if (starts("withheld reveal")) return tr("it held up a throw");
+    if (starts("did not move in time")) return tr("its turn ran out of time");
+    if (starts("did not commit in time")) return tr("it did not take its part in the dice in time");
     if (starts("forged reveal") || starts("reveal out of order") || starts("a commit"))
         return tr("its dice did not check out");
     return tr("it sent messages that break the table's rules");
@@ -542,6 +546,15 @@ void OnlineGame::ShowNotes() {
         } else if (!note.isEmpty()) {
             lines << note;
         }
+    }
+    // A person's turn runs to a bound; in its last minute every machine shows how long it still runs.
+    const GameState& s = Table().State();
+    if (const auto left = Table().TurnLeft(); left && !IsComputer(s.Seats[s.CurrentPlayer])) {
+        counting = true;
+        const QString name = s.PlayerName[s.CurrentPlayer].empty()
+                                 ? TPlayerSettings::tr("Player %1").arg(s.CurrentPlayer)
+                                 : Str(s.PlayerName[s.CurrentPlayer]);
+        if (*left <= kTurnNoteMs) lines << tr("%1's turn ends in %2").arg(name, MinutesSeconds(*left));
     }
     if (counting && !countdown_->isActive()) countdown_->start();
     if (!counting) countdown_->stop();

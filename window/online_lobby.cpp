@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,8 +29,10 @@
 #include "window/yatzy.h"
 
 namespace velkaro {
-
 namespace {
+
+// How often the server is asked whether an invitation's table is still there.
+constexpr int kInvitationWatchMs = 3000;
 
 constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
 constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
@@ -486,6 +489,15 @@ OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
     connect(&client, &online::XmppClient::roomJoined, this, &OnlineLobby::RoomJoined);
     connect(&client, &online::XmppClient::roomFailed, this, &OnlineLobby::RoomFailed);
     connect(&client, &online::XmppClient::roomGone, this, &OnlineLobby::RoomGone);
+    connect(&client, &online::XmppClient::roomStanding, this, &OnlineLobby::RoomStanding);
+    watch_ = new QTimer(this);
+    watch_->setInterval(kInvitationWatchMs);
+    connect(watch_, &QTimer::timeout, this, [this] {
+        if (noteFor_ == NoteFor::Invitation)
+            Client().AskRoom(room_);
+        else
+            watch_->stop();
+    });
     connect(&client, &online::XmppClient::occupantLeft, this, [this](const QString& who) {
         // The host gone before the game: there is no table any more.
         if ((mode_ == Mode::Joining || mode_ == Mode::Joined) && who.compare(from_, Qt::CaseInsensitive) == 0) {
@@ -555,6 +567,18 @@ void OnlineLobby::Invited(const QString& room, const QString& from, const QStrin
                                        : tr("%1 invites you to a game").arg(name);
     ShowNote(text, tr("Join"), tr("Decline"));
     noteFor_ = NoteFor::Invitation;
+    watch_->start();
+}
+
+// An invitation whose table died before this machine answered it: the host closed it (the room
+// is gone) or its machine left the room. The note says so and offers Join no more.
+void OnlineLobby::RoomStanding(const QString& room, bool there, int occupants) {
+    if (noteFor_ != NoteFor::Invitation || room.compare(room_, Qt::CaseInsensitive) != 0) return;
+    if (there && occupants != 0) return;
+    watch_->stop();
+    const QString name = MachineName(from_);
+    ShowNote(there ? tr("%1 has closed the table.").arg(name) : tr("%1's table is gone: %1 has closed it.").arg(name),
+             tr("Close"));
 }
 
 void OnlineLobby::NoteButton(bool first) {

@@ -32,6 +32,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class QTreeWidget;
 
 namespace velkaro {
@@ -212,6 +213,10 @@ private:
     enum class NoteFor { Nothing, Invitation, Waiting, Message } noteFor_ = NoteFor::Nothing;
     // The host's dialog was closed while its room was being made: the room goes once made.
     bool abandoned_ = false;
+    // While an invitation is offered, the server is asked now and then whether its table is still
+    // there with its host in it.
+    QTimer* watch_ = nullptr;
+    void RoomStanding(const QString& room, bool there, int occupants);
 };
 
 }  // namespace velkaro

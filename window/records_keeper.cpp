@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/captions.h"
+#include "dialogs/players_set.h"
 #include "window/yatzy.h"
 
 namespace velkaro {
@@ -45,8 +46,8 @@ ResumeNote::ResumeNote(const SavedGame& game, int width, QWidget* parent) : QFra
 QString ResumeNote::Question(const SavedGame& game) {
     QStringList names;
     for (int p = 1; p <= game.playerCount; ++p) {
-        const QString name = QString::fromStdString(game.names[static_cast<std::size_t>(p - 1)]);
-        names << (name.isEmpty() ? tr("Player %1").arg(p) : name);
+        const auto k = static_cast<std::size_t>(p - 1);
+        names << TPlayerSettings::SeatName(QString::fromStdString(game.names[k]), game.seats[k], p);
     }
     // The turn of the player whose turn it is, counted as the rows of the card are.
     const int turn = BookingsMade(game) / game.playerCount + 1;
@@ -72,6 +73,8 @@ RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString pat
     : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
 
 RecordsKeeper::~RecordsKeeper() {
+    stop_.Stop();
+    if (wholeCheck_.joinable()) wholeCheck_.join();
     if (check_.joinable()) check_.join();
 }
 
@@ -81,28 +84,58 @@ void RecordsKeeper::Open() {
     RunAside(true);
 }
 
-void RecordsKeeper::RunAside(bool check) {
+void RecordsKeeper::RunAside(bool opening) {
     if (check_.joinable()) check_.join();
-    check_ = std::thread([this, check] {
-        RecordStore::Opening checked;
+    check_ = std::thread([this, opening] {
+        RecordStore::Opening opened;
         {
             RecordStore store(path_);
-            checked = store.Open(check);
+            // The whole file is read through later, on a worker of its own (CheckWhole).
+            opened = store.Open(false);
             // At the start nobody else writes; after a game the window may be writing already.
-            store.Checkpoint(check);
+            store.Checkpoint(opening);
         }
-        if (check)
+        if (opening)
             QMetaObject::invokeMethod(
-                this, [this, checked] { FinishOpening(checked); }, Qt::QueuedConnection);
+                this, [this, opened] { FinishOpening(opened); }, Qt::QueuedConnection);
     });
 }
 
 void RecordsKeeper::FinishOpening(const RecordStore::Opening& checked) {
     if (check_.joinable()) check_.join();
     store_ = std::make_unique<RecordStore>(path_);
-    // Checked, set aside when damaged and migrated on the worker: here it is only opened.
+    // Set aside when another program's and migrated on the worker: here it is only opened.
     RecordStore::Opening opening = store_->Open(false);
     if (opening.setAside.isEmpty()) opening.setAside = checked.setAside;
+    if (opening.access != RecordStore::Access::Closed && !opening.newerSchema) CheckWhole();
+    Opened(std::move(opening));
+}
+
+void RecordsKeeper::CheckWhole() {
+    wholeCheck_ = std::thread([this] {
+        std::optional<bool> damaged;
+        {
+            RecordStore store(path_);
+            if (store.Open(false).access != RecordStore::Access::Closed) damaged = store.Damaged(stop_);
+        }
+        if (damaged.value_or(false))
+            QMetaObject::invokeMethod(
+                this, [this] { SetDamagedAside(); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordsKeeper::SetDamagedAside() {
+    if (wholeCheck_.joinable()) wholeCheck_.join();
+    if (!store_) return;
+    // As at the start: the damaged file is set aside and a new one begun. The game on the table
+    // goes on, unrecorded until the next new game; a game offered from the damaged file is no more.
+    if (note_ != nullptr) CloseNote();
+    recorder_.reset();
+    if (check_.joinable()) check_.join();
+    Opened(store_->SetAside());
+}
+
+void RecordsKeeper::Opened(RecordStore::Opening opening) {
     // What happened to the file is told as it happens; a failed write only once in a run.
     if (!opening.setAside.isEmpty()) {
         emit Problem(tr("The game records in %1 could not be read. The file was renamed to %2, and a new one "

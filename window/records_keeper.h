@@ -61,8 +61,10 @@ public:
     ~RecordsKeeper() override;
 
     // Opens the file, reports what went wrong (once) and offers an unfinished game. The file is
-    // checked on a worker thread first (a large one takes a while to read through); the records
-    // are open when that is done. Does nothing once begun.
+    // opened on a worker thread first (another program's file set aside, an older one brought up
+    // to date); the records are open, and the game offered, when that is done. The whole file is
+    // read through for damage on a worker after that, for it takes a while on a large file: a
+    // damaged one is then set aside and a new one begun, as at the start. Does nothing once begun.
     void Open();
     bool Opened() const { return store_ != nullptr && store_->CurrentAccess() != RecordStore::Access::Closed; }
     // After each operation of the game.
@@ -81,6 +83,11 @@ signals:
 
 private:
     void FinishOpening(const RecordStore::Opening& checked);
+    // What the store's opening (or its setting aside) found, told and acted on.
+    void Opened(RecordStore::Opening opening);
+    // Reads the whole file through for damage, on a worker; calls SetDamagedAside when it is.
+    void CheckWhole();
+    void SetDamagedAside();
     void Tell(const QString& message);
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
@@ -98,9 +105,12 @@ private:
     bool told_ = false;
     // Checks the file or copies its log into it, on a store of its own: the window's store never
     // pays for a checkpoint in the middle of a throw.
-    void RunAside(bool check);
+    void RunAside(bool opening);
     bool opening_ = false;
     std::thread check_;
+    // Reads the whole file through once, on a store of its own; stopped when the keeper goes.
+    std::thread wholeCheck_;
+    RecordStore::CheckStop stop_;
 };
 
 }  // namespace velkaro

@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "dialogs/captions.h"
+#include "dialogs/players_set.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -32,6 +34,9 @@ QString CellText(const strategy::Cell& cell, RuleSet rules) {
     return InfoOf(rules).columns > 1 ? TReview::tr("%1 (column %2)").arg(caption).arg(cell.column) : caption;
 }
 
+// What a choice gave away, as a loss in the player's notation: "−7.0", "−7,0".
+QString CostText(double cost) { return QString(QChar(0x2212)) + QLocale().toString(cost, 'f', 1); }
+
 }  // namespace
 
 QString TReview::ChoiceText(const strategy::Choice& choice, RuleSet rules, bool made) {
@@ -48,7 +53,7 @@ QString TReview::CostLine(const Decision& d, RuleSet rules) {
     return tr("turn %1: %2; best was %3, %4")
         .arg(d.turn)
         .arg(ChoiceText(d.chosen, rules, true), ChoiceText(d.best, rules, false))
-        .arg(QString(QChar(0x2212)) + QString::number(d.cost, 'f', 1));
+        .arg(CostText(d.cost));
 }
 
 TReview::TReview(GameRecord record, StrategyService& strategy, QWidget* parent)
@@ -102,10 +107,9 @@ void TReview::Fill() {
     for (std::size_t i = 0; i < decisions.size(); ++i) {
         const Decision& d = decisions[i];
         const int row = static_cast<int>(i);
-        QString name;
+        QString name = TPlayerSettings::SeatName(QString(), SeatKind::Person, d.seat);
         for (const SeatRecord& seat : record_.seats)
-            if (seat.seat == d.seat) name = seat.name;
-        if (name.isEmpty()) name = tr("Player %1").arg(d.seat);
+            if (seat.seat == d.seat) name = TPlayerSettings::SeatName(seat.name, seat.kind, d.seat);
         QString dice = DiceText(d.dice);
         if (d.throwNumber > 1) {
             const QString held = DiceText(d.dice, &d.held);
@@ -117,7 +121,7 @@ void TReview::Fill() {
                                 dice,
                                 ChoiceText(d.chosen, record_.rules, true),
                                 ChoiceText(d.best, record_.rules, false),
-                                d.cost > 0.05 ? QString(QChar(0x2212)) + QString::number(d.cost, 'f', 1) : QString()};
+                                d.cost > 0.05 ? CostText(d.cost) : QString()};
         const bool marked = std::find(costliest.begin(), costliest.end(), i) != costliest.end();
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

@@ -29,6 +29,8 @@ public:
     bool Show();
     // The window once made; null before.
     StatisticsView* View() const { return view_; }
+    // The skill worker, once the window has asked for it; null before.
+    const SkillFiller* Skill() const { return skill_; }
     // A game of `rules` has been recorded: its skill is worked out now if the engine has the
     // table, else when the statistics are next opened.
     void GameRecorded(RuleSet rules);

@@ -7,15 +7,18 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,12 +52,53 @@ enum Column {
     ColumnCount
 };
 
+// A figure of the table in the player's notation ("222.0", "222,0"); it sorts by its value.
+class NumberItem : public QTableWidgetItem {
+public:
+    NumberItem(double value, const QString& text) : QTableWidgetItem(text), value_(value) {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        const auto* number = dynamic_cast<const NumberItem*>(&other);
+        return number != nullptr ? value_ < number->value_ : QTableWidgetItem::operator<(other);
+    }
+
+private:
+    double value_;
+};
+
 QTableWidgetItem* Number(double value, int decimals = 0) {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::DisplayRole, decimals == 0 ? QVariant(static_cast<int>(std::lround(value)))
-                                                 : QVariant(QString::number(value, 'f', decimals)));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    const QLocale locale;
+    return new NumberItem(value, decimals == 0 ? locale.toString(static_cast<qlonglong>(std::llround(value)))
+                                               : locale.toString(value, 'f', decimals));
+}
+
+// A chart whose numbers and dates follow the player's locale, as the table's do.
+QChart* NewChart() {
+    auto* chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    return chart;
+}
+
+// Puts ticks on whole numbers only, from 0 to at least `top`: counts and points have no fractions.
+void WholeTicks(QValueAxis* axis, double top) {
+    constexpr int kMostSteps = 5;
+    double step = 1;
+    for (double base = 1;; base *= 10) {
+        const double steps[] = {base, 2 * base, 5 * base};
+        const auto fits = std::find_if(std::begin(steps), std::end(steps),
+                                       [top](double s) { return std::ceil(top / s) <= kMostSteps; });
+        if (fits != std::end(steps)) {
+            step = *fits;
+            break;
+        }
+    }
+    const double end = std::max(1.0, std::ceil(top / step)) * step;
+    // The form that a chart with numbers in the player's notation takes: "%.<precision><kind>".
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setRange(0, end);
+    axis->setTickCount(static_cast<int>(std::lround(end / step)) + 1);
 }
 
 QChartView* NewChartView(QWidget* parent) {
@@ -62,6 +106,13 @@ QChartView* NewChartView(QWidget* parent) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(420, 260);
     return view;
+}
+
+// Shows `chart` in `view`. The view gives up the chart it showed before without deleting it.
+void ShowChart(QChartView* view, QChart* chart) {
+    QChart* previous = view->chart();
+    view->setChart(chart);
+    delete previous;
 }
 
 }  // namespace
@@ -117,7 +168,10 @@ TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* pare
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &TStatistics::ShowCharts);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
+        StartWork();
+        ShowCharts();
+    });
     connect(export_, &QPushButton::clicked, this, &TStatistics::ExportClick);
     connect(review_, &QPushButton::clicked, this, &TStatistics::ReviewClick);
     connect(gameList_, &QListWidget::itemDoubleClicked, this, &TStatistics::ReviewClick);
@@ -125,7 +179,10 @@ TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* pare
 }
 
 void TStatistics::TablePrepared(RuleSet rules) {
-    if (const auto chosen = Chosen(); chosen && chosen->rules == rules) ShowCharts();
+    if (const auto chosen = Chosen(); chosen && chosen->rules == rules) {
+        StartWork();
+        ShowCharts();
+    }
 }
 
 void TStatistics::SkillProgress(int done, int total) {
@@ -157,6 +214,7 @@ void TStatistics::ShowFigures() {
     table_->setSortingEnabled(false);
     table_->setRowCount(static_cast<int>(figures_.size()));
     int select = figures_.empty() ? -1 : 0;
+    const QLocale locale;
     for (std::size_t i = 0; i < figures_.size(); ++i) {
         const PersonStatistics& f = figures_[i];
         const int row = static_cast<int>(i);
@@ -171,8 +229,14 @@ void TStatistics::ShowFigures() {
         table_->setItem(row, MedianColumn, Number(f.median, 1));
         table_->setItem(row, BestColumn, Number(f.best));
         table_->setItem(row, WorstColumn, Number(f.worst));
-        table_->setItem(row, BonusColumn,
-                        new QTableWidgetItem(QStringLiteral("%1 %").arg(std::lround(f.bonusShare * 100))));
+        // The records keep one upper bonus a seat, the sum of its columns' under Triple: the share
+        // there is of the games with a bonus in any column, and the cell says so.
+        const QString share = locale.toString(static_cast<int>(std::lround(f.bonusShare * 100)));
+        auto* bonus = new NumberItem(f.bonusShare, InfoOf(f.rules).columns > 1 ? tr("%1 % (any column)").arg(share)
+                                                                               : QStringLiteral("%1 %").arg(share));
+        if (InfoOf(f.rules).columns > 1)
+            bonus->setToolTip(tr("Share of the games with the upper bonus in at least one of the columns"));
+        table_->setItem(row, BonusColumn, bonus);
         table_->setItem(row, YahtzeeColumn, Number(f.yahtzees));
         if (previous && previous->name == f.name && previous->rules == f.rules) select = row;
     }
@@ -183,6 +247,7 @@ void TStatistics::ShowFigures() {
         const QSignalBlocker quiet(table_);
         if (select >= 0) table_->selectRow(select);
     }
+    StartWork();
     ShowCharts();
 }
 
@@ -209,24 +274,18 @@ void TStatistics::ShowCharts() {
     const QLocale locale;
     const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
     for (auto it = games_.rbegin(); it != games_.rend(); ++it) {
-        auto* item =
-            new QListWidgetItem(tr("%1: %2").arg(locale.toString(it->finished.toLocalTime(), format)).arg(it->total));
+        auto* item = new QListWidgetItem(
+            tr("%1: %2").arg(locale.toString(it->finished.toLocalTime(), format), locale.toString(it->total)));
         item->setData(Qt::UserRole, it->game);
         gameList_->addItem(item);
     }
     if (gameList_->count() > 0) gameList_->setCurrentRow(0);
 
     // Histogram of the totals, with the expert's games scaled to as many games laid over it.
-    auto* histogram = new QChart;
+    auto* histogram = NewChart();
     histogram->setTitle(chosen ? tr("Totals of %1").arg(chosen->name) : QString());
     if (chosen && !games_.empty()) {
         const RuleSet rules = chosen->rules;
-        if (host_.TableReady(rules)) {
-            StartExpert(rules);
-            StartSkill(rules);
-        } else {
-            host_.RequestTable(rules);
-        }
         const std::vector<int>* expert = ExpertTotals(rules);
         int low = chosen->worst;
         int high = chosen->best;
@@ -244,7 +303,7 @@ void TStatistics::ShowCharts() {
         QStringList labels;
         for (int b = 0; b < bins; ++b) {
             *set << counts[static_cast<std::size_t>(b)];
-            labels << QString::number(first + b * width);
+            labels << locale.toString(first + b * width);
         }
         auto* bars = new QBarSeries;
         bars->append(set);
@@ -255,7 +314,6 @@ void TStatistics::ShowCharts() {
         histogram->addAxis(axisX, Qt::AlignBottom);
         bars->attachAxis(axisX);
         auto* axisY = new QValueAxis;
-        axisY->setLabelFormat(QStringLiteral("%d"));
         histogram->addAxis(axisY, Qt::AlignLeft);
         bars->attachAxis(axisY);
         double top = *std::max_element(counts.begin(), counts.end());
@@ -274,13 +332,13 @@ void TStatistics::ShowCharts() {
             line->attachAxis(axisX);
             line->attachAxis(axisY);
         }
-        axisY->setRange(0, std::max(1.0, std::ceil(top)));
+        WholeTicks(axisY, top);
     }
-    histogram_->setChart(histogram);  // the view deletes the chart it showed before
+    ShowChart(histogram_, histogram);
 
     // The totals over time, with their moving average.
-    auto* overTime = new QChart;
-    auto* skill = new QChart;
+    auto* overTime = NewChart();
+    auto* skill = NewChart();
     if (!games_.empty()) {
         auto* totals = new QLineSeries;
         totals->setName(tr("Total"));
@@ -299,7 +357,7 @@ void TStatistics::ShowCharts() {
         }
         const auto timeAxis = [this](QChart* chart) {
             auto* axis = new QDateTimeAxis;
-            axis->setFormat(QStringLiteral("yyyy-MM-dd"));
+            axis->setFormat(QLocale().dateFormat(QLocale::ShortFormat));
             axis->setTickCount(4);
             axis->setRange(games_.front().finished.toLocalTime(), games_.back().finished.toLocalTime().addSecs(60));
             chart->addAxis(axis, Qt::AlignBottom);
@@ -309,13 +367,12 @@ void TStatistics::ShowCharts() {
         overTime->addSeries(average);
         QDateTimeAxis* x1 = timeAxis(overTime);
         auto* y1 = new QValueAxis;
-        y1->setLabelFormat(QStringLiteral("%d"));
         overTime->addAxis(y1, Qt::AlignLeft);
         for (QLineSeries* s : {totals, average}) {
             s->attachAxis(x1);
             s->attachAxis(y1);
         }
-        y1->setRange(0, *std::max_element(values.begin(), values.end()) * 1.1 + 1);
+        WholeTicks(y1, *std::max_element(values.begin(), values.end()) * 1.1 + 1);
         skill->addSeries(given);
         QDateTimeAxis* x2 = timeAxis(skill);
         auto* y2 = new QValueAxis;
@@ -330,8 +387,20 @@ void TStatistics::ShowCharts() {
                                 ? tr("The skill of these games is being worked out.")
                                 : tr("The skill is worked out once the coach's table is ready."));
     }
-    overTime_->setChart(overTime);
-    skillChart_->setChart(skill);
+    ShowChart(overTime_, overTime);
+    ShowChart(skillChart_, skill);
+}
+
+void TStatistics::StartWork() {
+    const auto chosen = Chosen();
+    if (!chosen || chosen->games == 0) return;
+    const RuleSet rules = chosen->rules;
+    if (host_.TableReady(rules)) {
+        StartExpert(rules);
+        StartSkill(rules);
+    } else {
+        host_.RequestTable(rules);
+    }
 }
 
 void TStatistics::StartExpert(RuleSet rules) {
@@ -363,9 +432,16 @@ void TStatistics::StartSkill(RuleSet rules) {
 }
 
 void TStatistics::ExportClick() {
-    const QString file =
-        QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("velkaro-games.csv"), tr("CSV files (*.csv)"));
+    const QString file = QFileDialog::getSaveFileName(this, tr("Export"), ExportStart(), tr("CSV files (*.csv)"));
     if (!file.isEmpty()) ExportTo(file);
+}
+
+QString TStatistics::ExportStart() {
+    // The player's documents, else the home folder: never the folder the program happened to be
+    // started in.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("velkaro-games.csv"));
 }
 
 bool TStatistics::ExportTo(const QString& file) {

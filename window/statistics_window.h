@@ -45,6 +45,10 @@ public:
     void SkillProgress(int done, int total) override;
     void SkillDone() override;
 
+    // Where Export's file chooser starts: velkaro-games.csv in the player's documents folder, else
+    // in the home folder.
+    static QString ExportStart();
+
     // The expert's simulated totals of `rules`, once computed (for tests).
     const std::vector<int>* ExpertTotals(RuleSet rules) const;
 
@@ -53,7 +57,12 @@ protected:
 
 private:
     void ShowFigures();
+    // Draws the charts of the row chosen from what is known now. It starts no work: the workers'
+    // reports draw the charts again, and a drawing that started them again would never end.
     void ShowCharts();
+    // Starts what the row chosen still needs: the engine's table, then the expert's games and the
+    // missing skill figures. On opening, on choosing a row and once the table is ready.
+    void StartWork();
     void ExportClick();
     void ReviewClick();
     void StartExpert(RuleSet rules);

@@ -1,5 +1,6 @@
 #include "window/yatzy.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -524,6 +526,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::GameKey(QKeyEvent* event) {
+    // A key typed into a text field (the table's chat line) is the field's, even one that the
+    // field passes on unused, as a line edit does with Enter: it never acts on the game.
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QAbstractSpinBox*>(focus) != nullptr) return false;
     // The Throw button is the window's default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {

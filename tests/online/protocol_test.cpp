@@ -248,7 +248,7 @@ TEST(Protocol, AnotherVersionIsNamedWithBothVersions) {
     EXPECT_EQ(e.kind, ParseError::Kind::Version);
     EXPECT_EQ(e.version, 2);
     EXPECT_EQ(e.element, "hello");
-    EXPECT_EQ(e.detail, "protocol version 2, this client speaks 1");
+    EXPECT_EQ(e.detail, "protocol version 2, this table speaks 1");
 }
 
 TEST(Dice, EachRevealHashesToTheLinkBeforeItAndNoOtherLinkDoes) {

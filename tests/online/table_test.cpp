@@ -254,7 +254,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          [](const Table& t) { return t.Step() == 1; },
          [](TableRun& r) { FromCid(r, Wrap("<digest n='9' value='" + std::string(64, '0') + "'/>")); },
          {},
-         "a digest for a step not yet made"},
+         "digest differs at step 9: mine not made yet, theirs 0000"},
         {"malformed XML",
          [](const Table& t) { return t.Step() == 3; },
          [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='3'>"); },
@@ -269,7 +269,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          [](const Table& t) { return t.Step() == 3; },
          [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 2)); },
          {},
-         "protocol version 2, this client speaks 1"},
+         "protocol version 2, this table speaks 1"},
         {"1,000 messages a second",
          [](const Table& t) { return t.Step() == 5; },
          [](TableRun& r) {
@@ -697,6 +697,140 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
     }
 }
 
+// Every wait has its bound, counted on each machine's own clock (driven here) and decided by
+// the claims of the others in the room's order, so that every honest machine drops the same
+// machine at the same point.
+void TickAll(TableRun& run, std::int64_t now) {
+    for (auto& m : run.machines) m->table.Tick(now);
+}
+
+TEST(Bounds, ATurnWithoutAMoveEndsAtItsBoundAndTheComputerPlaysTheSeatToTheEnd) {
+    // Bea's person never moves; the host's and cid's computers play.
+    TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::Swedish));
+    run.Run({0, 1, 2});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    Table& host = run.Host().table;
+    ASSERT_EQ(host.State().CurrentPlayer, 2);
+    ASSERT_EQ(host.Controller(2), kAddresses[1]);
+    EXPECT_EQ(host.TurnLeft(), kTurnLimitMs);
+    TickAll(run, kTurnLimitMs - 1);
+    EXPECT_EQ(host.TurnLeft(), 1);
+    run.Run({0, 1, 2});
+    EXPECT_EQ(host.State().CurrentPlayer, 2) << "the turn runs until its bound";
+    TickAll(run, kTurnLimitMs);
+    EXPECT_EQ(host.TurnLeft(), 0);
+    run.Run({0, 1, 2});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    for (auto& m : run.machines) {
+        EXPECT_EQ(m->Told(TableEvent::Kind::Dropped),
+                  std::vector<std::string>{std::string(kAddresses[1]) + ": did not move in time"})
+            << m->table.Self();
+        EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
+    }
+    EXPECT_EQ(host.State().Seats[2], SeatKind::Good);
+    EXPECT_EQ(host.Controller(2), kAddresses[0]);
+    EXPECT_EQ(host.TurnLeft(), std::nullopt);
+    // The claims: one from each machine that waited, none from the one that did not move.
+    int claims = 0;
+    for (const auto& d : run.room.log)
+        if (d.payload.find("<waited who=\"bea@two.example\"/>") != std::string::npos) {
+            ++claims;
+            EXPECT_NE(d.sender, kAddresses[1]);
+        }
+    EXPECT_EQ(claims, 2);
+}
+
+TEST(Bounds, AClaimThatCrossesTheBookingInTheRoomDoesNotCountForTheNextTurn) {
+    // Bea's two persons sit one after the other; the host's computer plays the first seat.
+    TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Person, SeatKind::Person})},
+                 AdviceFor(RuleSet::Swedish));
+    Table& host = run.Host().table;
+    Table& bea = run.machines[1]->table;
+    run.Run({0, 1});
+    ASSERT_TRUE(bea.ReadyToMove());
+    ASSERT_EQ(bea.State().CurrentPlayer, 2);
+    ASSERT_TRUE(bea.Throw());
+    run.Run({0, 1});
+    // Bea books just as the host's bound runs out: the host's claim comes after the booking.
+    ASSERT_TRUE(bea.Book(Category::Chance, 1));
+    TickAll(run, kTurnLimitMs);
+    run.Run({0, 1});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(host.State().CurrentPlayer, 3);
+    EXPECT_TRUE(host.Live(kAddresses[1])) << "the claim was for the turn before";
+    EXPECT_TRUE(run.Host().Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_EQ(host.TurnLeft(), kTurnLimitMs) << "a new turn: a new bound";
+    // Seat 3's own bound, on the host's clock from the booking on.
+    TickAll(run, 2 * kTurnLimitMs);
+    run.Run({0, 1});
+    EXPECT_EQ(run.Host().Told(TableEvent::Kind::Dropped),
+              std::vector<std::string>{std::string(kAddresses[1]) + ": did not move in time"});
+}
+
+TEST(Bounds, AMachineThatDoesNotCommitIsDroppedAtTheBoundAndTheGameStartsWithoutIt) {
+    TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::Swedish));
+    run.machines[2]->rewrite = [](const std::string& payload) {
+        return payload.find("<commit") != std::string::npos ? std::string() : payload;
+    };
+    run.Run({0, 1});
+    Table& host = run.Host().table;
+    ASSERT_EQ(host.CurrentPhase(), Table::Phase::Committing);
+    TickAll(run, kCommitLimitMs - 1);
+    run.Run({0, 1});
+    EXPECT_EQ(host.CurrentPhase(), Table::Phase::Committing);
+    TickAll(run, kCommitLimitMs);
+    run.Run({0, 1});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    for (int i : {0, 1}) {
+        const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(m.Told(TableEvent::Kind::Dropped),
+                  std::vector<std::string>{std::string(kAddresses[2]) + ": did not commit in time"});
+        EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+        EXPECT_EQ(m.table.Finals().size(), 3u) << "its seat was played by the computer";
+    }
+}
+
+TEST(Bounds, AnInviteeInTheRoomThatSaysNoHelloIsNotSeatedAfterTheBound) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::Swedish);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+    cid.rewrite = [](const std::string& payload) {
+        return payload.find("<hello") != std::string::npos ? std::string() : payload;
+    };
+    host.table.Open(RuleSet::Swedish, {kAddresses[1], kAddresses[2]});
+    host.table.Join(Seats({SeatKind::Good}));
+    for (Machine* m : {&bea, &cid}) {
+        host.table.Entered(m->table.Self());
+        m->table.Join(Seats({SeatKind::Good}));
+    }
+    auto run = [&] {
+        for (int i = 0; i < 100'000; ++i) {
+            if (room.DeliverOne()) continue;
+            if (!host.player.Step(host.table) && !bea.player.Step(bea.table)) return;
+        }
+    };
+    run();
+    ASSERT_EQ(host.table.CurrentPhase(), Table::Phase::Lobby);
+    EXPECT_EQ(host.table.Awaited(), std::vector<std::string>{kAddresses[2]});
+    host.table.Tick(kHelloLimitMs - 1);
+    run();
+    EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Lobby);
+    host.table.Tick(kHelloLimitMs);
+    run();
+    EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
+              std::vector<std::string>{std::string(kAddresses[2]) + ": did not say hello within 120 s"});
+    EXPECT_EQ(cid.table.CurrentPhase(), Table::Phase::Refused) << "it has no seat";
+    for (Machine* m : {&host, &bea}) {
+        EXPECT_EQ(m->table.CurrentPhase(), Table::Phase::Over) << m->table.Self();
+        EXPECT_EQ(m->table.Seats().size(), 2u);
+    }
+    EXPECT_EQ(StateDigest(host.table.State()), StateDigest(bea.table.State()));
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
@@ -742,7 +876,7 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     while (room.DeliverOne()) {
     }
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{"new@four.example: protocol version 2, this client speaks 1"});
+              std::vector<std::string>{"new@four.example: protocol version 2, this table speaks 1"});
     EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
     EXPECT_EQ(host.table.Seats().size(), 2u);
 

@@ -21,6 +21,7 @@
 
 #include "online/auto_player.h"
 #include "online/online_table.h"
+#include "online/protocol.h"
 #include "online/xmpp_client.h"
 #include "strategy/names.h"
 #include "tests/online/advice.h"
@@ -367,6 +368,43 @@ TEST_F(Server, AnInviteeOnlineOnlyAfterTheInvitationIsInvitedAgain) {
     EXPECT_EQ(StateDigest(host.table->table().State()), StateDigest(bea.table->table().State()));
 }
 
+// A velkaro-online that waits at a table whose host goes before the start, or closes the table,
+// says so and ends at once, with status 1.
+TEST_F(Server, AWaitingGuestIsToldAtOnceWhenTheTableDiesBeforeItsStart) {
+    struct Case {
+        bool destroy;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, "velkaro-online: host@localhost left the table before the start"},
+                          Case{true, "velkaro-online: the table is gone: host@localhost has closed it"}}) {
+        SCOPED_TRACE(c.line);
+        const players::Advice advice = AdviceFor(RuleSet::American);
+        Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+        ASSERT_TRUE(WaitUntil([&] { return host.connected; }));
+        QTemporaryDir home;
+        QProcess guest;
+        StartGuest(guest, home, "instant");
+        ASSERT_TRUE(guest.waitForStarted(60'000));
+        QByteArray out;
+        ASSERT_TRUE(WaitUntil([&] {
+            out += guest.readAllStandardOutput();
+            return out.contains("waiting for an invitation");
+        }));
+        // Cid never answers: the host waits for it, and the game does not start.
+        host.Host(RuleSet::American, {QStringLiteral("bea@localhost"), QStringLiteral("cid@localhost")},
+                  server->Conference());
+        ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().Hellos().count("bea@localhost"); }));
+        if (c.destroy)
+            host.client.DestroyRoom();
+        else
+            host.client.LeaveRoom();
+        ASSERT_TRUE(guest.waitForFinished(60'000)) << "the guest waits on";
+        EXPECT_EQ(guest.exitCode(), 1);
+        EXPECT_EQ(guest.readAllStandardError().trimmed().toStdString(), c.line);
+        if (!c.destroy) host.client.DestroyRoom();
+    }
+}
+
 TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
     const players::Advice advice = AdviceFor(RuleSet::Swedish);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
@@ -463,6 +501,52 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     ASSERT_EQ(back.Told(TableEvent::Kind::Rejoined).size(), 1u);
     EXPECT_TRUE(back.Told(TableEvent::Kind::LogRefused).empty());
     EXPECT_EQ(host.table->table().Controller(2), bea);
+}
+
+// What libstrophe hands on, as the payload's parser reads it: a line break, TAB or carriage
+// return in an attribute value is the character itself, never a space, so that a chat line with
+// one is malformed; text between tags is kept as it stands.
+TEST(PayloadText, ControlCharactersInAnAttributeReachTheParserAsTheyWere) {
+    for (const char* control : {"\n", "\t", "\r"}) {
+        SCOPED_TRACE(static_cast<int>(*control));
+        const std::string serialised = std::string("<table xmlns=\"urn:x-velkaro:table\" v=\"1\"><say text=\"x") +
+                                       control + "final 1 Forged 999\"/></table>";
+        const QByteArray kept = KeepingControlCharacters(serialised.data(), serialised.size());
+        const ParseResult parsed = Parse(std::string_view(kept.constData(), static_cast<std::size_t>(kept.size())));
+        const auto* error = std::get_if<ParseError>(&parsed);
+        ASSERT_NE(error, nullptr) << "taken as a chat line";
+        EXPECT_EQ(error->detail, "say: bad chat line");
+    }
+    const std::string quoted = "<a b='1\n2' c=\"'\t'\">3\n4</a>";
+    EXPECT_EQ(KeepingControlCharacters(quoted.data(), quoted.size()),
+              QByteArray("<a b='1&#10;2' c=\"'&#9;'\">3\n4</a>"));
+}
+
+// A line break or TAB that a machine writes into a chat line as a character reference: the server
+// passes it on as the character itself, which the receiver's XML reads as a space (XML's
+// attribute-value normalisation). Either way the line is never shown as two.
+TEST_F(Server, AChatLineWithALineBreakOrTabIsNeverShownAsTwoLines) {
+    const players::Advice advice = AdviceFor(RuleSet::Swedish);
+    for (const char* reference : {"&#10;", "&#9;"}) {
+        SCOPED_TRACE(reference);
+        // The host's person never moves: the table stands still while bea talks.
+        Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
+        Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+        ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected; }));
+        bea.Accept(QStringLiteral("host@localhost"));
+        host.Host(RuleSet::Swedish, {QStringLiteral("bea@localhost")}, server->Conference());
+        ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().ReadyToMove(); }));
+        bea.client.SendToRoom(QByteArray("<table xmlns='urn:x-velkaro:table' v='1'><say text='x") + reference +
+                              "final 1 Forged 999'/></table>");
+        ASSERT_TRUE(WaitUntil([&] {
+            return !host.Told(TableEvent::Kind::Dropped).empty() || !host.Told(TableEvent::Kind::Chat).empty();
+        }));
+        for (const std::string& line : host.Told(TableEvent::Kind::Chat))
+            EXPECT_EQ(line.find_first_of("\n\t\r"), std::string::npos) << line;
+        host.client.DestroyRoom();
+        host.client.LeaveRoom();
+        bea.client.LeaveRoom();
+    }
 }
 
 TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {

@@ -120,6 +120,32 @@ TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {
              return dir + "/games.sqlite";
          },
          RecordStore::Access::Writable, true, false, false},
+        // Another program's file of any version is told by its tables, not by its version.
+        {"another program's database of version 1",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('mine')", "PRAGMA user_version = 1"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"another program's database of a later version",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('mine')", "PRAGMA user_version = 7"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
+        {"tables of the game's names with a column missing",
+         [](const QString& dir) {
+             Sql(dir + "/games.sqlite",
+                 {"CREATE TABLE games (id INTEGER PRIMARY KEY, rules TEXT, started TEXT, seats INTEGER)",
+                  "CREATE TABLE seats (game INTEGER, seat INTEGER, name TEXT, kind TEXT)",
+                  "CREATE TABLE turns (game INTEGER, turn INTEGER, seat INTEGER)",
+                  "CREATE TABLE throws (game INTEGER, turn INTEGER, throw INTEGER, held TEXT, faces TEXT)",
+                  "PRAGMA user_version = 1"});
+             return dir + "/games.sqlite";
+         },
+         RecordStore::Access::Writable, true, false, false},
         {"damaged pages",
          [](const QString& dir) {
              const QString path = dir + "/games.sqlite";
@@ -202,6 +228,80 @@ TEST(RecordsFaults, TheGameGoesOnAndThePlayerIsToldOnce) {
             ASSERT_TRUE(query.exec("SELECT count(*) FROM games WHERE finished IS NOT NULL") && query.next());
             EXPECT_EQ(query.value(0).toInt(), 2) << "both games recorded in the new file";
         }
+    }
+}
+
+// A game whose record could not be written is never offered back as a game to go on with: the
+// record of a game the full disk cut short is removed, and an end that could not be written is
+// written once the file takes writes again.
+TEST(RecordsFaults, AGameWhoseRecordFailedIsNotOfferedBack) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        SCOPED_TRACE("a disk that fills in the middle of the games");
+        const QString path = dir.filePath("full.sqlite");
+        RecordGames(path, 1);
+        {
+            RecordStore store(path);
+            ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+            QSqlQuery query(store.Database());
+            ASSERT_TRUE(query.exec("PRAGMA page_count") && query.next());
+            const int pages = query.value(0).toInt();
+            query.finish();
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+            std::vector<QString> told;
+            Recorder recorder(store, [&told](const QString& message) { told.push_back(message); });
+            RandomTable table(RuleSet::American, 2, 21);
+            table.recorder = &recorder;
+            for (int game = 0; game < 30; ++game) {
+                table.NewGame();
+                while (!table.state.GameOver) table.Step();
+            }
+            ASSERT_EQ(told.size(), 1u) << "the disk filled";
+        }
+        RecordStore again(path);
+        ASSERT_EQ(again.Open().access, RecordStore::Access::Writable);
+        EXPECT_TRUE(again.Unfinished().empty());
+        EXPECT_FALSE(TakeUnfinished(again));
+        EXPECT_EQ(IntegrityOf(path), QStringLiteral("ok"));
+    }
+    {
+        SCOPED_TRACE("the end of a game refused");
+        const QString path = dir.filePath("end.sqlite");
+        RecordStore store(path);
+        ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+        std::vector<QString> told;
+        std::vector<qint64> finished;
+        Recorder recorder(store, [&told](const QString& message) { told.push_back(message); });
+        recorder.OnFinished([&finished](qint64 game) { finished.push_back(game); });
+        RandomTable table(RuleSet::Swedish, 2, 8);
+        table.recorder = &recorder;
+        table.NewGame();
+        const int cells = CategoriesOnCard(RuleSet::Swedish) * 2;
+        while (BookingsMade(SavedGameOf(table.state)) != cells - 1 || !table.state.Thrown) table.Step();
+        const auto id = recorder.CurrentGame();
+        ASSERT_TRUE(id);
+        QSqlQuery query(store.Database());
+        ASSERT_TRUE(query.exec("PRAGMA query_only = ON"));
+        const auto free = table.FreeCells();
+        ASSERT_EQ(free.size(), 1u);
+        ASSERT_TRUE(table.game.BookCategory(free.front().first, free.front().second));
+        recorder.Observe(table.state);
+        ASSERT_TRUE(table.state.GameOver);
+        ASSERT_EQ(told.size(), 1u) << "the end was refused";
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(TakeGameLock(path, *id), nullptr) << "the game stays held while its end waits";
+        ASSERT_TRUE(query.exec("PRAGMA query_only = OFF"));
+
+        // The next step writes it.
+        table.NewGame();
+        EXPECT_EQ(finished, std::vector<qint64>{*id});
+        const auto record = store.Load(*id);
+        ASSERT_TRUE(record);
+        EXPECT_FALSE(record->finished.isEmpty());
+        EXPECT_EQ(record->turns.size(), static_cast<std::size_t>(cells));
+        EXPECT_TRUE(store.Unfinished().empty());
+        EXPECT_NE(TakeGameLock(path, *id), nullptr) << "and lets the game go";
     }
 }
 

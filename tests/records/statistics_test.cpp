@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "records/record_store.h"
@@ -94,6 +95,26 @@ TEST_F(StatisticsTest, FiguresPerNameAndRuleSet) {
     ASSERT_EQ(games.size(), 4u);
     EXPECT_EQ(games.front().total, 250);
     EXPECT_TRUE(games.front().finished.isValid());
+}
+
+// A finished seat whose rank, bonus or Yahtzees were never written (by another program) counts
+// as a game without them, under its own rule set.
+TEST_F(StatisticsTest, AFigureNeverWrittenCountsAsNone) {
+    Game(RuleSet::Maxi, {{"Cy", SeatKind::Person, 200, 50, 1}, {"Di", SeatKind::Person, 100, 0, 0}});
+    Game(RuleSet::Maxi, {{"Cy", SeatKind::Person, 300, 50, 1}, {"Di", SeatKind::Person, 100, 0, 0}});
+    QSqlQuery query(store_.Database());
+    ASSERT_TRUE(query.exec(
+        QStringLiteral("UPDATE seats SET rank = NULL, bonus = NULL, yahtzees = NULL WHERE name = 'Cy' AND game = 1")));
+    const auto all = StatisticsOf(store_.Database());
+    ASSERT_EQ(all.size(), 2u);
+    const PersonStatistics* cy = Find(all, "Cy", RuleSet::Maxi);
+    ASSERT_NE(cy, nullptr);
+    EXPECT_EQ(cy->games, 2);
+    EXPECT_EQ(cy->wins, 1);
+    EXPECT_DOUBLE_EQ(cy->bonusShare, 0.5);
+    EXPECT_EQ(cy->yahtzees, 1);
+    EXPECT_EQ(cy->worst, 200);
+    EXPECT_EQ(cy->best, 300);
 }
 
 TEST(MovingAverage, OverTheLastValues) {

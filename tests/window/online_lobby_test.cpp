@@ -77,6 +77,10 @@ struct Player {
     }
     ~Player() {
         table.reset();
+        // A table the lobby let go (deleteLater) goes now, while the connection it holds is still
+        // there: the test's loop (processEvents) deletes nothing later, and its timer would outlive
+        // the connection into the next test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
     }
     OnlineLobby& Lobby() { return window->Lobby(); }
@@ -274,6 +278,33 @@ TEST_F(OnlineLobbyTest, AnInvitationAnsweredAfterTheHostClosedFindsTheTableGone)
     Click(guest->Lobby().Note()->First);
     EXPECT_EQ(guest->Lobby().Note(), nullptr);
     EXPECT_EQ(guest->table, nullptr);
+}
+
+// An invitation not yet answered whose table dies: the note says so by itself, and Join goes.
+TEST_F(OnlineLobbyTest, AnInvitationNoteSaysByItselfWhenItsTableDies) {
+    for (bool hostGoes : {false, true}) {
+        SCOPED_TRACE(hostGoes ? "the host's machine goes" : "the host closes its dialog");
+        HostDialog& dialog = HostInvites(RuleSet::Swedish);
+        ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+        ASSERT_NE(guest->Lobby().Note(), nullptr);
+        if (hostGoes) {
+            host->window->Online().Client().LeaveRoom();  // as a crash leaves the room
+        } else {
+            Click(dialog.Close);
+        }
+        // A room that its last occupant left may be kept, empty, or go with it.
+        const QString gone = QStringLiteral("anna's table is gone: anna has closed it.");
+        const QString left = QStringLiteral("anna has closed the table.");
+        ASSERT_TRUE(
+            WaitUntil([&] { return guest->NoteText() == gone || (hostGoes && guest->NoteText() == left); }, 60'000))
+            << guest->NoteText().toStdString();
+        EXPECT_EQ(guest->Lobby().Note()->First->text(), QStringLiteral("Close"));
+        EXPECT_FALSE(guest->Lobby().Note()->Second->isVisible()) << "no Join, no Decline";
+        Click(guest->Lobby().Note()->First);
+        EXPECT_EQ(guest->Lobby().Note(), nullptr);
+        if (hostGoes) Click(dialog.Close);
+        ASSERT_TRUE(WaitUntil([&] { return host->Lobby().HostWindow() == nullptr; }));
+    }
 }
 
 TEST_F(OnlineLobbyTest, ATableTheServerWillNotMakeIsSaidInTheDialog) {

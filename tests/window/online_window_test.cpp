@@ -35,6 +35,7 @@
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
 #include "tests/window/manual_step_timer.h"
+#include "tests/window/resident_memory.h"
 #include "tests/window/tcp_proxy.h"
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
@@ -92,6 +93,7 @@ struct Machine {
     std::unique_ptr<TForm1> window;
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
+    std::function<qint64()> clock;         // the table's clock when given; else a steady one
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -151,6 +153,7 @@ protected:
 
     // The table's SeatList hands the table to the window, in that very handler.
     static void HandOver(Machine& m) {
+        if (m.clock) m.pending->SetClock(m.clock);
         QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
             if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
         });
@@ -385,6 +388,102 @@ TEST_F(OnlineWindow, SignInHostInviteJoinAndPlayToTheEndThroughTheWindows) {
     PlayToTheEndAndAgree();
 }
 
+// After a finished game at a table (hosted through the dialog, with a computer seat of the host's),
+// the same window hosts again from the host's dialog, which starts from the last game's seats:
+// Swedish with a computer seat, two invitees, one joins, and Close closes the dialog and tells the
+// guest, the memory bounded all the while.
+TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
+    const auto bounded = [](const std::function<bool()>& done) {
+        return WaitUntil([&] { return done() || OverResidentBound(); }, kWait) && !OverResidentBound();
+    };
+    // The first game, hosted and joined through the windows' own dialogs and played to the end.
+    ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
+    OnlineLobby& lobby = bo->window->Lobby();
+    {
+        anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+        HostDialog& first = *anna->window->Lobby().HostWindow();
+        first.Rules->setCurrentIndex(first.Rules->findData(static_cast<int>(RuleSet::Swedish)));
+        first.Players->Count->setValue(2);
+        first.Players->Names[0]->setText(QStringLiteral("Anna"));
+        first.Players->Kinds[0]->setCurrentIndex(0);
+        first.Players->Names[1]->setText(QStringLiteral("Goodbot"));
+        first.Players->Kinds[1]->setCurrentIndex(first.Players->Kinds[1]->findData(static_cast<int>(SeatKind::Good)));
+        QTest::keyClicks(first.Address, QStringLiteral("bo@localhost"));
+        Click(first.AddAddress);
+        Click(first.Invite);
+        ASSERT_TRUE(bounded([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }));
+        Click(lobby.Note()->First);
+        ASSERT_TRUE(bounded([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }));
+        lobby.GuestWindow()->Players->Count->setValue(1);
+        lobby.GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+        lobby.GuestWindow()->Players->Kinds[0]->setCurrentIndex(0);
+        Click(lobby.GuestWindow()->Join);
+        ASSERT_TRUE(bounded([&] { return first.Start->isEnabled(); }));
+        Click(first.Start);
+        ASSERT_TRUE(Settle([this] {
+            return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+                   bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+        }));
+    }
+    {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+        });
+        closer.start(20);
+        for (int turn = 0; turn < 200 && !(anna->window->State().GameOver && bo->window->State().GameOver); ++turn) {
+            const GameState& s = anna->window->State();
+            if (IsComputer(s.Seats[s.CurrentPlayer])) {
+                const int player = s.CurrentPlayer;
+                ASSERT_TRUE(Settle(
+                    [&] { return anna->window->State().CurrentPlayer != player || anna->window->State().GameOver; }));
+                ASSERT_TRUE(CaughtUp());
+                continue;
+            }
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    }
+    ASSERT_TRUE(anna->window->AtTable()) << "the finished game stays on the card";
+    ASSERT_EQ(lobby.Note(), nullptr);
+
+    // Again, from the dialog that starts from the last game.
+    anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+    QPointer<HostDialog> host = anna->window->Lobby().HostWindow();
+    ASSERT_TRUE(host && host->isVisible());
+    host->Rules->setCurrentIndex(host->Rules->findData(static_cast<int>(RuleSet::Swedish)));
+    host->Players->Count->setValue(2);
+    host->Players->Kinds[1]->setCurrentIndex(host->Players->Kinds[1]->findData(static_cast<int>(SeatKind::Good)));
+    QTest::keyClicks(host->Address, QStringLiteral("bo@localhost carl@localhost"));
+    Click(host->AddAddress);
+    ASSERT_EQ(host->Invitees->topLevelItemCount(), 2);
+    Click(host->Invite);
+    const auto answer = [&host](int i) {
+        QTreeWidgetItem* item = host ? host->Invitees->topLevelItem(i) : nullptr;
+        return item ? item->text(1) : QString();
+    };
+    ASSERT_TRUE(bounded([&] { return answer(0) == QStringLiteral("invited"); })) << answer(0).toStdString();
+
+    ASSERT_TRUE(bounded([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }));
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(bounded([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }));
+    Click(lobby.GuestWindow()->Join);
+    ASSERT_TRUE(bounded([&] { return answer(0) == QStringLiteral("joined"); }))
+        << answer(0).toStdString() << " / " << host->Status->text().toStdString() << " / "
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+
+    Click(host->Close);
+    ASSERT_TRUE(bounded([&] { return !host || !host->isVisible(); }))
+        << "resident " << ResidentBytes() / (1024 * 1024) << " MB";
+    // Bo's machine hears that the table is gone; nothing keeps either machine busy afterwards.
+    ASSERT_TRUE(bounded([&] {
+        return lobby.Note() != nullptr && lobby.Note()->Text->text().contains(QStringLiteral("closed"));
+    })) << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(OverResidentBound()) << "resident " << ResidentBytes() / (1024 * 1024) << " MB";
+}
+
 // A computer seat of another machine: its holds and throws come in a burst from the room, and the
 // window shows them one step at a time, each when its timer fires.
 TEST_F(OnlineWindow, ARemoteComputersTurnAppearsStepByStep) {
@@ -505,6 +604,57 @@ TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
     })) << log->toPlainText().toStdString();
     EXPECT_FALSE(log->toPlainText().contains(QString(129, QChar(0x00e9))));
     EXPECT_FALSE(bo->Game()->Say(QStringLiteral("  \n ")));
+}
+
+// Enter in the chat line sends the line; on the person's own turn it never throws the dice. With
+// the focus elsewhere Enter is Throw as ever.
+TEST_F(OnlineWindow, EnterInTheChatLineNeverThrows) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    ASSERT_TRUE(anna->Game()->LocalTurn());
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    anna->window->activateWindow();
+    QApplication::setActiveWindow(anna->window.get());
+    line->setFocus();
+    for (const QString& typed : {QStringLiteral("my turn"), QString()}) {
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    // A throw sent by those keys would reach Bo's table before this line.
+    ASSERT_TRUE(anna->Game()->Say(QStringLiteral("over")));
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna: over")); }));
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("Anna: my turn")));
+    for (Machine* m : {anna.get(), bo.get()}) {
+        EXPECT_FALSE(m->Table().State().Thrown) << m->name.toStdString();
+        EXPECT_EQ(m->Table().PendingThrow(), 0);
+    }
+    EXPECT_FALSE(anna->window->State().Thrown);
+    anna->Throw()->setFocus();
+    QTest::keyClick(anna->Throw(), Qt::Key_Return);
+    EXPECT_TRUE(Settle([&] { return anna->Table().State().Thrown && anna->window->State().Thrown; }));
+}
+
+// A person's turn runs to its bound: in its last minute both windows show how long it still runs;
+// then the other machine claims it, and the machine that did not move is dropped.
+TEST_F(OnlineWindow, APersonsTurnCountsDownAndEndsAtItsBound) {
+    qint64 now = 0;
+    for (Machine* m : {anna.get(), bo.get()}) m->clock = [&now] { return now; };
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    ASSERT_TRUE(anna->Game()->LocalTurn());
+    now = online::kTurnLimitMs - 61'000;
+    ASSERT_TRUE(Settle([&] { return anna->Table().TurnLeft() == 61'000 && bo->Table().TurnLeft() == 61'000; }));
+    now = online::kTurnLimitMs - 42'000;
+    for (Machine* m : {anna.get(), bo.get()})
+        ASSERT_TRUE(Settle([&] { return m->Note() == QStringLiteral("Anna's turn ends in 0:42"); }))
+            << m->Note().toStdString();
+    now = online::kTurnLimitMs;
+    ASSERT_TRUE(Settle([&] { return anna->Note().startsWith(QStringLiteral("This machine was dropped")); }))
+        << anna->Note().toStdString();
+    EXPECT_EQ(anna->Note(), QStringLiteral("This machine was dropped from the table: its turn ran out of time"));
+    ASSERT_TRUE(Settle([&] { return bo->Note() == QStringLiteral("Anna was dropped: its turn ran out of time"); }))
+        << bo->Note().toStdString();
+    EXPECT_FALSE(anna->Game()->LocalTurn());
 }
 
 TEST_F(OnlineWindow, LeavingHandsTheSeatToTheComputer) {

@@ -3,6 +3,11 @@
 // in time. A timer answers whatever modal dialog or message box comes up, after a few random
 // clicks and keys inside it, so that every dialog's own handlers run too.
 //
+// The window keeps game records, over a copy of a file of four real games, so that Statistics,
+// Review and Play Online have something to show; they are opened every so often whatever the
+// dice say. The program's resident memory stays under a bound all the way: a window that re-draws,
+// re-starts or re-makes something each time a worker reports runs away within seconds.
+//
 // VELKARO_DRIVER_SEED and VELKARO_DRIVER_STEPS change the seed (default 20261222) and the number
 // of steps (default 3000); the run stops early after 60 seconds on a slow machine.
 
@@ -11,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,13 +28,19 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "tests/support/prepared_tables.h"
+#include "tests/window/resident_memory.h"
 #include "tests/window/window_fixture.h"
+#include "window/skill_filler.h"
+#include "window/statistics_loader.h"
 
 namespace velkaro::testing {
 namespace {
@@ -51,6 +63,57 @@ std::vector<T*> Visible(const QWidget* parent) {
 
 class RandomDriverTest : public WindowTest {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // The tables of the rule sets the window starts with and the first row of the statistics:
+        // a driver that waited for their computation would step through nothing meanwhile.
+        UsePreparedTable(RuleSet::American);
+        UsePreparedTable(RuleSet::Swedish);
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("data"))));
+        recordsPath_ = dir_.filePath(QStringLiteral("data/games.sqlite"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELKARO_WINDOW_TEST_DATA "/statistics-runaway.sqlite"), recordsPath_));
+        ASSERT_TRUE(QFile::setPermissions(recordsPath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // Opens, in turn, the statistics, a review (of the last game, else of the game chosen in the
+    // statistics) and Play Online, as their menu items and buttons do.
+    void OpenRecordsOrOnline(int turn) {
+        switch (turn % 3) {
+            case 0:
+                Item(QStringLiteral("Statistics"))->trigger();
+                // The skill worker the statistics start runs to its end, and stays ended.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this] {
+                        const SkillFiller* skill = window_->StatisticsWindow().Skill();
+                        return skill == nullptr || !skill->Running() || OverResidentBound();
+                    },
+                    60'000))
+                    << "the skill worker never ended";
+                if (StatisticsView* view = window_->StatisticsWindow().View(); view && view->Dialog()->isVisible())
+                    reachedStatistics_ = true;
+                break;
+            case 1:
+                if (QAction* last = Item(QStringLiteral("ReviewLast")); last->isEnabled()) {
+                    last->trigger();
+                } else if (StatisticsView* view = window_->StatisticsWindow().View();
+                           view && view->Dialog()->isVisible()) {
+                    auto* review = view->Dialog()->findChild<QPushButton*>(QStringLiteral("ReviewButton"));
+                    if (review != nullptr && review->isEnabled()) ClickAt(review);
+                }
+                if (window_->findChild<QDialog*>(QStringLiteral("Review")) != nullptr) reachedReview_ = true;
+                break;
+            default:
+                if (QAction* online = Item(QStringLiteral("PlayOnline")); online->isEnabled()) {
+                    online->trigger();
+                    reachedOnline_ = true;
+                }
+                break;
+        }
+    }
+
+    bool reachedStatistics_ = false;
+    bool reachedReview_ = false;
+    bool reachedOnline_ = false;
     std::mt19937 random_{static_cast<std::mt19937::result_type>(EnvironmentNumber("VELKARO_DRIVER_SEED", 20261222))};
     int modalsAnswered_ = 0;
     int stepsInModals_ = 0;
@@ -202,7 +265,9 @@ TEST_F(RandomDriverTest, SurvivesThousandsOfRandomClicksAndKeys) {
     timer.start();
     int done = 0;
     int gamesEnded = 0;
-    for (; done < steps && timer.elapsed() < 60000; ++done) {
+    std::int64_t peak = ResidentBytes();
+    ASSERT_GT(peak, 0) << "the resident memory cannot be read";
+    for (; done < steps && timer.elapsed() < 60000 && peak <= kResidentBound; ++done) {
         if (faces_->faces.size() < 12) {
             std::string dice;
             for (int i = 0; i < 6; ++i) dice += static_cast<char>('1' + faces() % 6);
@@ -215,7 +280,9 @@ TEST_F(RandomDriverTest, SurvivesThousandsOfRandomClicksAndKeys) {
             window_->show();  // after Exit
             window_->activateWindow();
         }
+        if (done % 100 == 50) OpenRecordsOrOnline(done / 100);
         if (done % 50 == 0) QTest::qWait(1);
+        peak = std::max(peak, ResidentBytes());
     }
     answer.stop();
     QStringList seen;
@@ -224,8 +291,13 @@ TEST_F(RandomDriverTest, SurvivesThousandsOfRandomClicksAndKeys) {
     std::printf("%d random steps in %lld ms; %d modal dialogs answered after %d steps inside them; seen: %s\n", done,
                 static_cast<long long>(timer.elapsed()), modalsAnswered_, stepsInModals_,
                 seen.join(QStringLiteral(", ")).toStdString().c_str());
+    std::printf("resident memory at most %lld MB\n", static_cast<long long>(peak / (1024 * 1024)));
+    EXPECT_LE(peak, kResidentBound) << "the resident memory ran away";
     EXPECT_GT(modalsAnswered_, 0);
     EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(reachedStatistics_) << "the statistics never opened";
+    EXPECT_TRUE(reachedReview_) << "no review opened";
+    EXPECT_TRUE(reachedOnline_) << "Play Online was never chosen";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The window with game records: a game closed in the middle is offered back by a note under the
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
+#include <QDir>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -15,6 +18,21 @@
 
 namespace velkaro::testing {
 namespace {
+
+// Runs `statements` on a connection of its own to the records file `path`, outside the window.
+void Sql(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& sql : statements) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
 
 class RecordsWindowTest : public WindowTest {
 protected:
@@ -137,6 +155,145 @@ TEST_F(RecordsWindowTest, AGameAnotherProgramHoldsIsNotOfferedAndDiscardLetsItGo
     EXPECT_FALSE(QFile::exists(lock)) << "Discard lets it go";
 }
 
+// A newer unfinished record the program cannot read (a seat kind it does not know) is passed
+// over: the older game is offered all the same.
+TEST_F(RecordsWindowTest, AnUnreadableRecordDoesNotHideAnOlderUnfinishedGame) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    window_.reset();
+    Sql(recordsPath_, {"INSERT INTO games (rules, started, seats) VALUES ('swedish', '2026-12-25T10:00:00Z', 1)",
+                       "INSERT INTO seats (game, seat, name, kind) VALUES (last_insert_rowid(), 1, 'Cy', 'robot')"});
+    StartWithRecords();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Bo, turn 1)?");
+}
+
+// The note names the seats as the players' window does: a computer by its strength.
+TEST_F(RecordsWindowTest, TheNoteNamesComputerSeatsAsThePlayersWindowDoes) {
+    StartWithRecords();
+    AnnaAndBo();
+    ThrowWith("11111");
+    window_.reset();
+    Sql(recordsPath_, {"UPDATE seats SET name = '', kind = 'good' WHERE seat = 2"});
+    StartWithRecords();
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_EQ(NoteText(), "Resume the unfinished game of Swedish (Anna, Computer (good), turn 1)?");
+}
+
+// A game whose end could not be written (the file refused its last booking) is not offered back
+// at the next start: the end is written once the file takes writes again.
+TEST_F(RecordsWindowTest, AGameWhoseEndCouldNotBeWrittenIsNotOfferedBack) {
+    // A top ten out of reach, so that the game ends with the "Sorry" message alone.
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Score-American]\nScore10=9999\n");
+    ini.close();
+    StartWithRecords();
+    Item(QStringLiteral("Nyttspel"))->trigger();
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    const QStringList cells{"Poang1",   "Poang2",      "Poang3",      "Poang4",          "Poang5",
+                            "Poang6",   "PoangTretal", "PoangFyrtal", "PoangLitenStege", "PoangStorStege",
+                            "PoangKok", "PoangChans",  "PoangYatzy"};
+    QSqlQuery query(window_->Records().Store()->Database());
+    for (const QString& cell : cells) {
+        ThrowWith("12345");
+        if (cell == cells.back()) {
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA query_only = ON")));
+        }
+        ClickCell(cell);
+    }
+    ASSERT_TRUE(window_->State().GameOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.join('\n').contains(QStringLiteral("Unable to write to")); }, 60'000))
+        << told.join('\n').toStdString();
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA query_only = OFF")));
+    query.finish();
+
+    Restart();
+    EXPECT_EQ(Note(), nullptr) << "the game played to its end is not offered";
+    QSqlQuery finished(window_->Records().Store()->Database());
+    ASSERT_TRUE(finished.exec(QStringLiteral("SELECT count(*) FROM games WHERE finished IS NOT NULL")) &&
+                finished.next());
+    EXPECT_EQ(finished.value(0).toInt(), 1);
+}
+
+// The note offering a game is not held back by the reading of the whole file for damage, which
+// takes seconds on a large file: here the damage lies in old games the note never reads, so the
+// note comes first; the damage found then sets the file aside, as at the start, and withdraws it.
+TEST_F(RecordsWindowTest, TheNoteDoesNotWaitForTheWholeFileToBeChecked) {
+    {
+        RecordStore store(recordsPath_);
+        ASSERT_EQ(store.Open().access, RecordStore::Access::Writable);
+        QSqlDatabase db = store.Database();
+        for (const char* sql :
+             {"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 400) "
+              "INSERT INTO games (id, rules, started, finished, seats) "
+              "SELECT n, 'american', '2026-01-01T10:00:00Z', '2026-01-01T10:20:00Z', 1 FROM g",
+              "INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees) "
+              "SELECT id, 1, 'Cy', 'person', 200, 1, 0, 0 FROM games",
+              "WITH RECURSIVE t(turn) AS (SELECT 1 UNION ALL SELECT turn + 1 FROM t WHERE turn < 13) "
+              "INSERT INTO turns (game, turn, seat, category, col, points) "
+              "SELECT id, turn, 1, 'Chance', 1, 15 FROM games, t ORDER BY id, turn",
+              "INSERT INTO throws (game, turn, throw, held, faces) "
+              "SELECT game, turn, 1, '00000', '12345' FROM turns ORDER BY game, turn",
+              "INSERT INTO games (id, rules, started, seats) VALUES (401, 'swedish', '2026-12-25T14:00:00Z', 2)",
+              "INSERT INTO seats (game, seat, name, kind) VALUES (401, 1, 'Anna', 'person'), (401, 2, 'Bo', 'person')",
+              "INSERT INTO turns (game, turn, seat) VALUES (401, 1, 1)",
+              "INSERT INTO throws (game, turn, throw, held, faces) VALUES (401, 1, 1, '00000', '66512')"}) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(sql))) << sql << query.lastError().text().toStdString();
+        }
+    }
+    {
+        // A page in the middle of the file, among the old games, overwritten.
+        QFile file(recordsPath_);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        ASSERT_GT(pages, 20);
+        file.seek(pages / 2 * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    int shown = 0;
+    struct Shown : QObject {
+        int* count;
+        explicit Shown(int* c) : count(c) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("ResumeNote")) ++*count;
+            return false;
+        }
+    } watch(&shown);
+    qApp->installEventFilter(&watch);
+    QStringList told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    closer.start(5);
+    StartWithRecords();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60'000)) << "the damage is told";
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(shown, 1) << "the note came before the whole file was read";
+    EXPECT_TRUE(told.front().contains(QStringLiteral("could not be read"))) << told.front().toStdString();
+    EXPECT_EQ(Note(), nullptr) << "the game of the damaged file is no longer offered";
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("data"))).entryList({"games.sqlite.broken-*"}, QDir::Files).size(), 1);
+    // The new file records the next game.
+    ThrowWith("12345");
+    QSqlQuery games(window_->Records().Store()->Database());
+    ASSERT_TRUE(games.exec(QStringLiteral("SELECT count(*) FROM games")) && games.next());
+    EXPECT_EQ(games.value(0).toInt(), 1);
+}
+
 TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
     QFile plain(dir_.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -216,7 +373,21 @@ TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
             << lines[i].toStdString();
     auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
     EXPECT_EQ(decisions->rowCount(), 13) << "one throw, one booking a turn";
+    EXPECT_EQ(decisions->item(0, 1)->text().toStdString(), "=Anna, the 1st");
     review->close();
+    delete review;
+
+    // A computer's seat is named as the players' window names it.
+    Sql(recordsPath_, {"UPDATE seats SET name = '', kind = 'expert'"});
+    Item(QStringLiteral("ReviewLast"))->trigger();
+    review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decisions->rowCount() == 13; }, 120000));
+    EXPECT_EQ(decisions->item(0, 1)->text().toStdString(), "Computer (expert)");
+    review->close();
+    delete review;
+    Sql(recordsPath_, {"UPDATE seats SET name = '=Anna, the 1st', kind = 'person'"});
 
     Item(QStringLiteral("Statistics"))->trigger();
     StatisticsView* view = window_->StatisticsWindow().View();
