@@ -1232,6 +1232,10 @@ Veröffentlicht: 24. November 97</translation>
         <source>Leave the table? The computer plays your seats for the others.</source>
         <translation>Den Tisch verlassen? Der Computer spielt deine Plätze für die anderen.</translation>
     </message>
+    <message>
+        <source>%1&apos;s turn - Velkaro 2.2</source>
+        <translation>%1 ist am Zug - Velkaro 2.2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

@@ -1232,6 +1232,10 @@ Utgiven: 24 november 97</translation>
         <source>Leave the table? The computer plays your seats for the others.</source>
         <translation>Lämna bordet? Datorn spelar dina platser för de andra.</translation>
     </message>
+    <message>
+        <source>%1&apos;s turn - Velkaro 2.2</source>
+        <translation>%1s tur - Velkaro 2.2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

@@ -87,6 +87,9 @@ struct TForm1::SumControls {
 
 namespace {
 
+// The main window's title, as the program's name and version.
+const QString kWindowTitle = QStringLiteral("Velkaro 2.2");
+
 constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -238,7 +241,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       game_(state_, *this, *random_, *clock_) {
     tableFaces_ = static_cast<TableFaces*>(random_.get());
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Velkaro 2.2"));
+    setWindowTitle(kWindowTitle);
     sound_ = new SoundPlayer(this);
     records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
                                  [this](const SavedGame& game) { return ResumeGame(game); });
@@ -1374,7 +1377,7 @@ void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && turnCued_) {
         turnCued_ = false;
-        setWindowTitle(QStringLiteral("Velkaro 2.2"));
+        setWindowTitle(kWindowTitle);
     }
 }
 
