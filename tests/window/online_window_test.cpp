@@ -92,6 +92,8 @@ struct Machine {
     std::unique_ptr<TForm1> window;
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
+    // The clock of its table's limits; the table's own steady clock when empty.
+    std::function<qint64()> clock;
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -161,6 +163,7 @@ protected:
     void Host(Machine& host, RuleSet rules, std::vector<SeatSpec> seats, const QString& invitee) {
         XmppClient& c = host.Client();
         host.pending = std::make_unique<OnlineTable>(c, c.Self());
+        if (host.clock) host.pending->SetClock(host.clock);
         HandOver(host);
         OnlineTable* table = host.pending.get();
         QObject::connect(&c, &XmppClient::roomJoined, table,
@@ -173,6 +176,7 @@ protected:
                          [&guest, &c, seats](const QString& room, const QString& from) {
                              if (guest.pending || guest.window->AtTable()) return;
                              guest.pending = std::make_unique<OnlineTable>(c, from);
+                             if (guest.clock) guest.pending->SetClock(guest.clock);
                              HandOver(guest);
                              OnlineTable* table = guest.pending.get();
                              QObject::connect(&c, &XmppClient::roomJoined, table,
@@ -182,8 +186,8 @@ protected:
     }
 
     // Both windows at the table and its game started.
-    bool StartTwo(RuleSet rules, quint16 boPort = 0) {
-        if (!SignIn(*anna) || !SignIn(*bo, boPort)) return false;
+    bool StartTwo(RuleSet rules, quint16 boPort = 0, quint16 annaPort = 0) {
+        if (!SignIn(*anna, annaPort) || !SignIn(*bo, boPort)) return false;
         Guest(*bo, {SeatSpec{SeatKind::Person, "Bo", ""}});
         Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
         return Settle([this] {
@@ -584,6 +588,50 @@ TEST_F(OnlineWindow, TheGuestsConnectionCutAndRestored) {
         Settle([&] { return anna->window->State().CurrentPlayer == 1 && bo->window->State().CurrentPlayer == 1; }));
     ASSERT_TRUE(CaughtUp());
     EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+// Bo's program is gone mid-game (his connection cut for good) and Anna waits for him; then her
+// own connection goes and comes back. The wait goes on where it stood, runs out on her clock, and
+// her machine plays Bo's seat; her chat still reaches the table.
+TEST_F(OnlineWindow, AWaitSurvivesTheWaitingMachinesOwnReconnection) {
+    TcpProxy annaProxy(server->Port()), boProxy(server->Port());
+    ASSERT_NE(annaProxy.Port(), 0);
+    ASSERT_NE(boProxy.Port(), 0);
+    qint64 annaNow = 0;
+    anna->clock = [&annaNow] { return annaNow; };
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish, boProxy.Port(), annaProxy.Port()));
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown && anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(CaughtUp());
+    boProxy.Cut();
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo lost the connection; waiting 5:00"); }))
+        << anna->Note().toStdString();
+    annaNow += 60'000;
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo lost the connection; waiting 4:00"); }))
+        << anna->Note().toStdString();
+    // Anna's own connection, lost and back.
+    annaProxy.Cut();
+    ASSERT_TRUE(Settle([&] { return anna->Note().contains(QStringLiteral("Reconnecting")); }))
+        << anna->Note().toStdString();
+    ASSERT_TRUE(annaProxy.Open());
+    ASSERT_TRUE(Settle([&] {
+        return anna->Note() == QStringLiteral("Bo lost the connection; waiting 4:00") &&
+               anna->Table().CurrentPhase() == online::Table::Phase::Playing;
+    })) << anna->Note().toStdString();
+    EXPECT_TRUE(anna->Game()->Say(QStringLiteral("still here")));
+    auto* log = anna->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna: still here")); }))
+        << log->toPlainText().toStdString();
+    // The rest of the wait: the computer plays Bo's seat, and the turn comes back to Anna.
+    annaNow += 4 * 60'000;
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+    ASSERT_TRUE(Settle([&] {
+        return anna->window->State().CurrentPlayer == 1 && anna->Table().Step() == 2 && anna->Table().ReadyToMove();
+    }));
+    EXPECT_TRUE(IsComputer(anna->window->State().Seats[2]));
 }
 
 }  // namespace
