@@ -684,7 +684,21 @@ void TForm1::PlaySound(SoundEvent event, const std::string& file) {
     sound_->Play(QString::fromStdString(file));
 }
 
-bool TForm1::OwnHighScore() const { return !AtTable() || onlineGame_->LocalPerson(state_.CurrentPlayer); }
+bool TForm1::OwnHighScore() const {
+    return !AtTable() || onlineGame_->LocalPerson(entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer);
+}
+
+void TForm1::TableHighScores() {
+    if (!AtTable() || !state_.GameOver) return;
+    std::vector<int> own;
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        if (onlineGame_->LocalPerson(p)) own.push_back(p);
+    for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
+        entrySeat_ = own[i];
+        game_.HighScoreEntry(own[i], i + 1 == own.size());
+    }
+    entrySeat_ = 0;
+}
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
     PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
@@ -711,7 +725,7 @@ std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::str
     // offers it so: the box's last text may be another player's name. A lone player's box keeps
     // the name typed at the previous entry.
     std::optional<std::string> offered = prefill;
-    const int p = state_.CurrentPlayer;
+    const int p = entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer;
     if (!offered && state_.PlayerCount > 1 && state_.PlayerName[p].empty())
         offered = TPlayerSettings::SeatName(state_, p).toStdString();
     return nameInput_->Ask(offered);
@@ -1078,6 +1092,7 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     localSetup_ = local;
     if (standings_ != nullptr) standings_->hide();
     onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
+    game_.DeferHighScores(true);
     onlineGame_->Begin();
     UpdateTableItems();
 }
@@ -1096,6 +1111,7 @@ void TForm1::LeaveTableClick() {
 void TForm1::EndTableGame() {
     if (!onlineGame_) return;
     onlineGame_.reset();
+    game_.DeferHighScores(false);
     ClosePlayersWindow();
     if (localSetup_) {
         state_.ActiveRules = localSetup_->rules;
@@ -1315,6 +1331,7 @@ void TForm1::GameMoved() {
     } else if (ended && AnyComputerInPlay()) {
         ShowFinalTotals();
     }
+    if (ended && AtTable()) TableHighScores();
 }
 
 // A computer playing alone ends its game with its total, which no high-score step shows.

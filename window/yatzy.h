@@ -323,9 +323,15 @@ private:
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
     // off until the table's game is over.
     void UpdateTableItems();
-    // Whether the game end's high-score steps are the window's to take for the player on turn:
-    // always in a local game, at a table only for this machine's persons.
+    // Whether the game end's high-score steps are the window's to take for the player on turn
+    // (or the seat whose entry runs): always in a local game, at a table only for this machine's
+    // persons.
     bool OwnHighScore() const;
+    // At a table nothing modal opens while the game goes on: once it is over and its standings
+    // are shown, this machine's persons take their high-score steps, in seat order, the table
+    // shown after the last of them if that one entered.
+    void TableHighScores();
+    int entrySeat_ = 0;  // the seat whose high-score entry runs after a table's game; 0: none
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made

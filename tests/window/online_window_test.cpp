@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -632,6 +633,65 @@ TEST_F(OnlineWindow, AWaitSurvivesTheWaitingMachinesOwnReconnection) {
         return anna->window->State().CurrentPlayer == 1 && anna->Table().Step() == 2 && anna->Table().ReadyToMove();
     }));
     EXPECT_TRUE(IsComputer(anna->window->State().Seats[2]));
+}
+
+// Anna's card is complete a turn before Bo's: nothing modal opens on either machine while the
+// table still plays. Once the game is over and each window shows its standings, each machine's
+// own person enters the high score, and the table follows.
+TEST_F(OnlineWindow, TheHighScoreStepsWaitForTheEndOfTheTablesGame) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    const auto standingsShown = [](const TForm1* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == window && w->isVisible()) return true;
+        return false;
+    };
+    struct Seen {
+        std::string machine;
+        bool over = false, standings = false;
+        std::optional<QString> entry;  // the name box's text, for the name entry
+    };
+    std::vector<Seen> seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        Seen s;
+        for (Machine* m : {anna.get(), bo.get()}) {
+            for (QWidget* w = dialog; w; w = w->parentWidget())
+                if (w == m->window.get()) {
+                    s.machine = m->name.toStdString();
+                    s.over = m->window->State().GameOver;
+                    s.standings = standingsShown(m->window.get());
+                }
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Namn"))) s.entry = name->text();
+        seen.push_back(s);
+        dialog->accept();
+    });
+    closer.start(20);
+    for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+        if (turn == 2 * CategoriesOnCard(RuleSet::Swedish) - 2) {
+            EXPECT_TRUE(seen.empty()) << "Anna's card is complete, Bo still plays: " << seen.front().machine
+                                      << " opened a box";
+        }
+    }
+    ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    const auto entries = [&seen] {
+        std::vector<std::string> who;
+        for (const Seen& s : seen)
+            if (s.entry) who.push_back(s.machine + " " + s.entry->toStdString());
+        return who;
+    };
+    ASSERT_TRUE(Settle([&] { return entries().size() == 2; })) << seen.size();
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"anna Anna", "bo Bo"})) << "each machine's own person";
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.over) << s.machine << ": a box while the table played";
+        EXPECT_TRUE(s.standings) << s.machine << ": a box before the standings";
+    }
 }
 
 }  // namespace
