@@ -110,6 +110,8 @@ public:
     // Tries the lost connection again (on the reconnection's timer).
     void Reconnect();
     QString Self() const { return self_; }
+    // The bare address of the room last entered (roomJoined or roomRejoined); empty before.
+    QString Room() const { return room_; }
 
 signals:
     void connected();
@@ -144,6 +146,7 @@ private:
     XmppLoop& loop_;
     std::shared_ptr<Connection> connection_;
     QString self_;
+    QString room_;
 };
 
 }  // namespace velkaro::online
