@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -61,10 +63,13 @@ constexpr qint64 kWait = 60'000;  // ms; a bound against a hang only
 // One machine: its window (own configuration; game records only when asked), signed in with its
 // account.
 struct Machine {
-    explicit Machine(const QString& who, bool records = false) : name(who) {
+    // `records`: in its own folder, or in the file `recordsFile` when given.
+    explicit Machine(const QString& who, bool records = false, const QString& recordsFile = {}) : name(who) {
         auto faces = std::make_unique<ScriptedRandom>();
         window = std::make_unique<TForm1>(std::move(faces), dir.filePath(QStringLiteral("Velkaro.ini")),
-                                          records ? RecordsPath() : QString());
+                                          !recordsFile.isEmpty() ? recordsFile
+                                          : records              ? RecordsPath()
+                                                                 : QString());
         auto timer = std::make_unique<ManualStepTimer>();
         steps = timer.get();
         window->SetOnlineTimer(std::move(timer));
@@ -692,6 +697,98 @@ TEST_F(OnlineWindow, TheHighScoreStepsWaitForTheEndOfTheTablesGame) {
         EXPECT_TRUE(s.over) << s.machine << ": a box while the table played";
         EXPECT_TRUE(s.standings) << s.machine << ": a box before the standings";
     }
+}
+
+// What a program gone mid-game leaves: Bo's window records the table's game; at his second turn
+// his connection is cut for good and the window is gone without a word. The records as it left
+// them are copied into `kept` (the window, destroyed, would clean up its own folder).
+class TableLeftBehind : public OnlineWindow {
+protected:
+    void LeaveBehind() {
+        TcpProxy boProxy(server->Port());
+        ASSERT_NE(boProxy.Port(), 0);
+        bo = std::make_unique<Machine>(QStringLiteral("bo"), true);
+        ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Opened(); }, kWait));
+        ASSERT_TRUE(StartTwo(RuleSet::Swedish, boProxy.Port()));
+        for (int turn = 0; turn < 3; ++turn) {
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(bo->window->State().CurrentPlayer, 2);
+        boProxy.Cut();
+        QDir folder(bo->dir.path());
+        for (const QString& file : folder.entryList({QStringLiteral("games.sqlite*")}, QDir::Files)) {
+            if (file.endsWith(QLatin1String(".lock")) || file.endsWith(QLatin1String("-shm"))) continue;
+            ASSERT_TRUE(QFile::copy(folder.filePath(file), kept.filePath(file))) << file.toStdString();
+        }
+        bo.reset();
+        ASSERT_TRUE(Settle([&] { return anna->Note().startsWith(QStringLiteral("Bo lost the connection; waiting")); }))
+            << anna->Note().toStdString();
+        bo = std::make_unique<Machine>(QStringLiteral("bo"), true, kept.filePath(QStringLiteral("games.sqlite")));
+        ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Note() != nullptr; }, kWait));
+    }
+    QLabel* NoteText() { return bo->window->Records().Note()->findChild<QLabel*>(QStringLiteral("ResumeText")); }
+    QPushButton* NoteButton(const char* name) {
+        return bo->window->Records().Note()->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QTemporaryDir kept;
+};
+
+// The way back: the note asks to rejoin the table, never to resume a local game; Rejoin, signed
+// out, opens the sign-in dialog, and once signed in the window takes the table's game up through
+// its log, not the host's dialog; the game goes on where the table stands and both agree.
+TEST_F(TableLeftBehind, ItsGameIsOfferedAsTheWayBackToTheTableAndRejoinsThroughItsLog) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(NoteText()->text(), QStringLiteral("Rejoin Anna's table (Swedish, turn 2)?"));
+    EXPECT_EQ(NoteButton("ResumeButton")->text(), QStringLiteral("Rejoin"));
+    EXPECT_EQ(NoteButton("DiscardButton")->text(), QStringLiteral("Discard"));
+    Click(NoteButton("ResumeButton"));
+    EXPECT_FALSE(bo->window->AtTable());
+    EXPECT_EQ(bo->window->State().PlayerCount, 1) << "nothing of the table's game is played as a local game";
+    SignInDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (dialog = bo->window->findChild<SignInDialog*>()) && dialog->isVisible(); }, kWait));
+    const auto type = [dialog](const char* field, const QString& text) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    type("Address", QStringLiteral("bo@localhost"));
+    type("Password", server->PasswordOf(QStringLiteral("bo")));
+    type("Server", QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+    Click(dialog->findChild<QPushButton*>(QStringLiteral("SignIn")));
+    QPointer<QPushButton> trust = dialog->findChild<QPushButton*>(QStringLiteral("TrustCertificate"));
+    ASSERT_TRUE(WaitUntil([&] { return !trust || trust->isVisible(); }, kWait));
+    if (trust) Click(trust);
+    ASSERT_TRUE(Settle([&] { return bo->Game() && bo->Table().CurrentPhase() == online::Table::Phase::Playing; }));
+    EXPECT_EQ(bo->window->Lobby().HostWindow(), nullptr) << "the way back, not the host's dialog";
+    ASSERT_TRUE(Settle([&] { return anna->Note().isEmpty(); })) << anna->Note().toStdString();
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(bo->window->State().CurrentPlayer, 2);
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+    // Bo plays his turn at the table, and Anna's window sees it.
+    PlayTurn();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(anna->window->State().CurrentPlayer, 1);
+    EXPECT_FALSE(IsComputer(anna->window->State().Seats[2])) << "Bo's seat is his own again";
+}
+
+// Discard, signed in: this machine tells the table that it leaves, and the computer plays Bo's
+// seat at once; the record and its note are gone.
+TEST_F(TableLeftBehind, DiscardLeavesTheTable) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SignIn(*bo));
+    Click(NoteButton("DiscardButton"));
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+    EXPECT_FALSE(bo->window->AtTable());
+    RecordStore store(kept.filePath(QStringLiteral("games.sqlite")));
+    store.Open();
+    EXPECT_TRUE(store.Unfinished().empty());
+    EXPECT_TRUE(QDir(kept.path()).entryList({QStringLiteral("games.sqlite.table-*")}).isEmpty());
 }
 
 }  // namespace
