@@ -775,6 +775,39 @@ TEST_F(TableLeftBehind, ItsGameIsOfferedAsTheWayBackToTheTableAndRejoinsThroughI
     EXPECT_FALSE(IsComputer(anna->window->State().Seats[2])) << "Bo's seat is his own again";
 }
 
+// Signing in through Play Online while the note offers the table's game: the way back stays
+// offered, and the host's dialog does not open over it.
+TEST_F(TableLeftBehind, SigningInKeepsTheWayBackOfferedInsteadOfTheHostsDialog) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    bo->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+    SignInDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (dialog = bo->window->findChild<SignInDialog*>()) && dialog->isVisible(); }, kWait));
+    auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("Password"));
+    auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("Address"));
+    auto* serverField = dialog->findChild<QLineEdit*>(QStringLiteral("Server"));
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("bo@localhost"));
+    QTest::keyClicks(password, server->PasswordOf(QStringLiteral("bo")));
+    serverField->clear();
+    QTest::keyClicks(serverField, QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+    Click(dialog->findChild<QPushButton*>(QStringLiteral("SignIn")));
+    QPointer<QPushButton> trust = dialog->findChild<QPushButton*>(QStringLiteral("TrustCertificate"));
+    ASSERT_TRUE(WaitUntil([&] { return !trust || trust->isVisible(); }, kWait));
+    if (trust) Click(trust);
+    // The dialog's acceptance is what opens the host's dialog, when anything does.
+    QPointer<SignInDialog> open = dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return bo->window->Online().CurrentState() == OnlineConnection::State::Online && !open; }, kWait));
+    EXPECT_TRUE(bo->window->Lobby().HostWindow() == nullptr || !bo->window->Lobby().HostWindow()->isVisible());
+    ASSERT_NE(bo->window->Records().Note(), nullptr);
+    EXPECT_EQ(NoteText()->text(), QStringLiteral("Rejoin Anna's table (Swedish, turn 2)?"));
+    Click(NoteButton("ResumeButton"));
+    ASSERT_TRUE(Settle([&] { return bo->Game() && bo->Table().CurrentPhase() == online::Table::Phase::Playing; }));
+    ASSERT_TRUE(Settle([&] { return anna->Note().isEmpty(); })) << anna->Note().toStdString();
+}
+
 // Discard, signed in: this machine tells the table that it leaves, and the computer plays Bo's
 // seat at once; the record and its note are gone.
 TEST_F(TableLeftBehind, DiscardLeavesTheTable) {
