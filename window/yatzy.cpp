@@ -1144,10 +1144,12 @@ void TForm1::StartRejoin(const TableNote& note) {
             RejoinFailed(tr("%1's table did not take you in.").arg(host), true);
         }
     });
-    connect(&client, &online::XmppClient::roomGone, table,
-            [this, host] { RejoinFailed(tr("%1's table is gone: its game is over.").arg(host), true); });
-    connect(&client, &online::XmppClient::roomFailed, table, [this, host](const QString& why) {
-        RejoinFailed(tr("%1's table could not be entered: %2").arg(host, why), false);
+    // Only while the rejoin is under way: the table, once the window plays it, goes on with these.
+    connect(&client, &online::XmppClient::roomGone, table, [this, table, host] {
+        if (rejoining_.get() == table) RejoinFailed(tr("%1's table is gone: its game is over.").arg(host), true);
+    });
+    connect(&client, &online::XmppClient::roomFailed, table, [this, table, host](const QString& why) {
+        if (rejoining_.get() == table) RejoinFailed(tr("%1's table could not be entered: %2").arg(host, why), false);
     });
     client.JoinRoom(note.room);
 }

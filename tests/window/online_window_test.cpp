@@ -773,6 +773,25 @@ TEST_F(TableLeftBehind, ItsGameIsOfferedAsTheWayBackToTheTableAndRejoinsThroughI
     if (HasFatalFailure()) return;
     EXPECT_EQ(anna->window->State().CurrentPlayer, 1);
     EXPECT_FALSE(IsComputer(anna->window->State().Seats[2])) << "Bo's seat is his own again";
+    // To the end: the boxes of the end are the high scores', none says that the table is gone.
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) boxes << box->text();
+        dialog->accept();
+    });
+    closer.start(20);
+    while (!bo->window->State().GameOver) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(Settle([&] { return anna->window->State().GameOver; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+    for (const QString& text : boxes) EXPECT_FALSE(text.contains(QStringLiteral("is gone"))) << text.toStdString();
+    EXPECT_TRUE(bo->window->AtTable()) << "the window shows the table's end";
 }
 
 // Signing in through Play Online while the note offers the table's game: the way back stays
