@@ -297,18 +297,24 @@ void Game::CheckGameEnd() {
     s.ThrowsLeft[p] = 0;
     if (rules == RuleSet::Triple) s.CardTotal[p] = s.TripleGrandTotal[p];
     if (IsComputer(s.Seats[p])) return;  // the tables record people's games
+    if (deferHighScores_) return;
+    HighScoreEntry(p, last);
+}
 
-    if (!BeatsTable(s, rules, s.CardTotal[p])) {
+void Game::HighScoreEntry(int player, bool showTable) {
+    GameState& s = state_;
+    const RuleSet rules = s.ActiveRules;
+    if (!BeatsTable(s, rules, s.CardTotal[player])) {
         display_.ShowNoHighScore();
         return;
     }
     PlaySoundEvent(SoundEvent::HighScoreSound);
-    if (const auto name = display_.AskHighScoreName(NamePrefill(s, p))) {
+    if (const auto name = display_.AskHighScoreName(NamePrefill(s, player))) {
         s.EnteredName = *name;
-        InsertHighScore(s, rules, s.CardTotal[p], s.EnteredName, clock_.DateStamp());
+        InsertHighScore(s, rules, s.CardTotal[player], s.EnteredName, clock_.DateStamp());
         display_.HighScoreInserted();
     }
-    if (last) display_.ShowHighScoreDialog();
+    if (showTable) display_.ShowHighScoreDialog();
 }
 
 void Game::ClearHighScores() { velkaro::ClearHighScores(state_, state_.ActiveRules, clock_.DateStamp()); }

@@ -57,6 +57,16 @@ public:
     // A completed card of a computer seat ends its game as a person's does, but is never tested
     // against the high-score table: no sound, no name entry, no message.
     void CheckGameEnd();
+    // The high-score test of `player`, whose card is complete: a total that beats the tenth entry
+    // of the table in force plays the sound and asks for a name, which is inserted; with
+    // `showTable` the high-score dialog follows; any other total gets the "Sorry" message.
+    // CheckGameEnd runs it for the player who just completed the card, unless high scores are
+    // deferred.
+    void HighScoreEntry(int player, bool showTable);
+    // Deferred: CheckGameEnd ends cards and the game as always but asks no one anything, so that
+    // nothing stops a game that others play on; the caller runs HighScoreEntry after the end.
+    void DeferHighScores(bool defer) { deferHighScores_ = defer; }
+    bool HighScoresDeferred() const { return deferHighScores_; }
 
     // The players' window contents after copying Triple grand totals into CardTotal.
     PlayersView PlayersContents();
@@ -74,6 +84,7 @@ private:
     GameDisplay& display_;
     RandomSource& random_;
     Clock& clock_;
+    bool deferHighScores_ = false;
 };
 
 }  // namespace velkaro

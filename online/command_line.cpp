@@ -112,8 +112,8 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
     }
     if (c.jid.empty()) return bad("--jid is required");
     if (c.passwordFile.empty()) return bad("--password-file is required");
-    if (positional.empty()) return bad("a command is required: host or wait");
-    if (!seatsGiven) return bad("--seats is required");
+    if (positional.empty()) return bad("a command is required: host, wait or rejoin");
+    if (!seatsGiven && positional[0] != "rejoin") return bad("--seats is required");
     if (positional[0] == "host") {
         c.host = true;
         if (positional.size() != 2) return bad("host takes one rule set");
@@ -126,6 +126,13 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
     } else if (positional[0] == "wait") {
         if (positional.size() != 1) return bad("wait takes no rule set");
         if (c.from.empty()) return bad("wait needs --from");
+        if (!c.invite.empty()) return bad("--invite belongs to host");
+    } else if (positional[0] == "rejoin") {
+        if (positional.size() != 2 || !ValidAddress(positional[1])) return bad("rejoin takes the table's room");
+        c.rejoin = true;
+        c.room = positional[1];
+        if (c.from.empty()) return bad("rejoin needs --from");
+        if (seatsGiven) return bad("--seats belongs to host and wait: a table gives back its own seats");
         if (!c.invite.empty()) return bad("--invite belongs to host");
     } else {
         return bad("unknown command " + positional[0]);

@@ -4,6 +4,7 @@
 //                  --jid ADDRESS --password-file FILE COMMAND
 //     host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]
 //     wait --from ADDRESS --seats KIND[,KIND...]
+//     rejoin ROOM --from ADDRESS
 // KIND: easy, good or expert. RULES as velkaro-strategy takes them. Nothing here opens a file:
 // the caller reads the password file.
 
@@ -28,7 +29,11 @@ struct OnlineCommand {
     RuleSet rules = RuleSet::American;  // host only
     std::vector<SeatKind> seats;
     std::vector<std::string> invite;  // host only
-    std::string from;                 // wait only
+    std::string from;                 // wait and rejoin: the host
+    // rejoin: the table's room (as `table ROOM` printed it), back at it after a crash; the seats
+    // are those the table gave this account.
+    bool rejoin = false;
+    std::string room;
 };
 
 struct BadOnlineArguments {

@@ -89,6 +89,7 @@ void OnlineTable::Feed(const std::function<void(Table&)>& give) {
     const auto phase = fresh_->CurrentPhase();
     if (phase == Table::Phase::Rejoining) return;
     // The new table has caught up (or its log was refused, and it has left): it takes over.
+    fresh_->KeepWaitsOf(*table_);
     table_ = std::move(fresh_);
 }
 

@@ -24,6 +24,8 @@ public:
     // The table that moves are made through: while this machine rejoins after a lost
     // connection, the new one (which takes no moves until its log has verified).
     Table& table() { return fresh_ ? *fresh_ : *table_; }
+    // The host's bare address, as given.
+    const QString& Host() const { return host_; }
 
     // Host: the rule set, the invitees and this machine's seats (see Table::Open for
     // `hostStarts`). Guest: its seats.

@@ -92,6 +92,14 @@ void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
 
 void Table::Retire() { retired_ = true; }
 
+void Table::KeepWaitsOf(const Table& earlier) {
+    for (auto& m : machines_) {
+        const Machine* before = earlier.Find(m.address);
+        if (m.live && m.away && before && before->live && before->away)
+            m.awaySince = std::min(m.awaySince, before->awaySince);
+    }
+}
+
 void Table::Open(RuleSet rules, std::vector<std::string> invitees, bool hostStarts) {
     if (!IsHost() || opened_) return;
     opened_ = true;
@@ -941,10 +949,14 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
             break;
         }
     }
+    // No other machine is here to hold the game: the rejoiner's own earlier table, still in the
+    // room after a lost connection of the same process, sends it (a new process waits in vain).
+    if (rejoinLogSender_.empty()) rejoinLogSender_ = m.address;
     Emit(TableEvent::Kind::Rejoined, m.address,
          fromComputer ? "is back; its seats are its own again, no longer the computer's"
                       : "is back; its seats are its own again");
-    if (!replaying_ && !catchingUp_ && rejoinLogSender_ == self_ && m.address != self_) SendLog(m.address);
+    if (!replaying_ && !catchingUp_ && rejoinLogSender_ == self_ && (m.address != self_ || retired_))
+        SendLog(m.address);
 }
 
 void Table::SendLog(const std::string& to) {

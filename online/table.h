@@ -155,6 +155,10 @@ public:
     // messages, so that it can send a log that is due from it, but sends nothing else and tells
     // nothing.
     void Retire();
+    // This table has replaced `earlier`, this machine's table before a lost connection, and has
+    // caught up: the seats of a machine that is away in both wait from when `earlier` saw it go,
+    // not from the replay of the log, so that no reconnection of this machine starts a wait anew.
+    void KeepWaitsOf(const Table& earlier);
     // The room says that `machine` has gone from it (in the room's order, like a message): its
     // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
     // still here has said so (waited), the computer plays them.

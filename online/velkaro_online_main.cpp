@@ -86,6 +86,18 @@ private:
             });
             Prepare(command_.rules);
             client_.CreateRoom(service, invitees);
+        } else if (command_.rejoin) {
+            // Back at the table after a crash: the move log, from the machines still there,
+            // gives this account its seats and the game as it stands.
+            const QString room = QString::fromStdString(command_.room);
+            Say("rejoining " + room.toStdString());
+            MakeTable(QString::fromStdString(command_.from));
+            connect(&client_, &XmppClient::roomJoined, this, [this](const QString& r) {
+                Say("table " + r.toStdString());
+                table_->Rejoin();
+            });
+            connect(&client_, &XmppClient::roomGone, this, [] { Fail("the table is gone"); });
+            client_.JoinRoom(room);
         } else {
             Say("waiting for an invitation from " + command_.from);
             // A table that dies before its start: nobody is left to start it.
@@ -194,6 +206,8 @@ private:
                 break;
             case K::Rejoined:
                 Say("rejoined " + e.machine + ": " + e.text);
+                // A new process learns the rule set from the log it replayed.
+                if (e.machine == client_.Self().toStdString()) Prepare(table_->table().State().ActiveRules);
                 break;
             case K::LogRefused:
                 Fail("log refused from " + e.machine + ": " + e.text);
@@ -240,7 +254,8 @@ int main(int argc, char** argv) {
                   << "usage: velkaro-online [--server HOST:PORT] [--ca-file FILE] [--speed slow|normal|fast|instant]\n"
                      "         --jid ADDRESS --password-file FILE COMMAND\n"
                      "  host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]\n"
-                     "  wait --from ADDRESS --seats KIND[,KIND...]\n";
+                     "  wait --from ADDRESS --seats KIND[,KIND...]\n"
+                     "  rejoin ROOM --from ADDRESS\n";
         return 2;
     }
     const OnlineCommand& command = std::get<OnlineCommand>(parsed);

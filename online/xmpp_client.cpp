@@ -493,7 +493,10 @@ struct XmppClient::Connection {
         creating = false;
         joined = true;
         const QString r = room;
-        Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
+        Tell([r](XmppClient* cl) {
+            cl->room_ = r;
+            emit cl->roomJoined(r);
+        });
     }
 
     void RoomFailed(const QString& why) {
@@ -684,9 +687,15 @@ struct XmppClient::Connection {
                 c->joined = true;
                 const QString r = c->room;
                 if (std::exchange(c->reentering, false))
-                    c->Tell([r](XmppClient* cl) { emit cl->roomRejoined(r); });
+                    c->Tell([r](XmppClient* cl) {
+                        cl->room_ = r;
+                        emit cl->roomRejoined(r);
+                    });
                 else
-                    c->Tell([r](XmppClient* cl) { emit cl->roomJoined(r); });
+                    c->Tell([r](XmppClient* cl) {
+                        cl->room_ = r;
+                        emit cl->roomJoined(r);
+                    });
             }
         }
         return 1;

@@ -125,6 +125,8 @@ public:
     // Tries the lost connection again (on the reconnection's timer).
     void Reconnect();
     QString Self() const { return self_; }
+    // The bare address of the room last entered (roomJoined or roomRejoined); empty before.
+    QString Room() const { return room_; }
 
 signals:
     void connected();
@@ -163,6 +165,7 @@ private:
     long sent_ = 0;
     std::shared_ptr<Connection> connection_;
     QString self_;
+    QString room_;
 };
 
 }  // namespace velkaro::online

@@ -896,6 +896,14 @@
         <source>Discard</source>
         <translation>Verwerfen</translation>
     </message>
+    <message>
+        <source>Rejoin %1&apos;s table (%2, turn %3)?</source>
+        <translation>Zurück an %1s Tisch (%2, Runde %3)?</translation>
+    </message>
+    <message>
+        <source>Rejoin</source>
+        <translation>Zurück</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ScoreSheetWindow</name>
@@ -1235,6 +1243,30 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>%1&apos;s turn - Velkaro 2.2</source>
         <translation>%1 ist am Zug - Velkaro 2.2</translation>
+    </message>
+    <message>
+        <source>The game at %1&apos;s table was played as %2: sign in as %2 to rejoin it.</source>
+        <translation>Das Spiel an %1s Tisch wurde als %2 gespielt: Melden Sie sich als %2 an, um zurückzukehren.</translation>
+    </message>
+    <message>
+        <source>This window is at a table already.</source>
+        <translation>Dieses Fenster sitzt schon an einem Tisch.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Das Spiel konnte nicht wieder aufgenommen werden: die Aufzeichnung der anderen war nicht stimmig.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table did not take you in.</source>
+        <translation>%1s Tisch hat Sie nicht aufgenommen.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is gone: its game is over.</source>
+        <translation>%1s Tisch gibt es nicht mehr: das Spiel ist vorbei.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table could not be entered: %2</source>
+        <translation>%1s Tisch konnte nicht betreten werden: %2</translation>
     </message>
 </context>
 <context>

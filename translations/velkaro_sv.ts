@@ -896,6 +896,14 @@
         <source>Discard</source>
         <translation>Släng</translation>
     </message>
+    <message>
+        <source>Rejoin %1&apos;s table (%2, turn %3)?</source>
+        <translation>Återvänd till %1s bord (%2, omgång %3)?</translation>
+    </message>
+    <message>
+        <source>Rejoin</source>
+        <translation>Återvänd</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ScoreSheetWindow</name>
@@ -1235,6 +1243,30 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>%1&apos;s turn - Velkaro 2.2</source>
         <translation>%1s tur - Velkaro 2.2</translation>
+    </message>
+    <message>
+        <source>The game at %1&apos;s table was played as %2: sign in as %2 to rejoin it.</source>
+        <translation>Spelet vid %1s bord spelades som %2: logga in som %2 för att återvända till det.</translation>
+    </message>
+    <message>
+        <source>This window is at a table already.</source>
+        <translation>Det här fönstret sitter redan vid ett bord.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Spelet kunde inte återupptas: de andras protokoll över det stämde inte.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table did not take you in.</source>
+        <translation>%1s bord tog inte emot dig.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table is gone: its game is over.</source>
+        <translation>%1s bord finns inte längre: spelet är slut.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s table could not be entered: %2</source>
+        <translation>Det gick inte att komma in vid %1s bord: %2</translation>
     </message>
 </context>
 <context>

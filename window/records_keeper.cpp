@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
@@ -16,11 +17,13 @@
 
 namespace velkaro {
 
-ResumeNote::ResumeNote(const SavedGame& game, int width, QWidget* parent) : QFrame(parent), game_(game) {
+ResumeNote::ResumeNote(const SavedGame& game, int width, std::optional<TableNote> table, QWidget* parent)
+    : QFrame(parent), game_(game), table_(std::move(table)) {
     setObjectName(QStringLiteral("ResumeNote"));
     setFrameShape(QFrame::StyledPanel);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("ResumeText"));
+    text_->setTextFormat(Qt::PlainText);  // a host's name comes from another machine
     text_->setWordWrap(true);
     resume_ = new QPushButton(this);
     resume_->setObjectName(QStringLiteral("ResumeButton"));
@@ -43,7 +46,13 @@ ResumeNote::ResumeNote(const SavedGame& game, int width, QWidget* parent) : QFra
     Retranslate();
 }
 
-QString ResumeNote::Question(const SavedGame& game) {
+QString ResumeNote::Question(const SavedGame& game, const std::optional<TableNote>& table) {
+    if (table) {
+        const int turn = BookingsMade(game) / game.playerCount + 1;
+        const QString host =
+            table->hostLabel.isEmpty() ? table->host.section(QLatin1Char('@'), 0, 0) : table->hostLabel;
+        return tr("Rejoin %1's table (%2, turn %3)?").arg(host, RulesShortName(game.rules)).arg(turn);
+    }
     QStringList names;
     for (int p = 1; p <= game.playerCount; ++p) {
         const auto k = static_cast<std::size_t>(p - 1);
@@ -57,8 +66,8 @@ QString ResumeNote::Question(const SavedGame& game) {
 }
 
 void ResumeNote::Retranslate() {
-    text_->setText(Question(game_));
-    resume_->setText(tr("Resume"));
+    text_->setText(Question(game_, table_));
+    resume_->setText(table_ ? tr("Rejoin") : tr("Resume"));
     discard_->setText(tr("Discard"));
     setFixedHeight(layout()->totalHeightForWidth(width()));
 }
@@ -165,7 +174,45 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
 }
 
 void RecordsKeeper::Observe() {
-    if (recorder_) recorder_->Observe(state_);
+    if (!recorder_) return;
+    recorder_->Observe(state_);
+    // The record of a table's game begins at its first throw: its note goes beside it.
+    if (table_ && !tableGame_ && recorder_->CurrentGame()) {
+        tableGame_ = recorder_->CurrentGame();
+        if (!WriteTableNote(path_, *tableGame_, *table_))
+            Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1")
+                     .arg(TableNotePath(path_, *tableGame_)));
+    }
+}
+
+void RecordsKeeper::AtTable(const TableNote& note) {
+    table_ = note;
+    tableGame_.reset();
+    Observe();
+}
+
+void RecordsKeeper::DropTableGame(qint64 game) {
+    RemoveTableNote(path_, game);
+    if (!store_ || store_->CurrentAccess() != RecordStore::Access::Writable) return;
+    const std::vector<qint64> unfinished = store_->Unfinished();
+    if (std::find(unfinished.begin(), unfinished.end(), game) != unfinished.end() && !store_->Discard(game))
+        Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) + QLatin1Char('\n') +
+             store_->LastError());
+}
+
+void RecordsKeeper::TableEnded() {
+    if (tableGame_) DropTableGame(*tableGame_);
+    if (rejoined_) DropTableGame(rejoined_->game);
+    table_.reset();
+    tableGame_.reset();
+    rejoined_.reset();  // and its lock
+}
+
+void RecordsKeeper::OfferRejoinAgain() {
+    if (!rejoined_ || note_) return;
+    Rejoined back = std::move(*rejoined_);
+    rejoined_.reset();
+    Offer(UnfinishedGame{back.game, back.saved, std::move(back.lock)});
 }
 
 void RecordsKeeper::Tell(const QString& message) {
@@ -178,12 +225,22 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
     const SavedGame saved = unfinished.saved;
     offered_ = unfinished.id;
     offeredLock_ = std::move(unfinished.lock);
-    note_ = new ResumeNote(saved, window_.centralWidget()->width());
+    // The game of a table goes on at the table, never as a local game.
+    offeredTable_ = ReadTableNote(path_, unfinished.id);
+    note_ = new ResumeNote(saved, window_.centralWidget()->width(), offeredTable_);
     window_.ShowBelowCard(note_);
     connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
         const qint64 game = *offered_;
         std::unique_ptr<QLockFile> lock = std::move(offeredLock_);
+        const std::optional<TableNote> table = offeredTable_;
         CloseNote();
+        if (table) {
+            // The record and its note stay, locked, until the table's game ends: a program gone
+            // again finds its way back once more.
+            rejoined_ = Rejoined{game, saved, *table, std::move(lock)};
+            if (rejoin_) rejoin_(*table);
+            return;
+        }
         if (!resume_(saved)) return;
         if (recorder_) recorder_->Resumed(game, state_, std::move(lock));
     });
@@ -191,11 +248,15 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
         if (store_->CurrentAccess() == RecordStore::Access::Writable && !store_->Discard(*offered_))
             Tell(QCoreApplication::translate("ConfigWriteError", "Unable to write to %1").arg(path_) +
                  QLatin1Char('\n') + store_->LastError());
+        RemoveTableNote(path_, *offered_);
+        const std::optional<TableNote> table = offeredTable_;
         CloseNote();
+        if (table && leave_) leave_(*table);
     });
 }
 
 void RecordsKeeper::CloseNote() {
+    offeredTable_.reset();
     offered_.reset();
     offeredLock_.reset();
     window_.RemoveBelowCard(note_);

@@ -19,6 +19,7 @@
 #include "records/game_lock.h"
 #include "records/record_store.h"
 #include "records/recorder.h"
+#include "records/table_note.h"
 
 class QLabel;
 class QPushButton;
@@ -28,13 +29,16 @@ namespace velkaro {
 class TForm1;
 
 // "Resume the unfinished game of Swedish (Anna, Bo, turn 7)?" with Resume and Discard: a note
-// under the card, not a dialog; the game on the table goes on until the player chooses.
+// under the card, not a dialog; the game on the table goes on until the player chooses. The game
+// of an online table is never resumed as a local game: its note asks "Rejoin Anna's table
+// (Swedish, turn 7)?" with Rejoin and Discard.
 class ResumeNote : public QFrame {
     Q_OBJECT
 public:
-    ResumeNote(const SavedGame& game, int width, QWidget* parent = nullptr);
-    // The note's question for `game`.
-    static QString Question(const SavedGame& game);
+    ResumeNote(const SavedGame& game, int width, std::optional<TableNote> table = std::nullopt,
+               QWidget* parent = nullptr);
+    // The note's question for `game`, a table's game when `table` is given.
+    static QString Question(const SavedGame& game, const std::optional<TableNote>& table = std::nullopt);
 
 signals:
     void ResumeChosen();
@@ -46,6 +50,7 @@ protected:
 private:
     void Retranslate();
     SavedGame game_;
+    std::optional<TableNote> table_;
     QLabel* text_ = nullptr;
     QPushButton* resume_ = nullptr;
     QPushButton* discard_ = nullptr;
@@ -58,6 +63,11 @@ public:
     // nothing). `resume` puts a saved game in place of the game on the table and says whether it
     // could.
     RecordsKeeper(TForm1& window, const GameState& state, QString path, std::function<bool(const SavedGame&)> resume);
+    // What Rejoin and Discard do for the unfinished game of a table: go back to it, or leave it.
+    void OnTable(std::function<void(const TableNote&)> rejoin, std::function<void(const TableNote&)> leave) {
+        rejoin_ = std::move(rejoin);
+        leave_ = std::move(leave);
+    }
     ~RecordsKeeper() override;
 
     // Opens the file, reports what went wrong (once) and offers an unfinished game. The file is
@@ -74,6 +84,19 @@ public:
     const QString& Path() const { return path_; }
     // The note offering an unfinished game, while shown.
     ResumeNote* Note() const { return note_; }
+    // The table whose unfinished game the note offers, if it offers one.
+    const std::optional<TableNote>& OfferedTable() const { return offeredTable_; }
+
+    // The window's game is now the game of the table `note`: the record of that game keeps the
+    // note beside it while the game goes on, so that a machine whose program was gone finds its
+    // way back to the table.
+    void AtTable(const TableNote& note);
+    // This machine's game at the table has ended, or it has left the table: the table takes
+    // nobody back, so the unfinished record of its game and the note go.
+    void TableEnded();
+    // The way back to the table chosen with Rejoin did not lead there, but the table may still
+    // be there: the note offers it again.
+    void OfferRejoinAgain();
 
 signals:
     // A fault of the records the player should hear about: shown once in a run.
@@ -96,6 +119,21 @@ private:
     const GameState& state_;
     QString path_;
     std::function<bool(const SavedGame&)> resume_;
+    std::function<void(const TableNote&)> rejoin_, leave_;
+    std::optional<TableNote> offeredTable_;
+    // The table being played and the record that holds its note; the record of a table's game
+    // taken up again with Rejoin, with its lock, until the table's game ends.
+    std::optional<TableNote> table_;
+    std::optional<qint64> tableGame_;
+    struct Rejoined {
+        qint64 game = 0;
+        SavedGame saved;
+        TableNote note;
+        std::unique_ptr<QLockFile> lock;
+    };
+    std::optional<Rejoined> rejoined_;
+    // The unfinished record `game` and its note removed (the lock is the caller's).
+    void DropTableGame(qint64 game);
     std::unique_ptr<RecordStore> store_;
     std::unique_ptr<Recorder> recorder_;
     ResumeNote* note_ = nullptr;

@@ -250,6 +250,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
         records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
         Qt::QueuedConnection);
     connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
+    records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
+                      [this](const TableNote& note) { LeaveTableOf(note); });
     statistics_ = new StatisticsLoader(
         *records_, [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; }, this);
     connect(statistics_, &StatisticsLoader::ReviewRequested, this, &TForm1::ShowReview);
@@ -279,8 +281,12 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 // before the state its workers never touch; the engine's destructor cancels its computation and
 // joins its thread.
 TForm1::~TForm1() {
-    // Still at a table: the others are told that this machine leaves.
-    onlineGame_.reset();
+    // Still at a table: the others are told that this machine leaves, and take it back no more.
+    if (onlineGame_) {
+        onlineGame_.reset();
+        records_->TableEnded();
+    }
+    rejoining_.reset();
     delete sheet_;
     delete standings_;
     delete statistics_;
@@ -693,7 +699,21 @@ void TForm1::PlaySound(SoundEvent event, const std::string& file) {
     sound_->Play(QString::fromStdString(file));
 }
 
-bool TForm1::OwnHighScore() const { return !AtTable() || onlineGame_->LocalPerson(state_.CurrentPlayer); }
+bool TForm1::OwnHighScore() const {
+    return !AtTable() || onlineGame_->LocalPerson(entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer);
+}
+
+void TForm1::TableHighScores() {
+    if (!AtTable() || !state_.GameOver) return;
+    std::vector<int> own;
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        if (onlineGame_->LocalPerson(p)) own.push_back(p);
+    for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
+        entrySeat_ = own[i];
+        game_.HighScoreEntry(own[i], i + 1 == own.size());
+    }
+    entrySeat_ = 0;
+}
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
     PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
@@ -720,7 +740,7 @@ std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::str
     // offers it so: the box's last text may be another player's name. A lone player's box keeps
     // the name typed at the previous entry.
     std::optional<std::string> offered = prefill;
-    const int p = state_.CurrentPlayer;
+    const int p = entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer;
     if (!offered && state_.PlayerCount > 1 && state_.PlayerName[p].empty())
         offered = TPlayerSettings::SeatName(state_, p).toStdString();
     return nameInput_->Ask(offered);
@@ -1084,8 +1104,109 @@ OnlineLobby& TForm1::Lobby() {
     return *lobby_;
 }
 
-// Hosting and joining: see window/online_lobby.*.
-void TForm1::OnlinePlay() { Lobby().Host(); }
+// Hosting and joining: see window/online_lobby.*. Signed in for the way back to a table, or
+// with the records' note offering one of this account, the host's dialog does not open.
+void TForm1::OnlinePlay() {
+    const QString self = Online().Address();
+    if (pendingRejoin_ && pendingRejoin_->self.compare(self, Qt::CaseInsensitive) == 0) {
+        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
+        StartRejoin(note);
+        return;
+    }
+    if (pendingRejoin_) {
+        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
+        RejoinFailed(
+            tr("The game at %1's table was played as %2: sign in as %2 to rejoin it.").arg(note.hostLabel, note.self),
+            false);
+        return;
+    }
+    if (rejoining_) return;
+    if (const auto& offered = records_->OfferedTable();
+        offered && offered->self.compare(self, Qt::CaseInsensitive) == 0)
+        return;  // the note under the card offers the way back to that table
+    Lobby().Host();
+}
+
+void TForm1::RejoinTable(const TableNote& note) {
+    if (AtTable() || rejoining_) {
+        RejoinFailed(tr("This window is at a table already."), false);
+        return;
+    }
+    OnlineConnection& online = Online();
+    if (online.CurrentState() == OnlineConnection::State::Online) {
+        pendingRejoin_ = note;
+        OnlinePlay();
+        return;
+    }
+    pendingRejoin_ = note;
+    PlayOnlineClick();
+    // Cancelled: the note offers the game again.
+    if (auto* dialog = findChild<SignInDialog*>())
+        connect(dialog, &QDialog::rejected, this, [this] {
+            if (!pendingRejoin_) return;
+            pendingRejoin_.reset();
+            records_->OfferRejoinAgain();
+        });
+}
+
+void TForm1::StartRejoin(const TableNote& note) {
+    online::XmppClient& client = Online().Client();
+    rejoining_ = std::make_unique<online::OnlineTable>(client, note.host);
+    online::OnlineTable* table = rejoining_.get();
+    const QString host = note.hostLabel;
+    connect(
+        &client, &online::XmppClient::roomJoined, table, [table] { table->Rejoin(); }, Qt::SingleShotConnection);
+    connect(table, &online::OnlineTable::happened, this, [this, table, host](const online::TableEvent& e) {
+        if (rejoining_.get() != table) return;
+        using K = online::TableEvent::Kind;
+        if (e.kind == K::Rejoined && e.machine == table->table().Self()) {
+            disconnect(table, nullptr, this, nullptr);
+            PlayOnline(std::move(rejoining_));
+        } else if (e.kind == K::LogRefused) {
+            RejoinFailed(tr("The game could not be taken up again: the others' record of it did not check out."), true);
+        } else if (e.kind == K::Refused) {
+            RejoinFailed(tr("%1's table did not take you in.").arg(host), true);
+        }
+    });
+    // Only while the rejoin is under way: the table, once the window plays it, goes on with these.
+    connect(&client, &online::XmppClient::roomGone, table, [this, table, host] {
+        if (rejoining_.get() == table) RejoinFailed(tr("%1's table is gone: its game is over.").arg(host), true);
+    });
+    connect(&client, &online::XmppClient::roomFailed, table, [this, table, host](const QString& why) {
+        if (rejoining_.get() == table) RejoinFailed(tr("%1's table could not be entered: %2").arg(host, why), false);
+    });
+    client.JoinRoom(note.room);
+}
+
+void TForm1::RejoinFailed(const QString& why, bool tableGone) {
+    if (rejoining_) {
+        disconnect(rejoining_.get(), nullptr, this, nullptr);
+        // It may be what is telling us: it goes once its signal has returned.
+        rejoining_.release()->deleteLater();
+        Online().Client().LeaveRoom();
+    }
+    if (tableGone)
+        records_->TableEnded();
+    else
+        records_->OfferRejoinAgain();
+    ShowMessage(this, why);
+}
+
+void TForm1::LeaveTableOf(const TableNote& note) {
+    OnlineConnection& online = Online();
+    if (online.CurrentState() != OnlineConnection::State::Online ||
+        online.Address().compare(note.self, Qt::CaseInsensitive) != 0 || AtTable() || rejoining_)
+        return;
+    online::XmppClient& client = online.Client();
+    connect(
+        &client, &online::XmppClient::roomJoined, this,
+        [&client] {
+            client.SendToRoom(QByteArray::fromStdString(online::Serialise(online::Message{online::Leave{}})));
+            client.LeaveRoom();
+        },
+        Qt::SingleShotConnection);
+    client.JoinRoom(note.room);
+}
 
 // Playing a table's game: see window/online_game.*.
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
@@ -1101,8 +1222,15 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     }
     localSetup_ = local;
     if (standings_ != nullptr) standings_->hide();
+    const QString host = table->Host();
     onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
+    game_.DeferHighScores(true);
     onlineGame_->Begin();
+    // Beside the record of the table's game: the way back to it after this program was gone.
+    online::XmppClient& client = Online().Client();
+    QString label = onlineGame_->MachineLabel(host.toLower().toStdString());
+    if (label.compare(host, Qt::CaseInsensitive) == 0) label = MachineName(host);
+    records_->AtTable(TableNote{client.Room(), host.toLower(), client.Self(), label.left(64)});
     UpdateTableItems();
 }
 
@@ -1120,6 +1248,8 @@ void TForm1::LeaveTableClick() {
 void TForm1::EndTableGame() {
     if (!onlineGame_) return;
     onlineGame_.reset();
+    game_.DeferHighScores(false);
+    records_->TableEnded();
     ClosePlayersWindow();
     if (localSetup_) {
         state_.ActiveRules = localSetup_->rules;
@@ -1340,6 +1470,7 @@ void TForm1::GameMoved() {
     } else if (ended && AnyComputerInPlay()) {
         ShowFinalTotals();
     }
+    if (ended && AtTable()) TableHighScores();
 }
 
 void TForm1::CueTurn() {

@@ -20,6 +20,7 @@
 #include "game/game_state.h"
 #include "game/saved_game.h"
 #include "game/services.h"
+#include "records/table_note.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
 
@@ -163,6 +164,14 @@ public:
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
     void PlayOnline(std::unique_ptr<online::OnlineTable> table);
+    // Back to the table of an unfinished game whose program was gone (the records' note): signed
+    // in as the account of that game (through the sign-in dialog when not), the window enters the
+    // table's room and asks for its move log; once the log has verified it plays the table's game
+    // on. A table that is gone, or a log that does not verify, is told.
+    void RejoinTable(const TableNote& note);
+    // Discard of such a game: signed in as its account, this machine tells the table that it
+    // leaves, and the computer plays its seats; else the table's wait runs out.
+    void LeaveTableOf(const TableNote& note);
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
@@ -331,14 +340,27 @@ private:
     TableFaces* tableFaces_ = nullptr;  // random_, which gives a table's faces at a table
     std::unique_ptr<StepTimer> onlineTimer_;
     std::unique_ptr<OnlineGame> onlineGame_;
+    // A rejoin under way: the table until its log has verified, or the table waiting for a sign-in.
+    std::unique_ptr<online::OnlineTable> rejoining_;
+    std::optional<TableNote> pendingRejoin_;
+    void StartRejoin(const TableNote& note);
+    // The rejoin did not lead back to the table: `why` is told; the note offers the game again
+    // unless the table is gone.
+    void RejoinFailed(const QString& why, bool tableGone);
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
     // off until the table's game is over.
     void UpdateTableItems();
-    // Whether the game end's high-score steps are the window's to take for the player on turn:
-    // always in a local game, at a table only for this machine's persons.
+    // Whether the game end's high-score steps are the window's to take for the player on turn
+    // (or the seat whose entry runs): always in a local game, at a table only for this machine's
+    // persons.
     bool OwnHighScore() const;
+    // At a table nothing modal opens while the game goes on: once it is over and its standings
+    // are shown, this machine's persons take their high-score steps, in seat order, the table
+    // shown after the last of them if that one entered.
+    void TableHighScores();
+    int entrySeat_ = 0;  // the seat whose high-score entry runs after a table's game; 0: none
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made

@@ -572,6 +572,36 @@ TEST(GameEnd, PlayersFinishingInTurnMeetTheTableAsItChanged) {
     EXPECT_FALSE(t.display.playersVisible);
 }
 
+// Deferred (a table's game, which others play on): the cards and the game end as always, but
+// nobody is asked anything until the caller runs each player's entry after the end; then the
+// same steps follow, a later player meeting the table as the earlier entry changed it.
+TEST(GameEnd, DeferredHighScoresAskNothingUntilEachEntryIsRun) {
+    Table t(RuleSet::American, 3);
+    t.state.PlayerName[2] = "Bo";
+    for (int rank = 1; rank <= 8; ++rank) t.state.HighScorePoints[rank][RuleSet::American] = 1000;
+    t.state.HighScorePoints[9][RuleSet::American] = 125;
+    t.state.HighScorePoints[10][RuleSet::American] = 120;
+    t.display.nameAnswers = {std::string("Bo"), std::string("Cy")};
+    t.game.DeferHighScores(true);
+    PlayAmericanToTheEnd(t, "354");  // totals 110, 150, 130
+    EXPECT_TRUE(t.state.GameOver);
+    for (const char* call : {"ShowNoHighScore", "AskHighScoreName", "HighScoreInserted", "ShowHighScoreDialog"})
+        EXPECT_EQ(t.display.Count(call), 0) << call;
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(t.state.ThrowsLeft[p], 0) << "card " << p << " ended all the same";
+    t.game.HighScoreEntry(1, false);  // 110: Sorry
+    t.game.HighScoreEntry(2, false);  // 150: rank 9, the 125 moves to rank 10
+    EXPECT_EQ(t.display.Count("ShowHighScoreDialog"), 0);
+    t.game.HighScoreEntry(3, true);  // 130 beats the 125 now at rank 10, and the table follows
+    EXPECT_EQ(t.display.Count("ShowNoHighScore"), 1);
+    EXPECT_EQ(t.display.Count("AskHighScoreName"), 2);
+    EXPECT_EQ(t.display.Count("HighScoreInserted"), 2);
+    EXPECT_EQ(t.display.Count("ShowHighScoreDialog"), 1);
+    EXPECT_EQ(t.state.HighScorePoints[9][RuleSet::American], 150);
+    EXPECT_EQ(t.state.HighScoreName[9][RuleSet::American], "Bo");
+    EXPECT_EQ(t.state.HighScorePoints[10][RuleSet::American], 130);
+    EXPECT_EQ(t.state.HighScoreName[10][RuleSet::American], "Cy");
+}
+
 TEST(GameEnd, ThePlayersWindowShowsTheCompletedCardsTotalWhileTheNameIsAsked) {
     for (RuleSet rules : {RuleSet::American, RuleSet::Triple}) {
         SCOPED_TRACE("rules " + std::to_string(static_cast<int>(rules)));

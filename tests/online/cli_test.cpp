@@ -50,6 +50,10 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
         {"bad speed", with({"--speed", "warp", "wait", "--from", "h@x", "--seats", "good"}), "unknown speed warp"},
         {"unknown option", with({"--verbose", "wait", "--from", "h@x", "--seats", "good"}), "unknown option"},
         {"option without value", with({"wait", "--from"}), "--from needs"},
+        {"rejoin without room", with({"rejoin", "--from", "h@x"}), "rejoin takes the table's room"},
+        {"rejoin of no address", with({"rejoin", "room", "--from", "h@x"}), "rejoin takes the table's room"},
+        {"rejoin without host", with({"rejoin", "t@conference.x"}), "rejoin needs --from"},
+        {"rejoin with seats", with({"rejoin", "t@conference.x", "--from", "h@x", "--seats", "good"}), "--seats"},
     };
     for (const BadCase& c : cases) {
         const auto result = ParseOnlineCommand(c.args);
@@ -69,6 +73,12 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
     EXPECT_EQ(c.seats, (std::vector<SeatKind>{SeatKind::Easy, SeatKind::Expert}));
     EXPECT_EQ(c.invite, (std::vector<std::string>{"b@x.example", "c@y.example"}));
     EXPECT_EQ(c.speed, ComputerSpeed::Instant);
+    const auto rejoin = ParseOnlineCommand(with({"rejoin", "t1@conference.x.example", "--from", "h@x.example"}));
+    ASSERT_TRUE(std::holds_alternative<OnlineCommand>(rejoin));
+    EXPECT_TRUE(std::get<OnlineCommand>(rejoin).rejoin);
+    EXPECT_FALSE(std::get<OnlineCommand>(rejoin).host);
+    EXPECT_EQ(std::get<OnlineCommand>(rejoin).room, "t1@conference.x.example");
+    EXPECT_EQ(std::get<OnlineCommand>(rejoin).from, "h@x.example");
 }
 
 class OnlineProgram : public ::testing::Test {
@@ -163,6 +173,52 @@ TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
     const QRegularExpression finals(QStringLiteral("^final "));
     ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
     EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals));
+}
+
+// The guest's program is killed mid-game and a new one rejoins the table from its room's name:
+// it takes its seat back through the move log and both play to the same end.
+TEST_F(OnlineProgram, AKilledGuestRejoinsAsANewProcessAndBothEndAlike) {
+    auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good"}, {},
+                       QStringLiteral("fast"));
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "bea@localhost"}, {},
+                      QStringLiteral("fast"));
+    QByteArray guestOut, hostOut;
+    QDeadlineTimer deadline(600'000);
+    while (guestOut.count("\nmove ") < 6 && !deadline.hasExpired() && guest->state() == QProcess::Running) {
+        guest->waitForReadyRead(1000);
+        guestOut += guest->readAllStandardOutput();
+    }
+    ASSERT_GE(guestOut.count("\nmove "), 6) << guestOut.toStdString();
+    const QRegularExpressionMatch table =
+        QRegularExpression(QStringLiteral("(?m)^table (\\S+)$")).match(QString::fromUtf8(guestOut));
+    ASSERT_TRUE(table.hasMatch()) << guestOut.toStdString();
+    guest->kill();  // SIGKILL: no leave, no goodbye
+    ASSERT_TRUE(guest->waitForFinished(60'000));
+    // The host sees it go and waits for it.
+    while (!hostOut.contains("\naway bea@localhost") && !deadline.hasExpired() && host->state() == QProcess::Running) {
+        host->waitForReadyRead(1000);
+        hostOut += host->readAllStandardOutput();
+    }
+    ASSERT_TRUE(hostOut.contains("\naway bea@localhost")) << hostOut.toStdString();
+    auto again = Start(QStringLiteral("bea"), {"rejoin", table.captured(1), "--from", "host@localhost"}, {},
+                       QStringLiteral("fast"));
+    ASSERT_TRUE(again->waitForFinished(600'000));
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    hostOut += host->readAllStandardOutput();
+    const QStringList hostLines = QString::fromUtf8(hostOut).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList againLines = Lines(*again, QProcess::StandardOutput);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    EXPECT_EQ(again->exitCode(), 0) << Lines(*again, QProcess::StandardError).join('\n').toStdString();
+    EXPECT_FALSE(
+        againLines.filter(QRegularExpression(QStringLiteral("^rejoined bea@localhost: replayed the log"))).isEmpty())
+        << againLines.join('\n').toStdString();
+    EXPECT_FALSE(hostLines.filter(QRegularExpression(QStringLiteral("^rejoined bea@localhost: is back"))).isEmpty())
+        << hostLines.join('\n').toStdString();
+    EXPECT_TRUE(hostLines.filter(QRegularExpression(QStringLiteral("^(dropped|left) "))).isEmpty())
+        << hostLines.join('\n').toStdString();
+    const QRegularExpression finals(QStringLiteral("^final "));
+    ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
+    EXPECT_EQ(hostLines.filter(finals), againLines.filter(finals));
 }
 
 TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {

@@ -829,6 +829,58 @@ TEST(Bounds, AnInviteeInTheRoomThatSaysNoHelloIsNotSeatedAfterTheBound) {
         EXPECT_EQ(m->table.Seats().size(), 2u);
     }
     EXPECT_EQ(StateDigest(host.table.State()), StateDigest(bea.table.State()));
+// Bea has gone from the room and her seat waits; then the host's own connection is lost and
+// comes back (the room saw the host go, but nobody was there to see it). No other machine is
+// present to send the host's new table the log: its earlier table, still in the room, sends it,
+// the wait goes on from where it stood, and when it runs out the computer plays bea's seat.
+TEST(ConnectionFaults, AWaitSurvivesTheReconnectionOfTheMachineThatWaits) {
+    for (bool onHerTurn : {true, false}) {
+        SCOPED_TRACE(onHerTurn ? "on the turn of the machine away" : "on the host's turn");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        const std::string gone = kAddresses[1];
+        bool away = false;
+        run.Run({0}, [&] {
+            const Table& t = run.Host().table;
+            if (away || !SeatOnTurn(t, onHerTurn ? 2 : 1, false) || t.Step() <= 4) return;
+            away = true;
+            run.machines[1]->rewrite = [](const std::string&) { return std::string(); };
+            run.room.Remove(&run.machines[1]->table);
+            run.room.PostAway(gone);
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(away);
+        Table& before = run.Host().table;
+        ASSERT_EQ(before.WaitLeft(gone), kRejoinWaitMs);
+        std::int64_t clock = 60'000;
+        before.Tick(clock);
+        // The host's connection goes and comes back a minute into the wait.
+        Replacement fresh(run.room, kAddresses[0], 70);
+        fresh.table.Tick(clock);
+        before.Retire();
+        run.room.Add(&fresh.table);
+        fresh.table.Rejoin(true);
+        while (run.room.DeliverOne()) {
+        }
+        ASSERT_EQ(fresh.table.CurrentPhase(), Table::Phase::Playing) << "the new table has the game";
+        for (const auto& e : fresh.events) EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+        EXPECT_EQ(StateDigest(fresh.table.State()), StateDigest(before.State()));
+        fresh.table.KeepWaitsOf(before);
+        EXPECT_EQ(fresh.table.WaitLeft(gone), kRejoinWaitMs - 60'000) << "the wait goes on where it stood";
+        EXPECT_EQ(fresh.table.Controller(2), gone) << "nobody moves the seat that waits";
+        // The rest of the wait, then the computer plays bea's seat to the end.
+        clock += kRejoinWaitMs - 60'000;
+        fresh.table.Tick(clock);
+        while (run.room.DeliverOne()) {
+        }
+        EXPECT_EQ(fresh.table.Controller(2), kAddresses[0]);
+        EXPECT_TRUE(IsComputer(fresh.table.State().Seats[2]));
+        AutoPlayer player(AdviceFor(RuleSet::American), 5);
+        for (int i = 0; i < 100'000 && fresh.table.CurrentPhase() == Table::Phase::Playing; ++i)
+            if (!run.room.DeliverOne() && !player.Step(fresh.table)) break;
+        EXPECT_EQ(fresh.table.CurrentPhase(), Table::Phase::Over) << "the game goes on to its end";
+        for (const auto& e : fresh.events) EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+    }
 }
 
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {

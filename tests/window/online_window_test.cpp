@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,10 +64,13 @@ constexpr qint64 kWait = 60'000;  // ms; a bound against a hang only
 // One machine: its window (own configuration; game records only when asked), signed in with its
 // account.
 struct Machine {
-    explicit Machine(const QString& who, bool records = false) : name(who) {
+    // `records`: in its own folder, or in the file `recordsFile` when given.
+    explicit Machine(const QString& who, bool records = false, const QString& recordsFile = {}) : name(who) {
         auto faces = std::make_unique<ScriptedRandom>();
         window = std::make_unique<TForm1>(std::move(faces), dir.filePath(QStringLiteral("Velkaro.ini")),
-                                          records ? RecordsPath() : QString());
+                                          !recordsFile.isEmpty() ? recordsFile
+                                          : records              ? RecordsPath()
+                                                                 : QString());
         auto timer = std::make_unique<ManualStepTimer>();
         steps = timer.get();
         window->SetOnlineTimer(std::move(timer));
@@ -185,8 +191,8 @@ protected:
     }
 
     // Both windows at the table and its game started.
-    bool StartTwo(RuleSet rules, quint16 boPort = 0) {
-        if (!SignIn(*anna) || !SignIn(*bo, boPort)) return false;
+    bool StartTwo(RuleSet rules, quint16 boPort = 0, quint16 annaPort = 0) {
+        if (!SignIn(*anna, annaPort) || !SignIn(*bo, boPort)) return false;
         Guest(*bo, {SeatSpec{SeatKind::Person, "Bo", ""}});
         Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
         return Settle([this] {
@@ -734,6 +740,253 @@ TEST_F(OnlineWindow, TheGuestsConnectionCutAndRestored) {
         Settle([&] { return anna->window->State().CurrentPlayer == 1 && bo->window->State().CurrentPlayer == 1; }));
     ASSERT_TRUE(CaughtUp());
     EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+// Bo's program is gone mid-game (his connection cut for good) and Anna waits for him; then her
+// own connection goes and comes back. The wait goes on where it stood, runs out on her clock, and
+// her machine plays Bo's seat; her chat still reaches the table.
+TEST_F(OnlineWindow, AWaitSurvivesTheWaitingMachinesOwnReconnection) {
+    TcpProxy annaProxy(server->Port()), boProxy(server->Port());
+    ASSERT_NE(annaProxy.Port(), 0);
+    ASSERT_NE(boProxy.Port(), 0);
+    qint64 annaNow = 0;
+    anna->clock = [&annaNow] { return annaNow; };
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish, boProxy.Port(), annaProxy.Port()));
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return bo->window->State().Thrown && anna->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(CaughtUp());
+    boProxy.Cut();
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo lost the connection; waiting 5:00"); }))
+        << anna->Note().toStdString();
+    annaNow += 60'000;
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo lost the connection; waiting 4:00"); }))
+        << anna->Note().toStdString();
+    // Anna's own connection, lost and back.
+    annaProxy.Cut();
+    ASSERT_TRUE(Settle([&] { return anna->Note().contains(QStringLiteral("Reconnecting")); }))
+        << anna->Note().toStdString();
+    ASSERT_TRUE(annaProxy.Open());
+    ASSERT_TRUE(Settle([&] {
+        return anna->Note() == QStringLiteral("Bo lost the connection; waiting 4:00") &&
+               anna->Table().CurrentPhase() == online::Table::Phase::Playing;
+    })) << anna->Note().toStdString();
+    EXPECT_TRUE(anna->Game()->Say(QStringLiteral("still here")));
+    auto* log = anna->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna: still here")); }))
+        << log->toPlainText().toStdString();
+    // The rest of the wait: the computer plays Bo's seat, and the turn comes back to Anna.
+    annaNow += 4 * 60'000;
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+    ASSERT_TRUE(Settle([&] {
+        return anna->window->State().CurrentPlayer == 1 && anna->Table().Step() == 2 && anna->Table().ReadyToMove();
+    }));
+    EXPECT_TRUE(IsComputer(anna->window->State().Seats[2]));
+}
+
+// Anna's card is complete a turn before Bo's: nothing modal opens on either machine while the
+// table still plays. Once the game is over and each window shows its standings, each machine's
+// own person enters the high score, and the table follows.
+TEST_F(OnlineWindow, TheHighScoreStepsWaitForTheEndOfTheTablesGame) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    const auto standingsShown = [](const TForm1* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == window && w->isVisible()) return true;
+        return false;
+    };
+    struct Seen {
+        std::string machine;
+        bool over = false, standings = false;
+        std::optional<QString> entry;  // the name box's text, for the name entry
+    };
+    std::vector<Seen> seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        Seen s;
+        for (Machine* m : {anna.get(), bo.get()}) {
+            for (QWidget* w = dialog; w; w = w->parentWidget())
+                if (w == m->window.get()) {
+                    s.machine = m->name.toStdString();
+                    s.over = m->window->State().GameOver;
+                    s.standings = standingsShown(m->window.get());
+                }
+        }
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Namn"))) s.entry = name->text();
+        seen.push_back(s);
+        dialog->accept();
+    });
+    closer.start(20);
+    for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+        if (turn == 2 * CategoriesOnCard(RuleSet::Swedish) - 2) {
+            EXPECT_TRUE(seen.empty()) << "Anna's card is complete, Bo still plays: " << seen.front().machine
+                                      << " opened a box";
+        }
+    }
+    ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    const auto entries = [&seen] {
+        std::vector<std::string> who;
+        for (const Seen& s : seen)
+            if (s.entry) who.push_back(s.machine + " " + s.entry->toStdString());
+        return who;
+    };
+    ASSERT_TRUE(Settle([&] { return entries().size() == 2; })) << seen.size();
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"anna Anna", "bo Bo"})) << "each machine's own person";
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.over) << s.machine << ": a box while the table played";
+        EXPECT_TRUE(s.standings) << s.machine << ": a box before the standings";
+    }
+}
+
+// What a program gone mid-game leaves: Bo's window records the table's game; at his second turn
+// his connection is cut for good and the window is gone without a word. The records as it left
+// them are copied into `kept` (the window, destroyed, would clean up its own folder).
+class TableLeftBehind : public OnlineWindow {
+protected:
+    void LeaveBehind() {
+        TcpProxy boProxy(server->Port());
+        ASSERT_NE(boProxy.Port(), 0);
+        bo = std::make_unique<Machine>(QStringLiteral("bo"), true);
+        ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Opened(); }, kWait));
+        ASSERT_TRUE(StartTwo(RuleSet::Swedish, boProxy.Port()));
+        for (int turn = 0; turn < 3; ++turn) {
+            PlayTurn();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(bo->window->State().CurrentPlayer, 2);
+        boProxy.Cut();
+        QDir folder(bo->dir.path());
+        for (const QString& file : folder.entryList({QStringLiteral("games.sqlite*")}, QDir::Files)) {
+            if (file.endsWith(QLatin1String(".lock")) || file.endsWith(QLatin1String("-shm"))) continue;
+            ASSERT_TRUE(QFile::copy(folder.filePath(file), kept.filePath(file))) << file.toStdString();
+        }
+        bo.reset();
+        ASSERT_TRUE(Settle([&] { return anna->Note().startsWith(QStringLiteral("Bo lost the connection; waiting")); }))
+            << anna->Note().toStdString();
+        bo = std::make_unique<Machine>(QStringLiteral("bo"), true, kept.filePath(QStringLiteral("games.sqlite")));
+        ASSERT_TRUE(WaitUntil([&] { return bo->window->Records().Note() != nullptr; }, kWait));
+    }
+    QLabel* NoteText() { return bo->window->Records().Note()->findChild<QLabel*>(QStringLiteral("ResumeText")); }
+    QPushButton* NoteButton(const char* name) {
+        return bo->window->Records().Note()->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QTemporaryDir kept;
+};
+
+// The way back: the note asks to rejoin the table, never to resume a local game; Rejoin, signed
+// out, opens the sign-in dialog, and once signed in the window takes the table's game up through
+// its log, not the host's dialog; the game goes on where the table stands and both agree.
+TEST_F(TableLeftBehind, ItsGameIsOfferedAsTheWayBackToTheTableAndRejoinsThroughItsLog) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(NoteText()->text(), QStringLiteral("Rejoin Anna's table (Swedish, turn 2)?"));
+    EXPECT_EQ(NoteButton("ResumeButton")->text(), QStringLiteral("Rejoin"));
+    EXPECT_EQ(NoteButton("DiscardButton")->text(), QStringLiteral("Discard"));
+    Click(NoteButton("ResumeButton"));
+    EXPECT_FALSE(bo->window->AtTable());
+    EXPECT_EQ(bo->window->State().PlayerCount, 1) << "nothing of the table's game is played as a local game";
+    SignInDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (dialog = bo->window->findChild<SignInDialog*>()) && dialog->isVisible(); }, kWait));
+    const auto type = [dialog](const char* field, const QString& text) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    type("Address", QStringLiteral("bo@localhost"));
+    type("Password", server->PasswordOf(QStringLiteral("bo")));
+    type("Server", QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+    Click(dialog->findChild<QPushButton*>(QStringLiteral("SignIn")));
+    QPointer<QPushButton> trust = dialog->findChild<QPushButton*>(QStringLiteral("TrustCertificate"));
+    ASSERT_TRUE(WaitUntil([&] { return !trust || trust->isVisible(); }, kWait));
+    if (trust) Click(trust);
+    ASSERT_TRUE(Settle([&] { return bo->Game() && bo->Table().CurrentPhase() == online::Table::Phase::Playing; }));
+    EXPECT_EQ(bo->window->Lobby().HostWindow(), nullptr) << "the way back, not the host's dialog";
+    ASSERT_TRUE(Settle([&] { return anna->Note().isEmpty(); })) << anna->Note().toStdString();
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(bo->window->State().CurrentPlayer, 2);
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+    // Bo plays his turn at the table, and Anna's window sees it.
+    PlayTurn();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(anna->window->State().CurrentPlayer, 1);
+    EXPECT_FALSE(IsComputer(anna->window->State().Seats[2])) << "Bo's seat is his own again";
+    // To the end: the boxes of the end are the high scores', none says that the table is gone.
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) boxes << box->text();
+        dialog->accept();
+    });
+    closer.start(20);
+    while (!bo->window->State().GameOver) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(Settle([&] { return anna->window->State().GameOver; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+    for (const QString& text : boxes) EXPECT_FALSE(text.contains(QStringLiteral("is gone"))) << text.toStdString();
+    EXPECT_TRUE(bo->window->AtTable()) << "the window shows the table's end";
+}
+
+// Signing in through Play Online while the note offers the table's game: the way back stays
+// offered, and the host's dialog does not open over it.
+TEST_F(TableLeftBehind, SigningInKeepsTheWayBackOfferedInsteadOfTheHostsDialog) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    bo->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+    SignInDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (dialog = bo->window->findChild<SignInDialog*>()) && dialog->isVisible(); }, kWait));
+    auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("Password"));
+    auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("Address"));
+    auto* serverField = dialog->findChild<QLineEdit*>(QStringLiteral("Server"));
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("bo@localhost"));
+    QTest::keyClicks(password, server->PasswordOf(QStringLiteral("bo")));
+    serverField->clear();
+    QTest::keyClicks(serverField, QStringLiteral("127.0.0.1:%1").arg(server->Port()));
+    Click(dialog->findChild<QPushButton*>(QStringLiteral("SignIn")));
+    QPointer<QPushButton> trust = dialog->findChild<QPushButton*>(QStringLiteral("TrustCertificate"));
+    ASSERT_TRUE(WaitUntil([&] { return !trust || trust->isVisible(); }, kWait));
+    if (trust) Click(trust);
+    // The dialog's acceptance is what opens the host's dialog, when anything does.
+    QPointer<SignInDialog> open = dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return bo->window->Online().CurrentState() == OnlineConnection::State::Online && !open; }, kWait));
+    EXPECT_TRUE(bo->window->Lobby().HostWindow() == nullptr || !bo->window->Lobby().HostWindow()->isVisible());
+    ASSERT_NE(bo->window->Records().Note(), nullptr);
+    EXPECT_EQ(NoteText()->text(), QStringLiteral("Rejoin Anna's table (Swedish, turn 2)?"));
+    Click(NoteButton("ResumeButton"));
+    ASSERT_TRUE(Settle([&] { return bo->Game() && bo->Table().CurrentPhase() == online::Table::Phase::Playing; }));
+    ASSERT_TRUE(Settle([&] { return anna->Note().isEmpty(); })) << anna->Note().toStdString();
+}
+
+// Discard, signed in: this machine tells the table that it leaves, and the computer plays Bo's
+// seat at once; the record and its note are gone.
+TEST_F(TableLeftBehind, DiscardLeavesTheTable) {
+    LeaveBehind();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SignIn(*bo));
+    Click(NoteButton("DiscardButton"));
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+    EXPECT_FALSE(bo->window->AtTable());
+    RecordStore store(kept.filePath(QStringLiteral("games.sqlite")));
+    store.Open();
+    EXPECT_TRUE(store.Unfinished().empty());
+    EXPECT_TRUE(QDir(kept.path()).entryList({QStringLiteral("games.sqlite.table-*")}).isEmpty());
 }
 
 }  // namespace
