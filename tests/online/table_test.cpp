@@ -829,6 +829,8 @@ TEST(Bounds, AnInviteeInTheRoomThatSaysNoHelloIsNotSeatedAfterTheBound) {
         EXPECT_EQ(m->table.Seats().size(), 2u);
     }
     EXPECT_EQ(StateDigest(host.table.State()), StateDigest(bea.table.State()));
+}
+
 // Bea has gone from the room and her seat waits; then the host's own connection is lost and
 // comes back (the room saw the host go, but nobody was there to see it). No other machine is
 // present to send the host's new table the log: its earlier table, still in the room, sends it,
