@@ -439,16 +439,24 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
             });
         ASSERT_FALSE(::testing::Test::HasFailure());
         ASSERT_TRUE(vanished);
-        ASSERT_GE(waitsSeen.size(), 2u);
-        EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
-        EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        if (!c.duringThrow) {
+            ASSERT_GE(waitsSeen.size(), 2u);
+            EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
+            EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        }
         for (int i : {0, 1}) {
             const Machine& m = *run.machines[static_cast<std::size_t>(i)];
             EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
             EXPECT_EQ(m.Told(TableEvent::Kind::Away).size(), 1u);
-            EXPECT_EQ(m.Told(TableEvent::Kind::Left),
-                      std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
-            EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            if (c.duringThrow) {
+                // Gone with its reveal owed: it withheld it, and pays for it as any withholder.
+                EXPECT_EQ(m.Told(TableEvent::Kind::Dropped), std::vector<std::string>{gone + ": withheld reveal"});
+                EXPECT_TRUE(m.Told(TableEvent::Kind::Left).empty());
+            } else {
+                EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                          std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
+                EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            }
             EXPECT_EQ(m.table.Controller(3), kAddresses[0]);
         }
     }
@@ -624,13 +632,15 @@ TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) 
             const Table& t = run.Host().table;
             const bool moment = t.Step() > 5 && (duringThrow ? t.PendingThrow() != 0 : t.PendingThrow() == 0);
             if (!fresh.empty() || !moment) return;
-            // Whatever was still on its way is lost with the server.
+            // Whatever was still on its way is lost with the server. Each machine comes back into
+            // the room, which tells the others, and rejoins.
             while (run.room.Waiting() > 0) run.room.DropOne();
             for (std::size_t i = 0; i < run.machines.size(); ++i) {
+                run.room.PostEntry(kAddresses[i]);
                 fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[i], 50 + static_cast<int>(i)));
                 run.machines[i]->table.Retire();
                 run.room.Add(&fresh.back()->table);
-                fresh.back()->table.Rejoin(true);
+                fresh.back()->table.Rejoin(true, &run.machines[i]->table);
             }
         });
         ASSERT_FALSE(::testing::Test::HasFailure());
@@ -669,19 +679,22 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
         // Only the host is back: its rejoin reaches its own tables alone.
         run.room.Remove(&run.machines[1]->table);
         fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[0], 60));
+        run.Host().table.Reentered();
         run.Host().table.Retire();
         run.room.Add(&fresh[0]->table);
-        fresh[0]->table.Rejoin(true);
+        fresh[0]->table.Rejoin(true, &run.Host().table);
         while (run.room.DeliverOne()) {
         }
         // Then bea, whose entry the room tells the host's tables before bea says anything.
         run.room.Add(&run.machines[1]->table);
         fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[1], 61));
+        run.machines[1]->table.Entered(kAddresses[0]);
+        run.machines[1]->table.Reentered();
         run.machines[1]->table.Retire();
         run.room.Add(&fresh[1]->table);
         run.Host().table.Entered(kAddresses[1]);
         fresh[0]->table.Entered(kAddresses[1]);
-        fresh[1]->table.Rejoin(true);
+        fresh[1]->table.Rejoin(true, &run.machines[1]->table);
     });
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_EQ(fresh.size(), 2u);
