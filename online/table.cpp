@@ -587,12 +587,16 @@ void Table::OnWithheld(Machine& sender, const Withheld& w) {
 
 void Table::TryCompleteThrow() {
     if (pendingThrow_ == 0) return;
+    // A reveal taken stays part of the throw, even if its machine has gone since: nothing of a
+    // throw changes once its reveal is out.
     std::vector<Hash> reveals;
     for (const auto& m : machines_) {
-        if (!Deals(m, pendingThrow_)) continue;
         auto it = reveals_.find(m.address);
-        if (it == reveals_.end()) return;
-        reveals.push_back(it->second);
+        if (it != reveals_.end()) {
+            reveals.push_back(it->second);
+            continue;
+        }
+        if (Deals(m, pendingThrow_)) return;
     }
     if (reveals.empty()) return;  // no machine left to deal
     int free = 0;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 
 #include "strategy/names.h"
 #include "strategy/strategy.h"
@@ -706,6 +707,286 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
         for (const auto& e : f->events) {
             EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
             EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+        }
+    }
+}
+
+// Where cid (seat 3) stands in its own throw N when it leaves, comes back or reconnects.
+enum class ThrowPoint {
+    BeforeOpen,     // its seat has thrown once; throw N is not open yet
+    OwnRevealOwed,  // N is open, the honest reveals are in, its own is not
+    OwnRevealIn,    // N is open, its reveal is in, bea's is not yet
+    AllIn,          // N has taken place
+};
+enum class Way {
+    GoesForGood,           // leaves the room and never comes back
+    BackAsNewProcess,      // leaves the room; a new process with a new chain rejoins
+    BackInTheSameProcess,  // leaves the room; the same process, chains and all, rejoins
+    Reconnects,            // back in the room without the room having said it went (a restart)
+    RejoinsWhilePresent,   // sends a rejoin with a new anchor without having gone
+};
+struct ComeBackCase {
+    ThrowPoint point;
+    Way way;
+    const char* dropped;  // cid's drop as the honest machines tell it; nullptr: none
+    bool sameFaces;       // throw N comes out as in the same game undisturbed
+};
+
+std::string ComeBackName(const ComeBackCase& c) {
+    const char* points[] = {"before the throw", "own reveal owed", "own reveal in", "all reveals in"};
+    const char* ways[] = {"goes for good", "back as a new process", "back in the same process", "reconnects",
+                          "rejoins while present"};
+    return std::string(ways[static_cast<int>(c.way)]) + ", " + points[static_cast<int>(c.point)];
+}
+
+// Throw number and faces of a reveal or dice payload.
+int RevealN(const std::string& payload) {
+    const ParseResult p = Parse(payload);
+    const auto* m = std::get_if<Message>(&p);
+    const auto* r = m ? std::get_if<Reveal>(m) : nullptr;
+    return r ? r->n : 0;
+}
+
+// The faces of every throw as a machine was told them, in order.
+std::vector<std::string> DiceOf(const Machine& m) {
+    std::vector<std::string> faces;
+    for (const auto& e : m.events)
+        if (e.kind == TableEvent::Kind::Dice) faces.push_back(e.text);
+    return faces;
+}
+
+// Every way cid can leave, come back or reconnect, at every point of its own throw: whatever it
+// does, throw N comes out of the chains committed before N was opened, or cid loses its seats as
+// a withholder does; it never deals N with a chain it chose afterwards, and the honest machines
+// agree throughout.
+TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
+    using P = ThrowPoint;
+    using W = Way;
+    const char* kWithheld = "withheld reveal";
+    const char* kPresent = "rejoin out of order: it is at the table";
+    const std::vector<ComeBackCase> cases = {
+        {P::BeforeOpen, W::GoesForGood, nullptr, false},
+        {P::BeforeOpen, W::BackAsNewProcess, nullptr, false},
+        {P::BeforeOpen, W::BackInTheSameProcess, nullptr, false},
+        {P::BeforeOpen, W::Reconnects, nullptr, false},
+        {P::BeforeOpen, W::RejoinsWhilePresent, kPresent, false},
+        {P::OwnRevealOwed, W::GoesForGood, kWithheld, false},
+        {P::OwnRevealOwed, W::BackAsNewProcess, kWithheld, false},
+        {P::OwnRevealOwed, W::BackInTheSameProcess, nullptr, true},
+        {P::OwnRevealOwed, W::Reconnects, nullptr, true},
+        {P::OwnRevealOwed, W::RejoinsWhilePresent, kPresent, false},
+        {P::OwnRevealIn, W::GoesForGood, nullptr, true},
+        {P::OwnRevealIn, W::BackAsNewProcess, nullptr, true},
+        {P::OwnRevealIn, W::BackInTheSameProcess, nullptr, true},
+        {P::OwnRevealIn, W::Reconnects, nullptr, true},
+        {P::OwnRevealIn, W::RejoinsWhilePresent, kPresent, true},
+        {P::AllIn, W::GoesForGood, nullptr, true},
+        {P::AllIn, W::BackAsNewProcess, nullptr, true},
+        {P::AllIn, W::BackInTheSameProcess, nullptr, true},
+        {P::AllIn, W::Reconnects, nullptr, true},
+        {P::AllIn, W::RejoinsWhilePresent, kPresent, true},
+    };
+    auto makeRun = [] {
+        return std::make_unique<TableRun>(
+            RuleSet::American, std::vector{Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+            AdviceFor(RuleSet::American));
+    };
+    // The same game undisturbed: its throws in order.
+    std::vector<std::string> reference;
+    {
+        auto plain = makeRun();
+        plain->Run({0, 1, 2});
+        reference = DiceOf(plain->Host());
+    }
+    for (const ComeBackCase& c : cases) {
+        SCOPED_TRACE(ComeBackName(c));
+        auto run = makeRun();
+        Machine& cid = *run->machines[kHostileMachine];
+        Machine& bea = *run->machines[1];
+        const std::string address = kAddresses[kHostileMachine];
+        int n = 0;  // throw N
+        bool acted = false;
+        std::string heldReveal;  // bea's reveal of N, held back for OwnRevealIn
+        std::unique_ptr<Machine> back;
+        bool cameBack = false;
+        std::int64_t clock = 0;
+        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 3 && t.Step() > 4; };
+        cid.rewrite = [&](const std::string& payload) {
+            if (n == 0 && RevealN(payload) && own(cid.table)) n = RevealN(payload);
+            if (c.point == P::OwnRevealOwed && n && RevealN(payload) == n) return std::string();
+            return payload;
+        };
+        bea.rewrite = [&](const std::string& payload) {
+            if (c.point == P::OwnRevealIn && RevealN(payload) && own(bea.table) && heldReveal.empty() && !acted) {
+                heldReveal = payload;
+                return std::string();
+            }
+            return payload;
+        };
+        auto act = [&] {
+            acted = true;
+            Table& old = cid.table;
+            auto comeBack = [&](bool sameProcess) {
+                back =
+                    std::make_unique<Machine>(run->room, address, kAddresses[0], AdviceFor(RuleSet::American), 555, 77);
+                if (sameProcess) {
+                    old.Retire();
+                    run->room.Add(&old);
+                }
+                back->table.Rejoin(sameProcess, sameProcess ? &old : nullptr);
+                // Its computer plays on at the new table; the earlier one stays at hand.
+                std::swap(back, run->machines[kHostileMachine]);
+                cameBack = true;
+            };
+            switch (c.way) {
+                case W::GoesForGood:
+                case W::BackAsNewProcess:
+                case W::BackInTheSameProcess:
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    run->room.Remove(&old);
+                    run->room.PostAway(address);
+                    if (c.way == W::BackAsNewProcess) comeBack(false);
+                    if (c.way == W::BackInTheSameProcess) {
+                        run->room.PostEntry(address);
+                        comeBack(true);
+                    }
+                    break;
+                case W::Reconnects:
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    run->room.PostEntry(address);
+                    comeBack(true);
+                    break;
+                case W::RejoinsWhilePresent: {
+                    cid.rewrite = {};
+                    const HashChain mine = HashChain::Generate(1);
+                    FromCid(*run, Serialise(online::Rejoin{mine.Anchor(), 1}));
+                    if (c.point == P::OwnRevealOwed) FromCid(*run, Serialise(Reveal{n, mine.RevealFor(1)}));
+                    break;
+                }
+            }
+            if (!heldReveal.empty()) run->room.Post(kAddresses[1], heldReveal);
+        };
+        run->Run(
+            {0, 1},
+            [&] {
+                if (acted) return;
+                const Table& t = run->Host().table;
+                const MemoryRoom::Delivery& last = run->room.log.back();
+                switch (c.point) {
+                    case P::BeforeOpen:
+                        if (own(t) && t.State().Thrown && t.PendingThrow() == 0) {
+                            n = static_cast<int>(DiceOf(run->Host()).size()) + 1;
+                            act();
+                        }
+                        break;
+                    case P::OwnRevealOwed:
+                        if (n && last.sender == kAddresses[1] && RevealN(last.payload) == n) act();
+                        break;
+                    case P::OwnRevealIn:
+                        if (n && last.sender == address && RevealN(last.payload) == n) act();
+                        break;
+                    case P::AllIn:
+                        if (n && static_cast<int>(DiceOf(run->Host()).size()) == n) act();
+                        break;
+                }
+            },
+            [&] {
+                // The clocks move on: the reveal limit, then the five minutes' wait.
+                clock += kRevealLimitMs + 1000;
+                for (auto& m : run->machines) m->table.Tick(clock);
+                return run->room.Waiting() > 0 || (acted && clock < 30 * 60'000);
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(acted);
+        ASSERT_GT(n, 0);
+        for (int i : {0, 1}) {
+            const Machine& m = *run->machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << m.table.Self();
+            const auto dropped = m.Told(TableEvent::Kind::Dropped);
+            if (c.dropped) {
+                EXPECT_EQ(dropped, std::vector<std::string>{address + ": " + c.dropped}) << m.table.Self();
+            } else {
+                EXPECT_TRUE(dropped.empty()) << m.table.Self() << ": " << (dropped.empty() ? "" : dropped[0]);
+            }
+            const auto dice = DiceOf(m);
+            ASSERT_GE(dice.size(), static_cast<std::size_t>(n));
+            if (c.sameFaces) {
+                EXPECT_EQ(dice[static_cast<std::size_t>(n - 1)], reference[static_cast<std::size_t>(n - 1)])
+                    << "throw " << n;
+            }
+        }
+        if (cameBack && !c.dropped) {
+            const Table& t = run->machines[kHostileMachine]->table;
+            EXPECT_EQ(t.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(t.State()), StateDigest(run->Host().table.State()));
+        }
+    }
+}
+
+// The attack: on its own throw, cid waits for both honest reveals, finds a secret X whose
+// reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and length 1 (at the table,
+// or after leaving the room and coming back), and reveals X. It never gets its faces.
+TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
+    for (bool leavesFirst : {false, true}) {
+        SCOPED_TRACE(leavesFirst ? "after leaving the room" : "while at the table");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        Machine& cid = *run.machines[kHostileMachine];
+        const std::string address = kAddresses[kHostileMachine];
+        int n = 0;
+        bool acted = false;
+        std::int64_t clock = 0;
+        std::map<std::string, Hash> honest;  // the honest reveals of throw N
+        cid.rewrite = [&](const std::string& payload) {
+            const int r = RevealN(payload);
+            if (n == 0 && r && cid.table.State().CurrentPlayer == 3 && cid.table.Step() > 4) n = r;
+            return n && r == n ? std::string() : payload;
+        };
+        run.Run(
+            {0, 1},
+            [&] {
+                const MemoryRoom::Delivery& last = run.room.log.back();
+                if (acted || !n || RevealN(last.payload) != n) return;
+                const ParseResult p = Parse(last.payload);
+                honest[last.sender] = std::get<Reveal>(std::get<Message>(p)).link;
+                if (honest.size() < 2) return;
+                acted = true;
+                // The search, as the hostile machine made it.
+                Hash x{};
+                for (std::uint32_t k = 0;; ++k) {
+                    x = Machine::SecretOf(static_cast<int>(k));
+                    x[2] = static_cast<std::uint8_t>(k >> 16);
+                    const Hash reveals[] = {honest[kAddresses[0]], honest[kAddresses[1]], x};
+                    if (FacesFrom(n, reveals, 5) == std::vector<int>{6, 6, 6, 6, 6}) break;
+                }
+                const Hash anchor = Sha256(x);
+                if (leavesFirst) {
+                    run.room.PostAway(address);
+                    run.room.PostEntry(address);
+                }
+                FromCid(run, Serialise(online::Rejoin{anchor, 1}));
+                FromCid(run, Serialise(Reveal{n, x}));
+                cid.rewrite = [](const std::string&) { return std::string(); };
+            },
+            [&] {
+                clock += kRevealLimitMs + 1000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0 || (acted && clock < 30 * 60'000);
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(acted);
+        for (int i : {0, 1}) {
+            const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+            const auto dice = DiceOf(m);
+            ASSERT_GE(dice.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(dice[static_cast<std::size_t>(n - 1)].find("66666"), std::string::npos) << dice[n - 1];
+            const auto dropped = m.Told(TableEvent::Kind::Dropped);
+            ASSERT_EQ(dropped.size(), 1u);
+            EXPECT_EQ(dropped[0],
+                      address + (leavesFirst ? ": forged reveal" : ": rejoin out of order: it is at the table"));
+            EXPECT_EQ(m.table.State().Seats[3], SeatKind::Good) << "the computer plays its seat";
+            EXPECT_TRUE(m.table.Seats()[2].adopted);
         }
     }
 }
