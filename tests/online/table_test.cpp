@@ -991,6 +991,79 @@ TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
     }
 }
 
+// A restart of the server closes the connections one after another: the room tells the machines
+// still connected that the ones closed before them have gone, so the machines come back with
+// different ends of the sequence (here: the host hears that bea went, bea hears nothing, or the
+// other way round), each rejoins with the log of the other, and all of it while a throw may wait
+// for bea's reveal. Every machine must end with the same game.
+TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgreed) {
+    struct RestartCase {
+        const char* name;
+        bool duringThrow;  // the host's reveal is in, bea's is lost with the server
+        bool hostHears;    // the host is told that bea went
+        bool beaHears;     // bea is told that the host went
+    };
+    const RestartCase cases[] = {
+        {"throw open, the host hears bea go", true, true, false},
+        {"throw open, bea hears the host go", true, false, true},
+        {"throw open, nobody hears", true, false, false},
+        {"between moves, the host hears bea go", false, true, false},
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        const std::string h = kAddresses[0], b = kAddresses[1];
+        Table& oldHost = run.Host().table;
+        Table& oldBea = run.machines[1]->table;
+        std::vector<std::unique_ptr<Replacement>> fresh;
+        run.Run({0, 1}, [&] {
+            if (!fresh.empty() || oldHost.Step() <= 5) return;
+            const MemoryRoom::Delivery& last = run.room.log.back();
+            if (c.duringThrow ? !(last.sender == h && RevealN(last.payload) == oldHost.PendingThrow())
+                              : oldHost.PendingThrow() != 0)
+                return;
+            // The server goes: what was on its way is lost, and some hear of the others' going.
+            while (run.room.Waiting() > 0) run.room.DropOne();
+            run.room.Remove(&oldHost);
+            run.room.Remove(&oldBea);
+            if (c.hostHears) oldHost.Away(b);
+            if (c.beaHears) oldBea.Away(h);
+            // The host is back first, alone in the room; then bea, whom the host hears enter.
+            run.room.Add(&oldHost);
+            fresh.push_back(std::make_unique<Replacement>(run.room, h, 70));
+            run.room.Add(&fresh[0]->table);
+            run.room.PostEntry(h);
+            oldHost.Retire();
+            fresh[0]->table.Rejoin(true, &oldHost);
+            while (run.room.DeliverOne()) {
+            }
+            run.room.Add(&oldBea);
+            fresh.push_back(std::make_unique<Replacement>(run.room, b, 71));
+            run.room.Add(&fresh[1]->table);
+            oldBea.Entered(h);
+            oldBea.Reentered();
+            oldBea.Retire();
+            oldHost.Entered(b);
+            fresh[0]->table.Entered(b);
+            fresh[1]->table.Rejoin(true, &oldBea);
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_EQ(fresh.size(), 2u);
+        PlayOn(run, fresh, 500);
+        for (const auto& f : fresh) {
+            SCOPED_TRACE(f->table.Self());
+            EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+            EXPECT_EQ(f->table.Step(), fresh[0]->table.Step());
+            for (const auto& e : f->events) {
+                EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+                EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+            }
+        }
+    }
+}
+
 TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     // Bea's seat is a person's, moved by the test.
     TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Person})}, AdviceFor(RuleSet::American));
