@@ -838,7 +838,11 @@ Hash Table::TableDigest() const {
 }
 
 void Table::AskForLogAgain() {
-    if (rejoinRequests_ >= kRejoinRequests) return;
+    if (rejoinRequests_ >= kRejoinRequests) {
+        // No log that verifies in all that time: the last one that came is refused.
+        if (badLog_) RefuseLog(badLog_->first, badLog_->second);
+        return;
+    }
     ++rejoinRequests_;
     rejoinSince_ = now_;
     earlierChains_.push_back(chain_);
@@ -972,7 +976,7 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
             list->second.push_back(*part);
             if (part->part == part->parts) {
                 std::vector<LogPart> complete = std::move(list->second);
-                parts_.clear();
+                parts_.erase(list);
                 Replay(sender, complete);
             }
             return;
@@ -982,14 +986,48 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
     keptBytes_ += payload.size() + sender.size();
 }
 
+void Table::RefuseLog(const std::string& from, const std::string& why) {
+    replaying_ = false;
+    phase_ = Phase::Refused;
+    kept_.clear();
+    Emit(TableEvent::Kind::LogRefused, from, why);
+    // Its seats are the computer's again: this machine cannot play them without the game.
+    Post(online::Leave{});
+}
+
+void Table::ForgetReplay() {
+    lobbyMessages_.clear();
+    lobby_.reset();
+    hellos_.clear();
+    resolved_.clear();
+    seats_.clear();
+    machines_.clear();
+    state_ = GameState{};
+    state_.SoundOn = false;
+    state_.HintsOn = false;
+    game_ = std::make_unique<Game>(state_, display_, dice_, clock_);
+    throwCount_ = pendingThrow_ = step_ = inFlight_ = 0;
+    pendingSince_ = 0;
+    reveals_.clear();
+    digests_.clear();
+    sentWithheld_.clear();
+    sawEnd_.clear();
+    log_.clear();
+    rejoinLogSender_.clear();
+    handedBack_ = {};
+}
+
 void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
+    // A log that does not verify is passed over, whoever sent it: any machine in the room can
+    // post parts addressed to this one. The log of the machine that was to send it verifies;
+    // only when the requests have run out after a bad log is that log refused.
+    std::vector<LogEntry> kept;
     auto refuse = [&](const std::string& why) {
         replaying_ = false;
-        phase_ = Phase::Refused;
-        kept_.clear();
-        Emit(TableEvent::Kind::LogRefused, from, why);
-        // Its seats are the computer's again: this machine cannot play them without the game.
-        Post(online::Leave{});
+        ForgetReplay();
+        if (!kept.empty()) kept_ = std::move(kept);
+        phase_ = Phase::Rejoining;
+        badLog_ = {from, why};
     };
     std::string bytes;
     for (const auto& p : parts) bytes += p.data;
@@ -1016,7 +1054,7 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
 
     // Every entry through the same checks as when it first arrived: moves against the game,
     // reveals against the committed chains, digests against this machine's own.
-    std::vector<LogEntry> kept = std::move(kept_);
+    kept = std::move(kept_);
     kept_.clear();
     replaying_ = true;
     phase_ = Phase::Lobby;

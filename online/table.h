@@ -242,6 +242,10 @@ private:
     void SendLog(const std::string& to);
     void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
     void Replay(const std::string& from, const std::vector<LogPart>& parts);
+    // The log of `from` did not verify and no other will come: this machine leaves the table.
+    void RefuseLog(const std::string& from, const std::string& why);
+    // Back to a table that has applied nothing, after a log that did not verify.
+    void ForgetReplay();
     // Rejoining: asks for the log once more with a new chain (at most kRejoinRequests in all).
     void AskForLogAgain();
     bool Present(const Machine& m) const { return m.live && !m.away; }
@@ -310,7 +314,8 @@ private:
     std::vector<LogEntry> kept_;
     std::size_t keptBytes_ = 0;
     std::map<std::string, std::vector<LogPart>> parts_;
-    std::string rejoinLogSender_;  // the machine that sends the log to the last rejoiner
+    std::string rejoinLogSender_;                                // the machine that sends the log to the last rejoiner
+    std::optional<std::pair<std::string, std::string>> badLog_;  // the sender and fault of the last bad log
     // The seat on turn when its owner came back, and the machine that played it until then:
     // a move of that machine still on its way is passed over, not held against it.
     struct HandedBack {

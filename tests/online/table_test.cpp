@@ -467,8 +467,9 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
 // its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
 // five minutes run out first.
 struct RejoinRun {
-    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {})
-        : run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false)
+        : forger_(forger),
+          run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
               AdviceFor(RuleSet::American)) {
         run.Host().rewrite = [tamper](const std::string& payload) {
             return tamper && payload.find("<log") != std::string::npos ? tamper(payload) : payload;
@@ -504,7 +505,10 @@ struct RejoinRun {
         run.machines[1] =
             std::make_unique<Machine>(run.room, kAddresses[1], kAddresses[0], AdviceFor(RuleSet::American), 777, 99);
         run.machines[1]->table.Rejoin();
+        // Cid answers every rejoin at once, before the host can, with a log of garbage.
+        if (forger_) FromCid(run, Serialise(LogPart{kAddresses[1], 1, 1, 1, Hash{}, "garbage"}));
     }
+    bool forger_;
     TableRun run;
     bool away = false, back = false;
     std::int64_t clock = 0;
@@ -609,6 +613,21 @@ TEST(ConnectionFaults, ALogThatDoesNotVerifyIsRefusedAndTheOthersPlayOn) {
         }
         r.run.CheckAgreement({0, 2});
     }
+}
+
+// A log from a machine that was not to send it, and that does not verify, is passed over: the
+// rejoiner takes the log of the machine that was to send it and plays on.
+TEST(ConnectionFaults, AForgedLogFromAnotherMachineIsPassedOver) {
+    RejoinRun r(false, {}, true);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(r.back);
+    r.run.CheckAgreement({0, 1, 2});
+    const Machine& bea = *r.run.machines[1];
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Over);
+    EXPECT_TRUE(bea.Told(TableEvent::Kind::LogRefused).empty());
+    ASSERT_EQ(bea.Told(TableEvent::Kind::Rejoined).size(), 1u);
+    EXPECT_NE(bea.Told(TableEvent::Kind::Rejoined)[0].find("from host@one.example"), std::string::npos);
+    for (int i : {0, 2}) EXPECT_TRUE(r.run.machines[static_cast<std::size_t>(i)]->Told(TableEvent::Kind::Left).empty());
 }
 
 // A machine's table after a lost connection that the room did not report (a restart of the
