@@ -503,13 +503,16 @@ struct XmppClient::Connection {
         }
         xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
         std::set<QString> statuses;
-        QString real;
+        QString real, newNick;
         if (x) {
             for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(x); i; i = strophe::xmpp_stanza_get_next(i)) {
                 const char* name = strophe::xmpp_stanza_get_name(i);
                 if (!name) continue;
                 if (std::string_view(name) == "status") statuses.insert(Attribute(i, "code"));
-                if (std::string_view(name) == "item") real = Bare(Attribute(i, "jid"));
+                if (std::string_view(name) == "item") {
+                    real = Bare(Attribute(i, "jid"));
+                    newNick = Attribute(i, "nick");
+                }
             }
         }
         if (type == QLatin1String("unavailable")) {
@@ -523,6 +526,13 @@ struct XmppClient::Connection {
             if (it != c->occupants.end()) {
                 const QString who = it->second;
                 c->occupants.erase(it);
+                // A new nick (status 303) is the same occupant under another name: it has not gone,
+                // and its presence under the new nick that follows is no entry.
+                if (statuses.count(QStringLiteral("303")) && !newNick.isEmpty()) {
+                    c->occupants[newNick] = who;
+                    if (nick == c->nick) c->nick = newNick;
+                    return 1;
+                }
                 if (who != c->self) c->Tell([who](XmppClient* cl) { emit cl->occupantLeft(who); });
             }
             return 1;

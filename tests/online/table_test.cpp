@@ -463,6 +463,37 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
     }
 }
 
+// A machine that the room has said gone (a nick change is not that: the transport does not tell
+// it as a departure) moves nothing while it is away, not even its own seats: a move that still
+// comes from it is passed over, and the seats wait for it.
+TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::American));
+    Machine& cid = *run.machines[kHostileMachine];
+    const std::string gone = kAddresses[kHostileMachine];
+    bool away = false;
+    run.Run({0, 1}, [&] {
+        const Table& t = run.Host().table;
+        if (away || !SeatOnTurn(t, 3, false) || t.Step() <= 4) return;
+        away = true;
+        run.room.PostAway(gone);
+        // Still in the room as far as it cares: it throws its seat, and its computer plays on.
+        FromCid(run, Wrap("<throw seat='3'/>"));
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(away);
+    for (int i : {0, 1}) {
+        const Table& t = run.machines[static_cast<std::size_t>(i)]->table;
+        EXPECT_EQ(t.CurrentPhase(), Table::Phase::Playing) << "the seats wait";
+        EXPECT_EQ(t.State().CurrentPlayer, 3);
+        EXPECT_FALSE(t.State().Thrown) << "cid's throw while away was passed over";
+        EXPECT_EQ(t.PendingThrow(), 0);
+        EXPECT_TRUE(t.WaitLeft(gone).has_value());
+        EXPECT_TRUE(run.machines[static_cast<std::size_t>(i)]->Told(TableEvent::Kind::Dropped).empty());
+    }
+    EXPECT_NE(cid.table.PendingThrow(), 0) << "only its own table took its throw";
+}
+
 // Bea (seat 2) goes from the room mid-game; a new process of the same account, with a chain of
 // its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
 // five minutes run out first.
