@@ -138,6 +138,7 @@ struct XmppClient::Connection {
     int membersPending = 0;
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
+    std::map<QString, QString> sessions;   // nick -> full address, as the room last gave it
     struct Rate {
         std::chrono::steady_clock::time_point start;
         int count = 0;
@@ -175,6 +176,7 @@ struct XmppClient::Connection {
         service.clear();
         members.clear();
         occupants.clear();
+        sessions.clear();
         rates.clear();
         discoItems.clear();
         account = a;
@@ -356,6 +358,7 @@ struct XmppClient::Connection {
     void Enter() {
         nick = self;
         occupants.clear();
+        sessions.clear();
         Send(QStringLiteral("<presence to='%1/%2'><x xmlns='%3'><history maxstanzas='0'/></x></presence>")
                  .arg(Escape(room), Escape(nick), QLatin1String(kMucNs)));
     }
@@ -503,14 +506,15 @@ struct XmppClient::Connection {
         }
         xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
         std::set<QString> statuses;
-        QString real, newNick;
+        QString real, full, newNick;
         if (x) {
             for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(x); i; i = strophe::xmpp_stanza_get_next(i)) {
                 const char* name = strophe::xmpp_stanza_get_name(i);
                 if (!name) continue;
                 if (std::string_view(name) == "status") statuses.insert(Attribute(i, "code"));
                 if (std::string_view(name) == "item") {
-                    real = Bare(Attribute(i, "jid"));
+                    full = Attribute(i, "jid");
+                    real = Bare(full);
                     newNick = Attribute(i, "nick");
                 }
             }
@@ -526,10 +530,13 @@ struct XmppClient::Connection {
             if (it != c->occupants.end()) {
                 const QString who = it->second;
                 c->occupants.erase(it);
+                c->sessions.erase(nick);
                 // A new nick (status 303) is the same occupant under another name: it has not gone,
                 // and its presence under the new nick that follows is no entry.
                 if (statuses.count(QStringLiteral("303")) && !newNick.isEmpty()) {
                     c->occupants[newNick] = who;
+                    if (auto session = c->sessions.find(nick); session != c->sessions.end())
+                        c->sessions[newNick] = session->second;
                     if (nick == c->nick) c->nick = newNick;
                     return 1;
                 }
@@ -538,7 +545,12 @@ struct XmppClient::Connection {
             return 1;
         }
         if (!real.isEmpty()) {
-            const bool entered = c->occupants.emplace(nick, real).second;
+            // A new session under a nick already there (the same account back after a lost
+            // connection that the room had not noticed yet) is an entry too.
+            bool entered = c->occupants.emplace(nick, real).second;
+            auto session = c->sessions.find(nick);
+            if (session != c->sessions.end() && session->second != full && full != real) entered = true;
+            c->sessions[nick] = full;
             c->occupants[nick] = real;
             if (entered && real != c->self && !statuses.count(QStringLiteral("110")))
                 c->Tell([real](XmppClient* cl) { emit cl->occupantJoined(real); });
