@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <QMetaObject>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -83,6 +85,12 @@ struct XmppLoop::Impl {
         strophe::xmpp_ctx_free(ctx);
     }
     void Run() {
+        // A write to a connection that the server has just closed (it restarts) must fail with
+        // EPIPE on this thread, which does every write, not end the process with SIGPIPE.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (!stop) {
             std::deque<std::function<void()>> now;
             {
@@ -728,6 +736,13 @@ void XmppClient::LeaveRoom() {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(Escape(c->room), Escape(c->nick)));
         c->joined = false;
+    });
+}
+
+void XmppClient::ChangeNick(const QString& nick) {
+    loop_.Post([c = connection_, nick] {
+        if (c->room.isEmpty() || !c->joined || nick.isEmpty()) return;
+        c->Send(QStringLiteral("<presence to='%1/%2'/>").arg(Escape(c->room), Escape(nick)));
     });
 }
 
