@@ -1067,12 +1067,13 @@ TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgre
         Table& oldHost = run.Host().table;
         Table& oldBea = run.machines[1]->table;
         std::vector<std::unique_ptr<Replacement>> fresh;
+        int openAtRestart = 0;
         run.Run({0, 1}, [&] {
             if (!fresh.empty() || oldHost.Step() <= 5) return;
             const MemoryRoom::Delivery& last = run.room.log.back();
-            if (c.duringThrow ? !(last.sender == h && RevealN(last.payload) == oldHost.PendingThrow())
-                              : oldHost.PendingThrow() != 0)
-                return;
+            const int open = oldHost.PendingThrow();
+            openAtRestart = open;
+            if (c.duringThrow ? !(open != 0 && last.sender == h && RevealN(last.payload) == open) : open != 0) return;
             // The server goes: what was on its way is lost, and some hear of the others' going.
             while (run.room.Waiting() > 0) run.room.DropOne();
             run.room.Remove(&oldHost);
@@ -1101,6 +1102,9 @@ TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgre
         ASSERT_FALSE(::testing::Test::HasFailure());
         ASSERT_EQ(fresh.size(), 2u);
         PlayOn(run, fresh, 500);
+        if (c.duringThrow) {
+            EXPECT_GT(openAtRestart, 0) << "the restart came while a throw waited for bea's reveal";
+        }
         for (const auto& f : fresh) {
             SCOPED_TRACE(f->table.Self());
             EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
