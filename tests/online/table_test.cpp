@@ -774,6 +774,7 @@ enum class Way {
     BackInTheSameProcess,  // leaves the room; the same process, chains and all, rejoins
     Reconnects,            // back in the room without the room having said it went (a restart)
     RejoinsWhilePresent,   // sends a rejoin with a new anchor without having gone
+    LeavesOnPurpose,       // sends leave: the computer plays its seat for good
 };
 struct ComeBackCase {
     ThrowPoint point;
@@ -784,8 +785,8 @@ struct ComeBackCase {
 
 std::string ComeBackName(const ComeBackCase& c) {
     const char* points[] = {"before the throw", "own reveal owed", "own reveal in", "all reveals in"};
-    const char* ways[] = {"goes for good", "back as a new process", "back in the same process", "reconnects",
-                          "rejoins while present"};
+    const char* ways[] = {"goes for good", "back as a new process", "back in the same process",
+                          "reconnects",    "rejoins while present", "leaves on purpose"};
     return std::string(ways[static_cast<int>(c.way)]) + ", " + points[static_cast<int>(c.point)];
 }
 
@@ -835,6 +836,10 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
         {P::AllIn, W::BackInTheSameProcess, nullptr, true},
         {P::AllIn, W::Reconnects, nullptr, true},
         {P::AllIn, W::RejoinsWhilePresent, kPresent, true},
+        {P::BeforeOpen, W::LeavesOnPurpose, nullptr, false},
+        {P::OwnRevealOwed, W::LeavesOnPurpose, nullptr, false},
+        {P::OwnRevealIn, W::LeavesOnPurpose, nullptr, true},
+        {P::AllIn, W::LeavesOnPurpose, nullptr, true},
     };
     auto makeRun = [] {
         return std::make_unique<TableRun>(
@@ -906,6 +911,11 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                     run->room.PostEntry(address);
                     comeBack(true);
                     break;
+                case W::LeavesOnPurpose:
+                    cid.rewrite = {};
+                    old.Leave();
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    break;
                 case W::RejoinsWhilePresent: {
                     cid.rewrite = {};
                     const HashChain mine = HashChain::Generate(1);
@@ -964,6 +974,10 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                 EXPECT_EQ(dice[static_cast<std::size_t>(n - 1)], reference[static_cast<std::size_t>(n - 1)])
                     << "throw " << n;
             }
+        }
+        if (c.way == W::LeavesOnPurpose) {
+            EXPECT_EQ(run->Host().Told(TableEvent::Kind::Left), std::vector<std::string>{address + ": left the table"});
+            EXPECT_TRUE(run->Host().table.Seats()[2].adopted) << "its seat is the computer's for good";
         }
         if (cameBack && !c.dropped) {
             const Table& t = run->machines[kHostileMachine]->table;
