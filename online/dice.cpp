@@ -52,6 +52,13 @@ const Hash& HashChain::RevealFor(int n) const {
     return links_[static_cast<std::size_t>(Length() - n)];
 }
 
+std::optional<Hash> HashChain::LinkBefore(const Hash& link, int steps) const {
+    if (steps < 1) return std::nullopt;
+    for (std::size_t i = static_cast<std::size_t>(steps); i < links_.size(); ++i)
+        if (links_[i] == link) return links_[i - static_cast<std::size_t>(steps)];
+    return std::nullopt;
+}
+
 int StepsToLink(const Hash& link, const Hash& previous, int maxSteps) {
     Hash h = link;
     for (int step = 1; step <= maxSteps; ++step) {

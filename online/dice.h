@@ -4,6 +4,7 @@
 // the chain's last link before the first throw and reveals the links backwards, one per throw.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     const Hash& Anchor() const { return links_.back(); }
     // The link revealed for throw n, 1..Length(): link Length() - n.
     const Hash& RevealFor(int n) const;
+    // The link `steps` (1..) before `link` in this chain: what its owner reveals `steps` throws
+    // after it revealed `link`; nothing when `link` is not one of this chain's or the chain is too short.
+    std::optional<Hash> LinkBefore(const Hash& link, int steps) const;
 
 private:
     std::vector<Hash> links_;  // links_[0] is the secret

@@ -60,11 +60,12 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     connect(&client_, &XmppClient::roomRejoined, this, [this] {
         const auto phase = table_->CurrentPhase();
         if (fresh_ || (phase != Table::Phase::Playing && phase != Table::Phase::Committing)) return;
+        table_->Reentered();
         table_->Retire();
         fresh_ =
             std::make_unique<Table>(client_.Self().toStdString(), host_.toStdString(), *this, HashChain::Generate());
         fresh_->Tick(now_());
-        fresh_->Rejoin(true);
+        fresh_->Rejoin(true, table_.get());
         emit changed();
     });
     tick_.start();

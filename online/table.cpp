@@ -131,7 +131,15 @@ void Table::Entered(const std::string& who) {
     // A rejoin sent while no other machine was back in the room (all of them lost the server at
     // once) was heard by none: a machine coming in is asked at once, not only after a while.
     if (phase_ == Phase::Rejoining) {
-        if (who != self_ && parts_.empty()) AskForLogAgain();
+        if (who == self_) return;
+        KeepWhileRejoining(who, {}, true);
+        if (parts_.empty()) AskForLogAgain();
+        return;
+    }
+    // A machine that enters while counted present went without the room saying so.
+    if (phase_ == Phase::Playing && who != self_) {
+        Machine* m = Find(who);
+        if (m && Present(*m)) MarkAway(*m);
         return;
     }
     if (std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end()) return;
@@ -311,6 +319,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
     // The host's answer to a hello that came after the setup is for that machine alone.
     if (std::holds_alternative<Refuse>(message) && sender == host_) return;
     log_.push_back({false, sender, std::string(payload)});
+    if (!std::holds_alternative<online::Rejoin>(message)) machine->asking = false;
     if (const auto* rejoin = std::get_if<online::Rejoin>(&message)) {
         if (phase_ == Phase::Playing) OnRejoin(*machine, *rejoin);
         return;
@@ -476,6 +485,8 @@ std::optional<std::string> Table::IllegalMove(const std::string& sender, const M
 }
 
 void Table::OnPlay(Machine& sender, const Message& message) {
+    // Nobody moves the seats of a machine away from the room, not even that machine.
+    if (sender.away && IsMove(message)) return;
     std::visit(Overloaded{
                    [&](const Reveal& r) { OnReveal(sender, r); },
                    [&](const Withheld& w) { OnWithheld(sender, w); },
@@ -503,9 +514,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        pendingSince_ = now_;
                        reveals_.clear();
                        const Machine* me = Find(self_);
-                       const int link = throwCount_ - chainBase_;
-                       if (me && Deals(*me, throwCount_) && me->committed && link >= 1 && link <= chain_.Length())
-                           Post(Reveal{throwCount_, chain_.RevealFor(link)});
+                       if (me && Deals(*me, throwCount_) && me->committed)
+                           if (auto link = OwnReveal(throwCount_)) Post(Reveal{throwCount_, *link});
                    },
                    [&](const HoldMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
@@ -587,8 +597,9 @@ void Table::OnReveal(Machine& sender, const Reveal& r) {
 void Table::OnWithheld(Machine& sender, const Withheld& w) {
     if (w.n != pendingThrow_ || !reveals_.count(sender.address)) return;  // moot, or from one who withholds
     sender.withheldN = w.n;
+    // Every machine in the room that has revealed claims it; one gone from the room claims nothing.
     for (const auto& m : machines_)
-        if (Deals(m, w.n) && reveals_.count(m.address) && m.withheldN != w.n) return;
+        if (Present(m) && Deals(m, w.n) && reveals_.count(m.address) && m.withheldN != w.n) return;
     for (auto& m : machines_)
         if (Deals(m, w.n) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
     TryCompleteThrow();
@@ -596,12 +607,16 @@ void Table::OnWithheld(Machine& sender, const Withheld& w) {
 
 void Table::TryCompleteThrow() {
     if (pendingThrow_ == 0) return;
+    // A reveal taken stays part of the throw, even if its machine has gone since: nothing of a
+    // throw changes once its reveal is out.
     std::vector<Hash> reveals;
     for (const auto& m : machines_) {
-        if (!Deals(m, pendingThrow_)) continue;
         auto it = reveals_.find(m.address);
-        if (it == reveals_.end()) return;
-        reveals.push_back(it->second);
+        if (it != reveals_.end()) {
+            reveals.push_back(it->second);
+            continue;
+        }
+        if (Deals(m, pendingThrow_)) return;
     }
     if (reveals.empty()) return;  // no machine left to deal
     int free = 0;
@@ -609,6 +624,13 @@ void Table::TryCompleteThrow() {
     dice_.Set(FacesFrom(pendingThrow_, reveals, free));
     pendingThrow_ = 0;
     reveals_.clear();
+    // A rejoin's chain waiting for this throw counts from now on.
+    for (auto& m : machines_) {
+        if (!m.nextChain) continue;
+        m.lastLink = m.nextChain->first;
+        m.lastLinkN = m.fromThrow = m.nextChain->second;
+        m.nextChain.reset();
+    }
     game_->ThrowDice();
     GameStep();
     Emit(TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
@@ -757,20 +779,30 @@ void Table::Away(const std::string& machine) {
     }
     if (phase_ != Phase::Committing && phase_ != Phase::Playing) return;
     Machine* m = Find(machine);
-    // This machine learns of its own absence only from a log it replays.
+    // This machine learns of its own absence only from a log it replays, or from its return.
     if (!m || !m->live || m->away || (machine == self_ && !replaying_)) return;
-    log_.push_back({true, machine, {}});
-    m->away = true;
-    m->awaySince = now_;
-    if (phase_ == Phase::Playing && machine == Controller(state_.CurrentPlayer)) StartTurnClock();
-    Emit(TableEvent::Kind::Away, machine,
+    MarkAway(*m);
+}
+
+void Table::MarkAway(Machine& m) {
+    log_.push_back({true, m.address, {}});
+    m.away = true;
+    m.awaySince = now_;
+    m.awayAtThrow = throwCount_;
+    if (phase_ == Phase::Playing && m.address == Controller(state_.CurrentPlayer)) StartTurnClock();
+    Emit(TableEvent::Kind::Away, m.address,
          "left the room; its seats wait " + std::to_string(kRejoinWaitMs / 1000) + " s for it");
-    if (phase_ == Phase::Committing && !m->committed) {
-        Gone(*m);  // a machine that never committed takes no part in the dice
-        m->live = false;
+    if (phase_ == Phase::Committing && !m.committed) {
+        Gone(m);  // a machine that never committed takes no part in the dice
+        m.live = false;
         return;
     }
     TryCompleteThrow();
+}
+
+void Table::Reentered() {
+    Machine* me = Find(self_);
+    if (phase_ == Phase::Playing && me && Present(*me)) MarkAway(*me);
 }
 
 void Table::OnWaited(Machine& sender, const Waited& w) {
@@ -878,6 +910,16 @@ bool TakeField(std::string_view& in, std::string& field) {
 
 }  // namespace
 
+std::optional<Hash> Table::OwnReveal(int n) const {
+    const Machine* me = Find(self_);
+    if (!me) return std::nullopt;
+    const int steps = n - me->lastLinkN;
+    if (auto link = chain_.LinkBefore(me->lastLink, steps)) return link;
+    for (const auto& chain : earlierChains_)
+        if (auto link = chain.LinkBefore(me->lastLink, steps)) return link;
+    return std::nullopt;
+}
+
 Hash Table::TableDigest() const {
     std::string text = HexOf(StateDigest(state_));
     for (const auto& m : machines_)
@@ -888,15 +930,24 @@ Hash Table::TableDigest() const {
 }
 
 void Table::AskForLogAgain() {
-    if (rejoinRequests_ >= kRejoinRequests) return;
+    if (rejoinRequests_ >= kRejoinRequests) {
+        // No log that verifies in all that time: the last one that came is refused.
+        if (badLog_) RefuseLog(badLog_->first, badLog_->second);
+        return;
+    }
     ++rejoinRequests_;
     rejoinSince_ = now_;
+    earlierChains_.push_back(chain_);
     chain_ = HashChain::Generate(chain_.Length());
     Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
 }
 
-void Table::Rejoin(bool replacing) {
+void Table::Rejoin(bool replacing, const Table* earlier) {
     if (phase_ != Phase::Lobby || !log_.empty()) return;
+    if (earlier) {
+        earlierChains_ = earlier->earlierChains_;
+        earlierChains_.push_back(earlier->chain_);
+    }
     replacing_ = replacing;
     phase_ = Phase::Rejoining;
     rejoinSince_ = now_;
@@ -905,36 +956,43 @@ void Table::Rejoin(bool replacing) {
 }
 
 void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
-    // Dropped or gone on purpose: it has no seats to come back to. A machine that is present
-    // here has lost its connection without the room saying so (a restart of the server).
+    // Dropped or gone on purpose: it has no seats to come back to.
     if (!m.live && !m.waitedGone) return;
-    const bool fromComputer = m.waitedGone;
+    // A machine in the room asks again only while its last request has had no log; any other
+    // rejoin of a machine at the table could only serve to draw a throw anew.
+    if (Present(m) && !m.asking) {
+        Fault(m, "rejoin out of order: it is at the table");
+        return;
+    }
+    const bool fromComputer = m.waitedGone, again = Present(m);
     // A move of the machine that played these seats in the meantime may still be on its way.
     handedBack_ = {};
     const int onTurn = state_.CurrentPlayer;
     if (onTurn >= 1 && onTurn <= static_cast<int>(seats_.size()) &&
         seats_[static_cast<std::size_t>(onTurn - 1)].spec.owner == m.address)
         handedBack_ = HandedBack{onTurn, Controller(onTurn), step_, throwCount_};
+    // The new chain counts from the throw after the last one opened. A throw opened before this
+    // rejoin that awaits this machine's reveal still takes it from the chain before: nothing of
+    // that throw changes.
+    const bool owes = pendingThrow_ != 0 && Deals(m, pendingThrow_) && !reveals_.count(m.address);
     m.live = true;
     m.away = false;
     m.waitedGone = false;
     m.waitedOut = false;
     m.waitedBy.clear();
     m.committed = true;
-    // Its new chain deals from the open throw on, if one waits (its old reveal, if any, no longer
-    // counts: it may have lost it), else from the next.
-    const int base = pendingThrow_ != 0 ? throwCount_ - 1 : throwCount_;
-    m.lastLink = r.anchor;
-    m.lastLinkN = base;
-    m.fromThrow = base;
+    m.asking = true;
     m.withheldN = 0;
     m.digestN = step_;  // its claims count from this turn on
     StartTurnClock();
-    if (pendingThrow_ != 0) {
-        reveals_.erase(m.address);
-        pendingSince_ = now_;
+    if (owes) {
+        m.nextChain = std::pair{r.anchor, throwCount_};
+    } else {
+        m.nextChain.reset();
+        m.lastLink = r.anchor;
+        m.lastLinkN = throwCount_;
+        m.fromThrow = throwCount_;
     }
-    if (m.address == self_) chainBase_ = base;
     for (std::size_t i = 0; i < seats_.size(); ++i) {
         TableSeat& seat = seats_[i];
         if (seat.spec.owner != m.address) continue;
@@ -944,17 +1002,19 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     // The first machine present in seat order sends the rejoiner the log, up to this message.
     rejoinLogSender_.clear();
     for (const auto& other : machines_) {
-        if (&other != &m && Present(other)) {
+        if (&other != &m && other.live && Present(other)) {
             rejoinLogSender_ = other.address;
             break;
         }
     }
     // No other machine is here to hold the game: the rejoiner's own earlier table, still in the
-    // room after a lost connection of the same process, sends it (a new process waits in vain).
+    // room after a lost connection of the same process, sends it (a new process waits, and asks
+    // again when a machine enters).
     if (rejoinLogSender_.empty()) rejoinLogSender_ = m.address;
-    Emit(TableEvent::Kind::Rejoined, m.address,
-         fromComputer ? "is back; its seats are its own again, no longer the computer's"
-                      : "is back; its seats are its own again");
+    if (!again)
+        Emit(TableEvent::Kind::Rejoined, m.address,
+             fromComputer ? "is back; its seats are its own again, no longer the computer's"
+                          : "is back; its seats are its own again");
     if (!replaying_ && !catchingUp_ && rejoinLogSender_ == self_ && (m.address != self_ || retired_))
         SendLog(m.address);
 }
@@ -1010,7 +1070,7 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
             list->second.push_back(*part);
             if (part->part == part->parts) {
                 std::vector<LogPart> complete = std::move(list->second);
-                parts_.clear();
+                parts_.erase(list);
                 Replay(sender, complete);
             }
             return;
@@ -1020,14 +1080,48 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
     keptBytes_ += payload.size() + sender.size();
 }
 
+void Table::RefuseLog(const std::string& from, const std::string& why) {
+    replaying_ = false;
+    phase_ = Phase::Refused;
+    kept_.clear();
+    Emit(TableEvent::Kind::LogRefused, from, why);
+    // Its seats are the computer's again: this machine cannot play them without the game.
+    Post(online::Leave{});
+}
+
+void Table::ForgetReplay() {
+    lobbyMessages_.clear();
+    lobby_.reset();
+    hellos_.clear();
+    resolved_.clear();
+    seats_.clear();
+    machines_.clear();
+    state_ = GameState{};
+    state_.SoundOn = false;
+    state_.HintsOn = false;
+    game_ = std::make_unique<Game>(state_, display_, dice_, clock_);
+    throwCount_ = pendingThrow_ = step_ = inFlight_ = 0;
+    pendingSince_ = 0;
+    reveals_.clear();
+    digests_.clear();
+    sentWithheld_.clear();
+    sawEnd_.clear();
+    log_.clear();
+    rejoinLogSender_.clear();
+    handedBack_ = {};
+}
+
 void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
+    // A log that does not verify is passed over, whoever sent it: any machine in the room can
+    // post parts addressed to this one. The log of the machine that was to send it verifies;
+    // only when the requests have run out after a bad log is that log refused.
+    std::vector<LogEntry> kept;
     auto refuse = [&](const std::string& why) {
         replaying_ = false;
-        phase_ = Phase::Refused;
-        kept_.clear();
-        Emit(TableEvent::Kind::LogRefused, from, why);
-        // Its seats are the computer's again: this machine cannot play them without the game.
-        Post(online::Leave{});
+        ForgetReplay();
+        if (!kept.empty()) kept_ = std::move(kept);
+        phase_ = Phase::Rejoining;
+        badLog_ = {from, why};
     };
     std::string bytes;
     for (const auto& p : parts) bytes += p.data;
@@ -1054,7 +1148,7 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
 
     // Every entry through the same checks as when it first arrived: moves against the game,
     // reveals against the committed chains, digests against this machine's own.
-    std::vector<LogEntry> kept = std::move(kept_);
+    kept = std::move(kept_);
     kept_.clear();
     replaying_ = true;
     phase_ = Phase::Lobby;
@@ -1070,14 +1164,16 @@ void Table::Replay(const std::string& from, const std::vector<LogPart>& parts) {
     if (log_.size() != entries.size()) return refuse("the log holds messages that the table would not take");
     if (rejoinLogSender_ != from) return refuse("the log comes from a machine that was not to send it");
     const Machine* me = Find(self_);
-    if (!me || !Present(*me) || me->lastLink != chain_.Anchor()) return refuse("the log does not seat this machine");
+    if (!me || !Present(*me) || (me->nextChain ? me->nextChain->first : me->lastLink) != chain_.Anchor())
+        return refuse("the log does not seat this machine");
     if (TableDigest() != parts.back().state)
         return refuse("the replayed game differs: mine " + HexOf(TableDigest()) + ", the log's " +
                       HexOf(parts.back().state));
     Emit(TableEvent::Kind::Rejoined, self_,
          "replayed the log of " + std::to_string(entries.size()) + " entries from " + from + "; plays on");
+    // A throw opened before its rejoin may still await this machine's reveal from its chain before.
     if (pendingThrow_ != 0 && Deals(*me, pendingThrow_) && !reveals_.count(self_))
-        Post(Reveal{pendingThrow_, chain_.RevealFor(pendingThrow_ - chainBase_)});
+        if (auto link = OwnReveal(pendingThrow_)) Post(Reveal{pendingThrow_, *link});
     // Then what the room said since this machine's rejoin, as if it had just arrived.
     std::size_t start = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {

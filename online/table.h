@@ -121,7 +121,9 @@ public:
     // `who` has entered the room. Host, opened with `hostStarts`: an invitee is shown the table so
     // far (a `lobby` message, also posted after each hello). Rejoining with no log part yet: the
     // rejoin is asked again, since the one before may have gone out while no other machine was in
-    // the room to hear it.
+    // the room to hear it. During the game, a machine that the table counts present has lost its
+    // connection without the room saying so (a restart of the server): it is away from here, in
+    // the room's order, and may rejoin.
     void Entered(const std::string& who);
 
     // Sends this machine's hello with the seats it brings (1..6).
@@ -150,7 +152,12 @@ public:
     // machine's again. A log that does not verify ends in LogRefused (phase Refused).
     // `replacing`: this machine's earlier table still takes the room's messages (Retire) and sends
     // any log due from it until this one has caught up.
-    void Rejoin(bool replacing = false);
+    // `earlier`: this machine's table before the lost connection, if it is still at hand: its
+    // chains reveal what a throw opened before this rejoin still awaits from this machine.
+    void Rejoin(bool replacing = false, const Table* earlier = nullptr);
+    // This machine is back in the room after a lost connection that the room may not have told
+    // the others: from here it is away, as the others count it from its entry.
+    void Reentered();
     // The table that a rejoining table of this machine replaces: it goes on taking the room's
     // messages, so that it can send a log that is due from it, but sends nothing else and tells
     // nothing.
@@ -160,8 +167,9 @@ public:
     // not from the replay of the log, so that no reconnection of this machine starts a wait anew.
     void KeepWaitsOf(const Table& earlier);
     // The room says that `machine` has gone from it (in the room's order, like a message): its
-    // reveals are no longer awaited and its seats wait kRejoinWaitMs; then, when every machine
-    // still here has said so (waited), the computer plays them.
+    // seats wait kRejoinWaitMs; then, when every machine still here has said so (waited), the
+    // computer plays them. The throws opened from here on do not await it; the throw open when it
+    // went still awaits its reveal (a machine that withholds it is dropped as any withholder).
     void Away(const std::string& machine);
 
     Phase CurrentPhase() const { return phase_; }
@@ -209,11 +217,16 @@ private:
         int messages = 0;   // since the last game step
         bool away = false;  // gone from the room without a word
         std::int64_t awaySince = 0;
-        bool waitedOut = false;               // this machine has posted its waited for it
-        std::set<std::string> waitedBy;       // the machines that have waited it out
-        bool waitedGone = false;              // its wait ran out: it may still come back
-        int fromThrow = 0;                    // it deals the throws after this one (a rejoin's chain)
-        int digestN = 0;                      // the step of its last digest (or of its rejoin)
+        bool waitedOut = false;          // this machine has posted its waited for it
+        std::set<std::string> waitedBy;  // the machines that have waited it out
+        bool waitedGone = false;         // its wait ran out: it may still come back
+        int fromThrow = 0;               // it deals the throws after this one (a rejoin's chain)
+        int digestN = 0;                 // the step of its last digest (or of its rejoin)
+        int awayAtThrow = 0;             // the throws opened when it went away: it owes those
+        bool asking = false;             // its last rejoin has had no log yet: it may ask again
+        // A rejoin's chain while the open throw still awaits this machine's reveal from the chain
+        // before: the anchor and the throw it counts from, taken once that throw has taken place.
+        std::optional<std::pair<Hash, int>> nextChain;
         std::vector<std::int64_t> chatTimes;  // of its chat lines shown in the last kChatWindowMs
     };
     // One entry of the move log: a room message as taken, or the room's word that a machine left.
@@ -229,6 +242,8 @@ private:
     void Emit(TableEvent::Kind kind, std::string machine, std::string text);
     void Fault(Machine& machine, const std::string& why);
     void Gone(Machine& machine);
+    // `machine` is away from here: gone from the room, or back in it without the room having said so.
+    void MarkAway(Machine& machine);
     void GameStep();
 
     void OnLobby(const std::string& sender, const Message& message);
@@ -250,12 +265,20 @@ private:
     void SendLog(const std::string& to);
     void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
     void Replay(const std::string& from, const std::vector<LogPart>& parts);
+    // The log of `from` did not verify and no other will come: this machine leaves the table.
+    void RefuseLog(const std::string& from, const std::string& why);
+    // Back to a table that has applied nothing, after a log that did not verify.
+    void ForgetReplay();
     // Rejoining: asks for the log once more with a new chain (at most kRejoinRequests in all).
     void AskForLogAgain();
     bool Present(const Machine& m) const { return m.live && !m.away; }
     // SHA-256 of the game state with every machine's standing: what a log's replay must reach.
     Hash TableDigest() const;
-    bool Deals(const Machine& m, int n) const { return Present(m) && n > m.fromThrow; }
+    // Whether throw n awaits a reveal of m: m is at the table, its chain counts for n, and n was
+    // opened while m was in the room.
+    bool Deals(const Machine& m, int n) const { return m.live && n > m.fromThrow && (!m.away || n <= m.awayAtThrow); }
+    // This machine's reveal for throw n from whichever of its chains the table has for it.
+    std::optional<Hash> OwnReveal(int n) const;
     void TryCompleteThrow();
     void AfterStep();
     std::optional<std::string> IllegalMove(const std::string& sender, const Message& move) const;
@@ -318,12 +341,13 @@ private:
     bool replacing_ = false;
     std::int64_t rejoinSince_ = 0;
     int rejoinRequests_ = 0;
-    int chainBase_ = 0;  // this machine's chain counts from the throw after this one
+    std::vector<HashChain> earlierChains_;  // this machine's chains before the rejoin's
     // Rejoining: the room's messages since, and the log parts per sender, in order.
     std::vector<LogEntry> kept_;
     std::size_t keptBytes_ = 0;
     std::map<std::string, std::vector<LogPart>> parts_;
-    std::string rejoinLogSender_;  // the machine that sends the log to the last rejoiner
+    std::string rejoinLogSender_;                                // the machine that sends the log to the last rejoiner
+    std::optional<std::pair<std::string, std::string>> badLog_;  // the sender and fault of the last bad log
     // The seat on turn when its owner came back, and the machine that played it until then:
     // a move of that machine still on its way is passed over, not held against it.
     struct HandedBack {

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -172,6 +174,12 @@ struct XmppLoop::Impl {
         }
     }
     void Run() {
+        // A write to a connection that the server has just closed (it restarts) must fail with
+        // EPIPE on this thread, which does every write, not end the process with SIGPIPE.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (!stop) {
             RunPosted();
             for (int i = 0; i < kDrainRuns; ++i) strophe::xmpp_run_once(ctx, 0);
@@ -228,6 +236,7 @@ struct XmppClient::Connection {
     int membersPending = 0;
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
+    std::map<QString, QString> sessions;   // nick -> full address, as the room last gave it
     struct Rate {
         std::chrono::steady_clock::time_point start;
         int count = 0;
@@ -265,6 +274,7 @@ struct XmppClient::Connection {
         service.clear();
         members.clear();
         occupants.clear();
+        sessions.clear();
         rates.clear();
         discoItems.clear();
         account = a;
@@ -449,6 +459,7 @@ struct XmppClient::Connection {
     void Enter() {
         nick = self;
         occupants.clear();
+        sessions.clear();
         Send(QStringLiteral("<presence to='%1/%2'><x xmlns='%3'><history maxstanzas='0'/></x></presence>")
                  .arg(Escape(room), Escape(nick), QLatin1String(kMucNs)));
     }
@@ -636,13 +647,17 @@ struct XmppClient::Connection {
         }
         xmpp_stanza_t* x = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "x", kMucUserNs);
         std::set<QString> statuses;
-        QString real;
+        QString real, full, newNick;
         if (x) {
             for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(x); i; i = strophe::xmpp_stanza_get_next(i)) {
                 const char* name = strophe::xmpp_stanza_get_name(i);
                 if (!name) continue;
                 if (std::string_view(name) == "status") statuses.insert(Attribute(i, "code"));
-                if (std::string_view(name) == "item") real = Bare(Attribute(i, "jid"));
+                if (std::string_view(name) == "item") {
+                    full = Attribute(i, "jid");
+                    real = Bare(full);
+                    newNick = Attribute(i, "nick");
+                }
             }
         }
         if (type == QLatin1String("unavailable")) {
@@ -656,12 +671,27 @@ struct XmppClient::Connection {
             if (it != c->occupants.end()) {
                 const QString who = it->second;
                 c->occupants.erase(it);
+                c->sessions.erase(nick);
+                // A new nick (status 303) is the same occupant under another name: it has not gone,
+                // and its presence under the new nick that follows is no entry.
+                if (statuses.count(QStringLiteral("303")) && !newNick.isEmpty()) {
+                    c->occupants[newNick] = who;
+                    if (auto session = c->sessions.find(nick); session != c->sessions.end())
+                        c->sessions[newNick] = session->second;
+                    if (nick == c->nick) c->nick = newNick;
+                    return 1;
+                }
                 if (who != c->self) c->Tell([who](XmppClient* cl) { emit cl->occupantLeft(who); });
             }
             return 1;
         }
         if (!real.isEmpty()) {
-            const bool entered = c->occupants.emplace(nick, real).second;
+            // A new session under a nick already there (the same account back after a lost
+            // connection that the room had not noticed yet) is an entry too.
+            bool entered = c->occupants.emplace(nick, real).second;
+            auto session = c->sessions.find(nick);
+            if (session != c->sessions.end() && session->second != full && full != real) entered = true;
+            c->sessions[nick] = full;
             c->occupants[nick] = real;
             if (entered && real != c->self && !statuses.count(QStringLiteral("110")))
                 c->Tell([real](XmppClient* cl) { emit cl->occupantJoined(real); });
@@ -854,6 +884,13 @@ void XmppClient::LeaveRoom() {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<presence type='unavailable' to='%1/%2'/>").arg(Escape(c->room), Escape(c->nick)));
         c->joined = false;
+    });
+}
+
+void XmppClient::ChangeNick(const QString& nick) {
+    loop_.Post([c = connection_, nick] {
+        if (c->room.isEmpty() || !c->joined || nick.isEmpty()) return;
+        c->Send(QStringLiteral("<presence to='%1/%2'/>").arg(Escape(c->room), Escape(nick)));
     });
 }
 

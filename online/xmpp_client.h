@@ -121,6 +121,8 @@ public:
     // every occupant is let out of it.
     void DestroyRoom();
     void LeaveRoom();
+    // Takes another nick in the table's room (XEP-0045 nick change); this machine stays in it.
+    void ChangeNick(const QString& nick);
     void Disconnect();
     // Tries the lost connection again (on the reconnection's timer).
     void Reconnect();

@@ -19,10 +19,13 @@ public:
     struct Delivery {
         std::string sender;
         std::string payload;
-        bool away = false;  // the room saying that `sender` has gone from it
+        bool away = false;     // the room saying that `sender` has gone from it
+        bool entered = false;  // the room saying that `sender` has come into it
     };
     void Post(std::string sender, std::string payload) { queue_.push_back({std::move(sender), std::move(payload)}); }
     void PostAway(std::string who) { queue_.push_back({std::move(who), {}, true}); }
+    // `who` comes into the room: the others hear of its entry, its own tables that it is back.
+    void PostEntry(std::string who) { queue_.push_back({std::move(who), {}, false, true}); }
     void Add(Table* table) { members_.push_back(table); }
     // A machine gone from the room hears nothing more.
     void Remove(Table* table) { std::erase(members_, table); }
@@ -34,6 +37,10 @@ public:
         for (Table* t : members_) {
             if (d.away)
                 t->Away(d.sender);
+            else if (d.entered && t->Self() == d.sender)
+                t->Reentered();
+            else if (d.entered)
+                t->Entered(d.sender);
             else
                 t->Receive(d.sender, d.payload);
         }

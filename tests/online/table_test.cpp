@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 
 #include "strategy/names.h"
 #include "strategy/strategy.h"
@@ -439,27 +440,67 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
             });
         ASSERT_FALSE(::testing::Test::HasFailure());
         ASSERT_TRUE(vanished);
-        ASSERT_GE(waitsSeen.size(), 2u);
-        EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
-        EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        if (!c.duringThrow) {
+            ASSERT_GE(waitsSeen.size(), 2u);
+            EXPECT_EQ(waitsSeen[0], kRejoinWaitMs) << "the wait starts in full";
+            EXPECT_EQ(waitsSeen[1], kRejoinWaitMs - 4 * 60'000) << "and shows what is left of it";
+        }
         for (int i : {0, 1}) {
             const Machine& m = *run.machines[static_cast<std::size_t>(i)];
             EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
             EXPECT_EQ(m.Told(TableEvent::Kind::Away).size(), 1u);
-            EXPECT_EQ(m.Told(TableEvent::Kind::Left),
-                      std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
-            EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            if (c.duringThrow) {
+                // Gone with its reveal owed: it withheld it, and pays for it as any withholder.
+                EXPECT_EQ(m.Told(TableEvent::Kind::Dropped), std::vector<std::string>{gone + ": withheld reveal"});
+                EXPECT_TRUE(m.Told(TableEvent::Kind::Left).empty());
+            } else {
+                EXPECT_EQ(m.Told(TableEvent::Kind::Left),
+                          std::vector<std::string>{gone + ": did not come back in time; the computer plays its seats"});
+                EXPECT_TRUE(m.Told(TableEvent::Kind::Dropped).empty()) << "a machine that is away withholds nothing";
+            }
             EXPECT_EQ(m.table.Controller(3), kAddresses[0]);
         }
     }
+}
+
+// A machine that the room has said gone (a nick change is not that: the transport does not tell
+// it as a departure) moves nothing while it is away, not even its own seats: a move that still
+// comes from it is passed over, and the seats wait for it.
+TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                 AdviceFor(RuleSet::American));
+    Machine& cid = *run.machines[kHostileMachine];
+    const std::string gone = kAddresses[kHostileMachine];
+    bool away = false;
+    run.Run({0, 1}, [&] {
+        const Table& t = run.Host().table;
+        if (away || !SeatOnTurn(t, 3, false) || t.Step() <= 4) return;
+        away = true;
+        run.room.PostAway(gone);
+        // Still in the room as far as it cares: it throws its seat, and its computer plays on.
+        FromCid(run, Wrap("<throw seat='3'/>"));
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(away);
+    for (int i : {0, 1}) {
+        const Table& t = run.machines[static_cast<std::size_t>(i)]->table;
+        EXPECT_EQ(t.CurrentPhase(), Table::Phase::Playing) << "the seats wait";
+        EXPECT_EQ(t.State().CurrentPlayer, 3);
+        EXPECT_FALSE(t.State().Thrown) << "cid's throw while away was passed over";
+        EXPECT_EQ(t.PendingThrow(), 0);
+        EXPECT_TRUE(t.WaitLeft(gone).has_value());
+        EXPECT_TRUE(run.machines[static_cast<std::size_t>(i)]->Told(TableEvent::Kind::Dropped).empty());
+    }
+    EXPECT_NE(cid.table.PendingThrow(), 0) << "only its own table took its throw";
 }
 
 // Bea (seat 2) goes from the room mid-game; a new process of the same account, with a chain of
 // its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
 // five minutes run out first.
 struct RejoinRun {
-    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {})
-        : run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false)
+        : forger_(forger),
+          run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
               AdviceFor(RuleSet::American)) {
         run.Host().rewrite = [tamper](const std::string& payload) {
             return tamper && payload.find("<log") != std::string::npos ? tamper(payload) : payload;
@@ -495,7 +536,10 @@ struct RejoinRun {
         run.machines[1] =
             std::make_unique<Machine>(run.room, kAddresses[1], kAddresses[0], AdviceFor(RuleSet::American), 777, 99);
         run.machines[1]->table.Rejoin();
+        // Cid answers every rejoin at once, before the host can, with a log of garbage.
+        if (forger_) FromCid(run, Serialise(LogPart{kAddresses[1], 1, 1, 1, Hash{}, "garbage"}));
     }
+    bool forger_;
     TableRun run;
     bool away = false, back = false;
     std::int64_t clock = 0;
@@ -602,6 +646,21 @@ TEST(ConnectionFaults, ALogThatDoesNotVerifyIsRefusedAndTheOthersPlayOn) {
     }
 }
 
+// A log from a machine that was not to send it, and that does not verify, is passed over: the
+// rejoiner takes the log of the machine that was to send it and plays on.
+TEST(ConnectionFaults, AForgedLogFromAnotherMachineIsPassedOver) {
+    RejoinRun r(false, {}, true);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(r.back);
+    r.run.CheckAgreement({0, 1, 2});
+    const Machine& bea = *r.run.machines[1];
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Over);
+    EXPECT_TRUE(bea.Told(TableEvent::Kind::LogRefused).empty());
+    ASSERT_EQ(bea.Told(TableEvent::Kind::Rejoined).size(), 1u);
+    EXPECT_NE(bea.Told(TableEvent::Kind::Rejoined)[0].find("from host@one.example"), std::string::npos);
+    for (int i : {0, 2}) EXPECT_TRUE(r.run.machines[static_cast<std::size_t>(i)]->Told(TableEvent::Kind::Left).empty());
+}
+
 // A machine's table after a lost connection that the room did not report (a restart of the
 // server): its earlier table stays in the room, retired, until this one has caught up.
 struct Replacement final : TableListener {
@@ -624,13 +683,15 @@ TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) 
             const Table& t = run.Host().table;
             const bool moment = t.Step() > 5 && (duringThrow ? t.PendingThrow() != 0 : t.PendingThrow() == 0);
             if (!fresh.empty() || !moment) return;
-            // Whatever was still on its way is lost with the server.
+            // Whatever was still on its way is lost with the server. Each machine comes back into
+            // the room, which tells the others, and rejoins.
             while (run.room.Waiting() > 0) run.room.DropOne();
             for (std::size_t i = 0; i < run.machines.size(); ++i) {
+                run.room.PostEntry(kAddresses[i]);
                 fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[i], 50 + static_cast<int>(i)));
                 run.machines[i]->table.Retire();
                 run.room.Add(&fresh.back()->table);
-                fresh.back()->table.Rejoin(true);
+                fresh.back()->table.Rejoin(true, &run.machines[i]->table);
             }
         });
         ASSERT_FALSE(::testing::Test::HasFailure());
@@ -669,19 +730,22 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
         // Only the host is back: its rejoin reaches its own tables alone.
         run.room.Remove(&run.machines[1]->table);
         fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[0], 60));
+        run.Host().table.Reentered();
         run.Host().table.Retire();
         run.room.Add(&fresh[0]->table);
-        fresh[0]->table.Rejoin(true);
+        fresh[0]->table.Rejoin(true, &run.Host().table);
         while (run.room.DeliverOne()) {
         }
         // Then bea, whose entry the room tells the host's tables before bea says anything.
         run.room.Add(&run.machines[1]->table);
         fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[1], 61));
+        run.machines[1]->table.Entered(kAddresses[0]);
+        run.machines[1]->table.Reentered();
         run.machines[1]->table.Retire();
         run.room.Add(&fresh[1]->table);
         run.Host().table.Entered(kAddresses[1]);
         fresh[0]->table.Entered(kAddresses[1]);
-        fresh[1]->table.Rejoin(true);
+        fresh[1]->table.Rejoin(true, &run.machines[1]->table);
     });
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_EQ(fresh.size(), 2u);
@@ -859,9 +923,12 @@ TEST(ConnectionFaults, AWaitSurvivesTheReconnectionOfTheMachineThatWaits) {
         // The host's connection goes and comes back a minute into the wait.
         Replacement fresh(run.room, kAddresses[0], 70);
         fresh.table.Tick(clock);
+        // As OnlineTable does when the room takes this machine back: the earlier table counts
+        // itself away, retires, and hands its chains to the new one.
+        before.Reentered();
         before.Retire();
         run.room.Add(&fresh.table);
-        fresh.table.Rejoin(true);
+        fresh.table.Rejoin(true, &before);
         while (run.room.DeliverOne()) {
         }
         ASSERT_EQ(fresh.table.CurrentPhase(), Table::Phase::Playing) << "the new table has the game";
@@ -882,6 +949,377 @@ TEST(ConnectionFaults, AWaitSurvivesTheReconnectionOfTheMachineThatWaits) {
             if (!run.room.DeliverOne() && !player.Step(fresh.table)) break;
         EXPECT_EQ(fresh.table.CurrentPhase(), Table::Phase::Over) << "the game goes on to its end";
         for (const auto& e : fresh.events) EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+    }
+}
+
+// Where cid (seat 3) stands in its own throw N when it leaves, comes back or reconnects.
+enum class ThrowPoint {
+    BeforeOpen,     // its seat has thrown once; throw N is not open yet
+    OwnRevealOwed,  // N is open, the honest reveals are in, its own is not
+    OwnRevealIn,    // N is open, its reveal is in, bea's is not yet
+    AllIn,          // N has taken place
+};
+enum class Way {
+    GoesForGood,           // leaves the room and never comes back
+    BackAsNewProcess,      // leaves the room; a new process with a new chain rejoins
+    BackInTheSameProcess,  // leaves the room; the same process, chains and all, rejoins
+    Reconnects,            // back in the room without the room having said it went (a restart)
+    RejoinsWhilePresent,   // sends a rejoin with a new anchor without having gone
+    LeavesOnPurpose,       // sends leave: the computer plays its seat for good
+};
+struct ComeBackCase {
+    ThrowPoint point;
+    Way way;
+    const char* dropped;  // cid's drop as the honest machines tell it; nullptr: none
+    bool sameFaces;       // throw N comes out as in the same game undisturbed
+};
+
+std::string ComeBackName(const ComeBackCase& c) {
+    const char* points[] = {"before the throw", "own reveal owed", "own reveal in", "all reveals in"};
+    const char* ways[] = {"goes for good", "back as a new process", "back in the same process",
+                          "reconnects",    "rejoins while present", "leaves on purpose"};
+    return std::string(ways[static_cast<int>(c.way)]) + ", " + points[static_cast<int>(c.point)];
+}
+
+// Throw number and faces of a reveal or dice payload.
+int RevealN(const std::string& payload) {
+    const ParseResult p = Parse(payload);
+    const auto* m = std::get_if<Message>(&p);
+    const auto* r = m ? std::get_if<Reveal>(m) : nullptr;
+    return r ? r->n : 0;
+}
+
+// The faces of every throw as a machine was told them, in order.
+std::vector<std::string> DiceOf(const Machine& m) {
+    std::vector<std::string> faces;
+    for (const auto& e : m.events)
+        if (e.kind == TableEvent::Kind::Dice) faces.push_back(e.text);
+    return faces;
+}
+
+// Every way cid can leave, come back or reconnect, at every point of its own throw: whatever it
+// does, throw N comes out of the chains committed before N was opened, or cid loses its seats as
+// a withholder does; it never deals N with a chain it chose afterwards, and the honest machines
+// agree throughout.
+TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
+    using P = ThrowPoint;
+    using W = Way;
+    const char* kWithheld = "withheld reveal";
+    const char* kPresent = "rejoin out of order: it is at the table";
+    const std::vector<ComeBackCase> cases = {
+        {P::BeforeOpen, W::GoesForGood, nullptr, false},
+        {P::BeforeOpen, W::BackAsNewProcess, nullptr, false},
+        {P::BeforeOpen, W::BackInTheSameProcess, nullptr, false},
+        {P::BeforeOpen, W::Reconnects, nullptr, false},
+        {P::BeforeOpen, W::RejoinsWhilePresent, kPresent, false},
+        {P::OwnRevealOwed, W::GoesForGood, kWithheld, false},
+        {P::OwnRevealOwed, W::BackAsNewProcess, kWithheld, false},
+        {P::OwnRevealOwed, W::BackInTheSameProcess, nullptr, true},
+        {P::OwnRevealOwed, W::Reconnects, nullptr, true},
+        {P::OwnRevealOwed, W::RejoinsWhilePresent, kPresent, false},
+        {P::OwnRevealIn, W::GoesForGood, nullptr, true},
+        {P::OwnRevealIn, W::BackAsNewProcess, nullptr, true},
+        {P::OwnRevealIn, W::BackInTheSameProcess, nullptr, true},
+        {P::OwnRevealIn, W::Reconnects, nullptr, true},
+        {P::OwnRevealIn, W::RejoinsWhilePresent, kPresent, true},
+        {P::AllIn, W::GoesForGood, nullptr, true},
+        {P::AllIn, W::BackAsNewProcess, nullptr, true},
+        {P::AllIn, W::BackInTheSameProcess, nullptr, true},
+        {P::AllIn, W::Reconnects, nullptr, true},
+        {P::AllIn, W::RejoinsWhilePresent, kPresent, true},
+        {P::BeforeOpen, W::LeavesOnPurpose, nullptr, false},
+        {P::OwnRevealOwed, W::LeavesOnPurpose, nullptr, false},
+        {P::OwnRevealIn, W::LeavesOnPurpose, nullptr, true},
+        {P::AllIn, W::LeavesOnPurpose, nullptr, true},
+    };
+    auto makeRun = [] {
+        return std::make_unique<TableRun>(
+            RuleSet::American, std::vector{Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+            AdviceFor(RuleSet::American));
+    };
+    // The same game undisturbed: its throws in order.
+    std::vector<std::string> reference;
+    {
+        auto plain = makeRun();
+        plain->Run({0, 1, 2});
+        reference = DiceOf(plain->Host());
+    }
+    for (const ComeBackCase& c : cases) {
+        SCOPED_TRACE(ComeBackName(c));
+        auto run = makeRun();
+        Machine& cid = *run->machines[kHostileMachine];
+        Machine& bea = *run->machines[1];
+        const std::string address = kAddresses[kHostileMachine];
+        int n = 0;  // throw N
+        bool acted = false;
+        std::string heldReveal;  // bea's reveal of N, held back for OwnRevealIn
+        std::unique_ptr<Machine> back;
+        bool cameBack = false;
+        std::int64_t clock = 0;
+        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 3 && t.Step() > 4; };
+        cid.rewrite = [&](const std::string& payload) {
+            if (n == 0 && RevealN(payload) && own(cid.table)) n = RevealN(payload);
+            if (c.point == P::OwnRevealOwed && n && RevealN(payload) == n) return std::string();
+            return payload;
+        };
+        bea.rewrite = [&](const std::string& payload) {
+            if (c.point == P::OwnRevealIn && RevealN(payload) && own(bea.table) && heldReveal.empty() && !acted) {
+                heldReveal = payload;
+                return std::string();
+            }
+            return payload;
+        };
+        auto act = [&] {
+            acted = true;
+            Table& old = cid.table;
+            auto comeBack = [&](bool sameProcess) {
+                back =
+                    std::make_unique<Machine>(run->room, address, kAddresses[0], AdviceFor(RuleSet::American), 555, 77);
+                if (sameProcess) {
+                    old.Retire();
+                    run->room.Add(&old);
+                }
+                back->table.Rejoin(sameProcess, sameProcess ? &old : nullptr);
+                // Its computer plays on at the new table; the earlier one stays at hand.
+                std::swap(back, run->machines[kHostileMachine]);
+                cameBack = true;
+            };
+            switch (c.way) {
+                case W::GoesForGood:
+                case W::BackAsNewProcess:
+                case W::BackInTheSameProcess:
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    run->room.Remove(&old);
+                    run->room.PostAway(address);
+                    if (c.way == W::BackAsNewProcess) comeBack(false);
+                    if (c.way == W::BackInTheSameProcess) {
+                        run->room.PostEntry(address);
+                        comeBack(true);
+                    }
+                    break;
+                case W::Reconnects:
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    run->room.PostEntry(address);
+                    comeBack(true);
+                    break;
+                case W::LeavesOnPurpose:
+                    cid.rewrite = {};
+                    old.Leave();
+                    cid.rewrite = [](const std::string&) { return std::string(); };
+                    break;
+                case W::RejoinsWhilePresent: {
+                    cid.rewrite = {};
+                    const HashChain mine = HashChain::Generate(1);
+                    FromCid(*run, Serialise(online::Rejoin{mine.Anchor(), 1}));
+                    if (c.point == P::OwnRevealOwed) FromCid(*run, Serialise(Reveal{n, mine.RevealFor(1)}));
+                    break;
+                }
+            }
+            if (!heldReveal.empty()) run->room.Post(kAddresses[1], heldReveal);
+        };
+        run->Run(
+            {0, 1},
+            [&] {
+                if (acted) return;
+                const Table& t = run->Host().table;
+                const MemoryRoom::Delivery& last = run->room.log.back();
+                switch (c.point) {
+                    case P::BeforeOpen:
+                        if (own(t) && t.State().Thrown && t.PendingThrow() == 0) {
+                            n = static_cast<int>(DiceOf(run->Host()).size()) + 1;
+                            act();
+                        }
+                        break;
+                    case P::OwnRevealOwed:
+                        if (n && last.sender == kAddresses[1] && RevealN(last.payload) == n) act();
+                        break;
+                    case P::OwnRevealIn:
+                        if (n && last.sender == address && RevealN(last.payload) == n) act();
+                        break;
+                    case P::AllIn:
+                        if (n && static_cast<int>(DiceOf(run->Host()).size()) == n) act();
+                        break;
+                }
+            },
+            [&] {
+                // The clocks move on: the reveal limit, then the five minutes' wait.
+                clock += kRevealLimitMs + 1000;
+                for (auto& m : run->machines) m->table.Tick(clock);
+                return run->room.Waiting() > 0 || (acted && clock < 30 * 60'000);
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(acted);
+        ASSERT_GT(n, 0);
+        for (int i : {0, 1}) {
+            const Machine& m = *run->machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << m.table.Self();
+            const auto dropped = m.Told(TableEvent::Kind::Dropped);
+            if (c.dropped) {
+                EXPECT_EQ(dropped, std::vector<std::string>{address + ": " + c.dropped}) << m.table.Self();
+            } else {
+                EXPECT_TRUE(dropped.empty()) << m.table.Self() << ": " << (dropped.empty() ? "" : dropped[0]);
+            }
+            const auto dice = DiceOf(m);
+            ASSERT_GE(dice.size(), static_cast<std::size_t>(n));
+            if (c.sameFaces) {
+                EXPECT_EQ(dice[static_cast<std::size_t>(n - 1)], reference[static_cast<std::size_t>(n - 1)])
+                    << "throw " << n;
+            }
+        }
+        if (c.way == W::LeavesOnPurpose) {
+            EXPECT_EQ(run->Host().Told(TableEvent::Kind::Left), std::vector<std::string>{address + ": left the table"});
+            EXPECT_TRUE(run->Host().table.Seats()[2].adopted) << "its seat is the computer's for good";
+        }
+        if (cameBack && !c.dropped) {
+            const Table& t = run->machines[kHostileMachine]->table;
+            EXPECT_EQ(t.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(t.State()), StateDigest(run->Host().table.State()));
+        }
+    }
+}
+
+// The attack: on its own throw, cid waits for both honest reveals, finds a secret X whose
+// reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and length 1 (at the table,
+// or after leaving the room and coming back), and reveals X. It never gets its faces.
+TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
+    for (bool leavesFirst : {false, true}) {
+        SCOPED_TRACE(leavesFirst ? "after leaving the room" : "while at the table");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        Machine& cid = *run.machines[kHostileMachine];
+        const std::string address = kAddresses[kHostileMachine];
+        int n = 0;
+        bool acted = false;
+        std::int64_t clock = 0;
+        std::map<std::string, Hash> honest;  // the honest reveals of throw N
+        cid.rewrite = [&](const std::string& payload) {
+            const int r = RevealN(payload);
+            if (n == 0 && r && cid.table.State().CurrentPlayer == 3 && cid.table.Step() > 4) n = r;
+            return n && r == n ? std::string() : payload;
+        };
+        run.Run(
+            {0, 1},
+            [&] {
+                const MemoryRoom::Delivery& last = run.room.log.back();
+                if (acted || !n || RevealN(last.payload) != n) return;
+                const ParseResult p = Parse(last.payload);
+                honest[last.sender] = std::get<Reveal>(std::get<Message>(p)).link;
+                if (honest.size() < 2) return;
+                acted = true;
+                // The search, as the hostile machine made it.
+                Hash x{};
+                for (std::uint32_t k = 0;; ++k) {
+                    x = Machine::SecretOf(static_cast<int>(k));
+                    x[2] = static_cast<std::uint8_t>(k >> 16);
+                    const Hash reveals[] = {honest[kAddresses[0]], honest[kAddresses[1]], x};
+                    if (FacesFrom(n, reveals, 5) == std::vector<int>{6, 6, 6, 6, 6}) break;
+                }
+                const Hash anchor = Sha256(x);
+                if (leavesFirst) {
+                    run.room.PostAway(address);
+                    run.room.PostEntry(address);
+                }
+                FromCid(run, Serialise(online::Rejoin{anchor, 1}));
+                FromCid(run, Serialise(Reveal{n, x}));
+                cid.rewrite = [](const std::string&) { return std::string(); };
+            },
+            [&] {
+                clock += kRevealLimitMs + 1000;
+                for (auto& m : run.machines) m->table.Tick(clock);
+                return run.room.Waiting() > 0 || (acted && clock < 30 * 60'000);
+            });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_TRUE(acted);
+        for (int i : {0, 1}) {
+            const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over);
+            const auto dice = DiceOf(m);
+            ASSERT_GE(dice.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(dice[static_cast<std::size_t>(n - 1)].find("66666"), std::string::npos) << dice[n - 1];
+            const auto dropped = m.Told(TableEvent::Kind::Dropped);
+            ASSERT_EQ(dropped.size(), 1u);
+            EXPECT_EQ(dropped[0],
+                      address + (leavesFirst ? ": forged reveal" : ": rejoin out of order: it is at the table"));
+            EXPECT_EQ(m.table.State().Seats[3], SeatKind::Good) << "the computer plays its seat";
+            EXPECT_TRUE(m.table.Seats()[2].adopted);
+        }
+    }
+}
+
+// A restart of the server closes the connections one after another: the room tells the machines
+// still connected that the ones closed before them have gone, so the machines come back with
+// different ends of the sequence (here: the host hears that bea went, bea hears nothing, or the
+// other way round), each rejoins with the log of the other, and all of it while a throw may wait
+// for bea's reveal. Every machine must end with the same game.
+TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgreed) {
+    struct RestartCase {
+        const char* name;
+        bool duringThrow;  // the host's reveal is in, bea's is lost with the server
+        bool hostHears;    // the host is told that bea went
+        bool beaHears;     // bea is told that the host went
+    };
+    const RestartCase cases[] = {
+        {"throw open, the host hears bea go", true, true, false},
+        {"throw open, bea hears the host go", true, false, true},
+        {"throw open, nobody hears", true, false, false},
+        {"between moves, the host hears bea go", false, true, false},
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        const std::string h = kAddresses[0], b = kAddresses[1];
+        Table& oldHost = run.Host().table;
+        Table& oldBea = run.machines[1]->table;
+        std::vector<std::unique_ptr<Replacement>> fresh;
+        int openAtRestart = 0;
+        run.Run({0, 1}, [&] {
+            if (!fresh.empty() || oldHost.Step() <= 5) return;
+            const MemoryRoom::Delivery& last = run.room.log.back();
+            const int open = oldHost.PendingThrow();
+            openAtRestart = open;
+            if (c.duringThrow ? !(open != 0 && last.sender == h && RevealN(last.payload) == open) : open != 0) return;
+            // The server goes: what was on its way is lost, and some hear of the others' going.
+            while (run.room.Waiting() > 0) run.room.DropOne();
+            run.room.Remove(&oldHost);
+            run.room.Remove(&oldBea);
+            if (c.hostHears) oldHost.Away(b);
+            if (c.beaHears) oldBea.Away(h);
+            // The host is back first, alone in the room; then bea, whom the host hears enter.
+            run.room.Add(&oldHost);
+            fresh.push_back(std::make_unique<Replacement>(run.room, h, 70));
+            run.room.Add(&fresh[0]->table);
+            run.room.PostEntry(h);
+            oldHost.Retire();
+            fresh[0]->table.Rejoin(true, &oldHost);
+            while (run.room.DeliverOne()) {
+            }
+            run.room.Add(&oldBea);
+            fresh.push_back(std::make_unique<Replacement>(run.room, b, 71));
+            run.room.Add(&fresh[1]->table);
+            oldBea.Entered(h);
+            oldBea.Reentered();
+            oldBea.Retire();
+            oldHost.Entered(b);
+            fresh[0]->table.Entered(b);
+            fresh[1]->table.Rejoin(true, &oldBea);
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_EQ(fresh.size(), 2u);
+        PlayOn(run, fresh, 500);
+        if (c.duringThrow) {
+            EXPECT_GT(openAtRestart, 0) << "the restart came while a throw waited for bea's reveal";
+        }
+        for (const auto& f : fresh) {
+            SCOPED_TRACE(f->table.Self());
+            EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+            EXPECT_EQ(f->table.Step(), fresh[0]->table.Step());
+            for (const auto& e : f->events) {
+                EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+                EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+            }
+        }
     }
 }
 

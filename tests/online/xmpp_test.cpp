@@ -549,6 +549,25 @@ TEST_F(Server, AChatLineWithALineBreakOrTabIsNeverShownAsTwoLines) {
     }
 }
 
+// A machine that takes another nick in the room has not gone: nobody marks it away, it plays its
+// seat on, and the game ends agreed.
+TEST_F(Server, ANickChangeIsNoDeparture) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea.connected; }));
+    bea.Accept(QStringLiteral("host@localhost"));
+    host.Host(RuleSet::American, {QStringLiteral("bea@localhost")}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table && bea.table && host.table->table().Step() >= 2; }));
+    bea.client.ChangeNick(QStringLiteral("bea-again"));
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea.Over(); }, 600'000))
+        << "host step " << host.table->table().Step() << " bea step " << bea.table->table().Step();
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Away).empty()) << host.Told(TableEvent::Kind::Away).front();
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_EQ(StateDigest(bea.table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_EQ(host.table->table().Controller(2), "bea@localhost");
+}
+
 TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {
     const players::Advice advice = AdviceFor(RuleSet::American);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
