@@ -16,7 +16,7 @@
 
 namespace velkaro::online {
 
-inline constexpr int kProtocolVersion = 1;
+inline constexpr int kProtocolVersion = 2;
 inline constexpr char kNamespace[] = "urn:x-velkaro:table";
 inline constexpr std::size_t kMaxPayloadBytes = 4096;
 inline constexpr int kMaxElements = 16;

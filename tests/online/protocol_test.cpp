@@ -14,7 +14,7 @@
 namespace velkaro::online {
 namespace {
 
-std::string Wrap(const std::string& inner, const std::string& version = "1") {
+std::string Wrap(const std::string& inner, const std::string& version = std::to_string(kProtocolVersion)) {
     return "<table xmlns='urn:x-velkaro:table' v='" + version + "'>" + inner + "</table>";
 }
 
@@ -133,12 +133,12 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
     const std::vector<BadCase> cases = {
         {"empty", "", ParseError::Kind::Malformed},
         {"not XML", "hello there", ParseError::Kind::Malformed},
-        {"unclosed", "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='1'/>", ParseError::Kind::Malformed},
-        {"wrong namespace", "<table xmlns='urn:other' v='1'><throw seat='1'/></table>", ParseError::Kind::Malformed},
-        {"no namespace", "<table v='1'><throw seat='1'/></table>", ParseError::Kind::Malformed},
+        {"unclosed", "<table xmlns='urn:x-velkaro:table' v='2'><throw seat='1'/>", ParseError::Kind::Malformed},
+        {"wrong namespace", "<table xmlns='urn:other' v='2'><throw seat='1'/></table>", ParseError::Kind::Malformed},
+        {"no namespace", "<table v='2'><throw seat='1'/></table>", ParseError::Kind::Malformed},
         {"no version", "<table xmlns='urn:x-velkaro:table'><throw seat='1'/></table>", ParseError::Kind::Malformed},
         {"version with leading zero", Wrap("<throw seat='1'/>", "01"), ParseError::Kind::Malformed},
-        {"other version", Wrap("<throw seat='1'/>", "2"), ParseError::Kind::Version},
+        {"other version", Wrap("<throw seat='1'/>", "1"), ParseError::Kind::Version},
         {"two messages", Wrap("<throw seat='1'/><throw seat='1'/>"), ParseError::Kind::Malformed},
         {"no message", Wrap(""), ParseError::Kind::Malformed},
         {"unknown message", Wrap("<shuffle/>"), ParseError::Kind::Malformed},
@@ -242,13 +242,13 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
 }
 
 TEST(Protocol, AnotherVersionIsNamedWithBothVersions) {
-    const ParseResult result = Parse(Wrap("<hello><seat kind='easy' name=''/></hello>", "2"));
+    const ParseResult result = Parse(Wrap("<hello><seat kind='easy' name=''/></hello>", "1"));
     ASSERT_TRUE(std::holds_alternative<ParseError>(result));
     const ParseError& e = std::get<ParseError>(result);
     EXPECT_EQ(e.kind, ParseError::Kind::Version);
-    EXPECT_EQ(e.version, 2);
+    EXPECT_EQ(e.version, 1);
     EXPECT_EQ(e.element, "hello");
-    EXPECT_EQ(e.detail, "protocol version 2, this table speaks 1");
+    EXPECT_EQ(e.detail, "protocol version 1, this table speaks 2");
 }
 
 TEST(Dice, EachRevealHashesToTheLinkBeforeItAndNoOtherLinkDoes) {

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
                              return name;
                          });
 
-std::string Wrap(const std::string& inner, int version = 1) {
+std::string Wrap(const std::string& inner, int version = kProtocolVersion) {
     return "<table xmlns='urn:x-velkaro:table' v='" + std::to_string(version) + "'>" + inner + "</table>";
 }
 
@@ -258,7 +258,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "digest differs at step 9: mine not made yet, theirs 0000"},
         {"malformed XML",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='1'><throw seat='3'>"); },
+         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='2'><throw seat='3'>"); },
          {},
          "malformed message"},
         {"1 MB payload",
@@ -268,9 +268,9 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "oversize message"},
         {"another protocol version",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 2)); },
+         [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 1)); },
          {},
-         "protocol version 2, this table speaks 1"},
+         "protocol version 1, this table speaks 2"},
         {"1,000 messages a second",
          [](const Table& t) { return t.Step() == 5; },
          [](TableRun& r) {
@@ -1364,11 +1364,11 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     host.table.Open(RuleSet::American, {kAddresses[1], "new@four.example"});
     host.table.Join(Seats({SeatKind::Good}));
     bea.table.Join(Seats({SeatKind::Good}));
-    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 2));
+    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 1));
     while (room.DeliverOne()) {
     }
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{"new@four.example: protocol version 2, this table speaks 1"});
+              std::vector<std::string>{"new@four.example: protocol version 1, this table speaks 2"});
     EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
     EXPECT_EQ(host.table.Seats().size(), 2u);
 
@@ -1382,7 +1382,7 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     EXPECT_EQ(lone.table.CurrentPhase(), Table::Phase::Refused);
     EXPECT_EQ(lone.Told(TableEvent::Kind::Refused),
               std::vector<std::string>{std::string(kAddresses[0]) +
-                                       ": the table speaks protocol version 3, this client speaks 1"});
+                                       ": the table speaks protocol version 3, this client speaks 2"});
 }
 
 TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
