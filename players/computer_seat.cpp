@@ -54,23 +54,35 @@ Advice AdviceOf(const strategy::Engine& engine) {
     return [&engine](const Position& position) { return engine.Advise(position); };
 }
 
+ToWinAdvice ToWinAdviceOf(const strategy::Engine& engine) {
+    return [&engine](const GameState& state) -> std::vector<Choice> {
+        if (state.PlayerCount < 2 || !engine.ChanceReady(state.ActiveRules)) return {};
+        return engine.AdviseToWin(strategy::SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
+    };
+}
+
 ComputerSeat::ComputerSeat(SeatKind strength, std::uint32_t seed) : strength_(strength), slips_(seed) {
     VELKARO_CHECK(IsComputer(strength), "a computer seat has a computer's strength");
 }
 
-Move ComputerSeat::NextMove(const GameState& state, const Advice& advice) {
+Move ComputerSeat::NextMove(const GameState& state, const Advice& advice) { return NextMove(state, advice, {}); }
+
+Move ComputerSeat::NextMove(const GameState& state, const Advice& advice, const ToWinAdvice& toWin) {
     VELKARO_CHECK(!state.GameOver, "a computer seat moves only while the game goes on");
     if (!state.Thrown) return {Move::Kind::Throw, 0, {}};
     const Position position = strategy::PositionOf(state);
     if (!decision_ || decision_->player != state.CurrentPlayer || !SamePosition(decision_->position, position))
-        decision_ = Decision{state.CurrentPlayer, position, Decide(state, position, advice)};
+        decision_ = Decision{state.CurrentPlayer, position, Decide(state, position, advice, toWin)};
     const Choice& choice = decision_->choice;
     if (choice.kind == Choice::Kind::Book) return Book(choice.cell);
     return TowardsKeep(state, choice.keep);
 }
 
-Choice ComputerSeat::Decide(const GameState& state, const Position& position, const Advice& advice) {
+Choice ComputerSeat::Decide(const GameState& state, const Position& position, const Advice& advice,
+                            const ToWinAdvice& toWin) {
     if (strength_ == SeatKind::Easy) return DecideEasy(state, position, advice);
+    if (strength_ == SeatKind::Master)
+        if (auto choice = DecideToWin(state, position, advice, toWin)) return *choice;
     std::vector<Choice> choices = advice(position);
     std::erase_if(choices, [&](const Choice& c) { return KeepsEverything(c, position); });
     VELKARO_CHECK(!choices.empty(), "a thrown position has a choice");
@@ -80,6 +92,27 @@ Choice ComputerSeat::Decide(const GameState& state, const Position& position, co
         if (slip) return choices[1];
     }
     return choices.front();
+}
+
+std::optional<Choice> ComputerSeat::DecideToWin(const GameState& state, const Position& position,
+                                                const Advice& advice, const ToWinAdvice& toWin) {
+    if (!toWin) return std::nullopt;
+    std::vector<Choice> chances = toWin(state);
+    std::erase_if(chances, [&](const Choice& c) { return KeepsEverything(c, position); });
+    if (chances.empty()) return std::nullopt;
+    // Between choices of the same chance (a win or a loss that is certain already, say), the
+    // best for points.
+    constexpr double kSameChance = 1e-9;
+    const double best = chances.front().value;
+    std::erase_if(chances, [&](const Choice& c) { return c.value < best - kSameChance; });
+    if (chances.size() == 1) return chances.front();
+    auto same = [](const Choice& a, const Choice& b) {
+        return a.kind == b.kind && (a.kind == Choice::Kind::Book ? a.cell == b.cell : a.keep == b.keep);
+    };
+    for (const Choice& c : advice(position))
+        for (const Choice& tied : chances)
+            if (same(c, tied)) return tied;
+    return chances.front();
 }
 
 Choice ComputerSeat::DecideEasy(const GameState& state, const Position& position, const Advice& advice) {
