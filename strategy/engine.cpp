@@ -313,9 +313,9 @@ int ExactCellsOf(RuleSet rules) {
     switch (rules) {
         case RuleSet::Maxi:
         case RuleSet::Triple:
-            return 4;
+            return 3;
         default:
-            return 5;
+            return 4;
     }
 }
 
