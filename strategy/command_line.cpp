@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velkaro-strategy start RULES | advise RULES --booked LIST --upper N[,N,N] --throws-left K "
-    "--dice FACES [--points P] [--to-win --seat BOOKED/UPPER/POINTS...] | chance RULES --seat "
-    "BOOKED/UPPER/POINTS... --on-turn K [--throws-left K --dice FACES]";
+    "--dice FACES [--points P] [--to-win --seat S...] | chance RULES --seat S... --on-turn N "
+    "[--throws-left K --dice FACES]";
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
