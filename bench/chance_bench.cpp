@@ -102,7 +102,8 @@ Played PlayGame(const Engine& engine, RuleSet rules, const std::vector<SeatKind>
     const players::ToWinAdvice toWin = players::ToWinAdviceOf(engine);
     while (!state.GameOver) {
         if (!state.Thrown) turnStart(state);
-        const players::Move move = seats[static_cast<std::size_t>(state.CurrentPlayer - 1)].NextMove(state, advice, toWin);
+        const players::Move move =
+            seats[static_cast<std::size_t>(state.CurrentPlayer - 1)].NextMove(state, advice, toWin);
         switch (move.kind) {
             case players::Move::Kind::Throw:
                 game.ThrowDice();
@@ -166,9 +167,10 @@ void TablesInChild(RuleSet rules, int threads) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error))
             if (entry.path().filename().string().find("-spread") != std::string::npos) bytes += entry.file_size();
-        std::printf("  spreads %2d threads: wall %7.3f s  cpu %8.3f s  (table %6.3f s)  peak %7.1f MiB  size %6.1f MiB\n",
-                    threads, wall, CpuSeconds(after) - CpuSeconds(before), tableWall, after.ru_maxrss / 1024.0,
-                    bytes / 1048576.0);
+        std::printf(
+            "  spreads %2d threads: wall %7.3f s  cpu %8.3f s  (table %6.3f s)  peak %7.1f MiB  size %6.1f MiB\n",
+            threads, wall, CpuSeconds(after) - CpuSeconds(before), tableWall, after.ru_maxrss / 1024.0,
+            bytes / 1048576.0);
         std::fflush(stdout);
         fs::remove_all(folder);
         _exit(0);
@@ -220,16 +222,18 @@ void Queries(RuleSet rules, const fs::path& cache, int games) {
                 engine.ChancesToWin(SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
                 times.push_back(Seconds(t) * 1000);
             };
-            PlayGame(engine, rules, {SeatKind::Expert, SeatKind::Expert, SeatKind::Expert}, 900000 + g,
-                     [](const GameState&) {}, query);
+            PlayGame(
+                engine, rules, {SeatKind::Expert, SeatKind::Expert, SeatKind::Expert}, 900000 + g,
+                [](const GameState&) {}, query);
         }
         double mean = 0;
         for (double t : times) mean += t;
         mean /= std::max<std::size_t>(1, times.size());
-        std::printf("  queries on 2 cores: cache load %.3f s, first chance of a new game %.1f ms (2 seats) %.1f ms (6 seats);"
-                    " %zu queries of %d three-seat games: mean %.2f ms, 99%% %.2f ms, most %.2f ms\n",
-                    load, first2 * 1000, first6 * 1000, times.size(), games, mean, Percentile(times, 0.99),
-                    times.empty() ? 0 : *std::max_element(times.begin(), times.end()));
+        std::printf(
+            "  queries on 2 cores: cache load %.3f s, first chance of a new game %.1f ms (2 seats) %.1f ms (6 seats);"
+            " %zu queries of %d three-seat games: mean %.2f ms, 99%% %.2f ms, most %.2f ms\n",
+            load, first2 * 1000, first6 * 1000, times.size(), games, mean, Percentile(times, 0.99),
+            times.empty() ? 0 : *std::max_element(times.begin(), times.end()));
         std::fflush(stdout);
         _exit(0);
     }
@@ -265,8 +269,9 @@ void Calibration(const Engine& engine, RuleSet rules, int players, int games, in
             ++b.count;
         }
     });
-    std::printf("  calibration, %d players, %d games (%.0f s): decile  predictions  mean chance  observed  difference\n",
-                players, games, Seconds(start));
+    std::printf(
+        "  calibration, %d players, %d games (%.0f s): decile  predictions  mean chance  observed  difference\n",
+        players, games, Seconds(start));
     for (std::size_t d = 0; d < bins.size(); ++d) {
         const Bin& b = bins[d];
         if (b.count == 0) continue;
@@ -303,10 +308,11 @@ void Master(const Engine& engine, RuleSet rules, int players, int games, int thr
     const double share = masterWins / n;
     const double deviation = std::sqrt(std::max(0.0, masterSquares / n - share * share));
     const double half = 1.96 * deviation / std::sqrt(n);
-    std::printf("  master against %s, %d games (%.0f s): master's share of wins %.4f (95%% %.4f..%.4f, even %.4f);"
-                " mean totals master %.2f, expert %.2f\n",
-                players == 2 ? "an expert" : "two experts", games, Seconds(start), share, share - half, share + half,
-                1.0 / players, masterTotal / n, expertTotal / n);
+    std::printf(
+        "  master against %s, %d games (%.0f s): master's share of wins %.4f (95%% %.4f..%.4f, even %.4f);"
+        " mean totals master %.2f, expert %.2f\n",
+        players == 2 ? "an expert" : "two experts", games, Seconds(start), share, share - half, share + half,
+        1.0 / players, masterTotal / n, expertTotal / n);
     std::fflush(stdout);
 }
 
@@ -342,8 +348,7 @@ int main(int argc, char** argv) {
         }
     }
     if (parts.empty()) parts = {"tables", "queries", "calibration", "master"};
-    if (rules.empty())
-        rules = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
+    if (rules.empty()) rules = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
     auto wanted = [&](const char* part) { return std::find(parts.begin(), parts.end(), part) != parts.end(); };
     const fs::path cache = fs::temp_directory_path() / "velkaro-chance-bench-cache";
     for (RuleSet r : rules) {

@@ -22,8 +22,7 @@ constexpr int kRadioWidth = 33;
 // The height of the dialogs' check box: the button stands centred on its name box.
 constexpr int kRadioHeight = 17;
 constexpr int kMaxNameLength = 35;
-constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert,
-                               SeatKind::Master};
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master};
 
 // The designed geometry; the seats' kinds stand to the right of the name boxes, and the box, the
 // dialog and the buttons grow by what they take, with the designed margins.

@@ -115,8 +115,8 @@ private:
         Say("preparing the computer's tables for " + std::string(strategy::RuleSetName(rules)));
         preparing_ = std::thread([this, rules] {
             // A master seat plays to win: the chance is prepared beside the table.
-            const bool master = std::find(command_.seats.begin(), command_.seats.end(), SeatKind::Master) !=
-                                command_.seats.end();
+            const bool master =
+                std::find(command_.seats.begin(), command_.seats.end(), SeatKind::Master) != command_.seats.end();
             if (master)
                 engine_.PrepareChance(rules);
             else
@@ -125,8 +125,8 @@ private:
                 this,
                 [this] {
                     ready_ = true;
-                    player_ = std::make_unique<AutoPlayer>(players::AdviceOf(engine_),
-                                                            players::ToWinAdviceOf(engine_), 1);
+                    player_ =
+                        std::make_unique<AutoPlayer>(players::AdviceOf(engine_), players::ToWinAdviceOf(engine_), 1);
                     Schedule();
                 },
                 Qt::QueuedConnection);

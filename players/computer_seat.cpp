@@ -94,8 +94,8 @@ Choice ComputerSeat::Decide(const GameState& state, const Position& position, co
     return choices.front();
 }
 
-std::optional<Choice> ComputerSeat::DecideToWin(const GameState& state, const Position& position,
-                                                const Advice& advice, const ToWinAdvice& toWin) {
+std::optional<Choice> ComputerSeat::DecideToWin(const GameState& state, const Position& position, const Advice& advice,
+                                                const ToWinAdvice& toWin) {
     if (!toWin) return std::nullopt;
     std::vector<Choice> chances = toWin(state);
     std::erase_if(chances, [&](const Choice& c) { return KeepsEverything(c, position); });

@@ -109,7 +109,9 @@ std::vector<double> WinWeights(const std::vector<const PointsDistribution*>& oth
         for (std::size_t j = 0; j < others.size() && !none; ++j) {
             const PointsDistribution& d = *others[j];
             const int i = t - d.first;
-            const double less = i <= 0 ? 0.0 : i >= static_cast<int>(d.p.size()) ? 1.0 : below[j][static_cast<std::size_t>(i)];
+            const double less = i <= 0                              ? 0.0
+                                : i >= static_cast<int>(d.p.size()) ? 1.0
+                                                                    : below[j][static_cast<std::size_t>(i)];
             const double equal = i < 0 || i >= static_cast<int>(d.p.size()) ? 0.0 : d.p[static_cast<std::size_t>(i)];
             if (less == 0 && equal == 0) {
                 none = true;
@@ -171,9 +173,9 @@ struct ChanceModel::Term {
     int column = 1;
     int cell = 0;
     int face = 0;
-    std::uint32_t after = 0;                    // the column's free mask after the booking
-    std::array<double, kMaxDice + 1> value{};   // gain plus the change of the column's value
-    std::array<int, kMaxDice + 1> gain{};       // upper: points plus bonus, per count
+    std::uint32_t after = 0;                     // the column's free mask after the booking
+    std::array<double, kMaxDice + 1> value{};    // gain plus the change of the column's value
+    std::array<int, kMaxDice + 1> gain{};        // upper: points plus bonus, per count
     std::array<int, kMaxDice + 1> upperAfter{};  // upper: the capped upper sum after, per count
 };
 
@@ -207,7 +209,11 @@ std::size_t ChanceModel::StateHash::operator()(const State& s) const {
 
 ChanceModel::ChanceModel(RuleSet rules, const RuleTable& table, std::vector<const ColumnTable*> columns,
                          std::vector<SpreadTable> spreads, int exactCells)
-    : rules_(rules), table_(table), columns_(std::move(columns)), spreads_(std::move(spreads)), exactCells_(exactCells) {
+    : rules_(rules),
+      table_(table),
+      columns_(std::move(columns)),
+      spreads_(std::move(spreads)),
+      exactCells_(exactCells) {
     VELKARO_CHECK(columns_.size() == static_cast<std::size_t>(InfoOf(rules).columns), "a table per column");
     VELKARO_CHECK(spreads_.size() == columns_.size(), "a spread per column");
 }
@@ -267,10 +273,10 @@ ChanceModel::Turn ChanceModel::TurnOf(const State& s) const {
         const DiceCounts& counts = ds.Counts(r);
         for (std::size_t i = 0; i < turn.terms.size(); ++i) {
             const Term& term = turn.terms[i];
-            const double v = term.face != 0
-                                 ? term.value[static_cast<std::size_t>(counts[static_cast<std::size_t>(term.face)])]
-                                 : columns_[static_cast<std::size_t>(term.column - 1)]->Card().Points(r, term.cell) +
-                                       term.value[0];
+            const double v =
+                term.face != 0
+                    ? term.value[static_cast<std::size_t>(counts[static_cast<std::size_t>(term.face)])]
+                    : columns_[static_cast<std::size_t>(term.column - 1)]->Card().Points(r, term.cell) + term.value[0];
             if (v > turn.book[static_cast<std::size_t>(r)]) {
                 turn.book[static_cast<std::size_t>(r)] = v;
                 turn.bookTerm[static_cast<std::size_t>(r)] = static_cast<int>(i);
@@ -311,7 +317,8 @@ void PlayOut(const TurnT& turn, const DiceSpace& ds, int throwsLeft, std::vector
         Throw(ds, next);
         mass = std::move(next);
     }
-    for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r) booked[static_cast<std::size_t>(r)] += mass[static_cast<std::size_t>(r)];
+    for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r)
+        booked[static_cast<std::size_t>(r)] += mass[static_cast<std::size_t>(r)];
 }
 
 }  // namespace
@@ -413,7 +420,8 @@ PointsDistribution ChanceModel::Mix(const Turn&, const Outcomes& outcomes) const
         for (std::size_t g = 0; g < part.entry->gains.size(); ++g) {
             const double q = part.entry->gains[g];
             if (q == 0) continue;
-            double* out = &d.p[static_cast<std::size_t>(part.entry->gainFirst + static_cast<int>(g) + part.after->first - lo)];
+            double* out =
+                &d.p[static_cast<std::size_t>(part.entry->gainFirst + static_cast<int>(g) + part.after->first - lo)];
             for (std::size_t i = 0; i < a.size(); ++i) out[i] += q * a[i];
         }
     }

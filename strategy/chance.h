@@ -93,5 +93,4 @@ private:
     std::shared_ptr<const PointsDistribution> Normal(const State& state) const;
 };
 
-
 }  // namespace velkaro::strategy

@@ -218,8 +218,7 @@ ChanceCommand ChancePosition(const std::vector<std::string>& args) {
     if (o.Has("--dice")) {
         Position& p = command.seats[command.onTurn];
         SetDice(p, o.Value("--throws-left"), o.Value("--dice"));
-        if (const std::string problem = Validate(p); !problem.empty())
-            throw Failure{"the seat on turn: " + problem};
+        if (const std::string problem = Validate(p); !problem.empty()) throw Failure{"the seat on turn: " + problem};
     }
     return command;
 }
@@ -324,8 +323,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
     const auto* chance = std::get_if<ChanceCommand>(&command);
     const auto* advise = std::get_if<AdviseCommand>(&command);
     const RuleSet rules = std::holds_alternative<StartCommand>(command) ? std::get<StartCommand>(command).rules
-                          : chance != nullptr                          ? chance->seats.front().rules
-                                                                       : advise->position.rules;
+                          : chance != nullptr                           ? chance->seats.front().rules
+                                                                        : advise->position.rules;
     const bool toWin = chance != nullptr || (advise != nullptr && advise->toWin);
     Engine engine(cacheFolder);
     bool shown = false;

@@ -352,8 +352,8 @@ std::optional<SpreadTable> ReadSpreadTable(const std::filesystem::path& folder, 
 }
 
 bool WriteSpreadTable(const std::filesystem::path& folder, const SpreadTable& table) {
-    return WriteStoredValues(folder, {table.Card().rules, kSpreadColumn + table.Card().column, 0.0, table.Scales(),
-                                      table.Stored()});
+    return WriteStoredValues(
+        folder, {table.Card().rules, kSpreadColumn + table.Card().column, 0.0, table.Scales(), table.Stored()});
 }
 
 }  // namespace velkaro::strategy

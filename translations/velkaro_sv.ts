@@ -1318,6 +1318,10 @@ Utgiven: 24 november 97</translation>
         <translation>Dator (expert)</translation>
     </message>
     <message>
+        <source>Computer (master)</source>
+        <translation>Dator (mästare)</translation>
+    </message>
+    <message>
         <source>%1 (easy)</source>
         <translation>%1 (lätt)</translation>
     </message>
@@ -1328,6 +1332,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>%1 (expert)</source>
         <translation>%1 (expert)</translation>
+    </message>
+    <message>
+        <source>%1 (master)</source>
+        <translation>%1 (mästare)</translation>
     </message>
     <message>
         <source>Player %1</source>

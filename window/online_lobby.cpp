@@ -32,8 +32,7 @@ namespace velkaro {
 namespace {
 
 constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
-constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert,
-                               SeatKind::Master};
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master};
 constexpr int kNameLength = 35;  // as the protocol bounds a seat's name
 const QString kReasonStart = QStringLiteral("A Velkaro table of ");
 

@@ -241,8 +241,8 @@ struct GameResult {
 
 // Plays a whole game of computer seats through the game's operations, checking the invariants
 // after every step and that the game ends after exactly one booking per cell and seat.
-GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, std::uint32_t seed,
-                            const Advice& advice, const players::ToWinAdvice& toWin = {}) {
+GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, std::uint32_t seed, const Advice& advice,
+                            const players::ToWinAdvice& toWin = {}) {
     GameState state = FreshState(rules, static_cast<int>(kinds.size()));
     std::vector<ComputerSeat> seats;
     for (std::size_t i = 0; i < kinds.size(); ++i) {

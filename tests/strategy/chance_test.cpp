@@ -2,6 +2,8 @@
 // one in order (every ordered outcome equally likely), each decision the expert's (Advise's
 // best choice), every seat's final total enumerated and the win shared among tied seats.
 
+#include "strategy/chance.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +12,6 @@
 
 #include "game/category_values.h"
 #include "game/rules.h"
-#include "strategy/chance.h"
 #include "strategy/strategy.h"
 #include "strategy_fixtures.h"
 
@@ -146,9 +147,7 @@ struct Table {
 
 TEST(ChanceToWin, AgreesWithAnEnumerationOfTheLastTurns) {
     const Table tables[] = {
-        {"one cell each, a close race",
-         {Card({Category::Chance}, 63, 230), Card({Category::Yahtzee}, 63, 235)},
-         0},
+        {"one cell each, a close race", {Card({Category::Chance}, 63, 230), Card({Category::Yahtzee}, 63, 235)}, 0},
         {"behind, with only a yahtzee to win",
          {Card({Category::Yahtzee}, 60, 200), Card({Category::Chance}, 63, 230)},
          0},
@@ -182,7 +181,8 @@ TEST(ChanceToWin, AgreesWithAnEnumerationOfTheLastTurns) {
         const std::vector<double> expected = EnumeratedChances(totals);
         const std::vector<double> chances = engine.ChancesToWin(t.seats, t.onTurn);
         ASSERT_EQ(chances.size(), expected.size());
-        for (std::size_t i = 0; i < chances.size(); ++i) EXPECT_NEAR(chances[i], expected[i], 0.005) << "seat " << i + 1;
+        for (std::size_t i = 0; i < chances.size(); ++i)
+            EXPECT_NEAR(chances[i], expected[i], 0.005) << "seat " << i + 1;
     }
 }
 
@@ -192,8 +192,7 @@ TEST(ChanceToWin, TiesAreShared) {
     const std::vector<double> two = engine.ChancesToWin({Card({}, 63, 250), Card({}, 63, 250)}, 0);
     EXPECT_DOUBLE_EQ(two[0], 0.5);
     EXPECT_DOUBLE_EQ(two[1], 0.5);
-    const std::vector<double> three =
-        engine.ChancesToWin({Card({}, 63, 250), Card({}, 40, 180), Card({}, 63, 250)}, 1);
+    const std::vector<double> three = engine.ChancesToWin({Card({}, 63, 250), Card({}, 40, 180), Card({}, 63, 250)}, 1);
     EXPECT_DOUBLE_EQ(three[0], 0.5);
     EXPECT_DOUBLE_EQ(three[1], 0.0);
     EXPECT_DOUBLE_EQ(three[2], 0.5);

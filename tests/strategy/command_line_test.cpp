@@ -82,7 +82,8 @@ const Bad kBad[] = {
      "no free cell"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win", "--to-win needs the other seats"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --seat -/0/0", "--seat is for --to-win"},
-    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --seat -/0", "needs BOOKED/UPPER/POINTS"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --seat -/0",
+     "needs BOOKED/UPPER/POINTS"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --to-win --seat -/0/0",
      "--to-win given twice"},
     {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --seat -/0/0 --seat -/0/0 --seat "
