@@ -330,16 +330,27 @@ std::shared_ptr<const PointsDistribution> ChanceModel::Cached(Cache& cache, cons
 }
 
 void ChanceModel::Keep(Cache& cache, const State& state, std::shared_ptr<const PointsDistribution> d) const {
-    // A bound on what is kept: past it the cache starts again (a game's own states come back).
-    constexpr std::size_t kMostStates = 150000;
+    // A bound on what is kept, about 24 MiB of points: past it both caches start again (the
+    // states of the game under way come back at once).
+    constexpr std::size_t kMostPoints = 3'000'000;
     std::lock_guard lock(mutex_);
-    if (cache.size() >= kMostStates) cache.clear();
+    if (cachedPoints_ + d->p.size() > kMostPoints) {
+        remaining_.clear();
+        normal_.clear();
+        cachedPoints_ = 0;
+    }
+    cachedPoints_ += d->p.size() + 8;  // and what the entry itself takes, roughly
     cache.emplace(state, std::move(d));
 }
 
 std::size_t ChanceModel::CachedStates() const {
     std::lock_guard lock(mutex_);
     return remaining_.size() + normal_.size();
+}
+
+std::size_t ChanceModel::CachedPoints() const {
+    std::lock_guard lock(mutex_);
+    return cachedPoints_;
 }
 
 std::shared_ptr<const PointsDistribution> ChanceModel::Normal(const State& state) const {

@@ -51,8 +51,9 @@ public:
     // chance to win against `others`' final totals, best first.
     std::vector<Choice> ChoicesToWin(const Position& position, const std::vector<PointsDistribution>& others) const;
 
-    // How many turn-start distributions the cache holds, and their points in all.
+    // How many distributions the caches hold.
     std::size_t CachedStates() const;
+    std::size_t CachedPoints() const;  // their points in all (bounded: about 24 MiB)
 
     // The card at a turn start: the free mask and the capped upper sum of each column.
     struct State {
@@ -88,6 +89,7 @@ private:
     using Cache = std::unordered_map<State, std::shared_ptr<const PointsDistribution>, StateHash>;
     mutable Cache remaining_;  // turn-start distributions
     mutable Cache normal_;     // the normal distributions of cards with more than exactCells free cells
+    mutable std::size_t cachedPoints_ = 0;
     std::shared_ptr<const PointsDistribution> Cached(Cache& cache, const State& state) const;
     void Keep(Cache& cache, const State& state, std::shared_ptr<const PointsDistribution> d) const;
     std::shared_ptr<const PointsDistribution> Normal(const State& state) const;
