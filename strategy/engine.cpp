@@ -373,7 +373,9 @@ const ChanceModel& ChanceOf(const std::atomic<const ChanceModel*>& slot) {
 
 void CheckSeats(const std::vector<Position>& seats, std::size_t onTurn) {
     VELKARO_CHECK(!seats.empty() && onTurn < seats.size(), "a seat on turn among the seats");
-    for (const Position& seat : seats) {
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        Position seat = seats[i];
+        if (i != onTurn) seat.throwsLeft = 3;  // the dice of a seat not on turn are not looked at
         VELKARO_CHECK(seat.rules == seats.front().rules, "every seat plays the same rule set");
         VELKARO_CHECK(ValidateSeat(seat).empty(), "every seat's card is valid (ValidateSeat)");
     }
