@@ -57,6 +57,14 @@ Advice AdviceOf(const strategy::Engine& engine) {
 ToWinAdvice ToWinAdviceOf(const strategy::Engine& engine) {
     return [&engine](const GameState& state) -> std::vector<Choice> {
         if (state.PlayerCount < 2 || !engine.ChanceReady(state.ActiveRules)) return {};
+        // Only where the chance of its own choices is exact: before, the normal distributions
+        // of fuller cards miss the lumps of a yahtzee or a bonus, and choices made on them give
+        // away points for nothing.
+        const Position position = strategy::PositionOf(state);
+        int free = 0;
+        for (const auto& column : position.free)
+            for (bool f : column) free += f ? 1 : 0;
+        if (free > strategy::Engine::ChanceExactCells(state.ActiveRules) + 1) return {};
         return engine.AdviseToWin(strategy::SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
     };
 }

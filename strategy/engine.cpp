@@ -321,6 +321,8 @@ int ExactCellsOf(RuleSet rules) {
 
 }  // namespace
 
+int Engine::ChanceExactCells(RuleSet rules) { return ExactCellsOf(rules); }
+
 bool Engine::PrepareChance(RuleSet rules, const ProgressFn& progress, std::stop_token stop) {
     Impl::Slot& slot = impl_->SlotOf(rules);
     if (slot.chance.load(std::memory_order_acquire) != nullptr) return true;

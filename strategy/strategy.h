@@ -129,6 +129,11 @@ public:
     // that keeps fewer than all the dice, or books, is the play to win.
     std::vector<Choice> AdviseToWin(const std::vector<Position>& seats, std::size_t onTurn) const;
 
+    // Cards with at most this many free cells are followed exactly to their end; so the values
+    // of AdviseToWin are exact for a seat on turn with at most one free cell more (the others'
+    // cards followed exactly too), and approximations before.
+    static int ChanceExactCells(RuleSet rules);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
