@@ -4,10 +4,12 @@
 // timer, no Qt: the window plays the moves through the same operations as a person's clicks.
 //
 // Strengths, all read from the strategy engine's answers:
-//   Master  the choice with the highest chance to win against the other seats' cards as they
-//           stand, the others taken to play as the expert (Engine::AdviseToWin; between equal
-//           chances, the engine's best for points). Alone at the table, or while the engine
-//           cannot tell the chance yet, it plays as the expert.
+//   Master  in the last turns of its card (Engine::ChanceExactCells plus one free cells or
+//           fewer, where the chance of its choices is exact), the choice with the highest
+//           chance to win against the other seats' cards as they stand, the others taken to
+//           play as the expert (Engine::AdviseToWin; between equal chances, the engine's best
+//           for points); before, and alone at the table, or while the engine cannot tell the
+//           chance yet, as the expert.
 //   Expert  always the engine's best choice.
 //   Good    the best choice, except that each decision (one per throw) takes the second best
 //           with probability kGoodSlipChance, drawn from the seat's own seeded source.
@@ -48,7 +50,8 @@ Advice AdviceOf(const strategy::Engine& engine);
 
 // The choices of the seat on turn in `state` (thrown), each valued by its chance to win
 // (strategy::Engine::AdviseToWin), best first; empty when there is no chance to tell (one seat,
-// or the engine's chance of the rule set not prepared).
+// or the engine's chance of the rule set not prepared) or it is not exact yet (more free cells
+// than Engine::ChanceExactCells plus one).
 using ToWinAdvice = std::function<std::vector<strategy::Choice>(const GameState&)>;
 
 // The engine's own answers; `engine` must outlive the result. Empty answers until
