@@ -69,7 +69,8 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
     EXPECT_EQ(c.seats, (std::vector<SeatKind>{SeatKind::Easy, SeatKind::Expert}));
     EXPECT_EQ(c.invite, (std::vector<std::string>{"b@x.example", "c@y.example"}));
     EXPECT_EQ(c.speed, ComputerSpeed::Instant);
-    const auto master = ParseOnlineCommand(with({"host", "american", "--seats", "master,good", "--invite", "b@x.example"}));
+    const auto master =
+        ParseOnlineCommand(with({"host", "american", "--seats", "master,good", "--invite", "b@x.example"}));
     ASSERT_TRUE(std::holds_alternative<OnlineCommand>(master));
     EXPECT_EQ(std::get<OnlineCommand>(master).seats, (std::vector<SeatKind>{SeatKind::Master, SeatKind::Good}));
 }
