@@ -30,7 +30,9 @@
 // stored values of the states after it, so their values carry the same bound. Maxi's solve
 // holds its 16-bit table (115 MiB) and at most its two largest layers of doubles.
 //
-// Triple is not exact: see triple_policy.cpp.
+// Triple is not exact: see triple_policy.cpp. The chance to win (PrepareChance, ChancesToWin,
+// AdviseToWin) follows each card's distribution of points to come: see chance.cpp, and
+// spread.cpp for the spread tables it adds (one per column, as large as the column's table).
 
 #include <atomic>
 #include <condition_variable>

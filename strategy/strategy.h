@@ -5,7 +5,8 @@
 // no window, settings or globals, and keeps its tables in a folder that its caller names.
 //
 // Swedish, American, Kismet and Maxi are solved exactly; Triple uses a policy whose values are
-// estimates (see the method note in engine.cpp).
+// estimates (see the method note in engine.cpp). Beside it, every seat's chance to win when
+// each plays for its own expected total (chance.cpp).
 
 #include <array>
 #include <cstdint>
