@@ -145,6 +145,7 @@ case "${1:-}" in
     ./build-bench/bench/window_bench
     ./build-bench/bench/save_bench
     ./build-bench/bench/strategy_bench
+    ./build-bench/bench/chance_bench
     ./build-bench/bench/records_bench
     ./build-bench/bench/online_bench
     rm -rf "$config"

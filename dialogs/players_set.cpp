@@ -22,7 +22,7 @@ constexpr int kRadioWidth = 33;
 // The height of the dialogs' check box: the button stands centred on its name box.
 constexpr int kRadioHeight = 17;
 constexpr int kMaxNameLength = 35;
-constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master};
 
 // The designed geometry; the seats' kinds stand to the right of the name boxes, and the box, the
 // dialog and the buttons grow by what they take, with the designed margins.
@@ -157,6 +157,8 @@ QString TPlayerSettings::KindCaption(SeatKind kind) {
             return tr("Computer (good)");
         case SeatKind::Expert:
             return tr("Computer (expert)");
+        case SeatKind::Master:
+            return tr("Computer (master)");
     }
     return {};
 }
@@ -169,6 +171,8 @@ QString TPlayerSettings::SeatLabel(const QString& name, SeatKind kind) {
             return tr("%1 (easy)").arg(name);
         case SeatKind::Good:
             return tr("%1 (good)").arg(name);
+        case SeatKind::Master:
+            return tr("%1 (master)").arg(name);
         default:
             return tr("%1 (expert)").arg(name);
     }

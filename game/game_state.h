@@ -33,7 +33,7 @@ using PerSoundEvent = CheckedArray<T, 1, 5, Name>;
 // Who plays a seat: a person, or the computer at one of three strengths. The game itself only
 // tells people from computers: a computer's bookings cannot be undone and its total never
 // enters the high-score tables. How a computer chooses its moves is players/'s business.
-enum class SeatKind : std::int32_t { Person = 0, Easy, Good, Expert };
+enum class SeatKind : std::int32_t { Person = 0, Easy, Good, Expert, Master };
 
 inline bool IsComputer(SeatKind kind) { return kind != SeatKind::Person; }
 

@@ -102,7 +102,7 @@ std::string ValidateSavedGame(const SavedGame& game) {
     for (const std::string& name : game.names)
         if (name.size() > 4 * static_cast<std::size_t>(kPlayerNameMaxLength)) return "a name too long";
     for (SeatKind kind : game.seats)
-        if (kind < SeatKind::Person || kind > SeatKind::Expert) return "no such kind of seat";
+        if (kind < SeatKind::Person || kind > SeatKind::Master) return "no such kind of seat";
 
     const RuleSet rules = game.rules;
     const PointSets possible = PossiblePoints(rules);

@@ -12,7 +12,7 @@ bool AutoPlayer::Step(Table& table) {
     if (it == seats_.end() || it->second.Strength() != kind)
         it = seats_.insert_or_assign(seat, players::ComputerSeat(kind, seed_ * 31u + static_cast<std::uint32_t>(seat)))
                  .first;
-    const Move move = it->second.NextMove(state, advice_);
+    const Move move = it->second.NextMove(state, advice_, toWin_);
     switch (move.kind) {
         case Move::Kind::Throw:
             return table.Throw();

@@ -15,6 +15,9 @@ class AutoPlayer {
 public:
     // `advice` must answer for the table's rule set; `seed` seeds the good seats' slips.
     AutoPlayer(players::Advice advice, std::uint32_t seed) : advice_(std::move(advice)), seed_(seed) {}
+    // The same, master seats playing by `toWin`.
+    AutoPlayer(players::Advice advice, players::ToWinAdvice toWin, std::uint32_t seed)
+        : advice_(std::move(advice)), toWin_(std::move(toWin)), seed_(seed) {}
 
     // Makes one move when the seat on turn is this machine's to play and a computer's; returns
     // whether it made one.
@@ -22,6 +25,7 @@ public:
 
 private:
     players::Advice advice_;
+    players::ToWinAdvice toWin_;
     std::uint32_t seed_;
     std::map<int, players::ComputerSeat> seats_;
 };

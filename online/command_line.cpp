@@ -27,6 +27,7 @@ std::optional<SeatKind> ComputerKind(const std::string& name) {
     if (name == "easy") return SeatKind::Easy;
     if (name == "good") return SeatKind::Good;
     if (name == "expert") return SeatKind::Expert;
+    if (name == "master") return SeatKind::Master;
     return std::nullopt;
 }
 
@@ -92,7 +93,7 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
             c.seats.clear();
             for (const auto& kind : SplitCommas(v)) {
                 auto k = ComputerKind(kind);
-                if (!k) return bad("unknown seat kind " + kind + " (easy, good or expert)");
+                if (!k) return bad("unknown seat kind " + kind + " (easy, good, expert or master)");
                 c.seats.push_back(*k);
             }
             if (c.seats.size() > static_cast<std::size_t>(kMaxPlayers)) return bad("at most 6 seats");

@@ -5,7 +5,7 @@
 //     host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]
 //     wait --from ADDRESS --seats KIND[,KIND...]
 //     rejoin ROOM --from ADDRESS
-// KIND: easy, good or expert. RULES as velkaro-strategy takes them. Nothing here opens a file:
+// KIND: easy, good, expert or master. RULES as velkaro-strategy takes them. Nothing here opens a file:
 // the caller reads the password file.
 
 #include <optional>

@@ -12,7 +12,7 @@
 namespace velkaro::online {
 namespace {
 
-constexpr std::array<std::string_view, 4> kKindNames = {"person", "easy", "good", "expert"};
+constexpr std::array<std::string_view, 5> kKindNames = {"person", "easy", "good", "expert", "master"};
 
 std::optional<SeatKind> KindNamed(std::string_view name) {
     for (std::size_t i = 0; i < kKindNames.size(); ++i)

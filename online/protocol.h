@@ -160,6 +160,6 @@ std::string FittedChatText(std::string_view text);
 // A name as a seat may carry it: at most 35 characters, no control characters.
 bool ValidSeatName(std::string_view name);
 
-std::string_view KindName(SeatKind kind);  // "person", "easy", "good", "expert"
+std::string_view KindName(SeatKind kind);  // "person", "easy", "good", "expert", "master"
 
 }  // namespace velkaro::online

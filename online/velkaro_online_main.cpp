@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -151,11 +152,18 @@ private:
                         Qt::QueuedConnection);
                 }
             }
-            engine_.Prepare(rules);
+            // A master seat plays to win: the chance is prepared beside the table.
+            const bool master =
+                std::find(command_.seats.begin(), command_.seats.end(), SeatKind::Master) != command_.seats.end();
+            if (master)
+                engine_.PrepareChance(rules);
+            else
+                engine_.Prepare(rules);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    player_ = std::make_unique<AutoPlayer>(players::AdviceOf(engine_), 1);
+                    player_ =
+                        std::make_unique<AutoPlayer>(players::AdviceOf(engine_), players::ToWinAdviceOf(engine_), 1);
                     Schedule();
                 },
                 Qt::QueuedConnection);

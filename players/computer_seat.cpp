@@ -68,23 +68,45 @@ Advice AdviceOf(const strategy::Engine& engine) {
     return [&engine](const Position& position) { return engine.Advise(position); };
 }
 
+ToWinAdvice ToWinAdviceOf(const strategy::Engine& engine) {
+    return [&engine](const GameState& state) -> std::vector<Choice> {
+        if (state.PlayerCount < 2 || !engine.ChanceReady(state.ActiveRules)) return {};
+        // Only where the chance of its own choices is exact: before, the normal distributions
+        // of fuller cards miss the lumps of a yahtzee or a bonus, and choices made on them give
+        // away points for nothing.
+        const Position position = strategy::PositionOf(state);
+        int free = 0;
+        for (const auto& column : position.free)
+            for (bool f : column) free += f ? 1 : 0;
+        if (free > strategy::Engine::ChanceExactCells(state.ActiveRules) + 1) return {};
+        return engine.AdviseToWin(strategy::SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
+    };
+}
+
 ComputerSeat::ComputerSeat(SeatKind strength, std::uint32_t seed) : strength_(strength), slips_(seed) {
     VELKARO_CHECK(IsComputer(strength), "a computer seat has a computer's strength");
 }
 
 velkaro::Move ComputerSeat::NextMove(const GameState& state, const Advice& advice) {
+    return NextMove(state, advice, {});
+}
+
+velkaro::Move ComputerSeat::NextMove(const GameState& state, const Advice& advice, const ToWinAdvice& toWin) {
     VELKARO_CHECK(!state.GameOver, "a computer seat moves only while the game goes on");
     if (!state.Thrown) return velkaro::Move::Throw();
     const Position position = strategy::PositionOf(state);
     if (!decision_ || decision_->player != state.CurrentPlayer || !SamePosition(decision_->position, position))
-        decision_ = Decision{state.CurrentPlayer, position, Decide(state, position, advice)};
+        decision_ = Decision{state.CurrentPlayer, position, Decide(state, position, advice, toWin)};
     const Choice& choice = decision_->choice;
     if (choice.kind == Choice::Kind::Book) return velkaro::Move::Book(choice.cell);
     return TowardsKeep(state, choice.keep);
 }
 
-Choice ComputerSeat::Decide(const GameState& state, const Position& position, const Advice& advice) {
+Choice ComputerSeat::Decide(const GameState& state, const Position& position, const Advice& advice,
+                            const ToWinAdvice& toWin) {
     if (strength_ == SeatKind::Easy) return DecideEasy(state, position, advice);
+    if (strength_ == SeatKind::Master)
+        if (auto choice = DecideToWin(state, position, advice, toWin)) return *choice;
     std::vector<Choice> choices = advice(position);
     std::erase_if(choices, [&](const Choice& c) { return KeepsEverything(c, position); });
     VELKARO_CHECK(!choices.empty(), "a thrown position has a choice");
@@ -94,6 +116,27 @@ Choice ComputerSeat::Decide(const GameState& state, const Position& position, co
         if (slip) return choices[1];
     }
     return choices.front();
+}
+
+std::optional<Choice> ComputerSeat::DecideToWin(const GameState& state, const Position& position, const Advice& advice,
+                                                const ToWinAdvice& toWin) {
+    if (!toWin) return std::nullopt;
+    std::vector<Choice> chances = toWin(state);
+    std::erase_if(chances, [&](const Choice& c) { return KeepsEverything(c, position); });
+    if (chances.empty()) return std::nullopt;
+    // Between choices of the same chance (a win or a loss that is certain already, say), the
+    // best for points.
+    constexpr double kSameChance = 1e-9;
+    const double best = chances.front().value;
+    std::erase_if(chances, [&](const Choice& c) { return c.value < best - kSameChance; });
+    if (chances.size() == 1) return chances.front();
+    auto same = [](const Choice& a, const Choice& b) {
+        return a.kind == b.kind && (a.kind == Choice::Kind::Book ? a.cell == b.cell : a.keep == b.keep);
+    };
+    for (const Choice& c : advice(position))
+        for (const Choice& tied : chances)
+            if (same(c, tied)) return tied;
+    return chances.front();
 }
 
 Choice ComputerSeat::DecideEasy(const GameState& state, const Position& position, const Advice& advice) {

@@ -5,6 +5,12 @@
 // clicks.
 //
 // Strengths, all read from the strategy engine's answers:
+//   Master  in the last turns of its card (Engine::ChanceExactCells plus one free cells or
+//           fewer, where the chance of its choices is exact), the choice with the highest
+//           chance to win against the other seats' cards as they stand, the others taken to
+//           play as the expert (Engine::AdviseToWin; between equal chances, the engine's best
+//           for points); before, and alone at the table, or while the engine cannot tell the
+//           chance yet, as the expert.
 //   Expert  always the engine's best choice.
 //   Good    the best choice, except that each decision (one per throw) takes the second best
 //           with probability kGoodSlipChance, drawn from the seat's own seeded source.
@@ -50,11 +56,21 @@ using Advice = std::function<std::vector<strategy::Choice>(const strategy::Posit
 // asked about must be ready (Engine::Ready), since Advise aborts otherwise.
 Advice AdviceOf(const strategy::Engine& engine);
 
+// The choices of the seat on turn in `state` (thrown), each valued by its chance to win
+// (strategy::Engine::AdviseToWin), best first; empty when there is no chance to tell (one seat,
+// or the engine's chance of the rule set not prepared) or it is not exact yet (more free cells
+// than Engine::ChanceExactCells plus one).
+using ToWinAdvice = std::function<std::vector<strategy::Choice>(const GameState&)>;
+
+// The engine's own answers; `engine` must outlive the result. Empty answers until
+// Engine::ChanceReady for the rule set asked about.
+ToWinAdvice ToWinAdviceOf(const strategy::Engine& engine);
+
 inline constexpr double kGoodSlipChance = 0.10;
 
 class ComputerSeat {
 public:
-    // `strength` is Easy, Good or Expert (a Person seat has no decisions to make). `seed` seeds
+    // `strength` is Easy, Good, Expert or Master (a Person seat has no decisions to make). `seed` seeds
     // the good seat's slips; the other strengths draw nothing.
     ComputerSeat(SeatKind strength, std::uint32_t seed);
 
@@ -68,9 +84,14 @@ public:
     // where possible, so that as few clicks as possible are made. Never an undo, and never a move
     // that cannot act (GameSession::CanApply).
     velkaro::Move NextMove(const GameState& state, const Advice& advice);
+    // The same, a master seat playing by `toWin` (the other strengths ignore it).
+    velkaro::Move NextMove(const GameState& state, const Advice& advice, const ToWinAdvice& toWin);
 
 private:
-    strategy::Choice Decide(const GameState& state, const strategy::Position& position, const Advice& advice);
+    strategy::Choice Decide(const GameState& state, const strategy::Position& position, const Advice& advice,
+                            const ToWinAdvice& toWin);
+    std::optional<strategy::Choice> DecideToWin(const GameState& state, const strategy::Position& position,
+                                                const Advice& advice, const ToWinAdvice& toWin);
     strategy::Choice DecideEasy(const GameState& state, const strategy::Position& position, const Advice& advice);
 
     SeatKind strength_;

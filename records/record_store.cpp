@@ -64,7 +64,7 @@ const std::vector<std::vector<const char*>>& Migrations() {
     return migrations;
 }
 
-constexpr std::array<const char*, 4> kSeatKindNames{"person", "easy", "good", "expert"};
+constexpr std::array<const char*, 5> kSeatKindNames{"person", "easy", "good", "expert", "master"};
 
 QString KindName(SeatKind kind) { return QString::fromLatin1(kSeatKindNames[static_cast<std::size_t>(kind)]); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Cache files in the folder the engine was given, one per table: "<rules>-column<c>.table" for
-// a column's state values, "triple-policy.table" for the Triple policy's calibration. Layout
+// a column's state values, "<rules>-spread<c>.table" for the spread of a column's points to come
+// (stored as column kSpreadColumn + c), "triple-policy.table" for the Triple policy's calibration. Layout
 // (little-endian): the 8 bytes "VKSTRAT\n", format version, rule set, column (0 for the
 // calibration), value count, scale count (u32 each), start value (f64), a 64-bit FNV-1a style
 // checksum of everything before it and of what follows, then the scales (f64 each, one per
@@ -18,6 +19,9 @@
 namespace velkaro::strategy {
 
 inline constexpr std::uint32_t kCacheFormatVersion = 2;
+
+// The spread table of column c is stored under the column number kSpreadColumn + c.
+inline constexpr int kSpreadColumn = 10;
 
 struct StoredValues {
     RuleSet rules = RuleSet::American;

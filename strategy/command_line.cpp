@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velkaro-strategy start RULES | advise RULES --booked LIST --upper N[,N,N] --throws-left K "
-    "--dice FACES [--points P]";
+    "--dice FACES [--points P] [--to-win --seat S...] | chance RULES --seat S... --on-turn N "
+    "[--throws-left K --dice FACES]";
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -61,39 +62,15 @@ RuleSet RulesOf(const std::string& name) {
     throw Failure{"unknown rule set " + Quoted(name) + " (swedish, american, kismet, maxi, triple)"};
 }
 
-Position AdvisePosition(const std::vector<std::string>& args) {
+// The card of one seat: its booked cells ("-" for none), upper sum(s) and points, as the
+// options of advise give them. A card with no free cell is let through (a seat that has
+// finished); the caller checks the rest.
+Position CardPosition(RuleSet rules, const std::string& booked, const std::string& upper, const std::string& points,
+                      bool seenPoints) {
     Position p;
-    p.rules = RulesOf(args[1]);
+    p.rules = rules;
     const bool triple = p.rules == RuleSet::Triple;
     const std::string rulesName(RuleSetName(p.rules));
-    std::string booked, upper, throwsLeft, dice, points;
-    bool seenBooked = false, seenUpper = false, seenThrows = false, seenDice = false, seenPoints = false;
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        const std::string& option = args[i];
-        std::string* value = nullptr;
-        bool* seen = nullptr;
-        if (option == "--booked")
-            value = &booked, seen = &seenBooked;
-        else if (option == "--upper")
-            value = &upper, seen = &seenUpper;
-        else if (option == "--throws-left")
-            value = &throwsLeft, seen = &seenThrows;
-        else if (option == "--dice")
-            value = &dice, seen = &seenDice;
-        else if (option == "--points")
-            value = &points, seen = &seenPoints;
-        else
-            throw Failure{"unknown option " + Quoted(option)};
-        if (*seen) throw Failure{option + " given twice"};
-        if (i + 1 >= args.size()) throw Failure{option + " needs a value"};
-        *seen = true;
-        *value = args[i + 1];
-    }
-    if (!seenBooked) throw Failure{"missing --booked (the booked cells, or -)"};
-    if (!seenUpper) throw Failure{"missing --upper"};
-    if (!seenThrows) throw Failure{"missing --throws-left"};
-    if (!seenDice) throw Failure{"missing --dice"};
-
     // Free cells: the card's, less the booked ones.
     for (int column = 1; column <= InfoOf(p.rules).columns; ++column)
         for (int c = 0; c < kCategoryCount; ++c)
@@ -127,6 +104,14 @@ Position AdvisePosition(const std::vector<std::string>& args) {
     for (std::size_t m = 0; m < columns; ++m)
         if (!ParseInt(sums[m], p.upperSum[m]) || p.upperSum[m] < 0)
             throw Failure{"upper sum " + Quoted(sums[m]) + " is not a number 0..999999999"};
+    if (seenPoints && (!ParseInt(points, p.pointsBooked) || p.pointsBooked < 0))
+        throw Failure{"points " + Quoted(points) + " is not a number 0..999999999"};
+    return p;
+}
+
+// The throws left and dice showing of a thrown position.
+void SetDice(Position& p, const std::string& throwsLeft, const std::string& dice) {
+    const std::string rulesName(RuleSetName(p.rules));
     if (!ParseInt(throwsLeft, p.throwsLeft) || p.throwsLeft < 0 || p.throwsLeft > 2)
         throw Failure{"throws left " + Quoted(throwsLeft) + " outside 0..2"};
     const int diceCount = InfoOf(p.rules).diceCount;
@@ -136,10 +121,106 @@ Position AdvisePosition(const std::vector<std::string>& args) {
         if (face < '1' || face > '6') throw Failure{"--dice " + Quoted(dice) + ": a face outside 1..6"};
         ++p.dice[static_cast<std::size_t>(face - '0')];
     }
-    if (seenPoints && (!ParseInt(points, p.pointsBooked) || p.pointsBooked < 0))
-        throw Failure{"points " + Quoted(points) + " is not a number 0..999999999"};
-    if (const std::string problem = Validate(p); !problem.empty()) throw Failure{problem};
+}
+
+// One --seat of chance or advise --to-win: BOOKED/UPPER/POINTS.
+Position SeatPosition(RuleSet rules, const std::string& seat) {
+    const std::vector<std::string> parts = Split(seat, '/');
+    if (parts.size() != 3)
+        throw Failure{"--seat " + Quoted(seat) + " needs BOOKED/UPPER/POINTS, e.g. Ones,FullHouse/3/28"};
+    Position p = CardPosition(rules, parts[0], parts[1], parts[2], true);
+    if (const std::string problem = ValidateSeat(p); !problem.empty())
+        throw Failure{"--seat " + Quoted(seat) + ": " + problem};
     return p;
+}
+
+// The options after the rule set: each with a value, repeated only where `repeated` says,
+// `flags` without a value.
+struct Options {
+    std::vector<std::pair<std::string, std::string>> given;
+    bool Has(const std::string& name) const {
+        return std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == name; });
+    }
+    std::string Value(const std::string& name) const {
+        for (const auto& g : given)
+            if (g.first == name) return g.second;
+        return {};
+    }
+    std::vector<std::string> Values(const std::string& name) const {
+        std::vector<std::string> values;
+        for (const auto& g : given)
+            if (g.first == name) values.push_back(g.second);
+        return values;
+    }
+};
+
+Options ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& repeated, const std::vector<std::string>& flags) {
+    Options options;
+    auto in = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    for (std::size_t i = 2; i < args.size();) {
+        const std::string& option = args[i];
+        const bool flag = in(flags, option);
+        if (!flag && !in(valued, option) && !in(repeated, option)) throw Failure{"unknown option " + Quoted(option)};
+        if (!in(repeated, option) && options.Has(option)) throw Failure{option + " given twice"};
+        if (flag) {
+            options.given.emplace_back(option, "");
+            i += 1;
+            continue;
+        }
+        if (i + 1 >= args.size()) throw Failure{option + " needs a value"};
+        options.given.emplace_back(option, args[i + 1]);
+        i += 2;
+    }
+    return options;
+}
+
+AdviseCommand AdvisePosition(const std::vector<std::string>& args) {
+    const RuleSet rules = RulesOf(args[1]);
+    const Options o =
+        ParseOptions(args, {"--booked", "--upper", "--throws-left", "--dice", "--points"}, {"--seat"}, {"--to-win"});
+    if (!o.Has("--booked")) throw Failure{"missing --booked (the booked cells, or -)"};
+    if (!o.Has("--upper")) throw Failure{"missing --upper"};
+    if (!o.Has("--throws-left")) throw Failure{"missing --throws-left"};
+    if (!o.Has("--dice")) throw Failure{"missing --dice"};
+    AdviseCommand command;
+    Position& p = command.position;
+    p = CardPosition(rules, o.Value("--booked"), o.Value("--upper"), o.Value("--points"), o.Has("--points"));
+    SetDice(p, o.Value("--throws-left"), o.Value("--dice"));
+    if (const std::string problem = Validate(p); !problem.empty()) throw Failure{problem};
+    command.toWin = o.Has("--to-win");
+    const std::vector<std::string> seats = o.Values("--seat");
+    if (command.toWin && seats.empty()) throw Failure{"--to-win needs the other seats (--seat BOOKED/UPPER/POINTS)"};
+    if (!command.toWin && !seats.empty()) throw Failure{"--seat is for --to-win"};
+    if (seats.size() + 1 > static_cast<std::size_t>(kMaxPlayers))
+        throw Failure{"at most " + std::to_string(kMaxPlayers) + " seats"};
+    for (const std::string& seat : seats) command.others.push_back(SeatPosition(rules, seat));
+    return command;
+}
+
+ChanceCommand ChancePosition(const std::vector<std::string>& args) {
+    const RuleSet rules = RulesOf(args[1]);
+    const Options o = ParseOptions(args, {"--on-turn", "--throws-left", "--dice"}, {"--seat"}, {});
+    ChanceCommand command;
+    for (const std::string& seat : o.Values("--seat")) command.seats.push_back(SeatPosition(rules, seat));
+    if (command.seats.empty()) throw Failure{"missing --seat (BOOKED/UPPER/POINTS, one per seat)"};
+    if (command.seats.size() > static_cast<std::size_t>(kMaxPlayers))
+        throw Failure{"at most " + std::to_string(kMaxPlayers) + " seats"};
+    if (!o.Has("--on-turn")) throw Failure{"missing --on-turn (the seat on turn, 1..)"};
+    int onTurn = 0;
+    if (!ParseInt(o.Value("--on-turn"), onTurn) || onTurn < 1 || onTurn > static_cast<int>(command.seats.size()))
+        throw Failure{"--on-turn " + Quoted(o.Value("--on-turn")) + " is not a seat 1.." +
+                      std::to_string(command.seats.size())};
+    command.onTurn = static_cast<std::size_t>(onTurn - 1);
+    if (o.Has("--throws-left") != o.Has("--dice")) throw Failure{"--throws-left and --dice go together"};
+    if (o.Has("--dice")) {
+        Position& p = command.seats[command.onTurn];
+        SetDice(p, o.Value("--throws-left"), o.Value("--dice"));
+        if (const std::string problem = Validate(p); !problem.empty()) throw Failure{"the seat on turn: " + problem};
+    }
+    return command;
 }
 
 }  // namespace
@@ -153,7 +234,11 @@ Command ParseCommand(const std::vector<std::string>& args) {
         }
         if (args[0] == "advise") {
             if (args.size() < 2) return BadArguments{"advise needs a rule set"};
-            return AdviseCommand{AdvisePosition(args)};
+            return AdvisePosition(args);
+        }
+        if (args[0] == "chance") {
+            if (args.size() < 2) return BadArguments{"chance needs a rule set"};
+            return ChancePosition(args);
         }
         return BadArguments{"unknown command " + Quoted(args[0]) + "; " + kUsage};
     } catch (const Failure& failure) {
@@ -195,6 +280,31 @@ std::vector<std::string> AdviceLines(RuleSet rules, std::vector<Choice> choices)
     return lines;
 }
 
+namespace {
+
+// A chance 0..1 with four decimals, rounded to the nearest.
+std::string FourDecimals(double chance) {
+    const long long units = RoundedValue(std::clamp(chance, 0.0, 1.0), kChanceDecimals);
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld.%04lld", units / 10000, units % 10000);
+    return text;
+}
+
+}  // namespace
+
+std::string ChanceLine(int seat, double chance) { return "seat " + std::to_string(seat) + " " + FourDecimals(chance); }
+
+std::vector<std::string> ToWinLines(RuleSet rules, std::vector<Choice> choices) {
+    SortChoices(choices, kChanceDecimals);
+    std::vector<std::string> lines;
+    for (const Choice& choice : choices) {
+        // The choice as ChoiceLine words it, after the chance.
+        const std::string line = ChoiceLine(rules, choice);
+        lines.push_back(FourDecimals(choice.value) + line.substr(line.find(' ')));
+    }
+    return lines;
+}
+
 std::filesystem::path DefaultCacheFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "velkaro";
@@ -210,15 +320,18 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
         err << "velkaro-strategy: " << bad->message << '\n';
         return 2;
     }
-    const RuleSet rules = std::holds_alternative<StartCommand>(command)
-                              ? std::get<StartCommand>(command).rules
-                              : std::get<AdviseCommand>(command).position.rules;
+    const auto* chance = std::get_if<ChanceCommand>(&command);
+    const auto* advise = std::get_if<AdviseCommand>(&command);
+    const RuleSet rules = std::holds_alternative<StartCommand>(command) ? std::get<StartCommand>(command).rules
+                          : chance != nullptr                           ? chance->seats.front().rules
+                                                                        : advise->position.rules;
+    const bool toWin = chance != nullptr || (advise != nullptr && advise->toWin);
     Engine engine(cacheFolder);
     bool shown = false;
     int lastPercent = -1;
     // On a terminal one line counts up in steps of 5%; in a log or a pipe, a line per tenth.
     const int step = errIsTerminal ? 5 : 10;
-    engine.Prepare(rules, [&](double fraction) {
+    const ProgressFn show = [&](double fraction) {
         if (fraction >= 1.0 && !shown) return;  // loaded from the cache
         const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100 / step) * step;
         if (percent <= lastPercent) return;
@@ -228,7 +341,11 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
         err << "velkaro-strategy: computing the " << RuleSetName(rules) << " table... " << percent << "%";
         if (!errIsTerminal) err << '\n';
         err << std::flush;
-    });
+    };
+    if (toWin)
+        engine.PrepareChance(rules, show);
+    else
+        engine.Prepare(rules, show);
     if (shown && errIsTerminal) err << '\n';
     if (std::holds_alternative<StartCommand>(command)) {
         char value[32];
@@ -236,8 +353,18 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
         out << value << '\n';
         return 0;
     }
-    for (const std::string& line : AdviceLines(rules, engine.Advise(std::get<AdviseCommand>(command).position)))
-        out << line << '\n';
+    if (chance != nullptr) {
+        const std::vector<double> chances = engine.ChancesToWin(chance->seats, chance->onTurn);
+        for (std::size_t i = 0; i < chances.size(); ++i) out << ChanceLine(static_cast<int>(i) + 1, chances[i]) << '\n';
+        return 0;
+    }
+    if (advise->toWin) {
+        std::vector<Position> seats{advise->position};
+        seats.insert(seats.end(), advise->others.begin(), advise->others.end());
+        for (const std::string& line : ToWinLines(rules, engine.AdviseToWin(seats, 0))) out << line << '\n';
+        return 0;
+    }
+    for (const std::string& line : AdviceLines(rules, engine.Advise(advise->position))) out << line << '\n';
     return 0;
 }
 

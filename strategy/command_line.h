@@ -2,10 +2,15 @@
 // The velkaro-strategy command line:
 //   velkaro-strategy start RULES
 //   velkaro-strategy advise RULES --booked LIST --upper N[,N,N] --throws-left K --dice FACES [--points P]
+//                    [--to-win --seat SEAT [--seat SEAT]...]
+//   velkaro-strategy chance RULES --seat SEAT [--seat SEAT]... --on-turn N [--throws-left K --dice FACES]
 // RULES: swedish, american, kismet, maxi, triple. LIST: booked cells, comma-separated, as the
 // Category enumerators spell them (under Triple with the column: FullHouse@2), or "-". N: the
 // upper sum (per column under Triple). K: 0..2. FACES: one digit 1..6 per die. P: points
-// booked so far, added to every value (default 0).
+// booked so far, added to every value (default 0). SEAT: one seat's card as BOOKED/UPPER/POINTS
+// (LIST, N and P as above; a card with every cell booked is a seat that has finished). chance
+// prints each seat's chance to win; advise --to-win values the choices of the position by its
+// chance to win against the other seats given.
 
 #include <filesystem>
 #include <iosfwd>
@@ -22,11 +27,27 @@ struct StartCommand {
 };
 struct AdviseCommand {
     Position position;  // valid (Validate)
+    bool toWin = false;
+    std::vector<Position> others;  // --to-win: the other seats' cards (ValidateSeat)
+};
+struct ChanceCommand {
+    std::vector<Position> seats;  // ValidateSeat; the one on turn Validate when it has thrown
+    std::size_t onTurn = 0;
 };
 struct BadArguments {
     std::string message;  // one line naming what is wrong
 };
-using Command = std::variant<StartCommand, AdviseCommand, BadArguments>;
+using Command = std::variant<StartCommand, AdviseCommand, ChanceCommand, BadArguments>;
+
+inline constexpr int kChanceDecimals = 4;
+
+// "seat 2 0.6342": a seat (from 1) and its chance, four decimals rounded to the nearest.
+std::string ChanceLine(int seat, double chance);
+
+// The lines of advise --to-win: the chance with four decimals, then the choice as ChoiceLine
+// words it ("0.6342 keep 6 6 6"), in the order of the chance as printed, then as SortChoices
+// breaks ties.
+std::vector<std::string> ToWinLines(RuleSet rules, std::vector<Choice> choices);
 
 // `args` without the program name.
 Command ParseCommand(const std::vector<std::string>& args);

@@ -30,7 +30,9 @@
 // stored values of the states after it, so their values carry the same bound. Maxi's solve
 // holds its 16-bit table (115 MiB) and at most its two largest layers of doubles.
 //
-// Triple is not exact: see triple_policy.cpp.
+// Triple is not exact: see triple_policy.cpp. The chance to win (PrepareChance, ChancesToWin,
+// AdviseToWin) follows each card's distribution of points to come: see chance.cpp, and
+// spread.cpp for the spread tables it adds (one per column, as large as the column's table).
 
 #include <atomic>
 #include <condition_variable>
@@ -39,6 +41,7 @@
 #include "game/category_values.h"
 #include "game/checked_array.h"
 #include "strategy/cache.h"
+#include "strategy/chance.h"
 #include "strategy/column_table.h"
 #include "strategy/names.h"
 #include "strategy/rule_table.h"
@@ -63,6 +66,7 @@ public:
         return p.pointsBooked + table_.Expected(table_.MaskOf(p), p.upperSum[0], p.throwsLeft, p.dice);
     }
     double Start() const override { return table_.Start(); }
+    std::vector<const ColumnTable*> Columns() const override { return {&table_}; }
 
 private:
     ColumnTable table_;
@@ -81,10 +85,12 @@ bool UpperSumPossible(RuleSet rules, const std::array<bool, kCategoryCount>& fre
 
 }  // namespace
 
-Position PositionOf(const GameState& s) {
+namespace {
+
+// The card of `player`, at the start of a turn.
+Position CardOf(const GameState& s, int player) {
     Position p;
     p.rules = s.ActiveRules;
-    const int player = s.CurrentPlayer;
     if (p.rules == RuleSet::Triple) {
         for (int column = 1; column <= kTripleColumns; ++column) {
             int upper = 0;
@@ -114,6 +120,14 @@ Position PositionOf(const GameState& s) {
         p.upperSum[0] = upper;
         p.pointsBooked = total + BonusFor(p.rules, 1, upper);
     }
+    return p;
+}
+
+}  // namespace
+
+Position PositionOf(const GameState& s) {
+    const int player = s.CurrentPlayer;
+    Position p = CardOf(s, player);
     p.throwsLeft = s.Thrown ? s.ThrowsLeft[player] : 3;
     if (s.Thrown)
         for (int die = 1; die <= s.DiceCount; ++die) {
@@ -121,6 +135,13 @@ Position PositionOf(const GameState& s) {
             if (face >= 1 && face <= 6) ++p.dice[static_cast<std::size_t>(face)];
         }
     return p;
+}
+
+std::vector<Position> SeatPositions(const GameState& s) {
+    std::vector<Position> seats;
+    for (int player = 1; player <= s.PlayerCount; ++player)
+        seats.push_back(player == s.CurrentPlayer ? PositionOf(s) : CardOf(s, player));
+    return seats;
 }
 
 std::string Validate(const Position& p) {
@@ -181,6 +202,9 @@ struct Engine::Impl {
         std::uint64_t progressTick = 0;
         std::unique_ptr<RuleTable> owned;
         std::atomic<const RuleTable*> table{nullptr};
+        std::mutex chanceMutex;  // held while the chance model is made
+        std::unique_ptr<ChanceModel> ownedChance;
+        std::atomic<const ChanceModel*> chance{nullptr};
     };
     std::filesystem::path cacheFolder;
     int threads = 0;
@@ -283,5 +307,115 @@ double Engine::Expected(const Position& position) const {
 }
 
 double Engine::StartValue(RuleSet rules) const { return impl_->TableOf(rules).Start(); }
+
+namespace {
+
+// Cards with at most this many free cells are followed exactly to their end (chance.cpp).
+int ExactCellsOf(RuleSet rules) {
+    switch (rules) {
+        case RuleSet::Maxi:
+        case RuleSet::Triple:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+int Engine::ChanceExactCells(RuleSet rules) { return ExactCellsOf(rules); }
+
+bool Engine::PrepareChance(RuleSet rules, const ProgressFn& progress, std::stop_token stop) {
+    Impl::Slot& slot = impl_->SlotOf(rules);
+    if (slot.chance.load(std::memory_order_acquire) != nullptr) return true;
+    // The table first, then the spreads: each half of the progress when both are computed.
+    const bool tableCached = Ready(rules);
+    // A table read from the cache tells 1.0 at once: nothing computed, nothing to show.
+    const ProgressFn first = [&](double fraction) {
+        if (progress && fraction < 1.0) progress(0.5 * fraction);
+    };
+    if (!Prepare(rules, first, stop)) return false;
+    std::lock_guard lock(slot.chanceMutex);
+    if (slot.chance.load(std::memory_order_acquire) != nullptr) return true;
+    const RuleTable& table = impl_->TableOf(rules);
+    const std::vector<const ColumnTable*> columns = table.Columns();
+    std::vector<SpreadTable> spreads;
+    for (std::size_t m = 0; m < columns.size(); ++m) {
+        const CardModel& card = columns[m]->Card();
+        if (auto cached = ReadSpreadTable(impl_->cacheFolder, card)) {
+            spreads.push_back(std::move(*cached));
+            continue;
+        }
+        const double base = tableCached ? 0.0 : 0.5;
+        const ProgressFn part = [&](double fraction) {
+            if (progress)
+                progress(base + (1 - base) * (static_cast<double>(m) + fraction) / static_cast<double>(columns.size()));
+        };
+        auto spread = SpreadTable::Compute(card, impl_->threads, part, stop);
+        if (!spread) return false;
+        WriteSpreadTable(impl_->cacheFolder, *spread);
+        spreads.push_back(std::move(*spread));
+    }
+    slot.ownedChance = std::make_unique<ChanceModel>(rules, table, columns, std::move(spreads), ExactCellsOf(rules));
+    slot.chance.store(slot.ownedChance.get(), std::memory_order_release);
+    if (progress) progress(1.0);
+    return true;
+}
+
+bool Engine::ChanceReady(RuleSet rules) const {
+    if (!IsValidRuleSet(static_cast<int>(rules))) return false;
+    return impl_->SlotOf(rules).chance.load(std::memory_order_acquire) != nullptr;
+}
+
+namespace {
+
+const ChanceModel& ChanceOf(const std::atomic<const ChanceModel*>& slot) {
+    const ChanceModel* model = slot.load(std::memory_order_acquire);
+    VELKARO_CHECK(model != nullptr, "the chance of the rule set is prepared (Engine::PrepareChance)");
+    return *model;
+}
+
+void CheckSeats(const std::vector<Position>& seats, std::size_t onTurn) {
+    VELKARO_CHECK(!seats.empty() && onTurn < seats.size(), "a seat on turn among the seats");
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        Position seat = seats[i];
+        if (i != onTurn) seat.throwsLeft = 3;  // the dice of a seat not on turn are not looked at
+        VELKARO_CHECK(seat.rules == seats.front().rules, "every seat plays the same rule set");
+        VELKARO_CHECK(ValidateSeat(seat).empty(), "every seat's card is valid (ValidateSeat)");
+    }
+}
+
+std::vector<PointsDistribution> FinalTotals(const ChanceModel& model, const std::vector<Position>& seats,
+                                            std::size_t onTurn) {
+    std::vector<PointsDistribution> totals;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        Position p = seats[i];
+        if (i != onTurn) p.throwsLeft = 3;
+        totals.push_back(model.FinalTotal(p));
+    }
+    return totals;
+}
+
+}  // namespace
+
+std::vector<double> Engine::ChancesToWin(const std::vector<Position>& seats, std::size_t onTurn) const {
+    CheckSeats(seats, onTurn);
+    const ChanceModel& model = ChanceOf(impl_->SlotOf(seats.front().rules).chance);
+    return WinChances(FinalTotals(model, seats, onTurn));
+}
+
+std::vector<Choice> Engine::AdviseToWin(const std::vector<Position>& seats, std::size_t onTurn) const {
+    CheckSeats(seats, onTurn);
+    VELKARO_CHECK(Validate(seats[onTurn]).empty(), "the seat on turn has a free cell");
+    const ChanceModel& model = ChanceOf(impl_->SlotOf(seats.front().rules).chance);
+    std::vector<PointsDistribution> others;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        if (i == onTurn) continue;
+        Position p = seats[i];
+        p.throwsLeft = 3;
+        others.push_back(model.FinalTotal(p));
+    }
+    return model.ChoicesToWin(seats[onTurn], others);
+}
 
 }  // namespace velkaro::strategy

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "strategy/column_table.h"
 #include "strategy/strategy.h"
 
 namespace velkaro::strategy {
@@ -14,6 +15,8 @@ public:
     virtual std::vector<Choice> Advise(const Position& position) const = 0;  // sorted, pointsBooked added
     virtual double Expected(const Position& position) const = 0;             // pointsBooked added
     virtual double Start() const = 0;
+    // The exact tables of the card's columns, in column order: the values its choices compare.
+    virtual std::vector<const ColumnTable*> Columns() const = 0;
 };
 
 }  // namespace velkaro::strategy

@@ -5,7 +5,8 @@
 // no window, settings or globals, and keeps its tables in a folder that its caller names.
 //
 // Swedish, American, Kismet and Maxi are solved exactly; Triple uses a policy whose values are
-// estimates (see the method note in engine.cpp).
+// estimates (see the method note in engine.cpp). Beside it, every seat's chance to win when
+// each plays for its own expected total (chance.cpp).
 
 #include <array>
 #include <cstdint>
@@ -56,10 +57,18 @@ struct Choice {
 // Before the turn's first throw, throwsLeft is 3.
 Position PositionOf(const GameState& state);
 
+// The position of every seat of a game, seat 1 first: the current player's as PositionOf, every
+// other seat's card at the start of a turn (throwsLeft 3). A finished card has no free cell.
+std::vector<Position> SeatPositions(const GameState& state);
+
 // Empty when `position` is valid, else a one-line message naming what is wrong (a free cell off
 // the card, an upper sum that the booked upper cells cannot make, dice that do not add up to the
 // dice count, throws left outside 0..3, a card with no free cell).
 std::string Validate(const Position& position);
+
+// Empty when `position` can be a seat's card for the chance to win: as Validate, except that a
+// card with no free cell is allowed (a seat that has finished).
+std::string ValidateSeat(const Position& position);
 
 // Fraction done, 0..1; may be called from worker threads.
 using ProgressFn = std::function<void(double fraction)>;
@@ -96,6 +105,32 @@ public:
 
     // Expected final total of a new card.
     double StartValue(RuleSet rules) const;
+
+    // The chance to win (see the method note in chance.cpp). PrepareChance prepares the table
+    // of `rules` (Prepare) and the spread of its points to come, from the cache or computed
+    // and stored there, as Prepare does; ChanceReady tells whether both are in memory.
+    bool PrepareChance(RuleSet rules, const ProgressFn& progress = {}, std::stop_token stop = {});
+    bool ChanceReady(RuleSet rules) const;
+
+    // Every seat's chance to finish first (a tie of m seats counts 1/m to each) when every seat
+    // plays from here for its own highest expected total: one chance per seat, in the order of
+    // `seats`, adding up to 1. `seats[onTurn]` may have thrown; the others are at the start of
+    // a turn (their throws left and dice are ignored); a seat may have no free cell left (the
+    // game is over for it). Cheap once asked: the seats not on turn are cached by their cards.
+    // Preconditions: ChanceReady(rules) and every position of `rules`, valid but for a card
+    // with no free cell (else it aborts).
+    std::vector<double> ChancesToWin(const std::vector<Position>& seats, std::size_t onTurn) const;
+
+    // Every legal choice of the seat on turn (as Advise lists them, seats[onTurn] thrown with a
+    // free cell), each valued by the chance to win that it leads to when this seat plays on
+    // for its expected total after it (Choice::value, 0..1), best first. The first choice
+    // that keeps fewer than all the dice, or books, is the play to win.
+    std::vector<Choice> AdviseToWin(const std::vector<Position>& seats, std::size_t onTurn) const;
+
+    // Cards with at most this many free cells are followed exactly to their end; so the values
+    // of AdviseToWin are exact for a seat on turn with at most one free cell more (the others'
+    // cards followed exactly too), and approximations before.
+    static int ChanceExactCells(RuleSet rules);
 
 private:
     struct Impl;

@@ -103,6 +103,12 @@ public:
 
     double Start() const override { return start_; }
 
+    std::vector<const ColumnTable*> Columns() const override {
+        std::vector<const ColumnTable*> columns;
+        for (const ColumnTable& t : columns_) columns.push_back(&t);
+        return columns;
+    }
+
     std::vector<Choice> ColumnByColumn(const Position& p) const {
         int m = kTripleColumns;
         while (m > 1 && columns_[static_cast<std::size_t>(m - 1)].MaskOf(p, m) == 0) --m;

@@ -1362,6 +1362,10 @@ Veröffentlicht: 24. November 97</translation>
         <translation>Computer (Experte)</translation>
     </message>
     <message>
+        <source>Computer (master)</source>
+        <translation>Computer (Meister)</translation>
+    </message>
+    <message>
         <source>%1 (easy)</source>
         <translation>%1 (leicht)</translation>
     </message>
@@ -1372,6 +1376,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>%1 (expert)</source>
         <translation>%1 (Experte)</translation>
+    </message>
+    <message>
+        <source>%1 (master)</source>
+        <translation>%1 (Meister)</translation>
     </message>
     <message>
         <source>Player %1</source>

@@ -1362,6 +1362,10 @@ Utgiven: 24 november 97</translation>
         <translation>Dator (expert)</translation>
     </message>
     <message>
+        <source>Computer (master)</source>
+        <translation>Dator (mästare)</translation>
+    </message>
+    <message>
         <source>%1 (easy)</source>
         <translation>%1 (lätt)</translation>
     </message>
@@ -1372,6 +1376,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>%1 (expert)</source>
         <translation>%1 (expert)</translation>
+    </message>
+    <message>
+        <source>%1 (master)</source>
+        <translation>%1 (mästare)</translation>
     </message>
     <message>
         <source>Player %1</source>

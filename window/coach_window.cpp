@@ -222,7 +222,7 @@ void CoachWindow::FitSize() {
     const int progress = metrics.horizontalAdvance(tr("Preparing the coach for %1…").arg(RulesName(RuleSet::American)));
     // The summary at the end: a computer's seat label whole beside the widest figures.
     int summary = 4 * summaryGrid_->horizontalSpacing() + 2;
-    for (SeatKind kind : {SeatKind::Easy, SeatKind::Good, SeatKind::Expert})
+    for (SeatKind kind : {SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master})
         summary = std::max(summary, 4 * summaryGrid_->horizontalSpacing() + 2 +
                                         metrics.horizontalAdvance(TPlayerSettings::KindCaption(kind)));
     const std::array<QString, 4> figures{QStringLiteral("8888.8"), QStringLiteral("888.8"),

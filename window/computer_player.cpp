@@ -65,9 +65,11 @@ void ComputerPlayer::Step() {
     const GameState& state = window_.State();
     const RuleSet rules = state.ActiveRules;
     players::Advice advice;
+    players::ToWinAdvice toWin;
     if (strategy_.TableReady(rules)) {
         StopWaiting();
         advice = players::AdviceOf(strategy_.Engine());
+        toWin = players::ToWinAdviceOf(strategy_.Engine());
     } else {
         // Until the table is ready, the quick estimate plays; the table is prepared meanwhile.
         const strategy::QuickEstimate* estimate = strategy_.Estimate(rules);
@@ -86,7 +88,7 @@ void ComputerPlayer::Step() {
             advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
     }
-    const Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice);
+    const Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice, toWin);
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
     window_.PlayComputerMove(players::ClickOf(move));

@@ -484,6 +484,11 @@ bool OnlineGame::OwnComputerToMove() {
                 if (service.TableReady(rules)) return players::AdviceOf(service.Engine())(position);
                 return service.Estimate(rules)->Advise(position);
             },
+            [this](const GameState& state) {
+                StrategyService& service = window_.Strategy();
+                if (!service.TableReady(state.ActiveRules)) return std::vector<strategy::Choice>{};
+                return players::ToWinAdviceOf(service.Engine())(state);
+            },
             std::random_device{}());
     }
     if (strategy.TableReady(rules)) return true;

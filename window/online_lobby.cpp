@@ -35,7 +35,7 @@ namespace {
 constexpr int kInvitationWatchMs = 3000;
 
 constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
-constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert};
+constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master};
 constexpr int kNameLength = 35;  // as the protocol bounds a seat's name
 const QString kReasonStart = QStringLiteral("A Velkaro table of ");
 

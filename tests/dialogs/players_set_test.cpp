@@ -112,7 +112,7 @@ TEST_F(PlayerSettingsTest, ControlsStandInTheirDesignedBoxes) {
 }
 
 TEST_F(PlayerSettingsTest, TheSeatsKindsStandBesideTheNamesAndTheDialogGrowsToFit) {
-    const QStringList choices{"Person", "Computer (easy)", "Computer (good)", "Computer (expert)"};
+    const QStringList choices{"Person", "Computer (easy)", "Computer (good)", "Computer (expert)", "Computer (master)"};
     const QRect box = dialog.PlayerSettingsBox->geometry();
     EXPECT_EQ(box.left(), 2);
     EXPECT_EQ(dialog.width() - box.right() - 1, 3) << "the designed margin right of the box";

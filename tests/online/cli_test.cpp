@@ -79,6 +79,10 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
     EXPECT_FALSE(std::get<OnlineCommand>(rejoin).host);
     EXPECT_EQ(std::get<OnlineCommand>(rejoin).room, "t1@conference.x.example");
     EXPECT_EQ(std::get<OnlineCommand>(rejoin).from, "h@x.example");
+    const auto master =
+        ParseOnlineCommand(with({"host", "american", "--seats", "master,good", "--invite", "b@x.example"}));
+    ASSERT_TRUE(std::holds_alternative<OnlineCommand>(master));
+    EXPECT_EQ(std::get<OnlineCommand>(master).seats, (std::vector<SeatKind>{SeatKind::Master, SeatKind::Good}));
 }
 
 class OnlineProgram : public ::testing::Test {

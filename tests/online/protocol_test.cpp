@@ -61,6 +61,16 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
     }
 }
 
+// A master seat travels by its name, as the other strengths do.
+TEST(Protocol, AMasterSeatComesBackAsItWasSent) {
+    const Message hello = Hello{{{SeatKind::Master, "", ""}, {SeatKind::Person, "Bo", ""}}};
+    const std::string text = Serialise(hello);
+    EXPECT_NE(text.find("master"), std::string::npos) << text;
+    const ParseResult back = Parse(text);
+    ASSERT_TRUE(std::holds_alternative<Message>(back)) << text;
+    EXPECT_TRUE(std::get<Message>(back) == hello) << text;
+}
+
 // A chat line's bounds: characters, bytes, UTF-8, no control or format characters, not blank.
 TEST(Protocol, ChatLinesAreBoundedPlainTextAndCutToFit) {
     const std::string e = "\xc3\xa9";  // two bytes

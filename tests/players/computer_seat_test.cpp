@@ -108,6 +108,55 @@ TEST(ComputerSeat, AKeepHoldsTheDiceAlreadyHeldFirst) {
         << "die 4 stays held, die 1 joins it";
 }
 
+// A master plays the best choice for the chance to win (never keeping everything); between
+// equal chances the best for points; without an answer about the chance, as the expert.
+TEST(ComputerSeat, AMasterPlaysForTheChanceToWin) {
+    const Advice advice = [](const strategy::Position&) {
+        return std::vector<Choice>{Keep("5566", 226.25), Book(Category::Chance, 226), Keep("66", 224),
+                                   Keep("566", 225)};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Choice> toWin;
+        Move plays;
+    };
+    const Case cases[] = {
+        {"the best chance", {Keep("53566", 0.5), Keep("66", 0.0391), Keep("566", 0.0312), Keep("5566", 0.02)}, kThrow},
+        {"equal chances: the best for points",
+         {Keep("566", 1.0), Book(Category::Chance, 1.0), Keep("5566", 0.99)},
+         BookMove(Category::Chance)},
+        {"no answer: as the expert", {}, kThrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        t.Throw("55366");
+        ComputerSeat master(SeatKind::Master, 1);
+        const players::ToWinAdvice toWin = [&](const GameState& state) {
+            EXPECT_EQ(&state, &t.state);
+            return c.toWin;
+        };
+        std::vector<Move> moves;
+        for (int guard = 0; guard < 10; ++guard) {
+            const Move move = master.NextMove(t.state, advice, toWin);
+            moves.push_back(move);
+            if (move.kind != Move::Kind::Hold && move.kind != Move::Kind::Free) break;
+            t.game.ToggleHold(move.die);
+        }
+        EXPECT_EQ(moves.back(), c.plays);
+        if (c.plays == kThrow) {
+            int held = 0;
+            for (int die = 1; die <= 5; ++die) held += t.state.Held[die] ? 1 : 0;
+            EXPECT_EQ(held, c.toWin.empty() ? 4 : 2) << (c.toWin.empty() ? "5 5 6 6 held" : "6 6 held");
+        }
+    }
+    // The engine tells no chance of a game of one seat.
+    const strategy::Engine engine({}, 1);
+    Table alone;
+    alone.Throw("55366");
+    EXPECT_TRUE(players::ToWinAdviceOf(engine)(alone.state).empty());
+}
+
 TEST(ComputerSeat, AGoodSeatSlipsToTheSecondBestAboutOneDecisionInTen) {
     const Advice advice = [](const strategy::Position&) {
         return std::vector<Choice>{Book(Category::Chance, 30), Book(Category::Sixes, 29), Book(Category::Ones, 1)};
@@ -193,8 +242,8 @@ struct GameResult {
 
 // Plays a whole game of computer seats through the game's operations, checking the invariants
 // after every step and that the game ends after exactly one booking per cell and seat.
-GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, std::uint32_t seed,
-                            const Advice& advice) {
+GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, std::uint32_t seed, const Advice& advice,
+                            const players::ToWinAdvice& toWin = {}) {
     GameState state = FreshState(rules, static_cast<int>(kinds.size()));
     std::vector<ComputerSeat> seats;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -214,7 +263,7 @@ GameResult PlayComputerGame(RuleSet rules, const std::vector<SeatKind>& kinds, s
             return {};
         }
         const int player = state.CurrentPlayer;
-        const Move move = seats[static_cast<std::size_t>(player - 1)].NextMove(state, advice);
+        const Move move = seats[static_cast<std::size_t>(player - 1)].NextMove(state, advice, toWin);
         switch (move.kind) {
             case Move::Kind::Throw: {
                 const int before = state.ThrowsLeft[player];
@@ -322,6 +371,24 @@ TEST(ComputerGames, TripleSeatsOfMixedStrengthRankByStrength) {
     std::map<SeatKind, Tally> tallies = PlayMixedGames(engine, RuleSet::Triple, 100, 3);
     EXPECT_GT(tallies[SeatKind::Expert].Mean(), tallies[SeatKind::Good].Mean());
     EXPECT_GT(tallies[SeatKind::Good].Mean(), tallies[SeatKind::Easy].Mean());
+}
+
+// Master seats against experts finish their games by the rules, Triple's three columns too; they
+// play for the chance to win, which costs them some points on average but never a whole game.
+TEST(ComputerGames, MasterSeatsFinishGamesAgainstExperts) {
+    for (RuleSet rules : {RuleSet::American, RuleSet::Triple}) {
+        strategy::Engine engine({}, 2);
+        ASSERT_TRUE(engine.PrepareChance(rules));
+        const std::vector<SeatKind> kinds[] = {{SeatKind::Master, SeatKind::Expert},
+                                               {SeatKind::Expert, SeatKind::Master, SeatKind::Good}};
+        const std::uint32_t games = rules == RuleSet::Triple ? 2 : 6;
+        for (std::uint32_t seed = 1; seed <= games; ++seed) {
+            const GameResult result = PlayComputerGame(rules, kinds[seed % 2], seed, players::AdviceOf(engine),
+                                                       players::ToWinAdviceOf(engine));
+            if (::testing::Test::HasFailure()) return;
+            EXPECT_EQ(result.totals.size(), kinds[seed % 2].size());
+        }
+    }
 }
 
 // Kismet and Maxi tables take too long for a test: easy seats, whose only question to the

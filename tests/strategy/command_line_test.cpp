@@ -80,6 +80,37 @@ const Bad kBad[] = {
     {"advise american --booked Ones,Twos,Threes,Fours,Fives,Sixes,ThreeOfAKind,FourOfAKind,FullHouse,SmallStraight,"
      "LargeStraight,Chance,Yahtzee --upper 0 --throws-left 0 --dice 12345",
      "no free cell"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win", "--to-win needs the other seats"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --seat -/0/0", "--seat is for --to-win"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --seat -/0",
+     "needs BOOKED/UPPER/POINTS"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --to-win --seat -/0/0",
+     "--to-win given twice"},
+    {"advise american --booked - --upper 0 --throws-left 2 --dice 12345 --to-win --seat -/0/0 --seat -/0/0 --seat "
+     "-/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0",
+     "at most 6 seats"},
+    {"chance", "chance needs a rule set"},
+    {"chance yatzy --seat -/0/0 --on-turn 1", "unknown rule set 'yatzy'"},
+    {"chance american --on-turn 1", "missing --seat"},
+    {"chance american --seat -/0/0 --seat -/0/0", "missing --on-turn"},
+    {"chance american --seat -/0/0 --seat -/0/0 --on-turn 3", "--on-turn '3' is not a seat 1..2"},
+    {"chance american --seat -/0/0 --on-turn 0", "--on-turn '0' is not a seat 1..1"},
+    {"chance american --seat -/0/0 --on-turn 1 --on-turn 1", "--on-turn given twice"},
+    {"chance american --seat -/0/0 --on-turn 1 --dice 12345", "--throws-left and --dice go together"},
+    {"chance american --seat -/0/0 --on-turn 1 --throws-left 2", "--throws-left and --dice go together"},
+    {"chance american --seat -/0/0 --on-turn 1 --throws-left 3 --dice 12345", "throws left '3' outside 0..2"},
+    {"chance american --seat -/0/0 --on-turn 1 --throws-left 2 --dice 1234", "american has 5 dice"},
+    {"chance american --seat -/0/0/0 --on-turn 1", "--seat '-/0/0/0' needs BOOKED/UPPER/POINTS"},
+    {"chance american --seat Kniffel/0/0 --on-turn 1", "unknown category 'Kniffel'"},
+    {"chance american --seat -/5/0 --on-turn 1", "upper sum 5 cannot be made"},
+    {"chance american --seat -/0/x --on-turn 1", "points 'x'"},
+    {"chance triple --seat -/0/0 --on-turn 1", "three sums"},
+    {"chance american --seat -/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0 "
+     "--on-turn 1",
+     "at most 6 seats"},
+    {"chance american --seat Ones,Twos,Threes,Fours,Fives,Sixes,ThreeOfAKind,FourOfAKind,FullHouse,SmallStraight,"
+     "LargeStraight,Chance,Yahtzee/0/0 --on-turn 1 --throws-left 2 --dice 12345",
+     "the seat on turn: the card has no free cell"},
 };
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrongAndExitWithTwo) {
@@ -146,6 +177,85 @@ TEST(CommandLine, AnswersAdviseAndStart) {
     EXPECT_EQ(start.str(), expected);
     EXPECT_EQ(quiet.str(), "") << "loaded from the cache: no progress";
     fs::remove_all(folder);
+}
+
+const std::string kAllBooked =
+    "Ones,Twos,Threes,Fours,Fives,Sixes,ThreeOfAKind,FourOfAKind,FullHouse,SmallStraight,LargeStraight,Chance,Yahtzee";
+const std::string kAllButChance =
+    "Ones,Twos,Threes,Fours,Fives,Sixes,ThreeOfAKind,FourOfAKind,FullHouse,SmallStraight,LargeStraight,Yahtzee";
+
+TEST(CommandLine, AnswersChanceAndAdviseToWin) {
+    const fs::path folder = fs::temp_directory_path() / ("velkaro-command-line-chance-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    struct Case {
+        std::string args;
+        std::string answer;
+    };
+    const Case cases[] = {
+        // Finished cards: the higher total wins, equal totals share.
+        {"chance american --seat " + kAllBooked + "/63/250 --seat " + kAllBooked + "/63/240 --on-turn 2",
+         "seat 1 1.0000\nseat 2 0.0000\n"},
+        {"chance american --seat " + kAllBooked + "/63/250 --seat " + kAllBooked + "/0/180 --seat " + kAllBooked +
+             "/63/250 --on-turn 1",
+         "seat 1 0.5000\nseat 2 0.0000\nseat 3 0.5000\n"},
+        // New cards: even.
+        {"chance american --seat -/0/0 --seat -/0/0 --seat -/0/0 --seat -/0/0 --on-turn 3",
+         "seat 1 0.2500\nseat 2 0.2500\nseat 3 0.2500\nseat 4 0.2500\n"},
+        // Only Chance left, 200 against 250: no dice reach it.
+        {"chance american --seat " + kAllButChance + "/63/200 --seat " + kAllBooked +
+             "/63/250 --on-turn 1 --throws-left 1 --dice 66666",
+         "seat 1 0.0000\nseat 2 1.0000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(Words(c.args), folder, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), c.answer);
+    }
+    // 29 behind with only Chance left: to win it keeps 6 6 and throws three dice for 18 or more
+    // (with two throws), where the expected total keeps 5 5 6 6.
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(Words("advise american --booked " + kAllButChance +
+                                   " --upper 63 --throws-left 2 --dice 55366 --points 200 --to-win --seat " +
+                                   kAllBooked + "/63/229"),
+                             folder, out, err),
+              0)
+        << err.str();
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.substr(6), " keep 6 6") << out.str();
+    EXPECT_EQ(first.size(), std::string("0.0000 keep 6 6").size());
+    EXPECT_EQ(first.substr(0, 2), "0.");
+    EXPECT_GE(first.substr(0, 6), second.substr(0, 6)) << "best first";
+    std::ostringstream points, quiet;
+    EXPECT_EQ(RunCommandLine(Words("advise american --booked " + kAllButChance +
+                                   " --upper 63 --throws-left 2 --dice 55366 --points 200"),
+                             folder, points, quiet),
+              0);
+    EXPECT_NE(points.str().find(" keep 5 5 6 6\n"), std::string::npos);
+    EXPECT_EQ(points.str().find(" keep 5 5 6 6\n"), points.str().find('\n') - std::string(" keep 5 5 6 6").size() + 0)
+        << "the expected total keeps 5 5 6 6 first";
+    fs::remove_all(folder);
+}
+
+TEST(CommandLine, ChanceLines) {
+    EXPECT_EQ(ChanceLine(1, 0.63424), "seat 1 0.6342");
+    EXPECT_EQ(ChanceLine(6, 0.63425001), "seat 6 0.6343");
+    EXPECT_EQ(ChanceLine(2, 1.0), "seat 2 1.0000");
+    EXPECT_EQ(ChanceLine(3, 0.0), "seat 3 0.0000");
+    EXPECT_EQ(ChanceLine(4, 0.99996), "seat 4 1.0000");
+    Choice keep;
+    keep.keep = testing::Dice("66");
+    keep.value = 0.0390625;
+    Choice book;
+    book.kind = Choice::Kind::Book;
+    book.cell = {Category::Chance, 1};
+    book.value = 0.03906;
+    EXPECT_EQ(ToWinLines(RuleSet::American, {keep, book}),
+              (std::vector<std::string>{"0.0391 book Chance", "0.0391 keep 6 6"}))
+        << "equal as printed: bookings first";
 }
 
 // Words longer than a line are cut to their first 40 bytes and "…", never inside a character.
