@@ -2,6 +2,9 @@
 //   latency  a move on one machine until it is in another machine's game, median and 99th
 //            percentile, for holds and bookings (one trip through the room) and for throws (the
 //            throw, then every machine's reveal);
+//   floor    the server's own floor on the same run: one room message from one client to
+//            another, each sent after the last arrived, beside which the moves' latency is put;
+//   idle     how often a signed-in client with nothing to do wakes, from /proc;
 //   load     many tables of three machines at once on one prosody, every client on one XMPP
 //            thread: games finished, desyncs, time per game, prosody's CPU time, the clients'
 //            memory.
@@ -9,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -39,6 +44,21 @@ long RssKilobytes() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
     return 0;
+}
+
+// Context switches of every thread of this process so far: each is a wake-up of a thread that
+// slept, or one that was made to wait.
+long ContextSwitches() {
+    long total = 0;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task) + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    }
+    return total;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -146,6 +166,66 @@ int main(int argc, char** argv) {
     engine.Prepare(RuleSet::American);
     const players::Advice advice = players::AdviceOf(engine);
 
+    // Idle: a client signed in, with nothing to do, for ten seconds.
+    {
+        XmppLoop loop;
+        XmppClient client(loop);
+        bool connected = false;
+        QObject::connect(&client, &XmppClient::connected, [&] { connected = true; });
+        client.Connect(account(0));
+        if (!WaitUntil([&] { return connected; }, 60'000)) {
+            std::fprintf(stderr, "online_bench: the idle client does not connect\n");
+            return 1;
+        }
+        WaitUntil([] { return false; }, 1'000);  // what the sign-in set going has settled
+        const long switches = ContextSwitches(), sleeps = loop.Sleeps();
+        const auto from = Steady::now();
+        QThread::sleep(10);
+        const double seconds = std::chrono::duration<double>(Steady::now() - from).count();
+        std::printf(
+            "online idle: a signed-in client with nothing to do: the XMPP thread wakes %.2f times a second; "
+            "the whole process %.2f (from /proc, over %.0f s)\n",
+            static_cast<double>(loop.Sleeps() - sleeps) / seconds,
+            static_cast<double>(ContextSwitches() - switches) / seconds, seconds);
+    }
+
+    // Floor: one room message from one client to another, each sent once the last has arrived.
+    double floorMedian = 0;
+    {
+        XmppLoop loop;
+        XmppClient a(loop), b(loop);
+        bool aIn = false, bIn = false, bSeen = false;
+        int arrived = 0;
+        Steady::time_point at{};
+        QObject::connect(&a, &XmppClient::connected, [&] { a.CreateRoom(server.Conference(), {b.Self()}); });
+        QObject::connect(&a, &XmppClient::roomJoined, [&] { aIn = true; });
+        QObject::connect(&a, &XmppClient::occupantJoined, [&](const QString& who) { bSeen |= who == b.Self(); });
+        QObject::connect(&b, &XmppClient::invited, [&](const QString& room) { b.JoinRoom(room); });
+        QObject::connect(&b, &XmppClient::roomJoined, [&] { bIn = true; });
+        QObject::connect(&b, &XmppClient::roomMessage, [&](const QString&, const QByteArray&) {
+            at = Steady::now();
+            ++arrived;
+        });
+        b.Connect(account(1));
+        a.Connect(account(0));
+        if (!WaitUntil([&] { return aIn && bIn && bSeen; }, 60'000)) {
+            std::fprintf(stderr, "online_bench: the floor's room is not made\n");
+            return 1;
+        }
+        std::vector<double> trips;
+        for (int i = 0; i < 300; ++i) {
+            const auto sent = Steady::now();
+            a.SendToRoom(QByteArrayLiteral("<table xmlns='urn:x-velkaro:table'>floor</table>"));
+            if (!WaitUntil([&] { return arrived > i; }, 10'000)) break;
+            trips.push_back(std::chrono::duration<double, std::milli>(at - sent).count());
+        }
+        floorMedian = Percentile(trips, 0.5);
+        std::printf(
+            "online floor (the same prosody): one room message from one client to another, median %.2f ms, "
+            "p99 %.2f ms (%zu messages)\n",
+            floorMedian, Percentile(trips, 0.99), trips.size());
+    }
+
     // Latency: the host's three seats move; the guest notes each move's arrival.
     {
         XmppLoop loop;
@@ -179,6 +259,9 @@ int main(int argc, char** argv) {
             "throw with all reveals median %.2f ms, p99 %.2f ms (%zu throws)\n",
             Percentile(single, 0.5), Percentile(single, 0.99), single.size(), Percentile(throws, 0.5),
             Percentile(throws, 0.99), throws.size());
+        if (floorMedian > 0)
+            std::printf("online latency beside the floor: hold or booking %.1f x, throw with all reveals %.1f x\n",
+                        Percentile(single, 0.5) / floorMedian, Percentile(throws, 0.5) / floorMedian);
     }
 
     // Load: every table at once, all clients on one XMPP thread.
@@ -222,6 +305,7 @@ int main(int argc, char** argv) {
     const qint64 cpu = server.CpuMilliseconds() - cpuBefore;
     const long rss = RssKilobytes();
     int finished = 0, desyncs = 0, drops = 0, unfinished = 0;
+    long sentPerMachine = 0, receivedPerMachine = 0;
     std::vector<double> perGame;
     for (int t = 0; t < tables; ++t) {
         Machine* m[3] = {machines[static_cast<std::size_t>(3 * t)].get(),
@@ -254,6 +338,10 @@ int main(int argc, char** argv) {
         const Hash d = StateDigest(m[0]->table->table().State());
         if (StateDigest(m[1]->table->table().State()) != d || StateDigest(m[2]->table->table().State()) != d) ++desyncs;
         drops += m[0]->dropped + m[1]->dropped + m[2]->dropped;
+        for (Machine* x : m) {
+            sentPerMachine += x->client.Sent();
+            receivedPerMachine += x->received;
+        }
         perGame.push_back(std::chrono::duration<double>(m[0]->ended - m[0]->started).count());
     }
     std::printf("online load: %d tables x 3 machines (%d clients on one XMPP thread), American, good seats, no pause\n",
@@ -264,6 +352,14 @@ int main(int argc, char** argv) {
                 Percentile(perGame, 0.99));
     std::printf("online load: prosody CPU %.1f s (%.0f%% of one core over the run)\n", static_cast<double>(cpu) / 1000,
                 100.0 * static_cast<double>(cpu) / 1000 / wall);
+    if (finished > 0) {
+        std::printf(
+            "online load: per machine and game, %.0f room messages sent and %.0f received (3 machines, "
+            "3 seats)\n",
+            static_cast<double>(sentPerMachine) / (3 * finished),
+            static_cast<double>(receivedPerMachine) / (3 * finished));
+        std::printf("online load: prosody CPU per game %.0f ms\n", static_cast<double>(cpu) / finished);
+    }
     std::printf("online load: clients' memory %.1f MB resident for %d clients (%.0f kB each)\n",
                 static_cast<double>(rss - rssBefore) / 1024, 3 * tables,
                 static_cast<double>(rss - rssBefore) / (3 * tables));

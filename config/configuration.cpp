@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +34,15 @@ constexpr std::string_view kServerKey = "Server";
 constexpr std::string_view kTrustedServerKey = "TrustedServer";
 constexpr std::string_view kTrustedFingerprintKey = "TrustedFingerprint";
 constexpr std::string_view kComputerSpeedKey = "ComputerSpeed";
+
+constexpr std::string_view kLastTable = "LastTable";
+constexpr std::string_view kPlayersKey = "Players";
+constexpr std::string_view kSeatNameKey = "Name";  // followed by the seat, 1..6
+constexpr std::string_view kSeatKindKey = "Seat";  // followed by the seat, 1..6
+// A seat's kind as [LastTable] stores it, by name, so that the stored kinds do not hang on the
+// order of SeatKind.
+constexpr std::pair<SeatKind, std::string_view> kSeatKindNames[] = {
+    {SeatKind::Person, "person"}, {SeatKind::Easy, "easy"}, {SeatKind::Good, "good"}, {SeatKind::Expert, "expert"}};
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -168,6 +179,37 @@ void Configuration::StoreOnlineSettings(const OnlineSettings& online) {
         }
         return edits;
     });
+}
+
+std::optional<LastTable> Configuration::LoadLastTable() const {
+    const IniSnapshot ini = file_.Snapshot({kLastTable});
+    LastTable table;
+    table.count = ini.ReadInteger(kLastTable, kPlayersKey, 0);
+    if (table.count < 2 || table.count > kMaxPlayers) return std::nullopt;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        table.names[static_cast<std::size_t>(i)] = ini.ReadText(kLastTable, RankedKey(kSeatNameKey, i + 1), "");
+        std::string kind = ini.ReadText(kLastTable, RankedKey(kSeatKindKey, i + 1), "person");
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const auto* known = std::find_if(std::begin(kSeatKindNames), std::end(kSeatKindNames),
+                                         [&kind](const auto& k) { return k.second == kind; });
+        if (known == std::end(kSeatKindNames)) return std::nullopt;
+        table.seats[static_cast<std::size_t>(i)] = known->first;
+    }
+    return table;
+}
+
+void Configuration::StoreLastTable(const LastTable& table) {
+    std::vector<IniEdit> edits = {{std::string(kLastTable), std::string(kPlayersKey), std::to_string(table.count)}};
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        edits.push_back({std::string(kLastTable), RankedKey(kSeatNameKey, i + 1), table.names[k]});
+        const auto* known = std::find_if(std::begin(kSeatKindNames), std::end(kSeatKindNames),
+                                         [&](const auto& n) { return n.first == table.seats[k]; });
+        edits.push_back({std::string(kLastTable), RankedKey(kSeatKindKey, i + 1),
+                         std::string(known != std::end(kSeatKindNames) ? known->second : "person")});
+    }
+    file_.WriteTexts(edits);
 }
 
 void Configuration::StoreRules(RuleSet rules) {

@@ -14,6 +14,9 @@
 //                     TrustedServer and TrustedFingerprint (a certificate the player chose to
 //                     trust for that server although it does not verify: the server's name and
 //                     the certificate's SHA-256 fingerprint; empty: none)
+//   [LastTable]       Players (2..6), Name1..Name6, Seat1..Seat6 (person, easy, good or expert):
+//                     the seats of the last game of two or more players set up, offered by the
+//                     player setup dialog; absent until then
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
 //                     unselect.wav, highscore.wav, yahtzee.wav)
 //   [Score-Swedish], [Score-American], [Score-Kismet], [Score-Maxi], [Score-Triple]
@@ -27,6 +30,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "config/ini_file.h"
@@ -47,6 +51,14 @@ struct OnlineSettings {
     std::string server;
     std::string trustedServer;
     std::string trustedFingerprint;
+};
+
+// The seats of the last table set up, as [LastTable] keeps them: `count` seats in play, and the
+// names and kinds of all six, those above the count included.
+struct LastTable {
+    int count = 0;
+    std::array<std::string, kMaxPlayers> names;
+    std::array<SeatKind, kMaxPlayers> seats{};
 };
 
 class Configuration {
@@ -93,6 +105,11 @@ public:
     // Writes the [Online] keys, as one write. The trust keys are written only when set or already
     // in the file, so that a player who never trusted a certificate finds none of them.
     void StoreOnlineSettings(const OnlineSettings& online);
+    // The [LastTable] section, or nothing when it is absent or does not hold a whole table (a
+    // count outside 2..6, or a seat of a kind this program does not know). Never fails.
+    std::optional<LastTable> LoadLastTable() const;
+    // Writes the [LastTable] keys, as one write.
+    void StoreLastTable(const LastTable& table);
     // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.
     void StoreSoundSettings(const GameState& state);
 

@@ -286,10 +286,10 @@ bool IsOlderThan(const QString& path, std::chrono::milliseconds age) {
 }
 
 // Takes `lock` for a write of `path`; the wait starts again whenever the lock changes hands.
-void TakeWriteLock(QLockFile& lock, const QString& path) {
+void TakeWriteLock(QLockFile& lock, const QString& path, std::chrono::milliseconds wait) {
     lock.setStaleLockTime(kIniLockStaleTime);
     QString holder;
-    QDeadlineTimer deadline(kIniLockWait);
+    QDeadlineTimer deadline(wait);
     while (!lock.tryLock()) {
         if (lock.error() != QLockFile::LockFailedError) {
             throw ConfigWriteError(
@@ -302,13 +302,13 @@ void TakeWriteLock(QLockFile& lock, const QString& path) {
         if (current.isEmpty() && IsOlderThan(lock.fileName(), kIniUnfilledLockAge)) lock.removeStaleLockFile();
         if (current != holder) {
             holder = current;
-            deadline.setRemainingTime(kIniLockWait);
+            deadline.setRemainingTime(wait);
         } else if (deadline.hasExpired()) {
             throw ConfigWriteError(
                 path, QCoreApplication::translate("ConfigWriteError",
                                                   "Another program has held the lock file %1 for %2 seconds.")
                           .arg(lock.fileName())
-                          .arg(std::chrono::duration<double>(kIniLockWait).count()));
+                          .arg(std::chrono::duration<double>(wait).count()));
         }
         std::this_thread::sleep_for(kLockRetryInterval);
     }
@@ -472,7 +472,7 @@ void IniFile::Update(const std::vector<std::string_view>& read,
             QCoreApplication::translate("ConfigWriteError", "The directory %1 cannot be created.").arg(directory));
     }
     QLockFile lock(path_ + QStringLiteral(".lock"));
-    TakeWriteLock(lock, path_);
+    TakeWriteLock(lock, path_, lockWait_);
 
     const std::optional<std::string> before = ContentForWrite(path_);
     const std::string_view current = before ? std::string_view(*before) : std::string_view();

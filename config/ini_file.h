@@ -110,6 +110,9 @@ public:
     // Remembers the path; touches no file.
     explicit IniFile(QString path);
     const QString& Path() const { return path_; }
+    // How long a write waits for a lock that another writer keeps holding: kIniLockWait unless
+    // set otherwise.
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     // Reads the file once; a missing or unreadable file is an empty one.
     IniSnapshot Snapshot() const;
@@ -149,6 +152,7 @@ public:
 
 private:
     QString path_;
+    std::chrono::milliseconds lockWait_ = kIniLockWait;
 };
 
 }  // namespace velkaro

@@ -120,6 +120,32 @@ TPlayerSettings::TPlayerSettings(GameState& state, QWidget* parent)
     Cancel->setGeometry(cancelLeft, 213, 73, 24);
     connect(Cancel, &QPushButton::clicked, this, &TPlayerSettings::CancelClick);
     FitButtonRow({OK, Cancel});
+
+    // On the left of the button row, under the number buttons.
+    LastTableButton = new QPushButton(tr("Last &Table"), this);
+    LastTableButton->setObjectName(QStringLiteral("LastTable"));
+    LastTableButton->setAutoDefault(false);
+    LastTableButton->setToolTip(tr("The names and players of the last game of two or more players"));
+    LastTableButton->setGeometry(kBoxLeft, 213, std::max(73, PaddedButtonWidth(*LastTableButton)), 24);
+    LastTableButton->setEnabled(false);
+    connect(LastTableButton, &QPushButton::clicked, this, &TPlayerSettings::LastTableClick);
+}
+
+void TPlayerSettings::OfferLastTable(const std::optional<LastTable>& table) {
+    lastTable_ = table;
+    LastTableButton->setEnabled(table.has_value());
+}
+
+void TPlayerSettings::LastTableClick() {
+    if (!lastTable_) return;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        edits_[i]->setText(QString::fromStdString(lastTable_->names[k]));
+        const int index = kinds_[i]->findData(static_cast<int>(lastTable_->seats[k]));
+        kinds_[i]->setCurrentIndex(index < 0 ? 0 : index);
+    }
+    radios_->button(lastTable_->count)->setChecked(true);
+    RadioClick(lastTable_->count);
 }
 
 QString TPlayerSettings::KindCaption(SeatKind kind) {

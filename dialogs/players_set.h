@@ -5,7 +5,9 @@
 // included, so a selection, a name or a seat's kind chosen before a Cancel is offered again.
 
 #include <QDialog>
+#include <optional>
 
+#include "config/configuration.h"
 #include "game/game_state.h"
 
 class QButtonGroup;
@@ -28,6 +30,10 @@ public:
     // showing or closing the players' window are the caller's, who compares PlayerCount and the
     // seats in play before and after.
     explicit TPlayerSettings(GameState& state, QWidget* parent = nullptr);
+
+    // The seats that "Last Table" puts in the controls; without a table the button is greyed.
+    // The controls change only when the button is pressed.
+    void OfferLastTable(const std::optional<LastTable>& table);
 
     // "Person", "Computer (easy)", "Computer (good)", "Computer (expert)": the choices of a seat.
     static QString KindCaption(SeatKind kind);
@@ -54,8 +60,11 @@ public:
     QComboBox *Kind1, *Kind2, *Kind3, *Kind4, *Kind5, *Kind6;
     QPushButton* OK;
     QPushButton* Cancel;
+    QPushButton* LastTableButton;  // "Last Table": the seats of the last table set up
 
 private:
+    void LastTableClick();
+
     void RadioClick(int number);
     void OKClick();
     void CancelClick();
@@ -64,6 +73,7 @@ private:
     QButtonGroup* radios_;
     QLineEdit* edits_[kMaxPlayers];
     QComboBox* kinds_[kMaxPlayers];
+    std::optional<LastTable> lastTable_;
 };
 
 }  // namespace velkaro

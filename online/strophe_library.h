@@ -17,7 +17,7 @@ namespace velkaro::online::strophe {
     X(xmpp_ctx_free) X(xmpp_run_once) X(xmpp_free) X(xmpp_conn_new) X(xmpp_conn_release) X(xmpp_conn_set_flags) \
         X(xmpp_conn_set_cafile) X(xmpp_conn_set_certfail_handler) X(xmpp_conn_set_sockopt_callback)             \
             X(xmpp_conn_set_jid) X(xmpp_conn_set_pass) X(xmpp_connect_client) X(xmpp_disconnect)                \
-                X(xmpp_conn_is_connected) X(xmpp_conn_is_connecting) X(xmpp_conn_is_disconnected)               \
+                X(xmpp_conn_is_connected) X(xmpp_conn_is_connecting) X(xmpp_conn_is_disconnected) X(xmpp_conn_send_queue_len)               \
                     X(xmpp_conn_is_secured) X(xmpp_sockopt_cb_keepalive) X(xmpp_send_raw) X(xmpp_handler_add)   \
                         X(xmpp_handler_delete) X(xmpp_stanza_get_attribute) X(xmpp_stanza_get_child_by_name)    \
                             X(xmpp_stanza_get_child_by_name_and_ns) X(xmpp_stanza_get_children)                 \

@@ -2,7 +2,10 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -23,6 +26,10 @@ namespace {
 // Set on the loop's thread when libstrophe reports a failed login.
 thread_local bool thread_local_login_failed = false;
 
+// The socket of each connection of the loop on this thread, as libstrophe last made it: every
+// socket it opens passes through the socket-options callback first.
+thread_local std::map<const xmpp_conn_t*, int> thread_local_sockets;
+
 constexpr char kMucNs[] = "http://jabber.org/protocol/muc";
 constexpr char kMucUserNs[] = "http://jabber.org/protocol/muc#user";
 constexpr char kTableNs[] = "urn:x-velkaro:table";
@@ -42,6 +49,7 @@ QString Attribute(xmpp_stanza_t* s, const char* name) {
 // leave at once.
 int SocketOptions(xmpp_conn_t* conn, void* sock) {
     const int fd = *static_cast<int*>(sock);
+    thread_local_sockets[conn] = fd;
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return strophe::xmpp_sockopt_cb_keepalive(conn, sock);
@@ -66,7 +74,20 @@ void LogHandler(void*, xmpp_log_level_t level, const char* area, const char*) {
 
 }  // namespace
 
+// The loop sleeps in poll() until a connection's socket can be read or written, work is
+// posted (an eventfd), or a tick is due. libstrophe has no call that waits on a descriptor of
+// ours, so it is driven with xmpp_run_once(ctx, 0), which never waits: it sends what is queued,
+// fires libstrophe's due timers, and reads each ready connection once. A read takes at most
+// 4096 bytes of a TLS record, which holds at most 16384; what it leaves decrypted in OpenSSL's
+// buffer makes no socket readable, so every wake runs kDrainRuns of them, enough to empty a
+// whole record. libstrophe's own timers (the connection attempt's and the login's time-outs,
+// the disconnection's) are not visible from outside: they are served by the tick, short while
+// a connection is being made or closed, long while every connection is settled.
 struct XmppLoop::Impl {
+    static constexpr int kDrainRuns = 4;
+    static constexpr int kBusyTickMs = 50;
+    static constexpr int kSettledTickMs = 2000;
+
     Impl() {
         if (!strophe::Load(&unavailable)) return;
         static std::once_flag once;
@@ -74,38 +95,75 @@ struct XmppLoop::Impl {
         log.handler = &LogHandler;
         log.userdata = nullptr;
         ctx = strophe::xmpp_ctx_new(nullptr, &log);
+        wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         thread = std::thread([this] { Run(); });
     }
     ~Impl() {
         if (!unavailable.empty()) return;
         stop = true;
+        Wake();
         thread.join();
         strophe::xmpp_ctx_free(ctx);
+        if (wake >= 0) close(wake);
+    }
+    void Wake() const {
+        const std::uint64_t one = 1;
+        if (wake < 0) return;
+        [[maybe_unused]] const auto written = write(wake, &one, sizeof one);
+    }
+    void RunPosted() {
+        std::deque<std::function<void()>> now;
+        {
+            std::lock_guard lock(mutex);
+            now.swap(queue);
+        }
+        for (auto& work : now) work();
+    }
+    // Sleeps until a socket of a connection is ready, work is posted or the tick is due.
+    void Sleep() {
+        std::vector<pollfd> fds;
+        fds.push_back({wake, POLLIN, 0});
+        bool busy = wake < 0;  // without an eventfd, posted work waits for the short tick
+        for (xmpp_conn_t* conn : conns) {
+            if (strophe::xmpp_conn_is_disconnected(conn)) continue;
+            const auto socket = thread_local_sockets.find(conn);
+            if (socket == thread_local_sockets.end()) {
+                busy = true;
+                continue;
+            }
+            const bool connecting = strophe::xmpp_conn_is_connecting(conn);
+            short events = connecting ? POLLOUT : POLLIN;
+            if (!connecting && strophe::xmpp_conn_send_queue_len(conn) > 0) events |= POLLOUT;
+            if (connecting || !strophe::xmpp_conn_is_connected(conn)) busy = true;
+            fds.push_back({socket->second, events, 0});
+        }
+        ++sleeps;
+        poll(fds.data(), fds.size(), busy ? kBusyTickMs : kSettledTickMs);
+        if (fds.front().revents & POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] const auto read_ = read(wake, &count, sizeof count);
+        }
     }
     void Run() {
         while (!stop) {
-            std::deque<std::function<void()>> now;
-            {
-                std::lock_guard lock(mutex);
-                now.swap(queue);
-            }
-            for (auto& work : now) work();
-            strophe::xmpp_run_once(ctx, 5);
+            RunPosted();
+            for (int i = 0; i < kDrainRuns; ++i) strophe::xmpp_run_once(ctx, 0);
+            if (stop) break;
+            Sleep();
         }
-        std::deque<std::function<void()>> last;
-        {
-            std::lock_guard lock(mutex);
-            last.swap(queue);
-        }
-        for (auto& work : last) work();
+        RunPosted();
     }
     xmpp_log_t log{};
     xmpp_ctx_t* ctx = nullptr;
+    int wake = -1;
     std::thread thread;
     std::mutex mutex;
     std::deque<std::function<void()>> queue;
     std::atomic<bool> stop{false};
     std::string unavailable;  // why libstrophe could not be loaded; then no thread runs
+    // On the loop's thread only.
+    std::set<xmpp_conn_t*> conns;  // the connections made on this loop and not yet released
+    std::atomic<long> sleeps{0};   // times the loop went to sleep
 };
 
 XmppLoop::XmppLoop() : impl_(std::make_unique<Impl>()) {}
@@ -113,10 +171,15 @@ XmppLoop::~XmppLoop() = default;
 
 bool XmppLoop::Post(std::function<void()> work) {
     if (!impl_->unavailable.empty()) return false;
-    std::lock_guard lock(impl_->mutex);
-    impl_->queue.push_back(std::move(work));
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->queue.push_back(std::move(work));
+    }
+    impl_->Wake();
     return true;
 }
+
+long XmppLoop::Sleeps() const { return impl_->sleeps; }
 
 QString XmppLoop::Unavailable() const { return QString::fromStdString(impl_->unavailable); }
 
@@ -180,6 +243,7 @@ struct XmppClient::Connection {
         account = a;
         self = Bare(a.jid);
         conn = strophe::xmpp_conn_new(loop->ctx);
+        loop->conns.insert(conn);
         strophe::xmpp_conn_set_flags(conn, XMPP_CONN_FLAG_MANDATORY_TLS);
         if (!a.caFile.isEmpty()) strophe::xmpp_conn_set_cafile(conn, a.caFile.toLocal8Bit().constData());
         strophe::xmpp_conn_set_certfail_handler(conn, &CertificateFailed);
@@ -220,6 +284,8 @@ struct XmppClient::Connection {
             std::lock_guard lock(Trust().mutex);
             Trust().exceptions.erase(conn);
         }
+        loop->conns.erase(conn);
+        thread_local_sockets.erase(conn);
         strophe::xmpp_conn_release(conn);
         conn = nullptr;
     }
@@ -685,6 +751,7 @@ void XmppClient::Decline(const QString& room, const QString& host) {
 }
 
 void XmppClient::SendToRoom(const QByteArray& payload) {
+    ++sent_;
     loop_.Post([c = connection_, payload] {
         if (c->room.isEmpty()) return;
         c->Send(QStringLiteral("<message type='groupchat' to='%1'><body>Velkaro table message</body>%2</message>")

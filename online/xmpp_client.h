@@ -73,6 +73,8 @@ public:
     // Empty when the loop runs; else why libstrophe could not be loaded. A client of such a loop
     // fails to connect with that reason and does nothing else.
     QString Unavailable() const;
+    // How many times the loop's thread has gone to sleep so far: a measure of its wake-ups.
+    long Sleeps() const;
 
     struct Impl;
     Impl& Inside() { return *impl_; }
@@ -102,6 +104,8 @@ public:
     // Declines an invitation to `room` from `host`.
     void Decline(const QString& room, const QString& host);
     void SendToRoom(const QByteArray& payload);
+    // Room messages handed to SendToRoom so far.
+    long Sent() const { return sent_; }
     // Host: destroys the room (XEP-0045 owner destroy), so that the server keeps it no longer;
     // every occupant is let out of it.
     void DestroyRoom();
@@ -142,6 +146,7 @@ public:
 
 private:
     XmppLoop& loop_;
+    long sent_ = 0;
     std::shared_ptr<Connection> connection_;
     QString self_;
 };

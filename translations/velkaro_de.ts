@@ -702,6 +702,81 @@
     </message>
 </context>
 <context>
+    <name>velkaro::OnlineGame</name>
+    <message>
+        <source>it sent too many messages</source>
+        <translation>er hat zu viele Nachrichten gesendet</translation>
+    </message>
+    <message>
+        <source>it made a move that is not allowed</source>
+        <translation>er hat einen unerlaubten Zug gemacht</translation>
+    </message>
+    <message>
+        <source>its game no longer agreed with the others&apos;</source>
+        <translation>sein Spiel stimmte nicht mehr mit dem der anderen überein</translation>
+    </message>
+    <message>
+        <source>it held up a throw</source>
+        <translation>er hat einen Wurf aufgehalten</translation>
+    </message>
+    <message>
+        <source>its dice did not check out</source>
+        <translation>seine Würfel waren nicht stimmig</translation>
+    </message>
+    <message>
+        <source>it sent messages that break the table&apos;s rules</source>
+        <translation>er hat Nachrichten gesendet, die gegen die Regeln des Tisches verstoßen</translation>
+    </message>
+    <message>
+        <source>This window lost track of the table&apos;s game, so it stops here.</source>
+        <translation>Dieses Fenster hat den Faden des Spiels am Tisch verloren und hört hier auf.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s seat is played by the computer</source>
+        <translation>Den Platz von %1 spielt der Computer</translation>
+    </message>
+    <message>
+        <source>This machine was dropped from the table: %1</source>
+        <translation>Dieser Rechner wurde vom Tisch entfernt: %1</translation>
+    </message>
+    <message>
+        <source>%1 was dropped: %2</source>
+        <translation>%1 wurde entfernt: %2</translation>
+    </message>
+    <message>
+        <source>The table needs another version of Velkaro.</source>
+        <translation>Der Tisch braucht eine andere Version von Velkaro.</translation>
+    </message>
+    <message>
+        <source>The table has no seat for this machine.</source>
+        <translation>Der Tisch hat keinen Platz für diesen Rechner.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Das Spiel konnte nicht wieder aufgenommen werden: die Aufzeichnung der anderen war nicht stimmig.</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Verbindung wird wiederhergestellt…</translation>
+    </message>
+    <message>
+        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
+        <translation>Das Spiel dieses Fensters stimmt nicht mehr mit dem des Tisches überein und hört hier auf.</translation>
+    </message>
+    <message>
+        <source>Say something to the table</source>
+        <translation>Sag etwas zum Tisch</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lost the connection; waiting %2</source>
+        <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::OnlineLobby</name>
     <message>
         <source>Leave</source>
@@ -785,81 +860,6 @@
     </message>
 </context>
 <context>
-    <name>velkaro::OnlineGame</name>
-    <message>
-        <source>it sent too many messages</source>
-        <translation>er hat zu viele Nachrichten gesendet</translation>
-    </message>
-    <message>
-        <source>it made a move that is not allowed</source>
-        <translation>er hat einen unerlaubten Zug gemacht</translation>
-    </message>
-    <message>
-        <source>its game no longer agreed with the others&apos;</source>
-        <translation>sein Spiel stimmte nicht mehr mit dem der anderen überein</translation>
-    </message>
-    <message>
-        <source>it held up a throw</source>
-        <translation>er hat einen Wurf aufgehalten</translation>
-    </message>
-    <message>
-        <source>its dice did not check out</source>
-        <translation>seine Würfel waren nicht stimmig</translation>
-    </message>
-    <message>
-        <source>it sent messages that break the table&apos;s rules</source>
-        <translation>er hat Nachrichten gesendet, die gegen die Regeln des Tisches verstoßen</translation>
-    </message>
-    <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Dieses Fenster hat den Faden des Spiels am Tisch verloren und hört hier auf.</translation>
-    </message>
-    <message>
-        <source>%1&apos;s seat is played by the computer</source>
-        <translation>Den Platz von %1 spielt der Computer</translation>
-    </message>
-    <message>
-        <source>This machine was dropped from the table: %1</source>
-        <translation>Dieser Rechner wurde vom Tisch entfernt: %1</translation>
-    </message>
-    <message>
-        <source>%1 was dropped: %2</source>
-        <translation>%1 wurde entfernt: %2</translation>
-    </message>
-    <message>
-        <source>The table needs another version of Velkaro.</source>
-        <translation>Der Tisch braucht eine andere Version von Velkaro.</translation>
-    </message>
-    <message>
-        <source>The table has no seat for this machine.</source>
-        <translation>Der Tisch hat keinen Platz für diesen Rechner.</translation>
-    </message>
-    <message>
-        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
-        <translation>Das Spiel konnte nicht wieder aufgenommen werden: die Aufzeichnung der anderen war nicht stimmig.</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>Verbindung wird wiederhergestellt…</translation>
-    </message>
-    <message>
-        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
-        <translation>Das Spiel dieses Fensters stimmt nicht mehr mit dem des Tisches überein und hört hier auf.</translation>
-    </message>
-    <message>
-        <source>Say something to the table</source>
-        <translation>Sag etwas zum Tisch</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1 lost the connection; waiting %2</source>
-        <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
-    </message>
-</context>
-<context>
     <name>velkaro::RecordsKeeper</name>
     <message>
         <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
@@ -878,7 +878,7 @@
     </message>
     <message>
         <source>Resume the unfinished game of %1 (%2, turn %3)?</source>
-        <translation>Das unbeendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
+        <translation>Das nicht beendete Spiel %1 (%2, Runde %3) fortsetzen?</translation>
     </message>
     <message>
         <source>Resume</source>
@@ -898,6 +898,17 @@
     <message>
         <source>whose turn it is</source>
         <translation>ist am Zug</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::SeatEditor</name>
+    <message>
+        <source>Players at this machine:</source>
+        <translation>Spieler an diesem Rechner:</translation>
+    </message>
+    <message>
+        <source>Name of player %1</source>
+        <translation>Name von Spieler %1</translation>
     </message>
 </context>
 <context>
@@ -1025,17 +1036,6 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
     <message>
         <source>You are signed in, but the keyring did not forget the password (%1).</source>
         <translation>Sie sind angemeldet, aber der Schlüsselbund hat das Passwort nicht vergessen (%1).</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::SeatEditor</name>
-    <message>
-        <source>Players at this machine:</source>
-        <translation>Spieler an diesem Rechner:</translation>
-    </message>
-    <message>
-        <source>Name of player %1</source>
-        <translation>Name von Spieler %1</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1332,14 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Player %1</source>
         <translation>Spieler %1</translation>
+    </message>
+    <message>
+        <source>Last &amp;Table</source>
+        <translation>Letzter &amp;Tisch</translation>
+    </message>
+    <message>
+        <source>The names and players of the last game of two or more players</source>
+        <translation>Die Namen und Spieler der letzten Partie mit zwei oder mehr Spielern</translation>
     </message>
 </context>
 <context>

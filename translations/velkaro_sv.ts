@@ -702,6 +702,81 @@
     </message>
 </context>
 <context>
+    <name>velkaro::OnlineGame</name>
+    <message>
+        <source>it sent too many messages</source>
+        <translation>den skickade för många meddelanden</translation>
+    </message>
+    <message>
+        <source>it made a move that is not allowed</source>
+        <translation>den gjorde ett otillåtet drag</translation>
+    </message>
+    <message>
+        <source>its game no longer agreed with the others&apos;</source>
+        <translation>dess spel stämde inte längre med de andras</translation>
+    </message>
+    <message>
+        <source>it held up a throw</source>
+        <translation>den höll upp ett kast</translation>
+    </message>
+    <message>
+        <source>its dice did not check out</source>
+        <translation>dess tärningar stämde inte</translation>
+    </message>
+    <message>
+        <source>it sent messages that break the table&apos;s rules</source>
+        <translation>den skickade meddelanden som bryter mot bordets regler</translation>
+    </message>
+    <message>
+        <source>This window lost track of the table&apos;s game, so it stops here.</source>
+        <translation>Det här fönstret tappade bort bordets spel, så det slutar här.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s seat is played by the computer</source>
+        <translation>%1s plats spelas av datorn</translation>
+    </message>
+    <message>
+        <source>This machine was dropped from the table: %1</source>
+        <translation>Den här datorn togs bort från bordet: %1</translation>
+    </message>
+    <message>
+        <source>%1 was dropped: %2</source>
+        <translation>%1 togs bort: %2</translation>
+    </message>
+    <message>
+        <source>The table needs another version of Velkaro.</source>
+        <translation>Bordet kräver en annan version av Velkaro.</translation>
+    </message>
+    <message>
+        <source>The table has no seat for this machine.</source>
+        <translation>Bordet har ingen plats för den här datorn.</translation>
+    </message>
+    <message>
+        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
+        <translation>Spelet kunde inte återupptas: de andras protokoll över det stämde inte.</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Återansluter…</translation>
+    </message>
+    <message>
+        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
+        <translation>Det här fönstrets spel stämmer inte längre med bordets, så det slutar här.</translation>
+    </message>
+    <message>
+        <source>Say something to the table</source>
+        <translation>Säg något till bordet</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lost the connection; waiting %2</source>
+        <translation>%1 tappade anslutningen; väntar %2</translation>
+    </message>
+</context>
+<context>
     <name>velkaro::OnlineLobby</name>
     <message>
         <source>Leave</source>
@@ -785,81 +860,6 @@
     </message>
 </context>
 <context>
-    <name>velkaro::OnlineGame</name>
-    <message>
-        <source>it sent too many messages</source>
-        <translation>den skickade för många meddelanden</translation>
-    </message>
-    <message>
-        <source>it made a move that is not allowed</source>
-        <translation>den gjorde ett otillåtet drag</translation>
-    </message>
-    <message>
-        <source>its game no longer agreed with the others&apos;</source>
-        <translation>dess spel stämde inte längre med de andras</translation>
-    </message>
-    <message>
-        <source>it held up a throw</source>
-        <translation>den höll upp ett kast</translation>
-    </message>
-    <message>
-        <source>its dice did not check out</source>
-        <translation>dess tärningar stämde inte</translation>
-    </message>
-    <message>
-        <source>it sent messages that break the table&apos;s rules</source>
-        <translation>den skickade meddelanden som bryter mot bordets regler</translation>
-    </message>
-    <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Det här fönstret tappade bort bordets spel, så det slutar här.</translation>
-    </message>
-    <message>
-        <source>%1&apos;s seat is played by the computer</source>
-        <translation>%1s plats spelas av datorn</translation>
-    </message>
-    <message>
-        <source>This machine was dropped from the table: %1</source>
-        <translation>Den här datorn togs bort från bordet: %1</translation>
-    </message>
-    <message>
-        <source>%1 was dropped: %2</source>
-        <translation>%1 togs bort: %2</translation>
-    </message>
-    <message>
-        <source>The table needs another version of Velkaro.</source>
-        <translation>Bordet kräver en annan version av Velkaro.</translation>
-    </message>
-    <message>
-        <source>The table has no seat for this machine.</source>
-        <translation>Bordet har ingen plats för den här datorn.</translation>
-    </message>
-    <message>
-        <source>The game could not be taken up again: the others&apos; record of it did not check out.</source>
-        <translation>Spelet kunde inte återupptas: de andras protokoll över det stämde inte.</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>Återansluter…</translation>
-    </message>
-    <message>
-        <source>This window&apos;s game no longer agrees with the table&apos;s, so it stops here.</source>
-        <translation>Det här fönstrets spel stämmer inte längre med bordets, så det slutar här.</translation>
-    </message>
-    <message>
-        <source>Say something to the table</source>
-        <translation>Säg något till bordet</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1 lost the connection; waiting %2</source>
-        <translation>%1 tappade anslutningen; väntar %2</translation>
-    </message>
-</context>
-<context>
     <name>velkaro::RecordsKeeper</name>
     <message>
         <source>The game records in %1 could not be read. The file was renamed to %2, and a new one was begun.</source>
@@ -898,6 +898,17 @@
     <message>
         <source>whose turn it is</source>
         <translation>den som står på tur</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::SeatEditor</name>
+    <message>
+        <source>Players at this machine:</source>
+        <translation>Spelare vid den här datorn:</translation>
+    </message>
+    <message>
+        <source>Name of player %1</source>
+        <translation>Namn på spelare %1</translation>
     </message>
 </context>
 <context>
@@ -1025,17 +1036,6 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
     <message>
         <source>You are signed in, but the keyring did not forget the password (%1).</source>
         <translation>Du är inloggad, men nyckelringen glömde inte lösenordet (%1).</translation>
-    </message>
-</context>
-<context>
-    <name>velkaro::SeatEditor</name>
-    <message>
-        <source>Players at this machine:</source>
-        <translation>Spelare vid den här datorn:</translation>
-    </message>
-    <message>
-        <source>Name of player %1</source>
-        <translation>Namn på spelare %1</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1332,14 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Player %1</source>
         <translation>Spelare %1</translation>
+    </message>
+    <message>
+        <source>Last &amp;Table</source>
+        <translation>Förra &amp;bordet</translation>
+    </message>
+    <message>
+        <source>The names and players of the last game of two or more players</source>
+        <translation>Namnen och spelarna i det senaste spelet med två eller fler spelare</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,8 @@ public:
         if (effect_ != nullptr) effect_->stop();
     }
 
+    bool Settled() const override { return effect_ == nullptr || effect_->status() != QSoundEffect::Loading; }
+
 private:
     QObject* parent_;
     // A guarded pointer: should `parent` go first after all, its children, the effect among them,

@@ -21,6 +21,10 @@ public:
 
     // Cuts off the sound playing, if any.
     virtual void Stop() = 0;
+
+    // False while the file of the latest Play is still loading in the background; true once it
+    // plays, has failed, or when nothing was started.
+    virtual bool Settled() const = 0;
 };
 
 // The module's one export, looked up by this name. The Qt objects the output makes are children of

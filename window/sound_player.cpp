@@ -34,12 +34,16 @@ SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::Play(const QString& file) {
     lastRequested_ = file;
+    lastPlayed_.clear();
     if (output_ != nullptr) output_->Stop();
     if (!LooksLikeWave(file)) return;
     if (!moduleTried_) LoadModule();
     if (output_ == nullptr) return;
-    output_->Play(QFileInfo(file).absoluteFilePath());
+    lastPlayed_ = QFileInfo(file).absoluteFilePath();
+    output_->Play(lastPlayed_);
 }
+
+bool SoundPlayer::Settled() const { return output_ == nullptr || output_->Settled(); }
 
 void SoundPlayer::LoadModule() {
     moduleTried_ = true;

@@ -34,6 +34,11 @@ public:
 
     // The file of the latest Play call, playable or not; empty before the first call.
     const QString& LastRequested() const { return lastRequested_; }
+    // The absolute path that the latest Play call handed to the sound module; empty when that call
+    // was silent (no file with a WAV header, or no module).
+    const QString& LastPlayed() const { return lastPlayed_; }
+    // False while the latest sound is still loading in the background.
+    bool Settled() const;
 
 private:
     void LoadModule();
@@ -42,6 +47,7 @@ private:
     bool moduleTried_ = false;
     std::unique_ptr<SoundOutput> output_;  // from the module; null until it is loaded, or if it could not be
     QString lastRequested_;
+    QString lastPlayed_;
 };
 
 }  // namespace velkaro

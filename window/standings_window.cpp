@@ -1,5 +1,6 @@
 #include "window/standings_window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -43,11 +44,7 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
     verdict_ = NewLabel(this, QStringLiteral("StandingsVerdict"));
-    QFont bold = verdict_->font();
-    bold.setBold(true);
-    verdict_->setFont(bold);
-    // Room for the window's title beside the title bar's buttons.
-    verdict_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QLatin1Char('x')) * 28);
+    FitVerdictFont();
     layout->addWidget(verdict_);
     grid_ = new QGridLayout;
     grid_->setHorizontalSpacing(12);
@@ -73,6 +70,21 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     layout->addLayout(buttons);
     beside_ = new BesideCard(
         this, parent, [this] { return size(); }, [this](const QRect& frame, const QSize&) { move(frame.topLeft()); });
+}
+
+void StandingsWindow::FitVerdictFont() {
+    QFont bold = font();
+    bold.setBold(true);
+    verdict_->setFont(bold);
+    // Room for the window's title beside the title bar's buttons.
+    verdict_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QLatin1Char('x')) * 28);
+}
+
+// A font set on a label is its own and no longer follows the window's: the zoom reaches the
+// heading through here.
+void StandingsWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && verdict_ != nullptr) FitVerdictFont();
+    QWidget::changeEvent(event);
 }
 
 QString StandingsWindow::Verdict(const std::vector<QString>& firstPlace, int total) {

@@ -37,8 +37,14 @@ signals:
     // The Score Sheet button was pressed.
     void ScoreSheetRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QLabel* verdict_;
+    // The heading in the window's font, bold, wide enough for the window's title.
+    void FitVerdictFont();
+
+    QLabel* verdict_ = nullptr;
     QGridLayout* grid_;
     // [row - 1]: rank, name and total of the row's seat, row 1 the first place.
     std::vector<std::array<QLabel*, 3>> rows_;

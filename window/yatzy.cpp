@@ -982,7 +982,20 @@ void TForm1::PlayerSettingsClick() {
     const auto oldSeats = state_.Seats;
     ClosePlayersWindow();
     if (playerSettings_ == nullptr) playerSettings_ = new TPlayerSettings(state_, this);
-    playerSettings_->exec();
+    playerSettings_->OfferLastTable(config_.LoadLastTable());
+    if (playerSettings_->exec() == QDialog::Accepted && state_.PlayerCount > 1) {
+        LastTable table;
+        table.count = state_.PlayerCount;
+        for (int i = 0; i < kMaxPlayers; ++i) {
+            table.names[static_cast<std::size_t>(i)] = state_.PlayerName[i + 1];
+            table.seats[static_cast<std::size_t>(i)] = state_.Seats[i + 1];
+        }
+        try {
+            config_.StoreLastTable(table);
+        } catch (const ConfigWriteError& error) {
+            ReportWriteError(error);
+        }
+    }
     if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
     bool seatsChanged = false;
     for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];

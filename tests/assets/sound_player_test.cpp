@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,19 +115,22 @@ TEST(SoundPlayerTest, EveryKindOfFileReturnsAndIsRecorded) {
     const QString fakeWave = files.dir.filePath("fake.wav");  // a WAV header in front of nothing usable
     Write(fakeWave, QByteArray("RIFF\x04\x00\x00\x00WAVEjunkjunkjunk", 24));
 
+    // Each file with whether it reaches the sound module: only a file with a WAV header does; the
+    // module's decoder refuses the fake one in the background.
     const struct {
         const char* what;
         QString file;
+        bool played;
     } cases[] = {
-        {"no name", QString()},
-        {"missing", files.dir.filePath("missing.wav")},
-        {"a directory", files.dir.path()},
-        {"empty", files.empty},
-        {"garbage", files.garbage},
-        {"fake header", fakeWave},
-        {"real", kRealWave},
-        {"real again", kRealWave},
-        {"missing after real", files.dir.filePath("missing.wav")},
+        {"no name", QString(), false},
+        {"missing", files.dir.filePath("missing.wav"), false},
+        {"a directory", files.dir.path(), false},
+        {"empty", files.empty, false},
+        {"garbage", files.garbage, false},
+        {"fake header", fakeWave, true},
+        {"real", kRealWave, true},
+        {"real again", kRealWave, true},
+        {"missing after real", files.dir.filePath("missing.wav"), false},
     };
     SoundPlayer player(kModuleDir);
     for (const auto& c : cases) {
@@ -138,7 +142,9 @@ TEST(SoundPlayerTest, EveryKindOfFileReturnsAndIsRecorded) {
         // first file with a WAV header, shows up here.
         std::printf("Play(%s) returned after %lld ms\n", c.what, static_cast<long long>(timer.elapsed()));
         EXPECT_EQ(player.LastRequested(), c.file);
-        QTest::qWait(50);  // let an asynchronous load or playback start, and fail, if it is going to
+        EXPECT_EQ(player.LastPlayed(), c.played ? QFileInfo(c.file).absoluteFilePath() : QString());
+        // An asynchronous load or playback starts, and fails, if it is going to.
+        EXPECT_TRUE(QTest::qWaitFor([&player] { return player.Settled(); }, 10000));
     }
 }
 
@@ -154,7 +160,8 @@ TEST(SoundPlayerTest, WithoutTheModuleIsSilentAndLooksOnce) {
     player.Play(kRealWave);
     ASSERT_TRUE(QFile::copy(kModuleDir + '/' + kModuleFile, copy));
     player.Play(kRealWave);
-    QTest::qWait(50);
+    // Without a module nothing was handed on, so nothing can load or fail in the background later.
+    EXPECT_TRUE(player.LastPlayed().isEmpty());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "");
     EXPECT_EQ(player.LastRequested(), kRealWave);
@@ -189,7 +196,8 @@ TEST(SoundPlayerTest, FilesThatAreNoOrdinarySmallFileAreSilentAndNeverWaitedFor)
         std::printf("%s: played and answered after %lld ms, peak memory +%lld KB\n", file.what,
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(memory.Bytes() / 1024));
         EXPECT_EQ(player.LastRequested(), file.path);
-        QTest::qWait(50);  // an asynchronous load, if one started, would read now
+        EXPECT_TRUE(player.LastPlayed().isEmpty()) << "handed to the module";
+        EXPECT_TRUE(QTest::qWaitFor([&player] { return player.Settled(); }, 10000));
         if (file.large) {
             EXPECT_LT(memory.Bytes(), kSoundFileLimit) << "the file was read";
         }

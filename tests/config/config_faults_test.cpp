@@ -173,7 +173,9 @@ TEST_F(WriteFaultsTest, AWriteGivesUpOnALockHeldTooLongAndTakesOverTheLockOfAKil
         }
         auto start = Clock::now();
         try {
-            IniFile(path_).WriteInteger("Settings", "Sound", 0);
+            IniFile impatient(path_);
+            impatient.SetLockWait(std::chrono::milliseconds(200));
+            impatient.WriteInteger("Settings", "Sound", 0);
             ADD_FAILURE() << c.name << ": the write went ahead while another program held the lock";
         } catch (const ConfigWriteError& error) {
             EXPECT_TRUE(StartsWith(error.what(), "Unable to write to " + path_.toStdString())) << error.what();

@@ -242,6 +242,49 @@ TEST_F(ConfigurationTest, TheOnlineSectionIsAddedWithoutTouchingAnyOtherLine) {
     EXPECT_EQ(configuration.LoadOnlineSettings().trustedFingerprint, "");
 }
 
+TEST_F(ConfigurationTest, TheLastTableIsAddedWithoutTouchingAnyOtherLineAndReadBack) {
+    const std::string before = "; kept as the player wrote it\n[Settings]\nSound=0\n";
+    Put(before);
+    Configuration configuration(path_);
+    EXPECT_FALSE(configuration.LoadLastTable()) << "no table before one is stored";
+    LastTable table;
+    table.count = 3;
+    table.names = {"Anna", "", "Bo", "Cid", "", ""};
+    table.seats = {SeatKind::Person, SeatKind::Expert, SeatKind::Person,
+                   SeatKind::Easy,   SeatKind::Person, SeatKind::Good};
+    configuration.StoreLastTable(table);
+    EXPECT_EQ(Bytes(), before +
+                           "[LastTable]\nPlayers=3\nName1=Anna\nSeat1=person\nName2=\nSeat2=expert\nName3=Bo\n"
+                           "Seat3=person\nName4=Cid\nSeat4=easy\nName5=\nSeat5=person\nName6=\nSeat6=good\n");
+    const std::optional<LastTable> loaded = configuration.LoadLastTable();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->count, 3);
+    EXPECT_EQ(loaded->names, table.names);
+    EXPECT_EQ(loaded->seats, table.seats);
+}
+
+TEST_F(ConfigurationTest, ALastTableThatIsNotWholeIsNotOffered) {
+    const struct {
+        const char* what;
+        const char* ini;
+    } cases[] = {
+        {"one player", "[LastTable]\nPlayers=1\nName1=Anna\n"},
+        {"seven players", "[LastTable]\nPlayers=7\n"},
+        {"no count", "[LastTable]\nName1=Anna\nSeat1=good\n"},
+        {"a kind this program does not know", "[LastTable]\nPlayers=2\nSeat2=grandmaster\n"},
+    };
+    for (const auto& c : cases) {
+        Put(c.ini);
+        EXPECT_FALSE(Configuration(path_).LoadLastTable()) << c.what;
+    }
+    Put("[lasttable]\nplayers=2\nname2=Bo\nseat2=Expert\n");
+    const std::optional<LastTable> loaded = Configuration(path_).LoadLastTable();
+    ASSERT_TRUE(loaded) << "names and kinds match in any letter case; missing seats are persons";
+    EXPECT_EQ(loaded->names[1], "Bo");
+    EXPECT_EQ(loaded->seats[1], SeatKind::Expert);
+    EXPECT_EQ(loaded->seats[0], SeatKind::Person);
+}
+
 TEST_F(ConfigurationTest, TheOnlineSectionIsReadInAnyLetterCaseAndMissingKeysAreEmpty) {
     Put("[online]\naddress=anna@example.org\ntrustedfingerprint=01:02\n[Settings]\nSound=1\n");
     const OnlineSettings loaded = Configuration(path_).LoadOnlineSettings();

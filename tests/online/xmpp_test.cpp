@@ -271,6 +271,17 @@ TEST_F(Server, AWrongPasswordIsRefused) {
     EXPECT_EQ(p.kind->detail, p.failure);
 }
 
+// The XMPP thread sleeps until a socket, posted work or a tick wants it; a loop that polled on a
+// short time-out would wake hundreds of times in the same three seconds.
+TEST_F(Server, ASignedInClientWithNothingToDoSleeps) {
+    Player p(loop, Account(QStringLiteral("cid")), AdviceFor(RuleSet::American), OneSeat(SeatKind::Good), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !p.failure.isEmpty() || p.connected; }));
+    ASSERT_TRUE(p.connected) << p.failure.toStdString();
+    const long before = loop.Sleeps();
+    WaitUntil([] { return false; }, 3'000);
+    EXPECT_LE(loop.Sleeps() - before, 10);
+}
+
 TEST_F(Server, AClosedPortIsUnreachable) {
     XmppAccount a = Account(QStringLiteral("bea"));
     a.port = 1;  // a privileged port no service of a test machine listens on: refused at once

@@ -1,6 +1,7 @@
 // Players, the end of a game and the high scores, through the real main window and its dialogs.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -105,6 +106,44 @@ TEST_F(PlayersTest, ThreeNamedPlayersStartANewGameWithTheirWindow) {
     SetUpPlayers(1, {});
     EXPECT_FALSE(PlayersWindow()->isVisible());
     EXPECT_EQ(window_->State().CardTotal[1], 0);
+}
+
+// The seats of the last table come back with one button after a restart; the program itself still
+// starts with one player.
+TEST_F(PlayersTest, TheLastTableIsOfferedAgainAfterARestart) {
+    Start("[Settings]\nRules=0\n");
+    OnModal<TPlayerSettings>([](TPlayerSettings* dialog) {
+        EXPECT_FALSE(dialog->LastTableButton->isEnabled()) << "no table was ever set up";
+        QTest::mouseClick(dialog->RadioButton3, Qt::LeftButton);
+        QTest::keyClicks(dialog->Edit1, QStringLiteral("Anna"));
+        QTest::keyClicks(dialog->Edit3, QStringLiteral("Bo"));
+        dialog->Kind2->setCurrentIndex(dialog->Kind2->findData(static_cast<int>(SeatKind::Expert)));
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    });
+    Item(QStringLiteral("PlayerSettings"))->trigger();
+    ASSERT_EQ(window_->State().PlayerCount, 3);
+    EXPECT_EQ(Stored("LastTable", "Players"), "3");
+    EXPECT_EQ(Stored("LastTable", "Seat2"), "expert");
+
+    window_.reset();
+    Start();
+    EXPECT_EQ(window_->State().PlayerCount, 1) << "the program starts with one player";
+    OnModal<TPlayerSettings>([](TPlayerSettings* dialog) {
+        ASSERT_TRUE(dialog->LastTableButton->isEnabled());
+        EXPECT_FALSE(dialog->Edit2->isVisible()) << "the controls change only with the button";
+        QTest::mouseClick(dialog->LastTableButton, Qt::LeftButton);
+        EXPECT_TRUE(dialog->RadioButton3->isChecked());
+        EXPECT_TRUE(dialog->Edit3->isVisible());
+        EXPECT_FALSE(dialog->Edit4->isVisible());
+        EXPECT_EQ(dialog->Edit1->text(), "Anna");
+        EXPECT_EQ(dialog->Kind2->currentData().toInt(), static_cast<int>(SeatKind::Expert));
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    });
+    Item(QStringLiteral("PlayerSettings"))->trigger();
+    EXPECT_EQ(window_->State().PlayerCount, 3);
+    EXPECT_EQ(window_->State().PlayerName[3], "Bo");
+    EXPECT_EQ(window_->State().Seats[2], SeatKind::Expert);
+    EXPECT_EQ(window_->State().Seats[3], SeatKind::Person);
 }
 
 TEST_F(PlayersTest, CancelChangesNothingInTheGame) {

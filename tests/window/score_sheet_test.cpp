@@ -130,7 +130,9 @@ TEST_F(ScoreSheetTest, F5OpensAndClosesTheSheetBesideTheCardAndStoresOnlyItsKey)
     EXPECT_EQ(Sheet()->windowTitle(), QStringLiteral("Score Sheet"));
     EXPECT_FALSE(Sheet()->frameGeometry().intersects(window_->frameGeometry())) << "the sheet covers the card";
     EXPECT_EQ(SheetText(QStringLiteral("PoangChans_1")), QStringLiteral("21")) << "the booking before it opened";
-    QTest::qWait(20);
+    // Once the sheet is on the screen, any activation it asked for has been handled.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Sheet()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the sheet took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nScoreSheet=1\n[Sounds]\nSound1=/x/a.wav\n");
     // The whole sheet is in view: nothing scrolls where the screen has room.
@@ -340,6 +342,16 @@ TEST_F(ScoreSheetTest, EqualTotalsShareFirstPlace) {
     EXPECT_EQ(StandingsText("StandingsRank3"), QStringLiteral("3."));
     EXPECT_EQ(StandingsText("StandingsName3"), QStringLiteral("Bo"));
     EXPECT_EQ(StandingsText("StandingsTotal3"), QStringLiteral("119"));
+
+    // The heading follows the zoom like the rows beneath it, and stays bold.
+    const auto* verdict = Standings()->findChild<QLabel*>(QStringLiteral("StandingsVerdict"));
+    const auto* name = Standings()->findChild<QLabel*>(QStringLiteral("StandingsName1"));
+    const int pixels = QFontInfo(verdict->font()).pixelSize();
+    Item(QStringLiteral("ZoomIn"))->trigger();
+    EXPECT_GT(QFontInfo(verdict->font()).pixelSize(), pixels);
+    EXPECT_EQ(QFontInfo(verdict->font()).pixelSize(), QFontInfo(name->font()).pixelSize());
+    EXPECT_TRUE(verdict->font().bold());
+    EXPECT_LE(verdict->sizeHint().width(), verdict->width());
 }
 
 TEST_F(ScoreSheetTest, ASolitaireGameEndsAsItAlwaysHas) {
