@@ -899,6 +899,14 @@
         <source>whose turn it is</source>
         <translation>ist am Zug</translation>
     </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Gewinnchance</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::SeatEditor</name>
@@ -1224,6 +1232,10 @@ Veröffentlicht: 24. November 97</translation>
         <source>Leave the table? The computer plays your seats for the others.</source>
         <translation>Den Tisch verlassen? Der Computer spielt deine Plätze für die anderen.</translation>
     </message>
+    <message>
+        <source>Chance to &amp;Win</source>
+        <translation>Ge&amp;winnchance</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1340,6 +1352,14 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Die Namen und Spieler der letzten Partie mit zwei oder mehr Spielern</translation>
+    </message>
+    <message>
+        <source>Computer (master)</source>
+        <translation>Computer (Meister)</translation>
+    </message>
+    <message>
+        <source>%1 (master)</source>
+        <translation>%1 (Meister)</translation>
     </message>
 </context>
 <context>

@@ -899,6 +899,14 @@
         <source>whose turn it is</source>
         <translation>den som står på tur</translation>
     </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Chans att vinna</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::SeatEditor</name>
@@ -1224,6 +1232,10 @@ Utgiven: 24 november 97</translation>
         <source>Leave the table? The computer plays your seats for the others.</source>
         <translation>Lämna bordet? Datorn spelar dina platser för de andra.</translation>
     </message>
+    <message>
+        <source>Chance to &amp;Win</source>
+        <translation>Chans att &amp;vinna</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1340,6 +1352,14 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Namnen och spelarna i det senaste spelet med två eller fler spelare</translation>
+    </message>
+    <message>
+        <source>Computer (master)</source>
+        <translation>Dator (mästare)</translation>
+    </message>
+    <message>
+        <source>%1 (master)</source>
+        <translation>%1 (mästare)</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,7 @@
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
+#include "window/chance_watcher.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
@@ -266,6 +267,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     if (!state_.SoundOn) Ljud->setChecked(false);
     Coach->setChecked(state_.CoachOn);
     ScoreSheet->setChecked(state_.ScoreSheetOn);
+    chanceOn_ = config_.LoadChanceToWin();
+    ChanceToWin->setChecked(chanceOn_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -280,6 +283,7 @@ TForm1::~TForm1() {
     delete standings_;
     delete statistics_;
     delete coach_;
+    delete chances_;  // its worker asks the engine
     delete strategy_;
 }
 
@@ -339,6 +343,8 @@ void TForm1::BuildMenu() {
     Ljud->setChecked(true);
     Coach = item(options, "Coach", QT_TR_NOOP("&Coach"), Qt::Key_F4, &TForm1::CoachClick);
     Coach->setCheckable(true);
+    ChanceToWin = item(options, "ChanceToWin", QT_TR_NOOP("Chance to &Win"), {}, &TForm1::ChanceToWinClick);
+    ChanceToWin->setCheckable(true);
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
@@ -896,7 +902,10 @@ void TForm1::PlaceCoach() {
 
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
-    if (sheet_ != nullptr) sheet_->GameChanged();
+    if (sheet_ != nullptr) {
+        sheet_->GameChanged();
+        AskChances();
+    }
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -951,9 +960,58 @@ void TForm1::ShowScoreSheet() {
     const bool active = isActiveWindow();
     sheet_->show();
     if (!placed) PlaceScoreSheet();
+    AskChances();
     sheet_->raise();
     // The keyboard stays with the card, as with the coach.
     if (active) activateWindow();
+}
+
+void TForm1::ChanceToWinClick() {
+    chanceOn_ = ChanceToWin->isChecked();
+    AskChances();
+    try {
+        config_.StoreChanceToWin(chanceOn_);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::AskChances() {
+    if (chancesQueued_) return;
+    chancesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            chancesQueued_ = false;
+            if (sheet_ == nullptr || !sheet_->isVisible()) return;
+            const RuleSet rules = state_.ActiveRules;
+            if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
+                sheet_->ShowChances({});
+                return;
+            }
+            StrategyService& strategy = Strategy();
+            if (!strategy.ChanceReady(rules)) {
+                // The row waits for the rule set's table and its spreads; their signals ask again.
+                if (strategy.TableReady(rules)) {
+                    strategy.RequestChance(rules);
+                } else {
+                    strategy.Request(rules);
+                }
+                sheet_->ShowChances({});
+                return;
+            }
+            if (chances_ == nullptr) {
+                chances_ = new ChanceWatcher(strategy, this);
+                connect(chances_, &ChanceWatcher::Chances, this, [this] {
+                    if (sheet_ != nullptr) sheet_->ShowChances(chances_->Latest());
+                });
+                connect(chances_, &ChanceWatcher::Cleared, this, [this] {
+                    if (sheet_ != nullptr) sheet_->ShowChances({});
+                });
+            }
+            chances_->Ask(state_);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
@@ -1139,7 +1197,12 @@ void TForm1::UpdateTableItems() {
 }
 
 StrategyService& TForm1::Strategy() {
-    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);
+    if (strategy_ == nullptr) {
+        strategy_ = new StrategyService({}, this);
+        // The chance row waits for the table and the spreads of the rule set in force.
+        connect(strategy_, &StrategyService::Prepared, this, [this] { AskChances(); });
+        connect(strategy_, &StrategyService::ChancePrepared, this, [this] { AskChances(); });
+    }
     return *strategy_;
 }
 
