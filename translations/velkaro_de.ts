@@ -485,6 +485,18 @@
         <source>Cost against the best choice: %1, it was the best</source>
         <translation>Kosten gegenüber der besten Wahl: %1, es war die beste</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Chance to win: %1</source>
+        <translation>Gewinnchance: %1</translation>
+    </message>
+    <message>
+        <source>Best for points: %1, %2. Best to win: %3, %4.</source>
+        <translation>Am besten für die Punkte: %1, %2. Am besten zum Gewinnen: %3, %4.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ComputerNote</name>

@@ -485,6 +485,18 @@
         <source>Cost against the best choice: %1, it was the best</source>
         <translation>Kostnad mot det bästa valet: %1, det var det bästa</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Chance to win: %1</source>
+        <translation>Chans att vinna: %1</translation>
+    </message>
+    <message>
+        <source>Best for points: %1, %2. Best to win: %3, %4.</source>
+        <translation>Bäst för poängen: %1, %2. Bäst för att vinna: %3, %4.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ComputerNote</name>

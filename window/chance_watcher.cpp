@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "game/rules.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -32,6 +33,7 @@ void ChanceWatcher::Ask(const GameState& state) {
             waiting_.reset();
         }
         latest_.clear();
+        latestPlays_.reset();
         emit Cleared();
         return;
     }
@@ -50,14 +52,38 @@ void ChanceWatcher::Work(std::stop_token stop) {
         waiting_.reset();
         lock.unlock();
         std::vector<double> chances;
+        std::optional<Plays> plays;
         try {
-            chances = strategy_.Engine().ChancesToWin(question.seats, question.onTurn);
+            const strategy::Engine& engine = strategy_.Engine();
+            chances = engine.ChancesToWin(question.seats, question.onTurn);
+            const strategy::Position& turn = question.seats[question.onTurn];
+            if (turn.throwsLeft < kThrowsPerTurn && strategy::Validate(turn).empty()) {
+                // A keep of every die showing changes nothing, as the coach leaves it out.
+                const auto offered = [&turn](std::vector<strategy::Choice> choices) {
+                    std::erase_if(choices, [&turn](const strategy::Choice& c) {
+                        return c.kind == strategy::Choice::Kind::Keep && c.keep == turn.dice;
+                    });
+                    return choices;
+                };
+                const std::vector<strategy::Choice> toWin =
+                    offered(engine.AdviseToWin(question.seats, question.onTurn));
+                const std::vector<strategy::Choice> forPoints = offered(engine.Advise(turn));
+                if (!toWin.empty() && !forPoints.empty()) {
+                    const strategy::Choice& best = forPoints.front();
+                    const auto same = std::find_if(toWin.begin(), toWin.end(), [&best](const strategy::Choice& c) {
+                        return c.kind == best.kind &&
+                               (c.kind == strategy::Choice::Kind::Keep ? c.keep == best.keep : c.cell == best.cell);
+                    });
+                    plays = Plays{best, same != toWin.end() ? same->value : 0.0, toWin.front(), toWin.front().value};
+                }
+            }
         } catch (const std::exception&) {
             // No memory for a distribution: nothing is shown for this question.
         }
         lock.lock();
         answeredNumber_ = question.number;
         answer_ = std::move(chances);
+        answerPlays_ = plays;
         emit WorkerAnswered(question.number, QPrivateSignal());
     }
 }
@@ -68,6 +94,7 @@ void ChanceWatcher::Answered(unsigned long long question) {
         std::lock_guard lock(mutex_);
         if (answeredNumber_ != question) return;
         latest_ = answer_;
+        latestPlays_ = answerPlays_;
     }
     if (latest_.empty()) {
         emit Cleared();

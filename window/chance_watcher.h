@@ -34,6 +34,17 @@ public:
     // The chances of the latest question, by seat - 1; empty when there is none.
     const std::vector<double>& Latest() const { return latest_; }
 
+    // After a throw, the seat on turn's play best for its expected total and its play best to
+    // win, each with the chance to win that it leads to (the same choice when they agree).
+    struct Plays {
+        strategy::Choice forPoints;
+        double forPointsChance = 0;
+        strategy::Choice toWin;
+        double toWinChance = 0;
+    };
+    // The plays of the latest question; none before the seat on turn has thrown.
+    const std::optional<Plays>& LatestPlays() const { return latestPlays_; }
+
 signals:
     // The chances of the latest question are known (Latest).
     void Chances();
@@ -54,6 +65,7 @@ private:
 
     StrategyService& strategy_;
     std::vector<double> latest_;
+    std::optional<Plays> latestPlays_;
     unsigned long long asked_ = 0;  // the latest question's number; GUI thread
 
     std::mutex mutex_;
@@ -61,6 +73,7 @@ private:
     std::optional<Question> waiting_;        // under mutex_
     unsigned long long answeredNumber_ = 0;  // under mutex_
     std::vector<double> answer_;             // under mutex_
+    std::optional<Plays> answerPlays_;       // under mutex_
     std::jthread worker_;                    // last: joined before the members it uses go
 };
 

@@ -884,6 +884,7 @@ void TForm1::ShowCoach() {
     coach_->SetApplyAllowed(!ComputerTurn());
     coach_->Refresh();
     coach_->show();
+    AskChances();
     if (!placed) PlaceCoach();
     // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
     // it to the new window.
@@ -902,10 +903,8 @@ void TForm1::PlaceCoach() {
 
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
-    if (sheet_ != nullptr) {
-        sheet_->GameChanged();
-        AskChances();
-    }
+    if (sheet_ != nullptr) sheet_->GameChanged();
+    if (sheet_ != nullptr || coach_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -983,10 +982,12 @@ void TForm1::AskChances() {
         this,
         [this] {
             chancesQueued_ = false;
-            if (sheet_ == nullptr || !sheet_->isVisible()) return;
+            const bool sheet = sheet_ != nullptr && sheet_->isVisible();
+            const bool coach = coach_ != nullptr && coach_->isVisible();
+            if (!sheet && !coach) return;
             const RuleSet rules = state_.ActiveRules;
             if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
-                sheet_->ShowChances({});
+                ShowChances(false);
                 return;
             }
             StrategyService& strategy = Strategy();
@@ -997,21 +998,35 @@ void TForm1::AskChances() {
                 } else {
                     strategy.Request(rules);
                 }
-                sheet_->ShowChances({});
+                ShowChances(false);
                 return;
             }
             if (chances_ == nullptr) {
                 chances_ = new ChanceWatcher(strategy, this);
-                connect(chances_, &ChanceWatcher::Chances, this, [this] {
-                    if (sheet_ != nullptr) sheet_->ShowChances(chances_->Latest());
-                });
-                connect(chances_, &ChanceWatcher::Cleared, this, [this] {
-                    if (sheet_ != nullptr) sheet_->ShowChances({});
-                });
+                connect(chances_, &ChanceWatcher::Chances, this, [this] { ShowChances(true); });
+                connect(chances_, &ChanceWatcher::Cleared, this, [this] { ShowChances(false); });
             }
             chances_->Ask(state_);
         },
         Qt::QueuedConnection);
+}
+
+void TForm1::ShowChances(bool known) {
+    const std::vector<double> none;
+    const std::vector<double>& chances = known ? chances_->Latest() : none;
+    if (sheet_ != nullptr) sheet_->ShowChances(chances);
+    if (coach_ == nullptr) return;
+    // The coach speaks to the person on turn, not to a computer's turn.
+    const int seat = state_.CurrentPlayer;
+    if (chances.empty() || ComputerTurn() || seat < 1 || seat > static_cast<int>(chances.size())) {
+        coach_->ShowChance({});
+        return;
+    }
+    const auto& plays = chances_->LatestPlays();
+    coach_->ShowChance(CoachWindow::ChanceText(chances[static_cast<std::size_t>(seat - 1)],
+                                               plays ? &plays->forPoints : nullptr, plays ? plays->forPointsChance : 0,
+                                               plays ? &plays->toWin : nullptr, plays ? plays->toWinChance : 0,
+                                               InfoOf(state_.ActiveRules).columns));
 }
 
 void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }

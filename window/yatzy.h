@@ -299,6 +299,8 @@ private:
     bool coachRefreshQueued_ = false;
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
+    // The latest chances (`known`), or none, to the sheet and the coach.
+    void ShowChances(bool known);
     bool chanceOn_ = true;
     bool chancesQueued_ = false;
     ChanceWatcher* chances_ = nullptr;
