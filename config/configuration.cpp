@@ -26,6 +26,7 @@ constexpr std::string_view kHintsKey = "Hints";
 constexpr std::string_view kRulesKey = "Rules";
 constexpr std::string_view kCoachKey = "Coach";
 constexpr std::string_view kScoreSheetKey = "ScoreSheet";
+constexpr std::string_view kChanceToWinKey = "ChanceToWin";
 constexpr std::string_view kZoomKey = "Zoom";
 constexpr std::string_view kOnline = "Online";
 constexpr std::string_view kAddressKey = "Address";
@@ -41,8 +42,11 @@ constexpr std::string_view kSeatNameKey = "Name";  // followed by the seat, 1..6
 constexpr std::string_view kSeatKindKey = "Seat";  // followed by the seat, 1..6
 // A seat's kind as [LastTable] stores it, by name, so that the stored kinds do not hang on the
 // order of SeatKind.
-constexpr std::pair<SeatKind, std::string_view> kSeatKindNames[] = {
-    {SeatKind::Person, "person"}, {SeatKind::Easy, "easy"}, {SeatKind::Good, "good"}, {SeatKind::Expert, "expert"}};
+constexpr std::pair<SeatKind, std::string_view> kSeatKindNames[] = {{SeatKind::Person, "person"},
+                                                                    {SeatKind::Easy, "easy"},
+                                                                    {SeatKind::Good, "good"},
+                                                                    {SeatKind::Expert, "expert"},
+                                                                    {SeatKind::Master, "master"}};
 
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::array<std::string_view, 5> kSoundFileKeys = {"Sound1", "Sound2", "Sound3", "Sound4", "Sound5"};
@@ -153,6 +157,12 @@ void Configuration::StoreSound(bool on) { file_.WriteInteger(kSettings, kSoundKe
 void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKey, on ? 1 : 0); }
 
 void Configuration::StoreScoreSheet(bool on) { file_.WriteInteger(kSettings, kScoreSheetKey, on ? 1 : 0); }
+
+bool Configuration::LoadChanceToWin() const {
+    return file_.Snapshot({kSettings}).ReadInteger(kSettings, kChanceToWinKey, 1) != 0;
+}
+
+void Configuration::StoreChanceToWin(bool on) { file_.WriteInteger(kSettings, kChanceToWinKey, on ? 1 : 0); }
 void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
     file_.WriteInteger(kSettings, kComputerSpeedKey, static_cast<std::int32_t>(speed));

@@ -6,6 +6,7 @@
 // Sections and keys (names match in any letter case):
 //   [Settings]        Sound, Hints (0 or 1, on when not 0; default 1), Rules (0..4; default 1),
 //                     Coach and ScoreSheet (0 or 1, on when not 0; default 0),
+//                     ChanceToWin (0 or 1, on when not 0; default 1: the chance row of the Score Sheet),
 //                     ComputerSpeed (0 slow, 1 normal, 2 fast, 3 instant; default 1),
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Online]          Address (the XMPP address last signed in with), ConferenceService (the
@@ -14,7 +15,8 @@
 //                     TrustedServer and TrustedFingerprint (a certificate the player chose to
 //                     trust for that server although it does not verify: the server's name and
 //                     the certificate's SHA-256 fingerprint; empty: none)
-//   [LastTable]       Players (2..6), Name1..Name6, Seat1..Seat6 (person, easy, good or expert):
+//   [LastTable]       Players (2..6), Name1..Name6, Seat1..Seat6 (person, easy, good, expert
+//                     or master):
 //                     the seats of the last game of two or more players set up, offered by the
 //                     player setup dialog; absent until then
 //   [Sounds]          Sound1..Sound5 (file paths; default ProgramDir + rolldice.wav, select.wav,
@@ -94,6 +96,11 @@ public:
     void StoreCoach(bool on);
     // Settings/ScoreSheet: 1 while the Score Sheet is open, 0 when closed.
     void StoreScoreSheet(bool on);
+    // Settings/ChanceToWin: whether the Score Sheet shows each seat's chance to win; on when the
+    // key is missing. Never fails.
+    bool LoadChanceToWin() const;
+    // Settings/ChanceToWin: 1 when on, 0 when off.
+    void StoreChanceToWin(bool on);
     // Settings/Zoom: the zoom in percent.
     void StoreZoom(int percent);
     // Settings/ComputerSpeed: the speed's number.

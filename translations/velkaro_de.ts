@@ -485,6 +485,18 @@
         <source>Cost against the best choice: %1, it was the best</source>
         <translation>Kosten gegenüber der besten Wahl: %1, es war die beste</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Chance to win: %1</source>
+        <translation>Gewinnchance: %1</translation>
+    </message>
+    <message>
+        <source>Best for points: %1, %2. Best to win: %3, %4.</source>
+        <translation>Am besten für die Punkte: %1, %2. Am besten zum Gewinnen: %3, %4.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ComputerNote</name>
@@ -915,6 +927,14 @@
         <source>whose turn it is</source>
         <translation>ist am Zug</translation>
     </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Gewinnchance</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::SeatEditor</name>
@@ -1267,6 +1287,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>%1&apos;s table could not be entered: %2</source>
         <translation>%1s Tisch konnte nicht betreten werden: %2</translation>
+    </message>
+    <message>
+        <source>Chance to &amp;Win</source>
+        <translation>Ge&amp;winnchance</translation>
     </message>
 </context>
 <context>

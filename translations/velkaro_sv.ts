@@ -485,6 +485,18 @@
         <source>Cost against the best choice: %1, it was the best</source>
         <translation>Kostnad mot det bästa valet: %1, det var det bästa</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Chance to win: %1</source>
+        <translation>Chans att vinna: %1</translation>
+    </message>
+    <message>
+        <source>Best for points: %1, %2. Best to win: %3, %4.</source>
+        <translation>Bäst för poängen: %1, %2. Bäst för att vinna: %3, %4.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::ComputerNote</name>
@@ -915,6 +927,14 @@
         <source>whose turn it is</source>
         <translation>den som står på tur</translation>
     </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Chans att vinna</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::SeatEditor</name>
@@ -1267,6 +1287,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>%1&apos;s table could not be entered: %2</source>
         <translation>Det gick inte att komma in vid %1s bord: %2</translation>
+    </message>
+    <message>
+        <source>Chance to &amp;Win</source>
+        <translation>Chans att &amp;vinna</translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,9 @@ CoachWindow::CoachWindow(const GameState& state, CoachTracker& tracker, Strategy
     adviceLayout->addWidget(best_);
     adviceLayout->addWidget(diceRow_);
     adviceLayout->addWidget(expected_);
+    chance_ = NewLabel(QStringLiteral("CoachChance"), advice_);
+    chance_->hide();
+    adviceLayout->addWidget(chance_);
     adviceLayout->addLayout(applyRow);
     adviceLayout->addSpacing(4);
     adviceLayout->addWidget(othersHeading_);
@@ -343,6 +346,25 @@ QString CoachWindow::ChoiceText(const strategy::Choice& choice, int columns) {
     const QString caption = CategoryCaption(choice.cell.category);
     if (columns > 1) return tr("Book %1 in column %2 for %3").arg(caption).arg(choice.cell.column).arg(choice.points);
     return tr("Book %1 for %2").arg(caption).arg(choice.points);
+}
+
+QString CoachWindow::ChanceText(double now, const strategy::Choice* forPoints, double forPointsChance,
+                                const strategy::Choice* toWin, double toWinChance, int columns) {
+    const auto percent = [](double chance) { return tr("%1 %").arg(QLocale().toString(100.0 * chance, 'f', 0)); };
+    const bool differ = forPoints != nullptr && toWin != nullptr &&
+                        (forPoints->kind != toWin->kind ||
+                         (toWin->kind == strategy::Choice::Kind::Keep ? forPoints->keep != toWin->keep
+                                                                      : forPoints->cell != toWin->cell));
+    if (!differ) return tr("Chance to win: %1").arg(percent(now));
+    return tr("Best for points: %1, %2. Best to win: %3, %4.")
+        .arg(ChoiceText(*forPoints, columns), percent(forPointsChance), ChoiceText(*toWin, columns),
+             percent(toWinChance));
+}
+
+void CoachWindow::ShowChance(const QString& text) {
+    SetText(chance_, text);
+    chance_->setVisible(!text.isEmpty());
+    layout()->activate();
 }
 
 void CoachWindow::ShowProgress(RuleSet rules, double fraction, double secondsLeft) {

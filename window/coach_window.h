@@ -47,6 +47,15 @@ public:
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
 
+    // The chance to win of the person on turn, under the expected total (ChanceText); empty
+    // hides it.
+    void ShowChance(const QString& text);
+    // "Chance to win: 61 %" when the play best for points is also the play best to win (or
+    // before a throw), else "Best for points: Hold 6 6 and throw, 61 %. Best to win: Hold 6 6 6
+    // and throw, 64 %."; chances 0..1.
+    static QString ChanceText(double now, const strategy::Choice* forPoints, double forPointsChance,
+                              const strategy::Choice* toWin, double toWinChance, int columns);
+
     // The keep that Apply would set, when there is one.
     const std::optional<strategy::DiceCounts>& ApplicableKeep() const { return keep_; }
 
@@ -101,6 +110,7 @@ private:
     QWidget* diceRow_;
     std::array<QLabel*, kMaxDice> dice_{};
     QLabel* expected_;
+    QLabel* chance_;
     QPushButton* apply_;
     QLabel* othersHeading_;
     std::array<QLabel*, 4> others_{};

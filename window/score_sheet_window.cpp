@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -248,9 +249,52 @@ void ScoreSheetWindow::Rebuild() {
             }
         }
     }
+    // The chance to win, under the totals, hidden while there is none to show.
+    const int chanceRow = static_cast<int>(rows_.size()) + 1;
+    chanceCaption_ = NewLabel(sheet_, QStringLiteral("LabelChanceToWin"), QPalette::Window);
+    chanceCaption_->setText(tr("Chance to win"));
+    chanceCaption_->setContentsMargins(m.pad, 0, m.pad, 0);
+    chanceCaption_->setFixedSize(m.captionWidth, m.rowHeight);
+    grid->addWidget(chanceCaption_, chanceRow, 0);
+    chanceCells_.clear();
+    for (int p = 1; p <= builtPlayers_; ++p) {
+        QLabel* cell = NewLabel(sheet_, QStringLiteral("ChanceToWin_%1").arg(p), QPalette::Base);
+        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setContentsMargins(m.pad, 0, m.pad, 0);
+        cell->setFixedSize(m.headingWidth, m.rowHeight);
+        grid->addWidget(cell, chanceRow, 1 + (p - 1) * columns, 1, columns);
+        chanceCells_.push_back(cell);
+    }
+    ShowChanceRow();
     scroll_->setWidget(sheet_);
     sheet_->adjustSize();
     emit Rebuilt();
+}
+
+void ScoreSheetWindow::ShowChances(const std::vector<double>& chances) {
+    const bool wasShown = !chances_.empty();
+    chances_ = chances;
+    if (sheet_ == nullptr) return;
+    ShowChanceRow();
+    // The row coming or going changes the sheet's height.
+    if (wasShown != !chances_.empty()) {
+        sheet_->adjustSize();
+        emit Rebuilt();
+    }
+}
+
+void ScoreSheetWindow::ShowChanceRow() {
+    const bool shown = !chances_.empty() && chances_.size() == chanceCells_.size();
+    chanceCaption_->setVisible(shown);
+    for (std::size_t i = 0; i < chanceCells_.size(); ++i) {
+        QLabel* cell = chanceCells_[i];
+        cell->setVisible(shown);
+        if (!shown) continue;
+        const QString text = tr("%1 %").arg(QLocale().toString(100.0 * chances_[i], 'f', 0));
+        cell->setText(text);
+        cell->setAccessibleName(SheetCellAccessibleName(TPlayerSettings::SeatName(state_, static_cast<int>(i) + 1),
+                                                        chanceCaption_->text(), 1, 1, text));
+    }
 }
 
 void ScoreSheetWindow::Refresh() {

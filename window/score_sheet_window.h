@@ -34,6 +34,10 @@ public:
     // has finished (one refresh for the several displays of one booking).
     void GameChanged();
 
+    // Each seat's chance to win, by seat - 1, in a row under the totals ("Chance to win",
+    // "63 %"); empty hides the row.
+    void ShowChances(const std::vector<double>& chances);
+
     // Sizes the window to the whole sheet and keeps it beside the main window (BesideCard), clear
     // of `others` where the screen has room; where it has not, the sheet is narrowed and scrolls
     // rather than covering the card.
@@ -73,6 +77,10 @@ private:
     BesideCard* beside_;
     std::vector<QLabel*> headings_;  // by player - 1
     std::vector<SheetRow> rows_;     // top to bottom
+    QLabel* chanceCaption_ = nullptr;
+    std::vector<QLabel*> chanceCells_;  // by player - 1
+    std::vector<double> chances_;       // by seat - 1; empty: the row is hidden
+    void ShowChanceRow();
 };
 
 }  // namespace velkaro

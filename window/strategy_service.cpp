@@ -63,9 +63,12 @@ StrategyService::StrategyService(QString cacheFolder, QObject* parent)
     connect(this, &StrategyService::WorkerFinished, this, &StrategyService::Finished, Qt::QueuedConnection);
     connect(this, &StrategyService::WorkerProgress, this, &StrategyService::ReportProgress, Qt::QueuedConnection);
     connect(this, &StrategyService::WorkerEstimated, this, &StrategyService::EstimateMade, Qt::QueuedConnection);
+    connect(this, &StrategyService::WorkerChance, this, &StrategyService::ChanceMade, Qt::QueuedConnection);
 }
 
 StrategyService::~StrategyService() {
+    for (const auto& job : chanceJobs_) job->thread.request_stop();
+    chanceJobs_.clear();
     for (const auto& job : estimateJobs_) job->thread.request_stop();
     estimateJobs_.clear();
     for (const auto& job : jobs_) job->thread.request_stop();
@@ -129,6 +132,36 @@ void StrategyService::Cancel() {
 }
 
 void StrategyService::SetPreparer(Preparer preparer) { preparer_ = preparer ? std::move(preparer) : DefaultPreparer(); }
+
+bool StrategyService::ChanceReady(RuleSet rules) const { return engine_->ChanceReady(rules); }
+
+void StrategyService::RequestChance(RuleSet rules) {
+    if (engine_->ChanceReady(rules) || !engine_->Ready(rules)) return;
+    if (std::any_of(chanceJobs_.begin(), chanceJobs_.end(), [rules](const auto& job) { return job->rules == rules; }))
+        return;
+    auto job = std::make_unique<ChanceJob>();
+    job->rules = rules;
+    try {
+        job->thread = std::jthread([this, rules](std::stop_token stop) {
+            bool prepared = false;
+            try {
+                prepared = engine_->PrepareChance(rules, {}, stop);
+            } catch (const std::exception&) {
+                // No memory or no thread for it: the chance is not shown, nothing else changes.
+            }
+            emit WorkerChance(static_cast<int>(rules), prepared, QPrivateSignal());
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread: the chance stays unknown, as for a failure
+    }
+    chanceJobs_.push_back(std::move(job));
+}
+
+void StrategyService::ChanceMade(int number, bool prepared) {
+    const auto rules = static_cast<RuleSet>(number);
+    std::erase_if(chanceJobs_, [rules](const auto& job) { return job->rules == rules; });  // joins at once
+    if (prepared) emit ChancePrepared(rules);
+}
 
 const strategy::QuickEstimate* StrategyService::Estimate(RuleSet rules) const {
     if (!IsValidRuleSet(static_cast<int>(rules))) return nullptr;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "game/rules.h"
@@ -48,6 +49,13 @@ public:
     // Cancels the computation under way, if any, without waiting for its thread.
     void Cancel();
 
+    // Whether each seat's chance to win can be asked of Engine() for `rules` (ChancesToWin).
+    bool ChanceReady(RuleSet rules) const;
+    // Starts preparing the chance to win of `rules` on a worker (Engine::PrepareChance: the
+    // spreads of the points to come, from the cache or computed) unless it is ready or under way.
+    // Never blocks; ChancePrepared follows. Asked only once the table is ready (Prepared).
+    void RequestChance(RuleSet rules);
+
     // The quick estimate of `rules`, or null until it is made.
     const strategy::QuickEstimate* Estimate(RuleSet rules) const;
     // Starts making the quick estimate of `rules` on a worker unless it is made or under way.
@@ -71,6 +79,8 @@ signals:
     void Failed(velkaro::RuleSet rules);
     // The quick estimate of `rules` is made: Estimate answers for it.
     void EstimateReady(velkaro::RuleSet rules);
+    // The chance to win of `rules` can be asked (ChanceReady).
+    void ChancePrepared(velkaro::RuleSet rules);
 
     // From a table's worker, queued to Finished and ReportProgress on the GUI thread. Qt copies the
     // arguments into the event it queues; nothing of the worker's own is handed over.
@@ -79,6 +89,8 @@ signals:
     // From an estimate's worker, queued to EstimateMade: its estimate is in its job. The rule set
     // goes as its number, a type whose copy into the queued event is Qt's own code.
     void WorkerEstimated(int rules, QPrivateSignal);
+    // From a chance worker, queued to ChanceMade.
+    void WorkerChance(int rules, bool prepared, QPrivateSignal);
 
 private:
     struct Job;
@@ -87,6 +99,7 @@ private:
     void Finished(unsigned long long id, bool prepared);
     void ReportProgress(unsigned long long id, double fraction, double secondsLeft);
     void EstimateMade(int number);
+    void ChanceMade(int number, bool prepared);
 
     QString cacheFolder_;
     Preparer preparer_;
@@ -94,6 +107,12 @@ private:
     std::array<std::shared_ptr<const strategy::QuickEstimate>, kRuleSetCount> estimates_;
     // Estimates under way, at most one per rule set; joined by the destructor.
     std::vector<std::unique_ptr<EstimateJob>> estimateJobs_;
+    // Chance preparations under way, at most one per rule set; joined by the destructor.
+    struct ChanceJob {
+        RuleSet rules = RuleSet::American;
+        std::jthread thread;
+    };
+    std::vector<std::unique_ptr<ChanceJob>> chanceJobs_;
     // Workers not yet joined; at most one of them is not cancelled. Declared after engine_, so
     // that the workers are gone before the engine they use.
     std::vector<std::unique_ptr<Job>> jobs_;

@@ -44,6 +44,7 @@
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
+#include "window/chance_watcher.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
@@ -273,6 +274,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     if (!state_.SoundOn) Ljud->setChecked(false);
     Coach->setChecked(state_.CoachOn);
     ScoreSheet->setChecked(state_.ScoreSheetOn);
+    chanceOn_ = config_.LoadChanceToWin();
+    ChanceToWin->setChecked(chanceOn_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -291,6 +294,7 @@ TForm1::~TForm1() {
     delete standings_;
     delete statistics_;
     delete coach_;
+    delete chances_;  // its worker asks the engine
     delete strategy_;
 }
 
@@ -350,6 +354,8 @@ void TForm1::BuildMenu() {
     Ljud->setChecked(true);
     Coach = item(options, "Coach", QT_TR_NOOP("&Coach"), Qt::Key_F4, &TForm1::CoachClick);
     Coach->setCheckable(true);
+    ChanceToWin = item(options, "ChanceToWin", QT_TR_NOOP("Chance to &Win"), {}, &TForm1::ChanceToWinClick);
+    ChanceToWin->setCheckable(true);
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
@@ -907,6 +913,7 @@ void TForm1::ShowCoach() {
     coach_->SetApplyAllowed(!ComputerTurn());
     coach_->Refresh();
     coach_->show();
+    AskChances();
     if (!placed) PlaceCoach();
     // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
     // it to the new window.
@@ -928,6 +935,7 @@ void TForm1::PlaceCoach() {
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
     if (sheet_ != nullptr) sheet_->GameChanged();
+    if (sheet_ != nullptr || coach_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -982,9 +990,74 @@ void TForm1::ShowScoreSheet() {
     const bool active = isActiveWindow();
     sheet_->show();
     if (!placed) PlaceScoreSheet();
+    AskChances();
     sheet_->raise();
     // The keyboard stays with the card, as with the coach.
     if (active) activateWindow();
+}
+
+void TForm1::ChanceToWinClick() {
+    chanceOn_ = ChanceToWin->isChecked();
+    AskChances();
+    try {
+        config_.StoreChanceToWin(chanceOn_);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::AskChances() {
+    if (chancesQueued_) return;
+    chancesQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            chancesQueued_ = false;
+            const bool sheet = sheet_ != nullptr && sheet_->isVisible();
+            const bool coach = coach_ != nullptr && coach_->isVisible();
+            if (!sheet && !coach) return;
+            const RuleSet rules = state_.ActiveRules;
+            if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
+                ShowChances(false);
+                return;
+            }
+            StrategyService& strategy = Strategy();
+            if (!strategy.ChanceReady(rules)) {
+                // The row waits for the rule set's table and its spreads; their signals ask again.
+                if (strategy.TableReady(rules)) {
+                    strategy.RequestChance(rules);
+                } else {
+                    strategy.Request(rules);
+                }
+                ShowChances(false);
+                return;
+            }
+            if (chances_ == nullptr) {
+                chances_ = new ChanceWatcher(strategy, this);
+                connect(chances_, &ChanceWatcher::Chances, this, [this] { ShowChances(true); });
+                connect(chances_, &ChanceWatcher::Cleared, this, [this] { ShowChances(false); });
+            }
+            chances_->Ask(state_);
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::ShowChances(bool known) {
+    const std::vector<double> none;
+    const std::vector<double>& chances = known ? chances_->Latest() : none;
+    if (sheet_ != nullptr) sheet_->ShowChances(chances);
+    if (coach_ == nullptr) return;
+    // The coach speaks to the person on turn, not to a computer's turn.
+    const int seat = state_.CurrentPlayer;
+    if (chances.empty() || ComputerTurn() || seat < 1 || seat > static_cast<int>(chances.size())) {
+        coach_->ShowChance({});
+        return;
+    }
+    const auto& plays = chances_->LatestPlays();
+    coach_->ShowChance(CoachWindow::ChanceText(chances[static_cast<std::size_t>(seat - 1)],
+                                               plays ? &plays->forPoints : nullptr, plays ? plays->forPointsChance : 0,
+                                               plays ? &plays->toWin : nullptr, plays ? plays->toWinChance : 0,
+                                               InfoOf(state_.ActiveRules).columns));
 }
 
 void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
@@ -1280,7 +1353,12 @@ void TForm1::UpdateTableItems() {
 }
 
 StrategyService& TForm1::Strategy() {
-    if (strategy_ == nullptr) strategy_ = new StrategyService({}, this);
+    if (strategy_ == nullptr) {
+        strategy_ = new StrategyService({}, this);
+        // The chance row waits for the table and the spreads of the rule set in force.
+        connect(strategy_, &StrategyService::Prepared, this, [this] { AskChances(); });
+        connect(strategy_, &StrategyService::ChancePrepared, this, [this] { AskChances(); });
+    }
     return *strategy_;
 }
 

@@ -36,6 +36,7 @@ namespace velkaro {
 namespace online {
 class OnlineTable;
 }
+class ChanceWatcher;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
@@ -188,6 +189,8 @@ public:
     void LjudClick();
     // The Coach item: shows or hides the coach and stores the switch.
     void CoachClick();
+    // The Chance to Win item: shows or hides the Score Sheet's chance row and stores the switch.
+    void ChanceToWinClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -316,6 +319,13 @@ private:
     CoachTracker coachTracker_;
     CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
+    // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
+    void AskChances();
+    // The latest chances (`known`), or none, to the sheet and the coach.
+    void ShowChances(bool known);
+    bool chanceOn_ = true;
+    bool chancesQueued_ = false;
+    ChanceWatcher* chances_ = nullptr;
     // Made at their first use, like the coach.
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;
@@ -402,6 +412,7 @@ private:
     QAction* Avsluta1 = nullptr;
     QAction* Ljud = nullptr;
     QAction* Coach = nullptr;
+    QAction* ChanceToWin = nullptr;
     QAction* PlayerSettings = nullptr;
     QAction* Settings = nullptr;
     QAction* Hjlp2 = nullptr;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -14,6 +16,7 @@
 #include <new>
 #include <system_error>
 
+#include "dialogs/players_set.h"
 #include "dialogs/translation.h"
 #include "tests/dialogs/modal.h"
 #include "tests/support/prepared_tables.h"
@@ -94,6 +97,55 @@ TEST(CoachWordsTest, EachChoiceInWords) {
         {{Kind::Book, {}, {Category::Chance, 2}, 42, 0}, 3, "Book Chance in column 2 for 42"},
     };
     for (const auto& c : cases) EXPECT_EQ(CoachWindow::ChoiceText(c.choice, c.columns), QString::fromUtf8(c.words));
+}
+
+TEST(CoachWordsTest, TheChanceToWinInWords) {
+    using Kind = strategy::Choice::Kind;
+    const strategy::Choice pair{Kind::Keep, {0, 0, 0, 0, 0, 0, 2}, {}, 0, 0};
+    const strategy::Choice three{Kind::Keep, {0, 0, 0, 0, 0, 0, 3}, {}, 0, 0};
+    const strategy::Choice chance{Kind::Book, {}, {Category::Chance, 1}, 21, 0};
+    EXPECT_EQ(CoachWindow::ChanceText(0.5, nullptr, 0, nullptr, 0, 1), QStringLiteral("Chance to win: 50 %"))
+        << "before a throw";
+    EXPECT_EQ(CoachWindow::ChanceText(0.614, &pair, 0.614, &pair, 0.614, 1), QStringLiteral("Chance to win: 61 %"));
+    EXPECT_EQ(CoachWindow::ChanceText(0.62, &pair, 0.61, &three, 0.64, 1),
+              QStringLiteral("Best for points: Hold 6 6 and throw, 61 %. Best to win: Hold 6 6 6 and throw, 64 %."));
+    EXPECT_EQ(CoachWindow::ChanceText(0.3, &chance, 0.3, &three, 0.31, 1),
+              QStringLiteral("Best for points: Book Chance for 21, 30 %. Best to win: Hold 6 6 6 and throw, 31 %."));
+}
+
+// The coach tells the person on turn the same chance as the Score Sheet's row.
+TEST_F(CoachTest, TheChanceToWinOfThePersonOnTurnAgreesWithTheScoreSheet) {
+    StartCoached("ScoreSheet=1\n");
+    testing::OnModal<TPlayerSettings>([](TPlayerSettings* dialog) {
+        QTest::mouseClick(dialog->RadioButton2, Qt::LeftButton);
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    });
+    Item(QStringLiteral("PlayerSettings"))->trigger();
+    const auto percentOf = [](const QString& text) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) %")).match(text);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const auto sheet = [&](int seat) {
+        auto* cell = window_->findChild<QLabel*>(QStringLiteral("ChanceToWin_%1").arg(seat));
+        return cell != nullptr && cell->isVisible() ? percentOf(cell->text()) : -1;
+    };
+    QLabel* coach = Text(QStringLiteral("CoachChance"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coach->isVisible() && sheet(1) >= 0; }, kTableTimeoutMs));
+    EXPECT_TRUE(coach->text().startsWith(QStringLiteral("Chance to win: "))) << coach->text().toStdString();
+    EXPECT_EQ(percentOf(coach->text()), sheet(1));
+
+    ThrowWith("66612");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet(1) > 50; }, kTableTimeoutMs)) << sheet(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coach->isVisible() && percentOf(coach->text()) >= 0; }, kTableTimeoutMs));
+    if (coach->text().startsWith(QStringLiteral("Chance to win: "))) {
+        EXPECT_EQ(percentOf(coach->text()), sheet(1));
+    } else {
+        EXPECT_TRUE(coach->text().startsWith(QStringLiteral("Best for points: "))) << coach->text().toStdString();
+    }
+
+    // Hidden with the chance.
+    Item(QStringLiteral("ChanceToWin"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !coach->isVisible(); }, kTableTimeoutMs));
 }
 
 // Keeping every die and throwing is worth no more than the best of the other choices (it ties

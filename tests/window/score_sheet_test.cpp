@@ -12,6 +12,7 @@
 #include "dialogs/yat_highscore.h"
 #include "dialogs/yat_inmat.h"
 #include "tests/dialogs/modal.h"
+#include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
 #include "window/score_sheet_window.h"
 #include "window/standings_window.h"
@@ -282,6 +283,46 @@ TEST_F(ScoreSheetTest, TheSheetFollowsTheWindowsFont) {
     EXPECT_LE(yahtzee->sizeHint().width(), yahtzee->width());
     EXPECT_GT(Sheet()->width(), sheet.width());
     EXPECT_FALSE(Sheet()->frameGeometry().intersects(window_->frameGeometry()));
+}
+
+// Each seat's chance to win, in a row under the totals once the rule set's table is ready:
+// after every throw and booking, hidden by its menu item, for one player and after the game.
+TEST_F(ScoreSheetTest, TheChanceToWinOfEverySeatStandsUnderTheTotals) {
+    testing::UsePreparedTable(RuleSet::American);
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
+    EXPECT_FALSE(SheetCell(QStringLiteral("ChanceToWin_1"))->isVisible()) << "one player has no chance row";
+    SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    const auto percent = [&](int seat) {
+        QLabel* cell = Sheet()->Cell(QStringLiteral("ChanceToWin_%1").arg(seat));
+        if (cell == nullptr || !cell->isVisible()) return -1;
+        return cell->text().section(QLatin1Char(' '), 0, 0).toInt();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return percent(1) >= 0; }, 120'000)) << "no chance row";
+    EXPECT_NEAR(percent(1) + percent(2), 100, 1);
+    EXPECT_NEAR(percent(1), 50, 5) << "two new cards";
+    EXPECT_EQ(Sheet()->Cell(QStringLiteral("LabelChanceToWin"))->text(), QStringLiteral("Chance to win"));
+    EXPECT_EQ(Spoken(Sheet()->Cell(QStringLiteral("ChanceToWin_2"))),
+              QStringLiteral("Bo, Chance to win, %1 %").arg(percent(2)));
+
+    // A throw of five sixes gives Anna the better chance before she books, and the Yahtzee more.
+    ThrowWith("66666");
+    ASSERT_TRUE(WaitFor([&] { return percent(1) > 55; })) << percent(1);
+    const int thrown = percent(1);
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_TRUE(WaitFor([&] { return percent(1) != thrown; })) << thrown;
+    EXPECT_GT(percent(1), 55);
+    EXPECT_NEAR(percent(1) + percent(2), 100, 1);
+
+    // Hidden by its item, which is stored; shown again.
+    QAction* item = Item(QStringLiteral("ChanceToWin"));
+    ASSERT_TRUE(item->isChecked());
+    item->trigger();
+    ASSERT_TRUE(WaitFor([&] { return percent(1) < 0; }));
+    EXPECT_TRUE(Ini().contains("ChanceToWin=0\n"));
+    item->trigger();
+    ASSERT_TRUE(WaitFor([&] { return percent(1) >= 0; }));
+    EXPECT_TRUE(Ini().contains("ChanceToWin=1\n"));
 }
 
 TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
