@@ -9,7 +9,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -146,9 +146,10 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         else
             EXPECT_EQ(bonus.toStdString(), "100 %") << rules.toStdString();
     }
-    auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
-    ASSERT_GE(games->count(), 1);
-    EXPECT_TRUE(games->item(0)->text().startsWith(QStringLiteral("03.01.27"))) << games->item(0)->text().toStdString();
+    auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
+    ASSERT_GE(games->model()->rowCount(), 1);
+    const QString newest = games->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(newest.startsWith(QStringLiteral("03.01.27"))) << newest.toStdString();
 
     const std::vector<QChartView*> views = Views(statistics);
     ASSERT_EQ(views.size(), 3u);
