@@ -135,17 +135,28 @@ public:
         endResetModel();
     }
 
+    // The game in list row `row`; null when there is none.
+    const PersonGame* At(int row) const {
+        return row >= 0 && row < rowCount() ? &games_[games_.size() - 1 - static_cast<std::size_t>(row)] : nullptr;
+    }
+    // The list row of the seat `seat` of game `game`; -1 when it is not in the list.
+    int RowOf(qint64 game, int seat) const {
+        for (int row = 0; row < rowCount(); ++row)
+            if (At(row)->game == game && At(row)->seat == seat) return row;
+        return -1;
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(games_.size());
     }
     // The text and, as Qt::UserRole, the game's number in the records.
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-        const PersonGame& game = games_[games_.size() - 1 - static_cast<std::size_t>(index.row())];
+        const PersonGame* game = index.isValid() ? At(index.row()) : nullptr;
+        if (game == nullptr) return {};
         if (role == Qt::DisplayRole)
-            return TStatistics::tr("%1: %2").arg(locale_.toString(game.finished.toLocalTime(), format_),
-                                                 locale_.toString(game.total));
-        if (role == Qt::UserRole) return game.game;
+            return TStatistics::tr("%1: %2").arg(locale_.toString(game->finished.toLocalTime(), format_),
+                                                 locale_.toString(game->total));
+        if (role == Qt::UserRole) return game->game;
         return {};
     }
 
@@ -232,8 +243,9 @@ void TStatistics::SkillProgress(int done, int total) {
 
 void TStatistics::SkillDone() {
     status_->clear();
-    // What the games gave away has been written since they were read.
-    ReadGames();
+    // What the games gave away has been written since they were read; the game the player chose
+    // in the list stays chosen.
+    ReadGames(true);
     ShowCharts();
 }
 
@@ -310,11 +322,15 @@ const std::vector<int>* TStatistics::ExpertTotals(RuleSet rules) const {
     return found == expert_.end() ? nullptr : &found->second;
 }
 
-void TStatistics::ReadGames() {
+void TStatistics::ReadGames(bool keepChosen) {
+    std::optional<std::pair<qint64, int>> kept;
+    if (const PersonGame* game = games_->At(gameList_->currentIndex().row()); keepChosen && game != nullptr)
+        kept = std::pair(game->game, game->seat);
     const auto chosen = Chosen();
     games_->Show(chosen ? GamesOf(store_.Database(), chosen->name, chosen->rules) : std::vector<PersonGame>{});
     review_->setEnabled(!games_->Games().empty());
-    if (games_->rowCount() > 0) gameList_->setCurrentIndex(games_->index(0));
+    const int row = kept ? std::max(0, games_->RowOf(kept->first, kept->second)) : 0;
+    if (games_->rowCount() > 0) gameList_->setCurrentIndex(games_->index(row));
 }
 
 void TStatistics::ShowCharts() {

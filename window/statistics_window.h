@@ -58,8 +58,9 @@ protected:
 
 private:
     void ShowFigures();
-    // Reads the games of the row chosen into the list, the newest one chosen.
-    void ReadGames();
+    // Reads the games of the row chosen into the list, the newest one chosen; with `keepChosen`,
+    // the game chosen in the list before, while it is among them.
+    void ReadGames(bool keepChosen = false);
     // Draws the charts of the games read from what is known now. It starts no work: the workers'
     // reports draw the charts again, and a drawing that started them again would never end.
     void ShowCharts();

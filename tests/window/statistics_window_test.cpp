@@ -12,9 +12,13 @@
 #include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QValueAxis>
 #include <cmath>
 
@@ -203,6 +207,51 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u2212\\d+,\\d$")).match(cost).hasMatch()) << cost.toStdString();
     }
     EXPECT_GT(costs, 0) << "the computer seat gave something away";
+}
+
+// The report that the skill has been worked out reads the games again and draws the charts anew;
+// the game the player chose in the list stays chosen, and Review reviews it, not the newest one.
+TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenTheSkillIsWorkedOut) {
+    // The Swedish game played again a day later: two games in the first row.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(recordsPath_);
+        ASSERT_TRUE(db.open());
+        for (const char* sql : {
+                 "INSERT INTO games (id, rules, started, finished, seats) SELECT 5, rules, started, "
+                 "'2027-01-04T08:29:53Z', seats FROM games WHERE id = 1",
+                 "INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees, given_away) "
+                 "SELECT 5, seat, name, kind, total, rank, bonus, yahtzees, given_away FROM seats WHERE game = 1",
+                 "INSERT INTO turns (game, turn, seat, holds, category, col, points) "
+                 "SELECT 5, turn, seat, holds, category, col, points FROM turns WHERE game = 1",
+                 "INSERT INTO throws (game, turn, throw, held, faces) "
+                 "SELECT 5, turn, throw, held, faces FROM throws WHERE game = 1",
+             }) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(sql))) << sql << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    StartWithRecords();
+    QDialog* statistics = OpenStatistics();
+    ASSERT_NE(statistics, nullptr);
+    ASSERT_TRUE(SettleBounded(statistics));
+    auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
+    ASSERT_EQ(games->model()->rowCount(), 2);
+    EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 5) << "the newest game is chosen first";
+    const QModelIndex older = games->model()->index(1, 0);
+    QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, games->visualRect(older).center());
+    ASSERT_EQ(games->currentIndex().row(), 1);
+
+    window_->StatisticsWindow().View()->SkillDone();
+    EXPECT_EQ(games->currentIndex().row(), 1);
+    EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 1);
+    qint64 reviewed = 0;
+    QObject::connect(&window_->StatisticsWindow(), &StatisticsLoader::ReviewRequested, statistics,
+                     [&reviewed](qint64 game) { reviewed = game; });
+    Click(statistics->findChild<QPushButton*>(QStringLiteral("ReviewButton")));
+    EXPECT_EQ(reviewed, 1);
 }
 
 // Export's file chooser opens in the player's documents folder (else the home folder), never in
