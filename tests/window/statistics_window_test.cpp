@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 
 #include "tests/support/prepared_tables.h"
 #include "tests/window/resident_memory.h"
@@ -209,9 +210,9 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
     EXPECT_GT(costs, 0) << "the computer seat gave something away";
 }
 
-// The report that the skill has been worked out reads the games again and draws the charts anew;
-// the game the player chose in the list stays chosen, and Review reviews it, not the newest one.
-TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenTheSkillIsWorkedOut) {
+// The workers' reports draw the charts anew, and the skill's reads the games again; the game the
+// player chose in the list stays chosen, and Review reviews it, not the newest one.
+TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenAWorkerReports) {
     // The Swedish game played again a day later: two games in the first row.
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
@@ -240,13 +241,20 @@ TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenTheSkillIsWork
     auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
     ASSERT_EQ(games->model()->rowCount(), 2);
     EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 5) << "the newest game is chosen first";
-    const QModelIndex older = games->model()->index(1, 0);
-    QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, games->visualRect(older).center());
-    ASSERT_EQ(games->currentIndex().row(), 1);
-
-    window_->StatisticsWindow().View()->SkillDone();
-    EXPECT_EQ(games->currentIndex().row(), 1);
-    EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 1);
+    StatisticsView* view = window_->StatisticsWindow().View();
+    const std::vector<std::pair<const char*, std::function<void()>>> reports{
+        {"the skill worked out", [view] { view->SkillDone(); }},
+        {"the engine's table ready", [view] { view->TablePrepared(RuleSet::Swedish); }},
+    };
+    for (const auto& [what, report] : reports) {
+        // The older game chosen, then the report.
+        const QModelIndex older = games->model()->index(1, 0);
+        QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, games->visualRect(older).center());
+        ASSERT_EQ(games->currentIndex().row(), 1) << what;
+        report();
+        EXPECT_EQ(games->currentIndex().row(), 1) << what;
+        EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 1) << what;
+    }
     qint64 reviewed = 0;
     QObject::connect(&window_->StatisticsWindow(), &StatisticsLoader::ReviewRequested, statistics,
                      [&reviewed](qint64 game) { reviewed = game; });
