@@ -26,6 +26,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dialogs/captions.h"
 #include "dialogs/messages.h"
@@ -238,11 +239,14 @@ void TStatistics::TablePrepared(RuleSet rules) {
 }
 
 void TStatistics::SkillProgress(int done, int total) {
+    skillWorkedOut_ = true;
     status_->setText(tr("Working out the skill of %1 of %2 games...").arg(done).arg(total));
 }
 
 void TStatistics::SkillDone() {
     status_->clear();
+    // A run that found every game's skill worked out already changed nothing that is shown.
+    if (!std::exchange(skillWorkedOut_, false)) return;
     // What the games gave away has been written since they were read; the game the player chose
     // in the list stays chosen.
     ReadGames(true);

@@ -80,6 +80,7 @@ private:
     std::thread simulation_;
     std::atomic<bool> stop_{false};
     std::optional<RuleSet> simulating_;
+    bool skillWorkedOut_ = false;  // the skill worker has reported a game since it last finished
 
     QTableWidget* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;

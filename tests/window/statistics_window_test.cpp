@@ -243,7 +243,11 @@ TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenAWorkerReports
     EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 5) << "the newest game is chosen first";
     StatisticsView* view = window_->StatisticsWindow().View();
     const std::vector<std::pair<const char*, std::function<void()>>> reports{
-        {"the skill worked out", [view] { view->SkillDone(); }},
+        {"the skill worked out",
+         [view] {
+             view->SkillProgress(1, 1);
+             view->SkillDone();
+         }},
         {"the engine's table ready", [view] { view->TablePrepared(RuleSet::Swedish); }},
     };
     for (const auto& [what, report] : reports) {
