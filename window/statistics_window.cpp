@@ -411,8 +411,7 @@ void TStatistics::ShowCharts() {
         values.reserve(games.size());
         for (const PersonGame& g : games) values.push_back(g.total);
         const std::vector<double> averages = MovingAverage(values, kAverageWindow);
-        // Handed to the series in one piece each: a point at a time, each series tells its chart
-        // of every point.
+        // Handed to each series in one piece, not a point at a time.
         QList<QPointF> totalPoints, averagePoints, givenPoints;
         totalPoints.reserve(static_cast<qsizetype>(games.size()));
         averagePoints.reserve(static_cast<qsizetype>(games.size()));
