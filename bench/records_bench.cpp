@@ -4,6 +4,7 @@
 // the statistics window takes to open. Figures are printed; nothing is asserted.
 //
 //   records_bench [GAMES...]    the finished games of each large file (default 10000 100000)
+//   records_bench FILE.sqlite   the statistics over a copy of an existing records file
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -216,6 +217,40 @@ public:
     velkaro::StrategyService strategy;
 };
 
+// The statistics' queries and the statistics window over `store`, from the menu's click to the
+// window's first frame; `what` names the file in the figures.
+void TimeStatistics(velkaro::RecordStore& store, const QString& what, const QString& cache) {
+    const auto label = [&what](const char* figure) {
+        return QStringLiteral("%1, %2 games").arg(QLatin1String(figure), what);
+    };
+    std::vector<double> figures, games;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto people = velkaro::StatisticsOf(store.Database());
+        figures.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        if (!people.empty()) velkaro::GamesOf(store.Database(), people.front().name, people.front().rules);
+        games.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    Print(qPrintable(label("statistics figures")), figures, "queries");
+    Print(qPrintable(label("games of a person")), games, "queries");
+
+    Host host(cache);
+    std::vector<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* window = new velkaro::TStatistics(store, host);
+        window->show();
+        QApplication::processEvents();
+        window->repaint();
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+        delete window;
+    }
+    Print(qPrintable(label("statistics window")), opens, "openings");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +263,20 @@ int main(int argc, char** argv) {
         qputenv(variable, QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.endsWith(QStringLiteral(".sqlite"))) {
+            // An existing file: its statistics only, on a copy so that nothing of it changes.
+            const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+            if (!QFile::copy(argument, copy)) return 1;
+            velkaro::RecordStore store(copy);
+            if (store.Open(false).access != velkaro::RecordStore::Access::Writable) return 1;
+            std::printf("Statistics of %s\n", qPrintable(argument));
+            TimeStatistics(store, QStringLiteral("the file's"), dir.filePath("cache"));
+            return 0;
+        }
+        sizes.push_back(argument.toInt());
+    }
     if (sizes.empty()) sizes = {10000, 100000};
 
     std::printf("Game records (a throw's and a booking's write, each one transaction)\n");
@@ -294,33 +342,7 @@ int main(int argc, char** argv) {
         Print(qPrintable(label("throw")), f.throws);
         Print(qPrintable(label("booking")), f.bookings);
 
-        std::vector<double> figures, games;
-        for (int i = 0; i < 5; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const auto people = velkaro::StatisticsOf(store.Database());
-            figures.push_back(timer.nsecsElapsed() / 1e6);
-            timer.restart();
-            if (!people.empty()) velkaro::GamesOf(store.Database(), people.front().name, people.front().rules);
-            games.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        Print(qPrintable(label("statistics figures")), figures, "queries");
-        Print(qPrintable(label("games of a person")), games, "queries");
-
-        // The statistics window over them, from the menu's click to its first frame.
-        Host host(dir.filePath("cache"));
-        std::vector<double> opens;
-        for (int i = 0; i < 5; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            auto* window = new velkaro::TStatistics(store, host);
-            window->show();
-            QApplication::processEvents();
-            window->repaint();
-            opens.push_back(timer.nsecsElapsed() / 1e6);
-            delete window;
-        }
-        Print(qPrintable(label("statistics window")), opens, "openings");
+        TimeStatistics(store, QString::number(large), dir.filePath("cache"));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "window/statistics_window.h"
 
+#include <QAbstractListModel>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,7 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
@@ -25,6 +26,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dialogs/captions.h"
 #include "dialogs/messages.h"
@@ -117,6 +119,54 @@ void ShowChart(QChartView* view, QChart* chart) {
 
 }  // namespace
 
+// The games of the row chosen, newest first, as the list shows them: "finished: total" in the
+// player's notation. The list asks for the rows it draws only, so thousands of games cost no more
+// than the few in view.
+class GameListModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // The games read, oldest first.
+    const std::vector<PersonGame>& Games() const { return games_; }
+    void Show(std::vector<PersonGame> games) {
+        beginResetModel();
+        games_ = std::move(games);
+        locale_ = QLocale();
+        format_ = locale_.dateTimeFormat(QLocale::ShortFormat);
+        endResetModel();
+    }
+
+    // The game in list row `row`; null when there is none.
+    const PersonGame* At(int row) const {
+        return row >= 0 && row < rowCount() ? &games_[games_.size() - 1 - static_cast<std::size_t>(row)] : nullptr;
+    }
+    // The list row of the seat `seat` of game `game`; -1 when it is not in the list.
+    int RowOf(qint64 game, int seat) const {
+        for (int row = 0; row < rowCount(); ++row)
+            if (At(row)->game == game && At(row)->seat == seat) return row;
+        return -1;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(games_.size());
+    }
+    // The text and, as Qt::UserRole, the game's number in the records.
+    QVariant data(const QModelIndex& index, int role) const override {
+        const PersonGame* game = index.isValid() ? At(index.row()) : nullptr;
+        if (game == nullptr) return {};
+        if (role == Qt::DisplayRole)
+            return TStatistics::tr("%1: %2").arg(locale_.toString(game->finished.toLocalTime(), format_),
+                                                 locale_.toString(game->total));
+        if (role == Qt::UserRole) return game->game;
+        return {};
+    }
+
+private:
+    std::vector<PersonGame> games_;
+    QLocale locale_;
+    QString format_;
+};
+
 TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* parent)
     : QDialog(parent), store_(store), host_(host) {
     setObjectName(QStringLiteral("Statistics"));
@@ -141,10 +191,12 @@ TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* pare
     tabs_->addTab(overTime_, tr("Over time"));
     tabs_->addTab(skillChart_, tr("Skill"));
 
-    gameList_ = new QListWidget(this);
+    gameList_ = new QListView(this);
     gameList_->setObjectName(QStringLiteral("Games"));
     gameList_->setMaximumWidth(200);
     gameList_->setUniformItemSizes(true);
+    games_ = new GameListModel(gameList_);
+    gameList_->setModel(games_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatisticsStatus"));
     status_->setWordWrap(true);
@@ -170,11 +222,12 @@ TStatistics::TStatistics(RecordStore& store, StatisticsHost& host, QWidget* pare
 
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         StartWork();
+        ReadGames();
         ShowCharts();
     });
     connect(export_, &QPushButton::clicked, this, &TStatistics::ExportClick);
     connect(review_, &QPushButton::clicked, this, &TStatistics::ReviewClick);
-    connect(gameList_, &QListWidget::itemDoubleClicked, this, &TStatistics::ReviewClick);
+    connect(gameList_, &QListView::doubleClicked, this, &TStatistics::ReviewClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -186,11 +239,17 @@ void TStatistics::TablePrepared(RuleSet rules) {
 }
 
 void TStatistics::SkillProgress(int done, int total) {
+    skillWorkedOut_ = true;
     status_->setText(tr("Working out the skill of %1 of %2 games...").arg(done).arg(total));
 }
 
 void TStatistics::SkillDone() {
     status_->clear();
+    // A run that found every game's skill worked out already changed nothing that is shown.
+    if (!std::exchange(skillWorkedOut_, false)) return;
+    // What the games gave away has been written since they were read; the game the player chose
+    // in the list stays chosen.
+    ReadGames(true);
     ShowCharts();
 }
 
@@ -248,6 +307,7 @@ void TStatistics::ShowFigures() {
         if (select >= 0) table_->selectRow(select);
     }
     StartWork();
+    ReadGames();
     ShowCharts();
 }
 
@@ -266,25 +326,26 @@ const std::vector<int>* TStatistics::ExpertTotals(RuleSet rules) const {
     return found == expert_.end() ? nullptr : &found->second;
 }
 
+void TStatistics::ReadGames(bool keepChosen) {
+    std::optional<std::pair<qint64, int>> kept;
+    if (const PersonGame* game = games_->At(gameList_->currentIndex().row()); keepChosen && game != nullptr)
+        kept = std::pair(game->game, game->seat);
+    const auto chosen = Chosen();
+    games_->Show(chosen ? GamesOf(store_.Database(), chosen->name, chosen->rules) : std::vector<PersonGame>{});
+    review_->setEnabled(!games_->Games().empty());
+    const int row = kept ? std::max(0, games_->RowOf(kept->first, kept->second)) : 0;
+    if (games_->rowCount() > 0) gameList_->setCurrentIndex(games_->index(row));
+}
+
 void TStatistics::ShowCharts() {
     const auto chosen = Chosen();
-    games_ = chosen ? GamesOf(store_.Database(), chosen->name, chosen->rules) : std::vector<PersonGame>{};
-    review_->setEnabled(!games_.empty());
-    gameList_->clear();
+    const std::vector<PersonGame>& games = games_->Games();
     const QLocale locale;
-    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
-    for (auto it = games_.rbegin(); it != games_.rend(); ++it) {
-        auto* item = new QListWidgetItem(
-            tr("%1: %2").arg(locale.toString(it->finished.toLocalTime(), format), locale.toString(it->total)));
-        item->setData(Qt::UserRole, it->game);
-        gameList_->addItem(item);
-    }
-    if (gameList_->count() > 0) gameList_->setCurrentRow(0);
 
     // Histogram of the totals, with the expert's games scaled to as many games laid over it.
     auto* histogram = NewChart();
     histogram->setTitle(chosen ? tr("Totals of %1").arg(chosen->name) : QString());
-    if (chosen && !games_.empty()) {
+    if (chosen && !games.empty()) {
         const RuleSet rules = chosen->rules;
         const std::vector<int>* expert = ExpertTotals(rules);
         int low = chosen->worst;
@@ -299,7 +360,7 @@ void TStatistics::ShowCharts() {
         const int bins = (high - first) / width + 1;
         auto* set = new QBarSet(tr("Games"));
         std::vector<int> counts(static_cast<std::size_t>(bins));
-        for (const PersonGame& g : games_) ++counts[static_cast<std::size_t>((g.total - first) / width)];
+        for (const PersonGame& g : games) ++counts[static_cast<std::size_t>((g.total - first) / width)];
         QStringList labels;
         for (int b = 0; b < bins; ++b) {
             *set << counts[static_cast<std::size_t>(b)];
@@ -324,7 +385,7 @@ void TStatistics::ShowCharts() {
             line->setName(tr("Expert"));
             for (int b = 0; b < bins; ++b) {
                 const double scaled = share[static_cast<std::size_t>(b)] / static_cast<double>(expert->size()) *
-                                      static_cast<double>(games_.size());
+                                      static_cast<double>(games.size());
                 line->append(b, scaled);
                 top = std::max(top, scaled);
             }
@@ -339,7 +400,7 @@ void TStatistics::ShowCharts() {
     // The totals over time, with their moving average.
     auto* overTime = NewChart();
     auto* skill = NewChart();
-    if (!games_.empty()) {
+    if (!games.empty()) {
         auto* totals = new QLineSeries;
         totals->setName(tr("Total"));
         auto* average = new QLineSeries;
@@ -347,19 +408,31 @@ void TStatistics::ShowCharts() {
         auto* given = new QLineSeries;
         given->setName(tr("Given away against the best play"));
         std::vector<double> values;
-        for (const PersonGame& g : games_) values.push_back(g.total);
+        values.reserve(games.size());
+        for (const PersonGame& g : games) values.push_back(g.total);
         const std::vector<double> averages = MovingAverage(values, kAverageWindow);
-        for (std::size_t i = 0; i < games_.size(); ++i) {
-            const double x = static_cast<double>(games_[i].finished.toMSecsSinceEpoch());
-            totals->append(x, values[i]);
-            average->append(x, averages[i]);
-            if (games_[i].givenAway) given->append(x, *games_[i].givenAway);
+        // Handed to each series in one piece, not a point at a time.
+        QList<QPointF> totalPoints, averagePoints, givenPoints;
+        totalPoints.reserve(static_cast<qsizetype>(games.size()));
+        averagePoints.reserve(static_cast<qsizetype>(games.size()));
+        double most = 1;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            const double x = static_cast<double>(games[i].finished.toMSecsSinceEpoch());
+            totalPoints.append(QPointF(x, values[i]));
+            averagePoints.append(QPointF(x, averages[i]));
+            if (games[i].givenAway) {
+                givenPoints.append(QPointF(x, *games[i].givenAway));
+                most = std::max(most, *games[i].givenAway);
+            }
         }
-        const auto timeAxis = [this](QChart* chart) {
+        totals->replace(totalPoints);
+        average->replace(averagePoints);
+        given->replace(givenPoints);
+        const auto timeAxis = [&games](QChart* chart) {
             auto* axis = new QDateTimeAxis;
             axis->setFormat(QLocale().dateFormat(QLocale::ShortFormat));
             axis->setTickCount(4);
-            axis->setRange(games_.front().finished.toLocalTime(), games_.back().finished.toLocalTime().addSecs(60));
+            axis->setRange(games.front().finished.toLocalTime(), games.back().finished.toLocalTime().addSecs(60));
             chart->addAxis(axis, Qt::AlignBottom);
             return axis;
         };
@@ -379,8 +452,6 @@ void TStatistics::ShowCharts() {
         skill->addAxis(y2, Qt::AlignLeft);
         given->attachAxis(x2);
         given->attachAxis(y2);
-        double most = 1;
-        for (const QPointF& p : given->points()) most = std::max(most, p.y());
         y2->setRange(0, std::ceil(most * 1.1));
         if (given->count() == 0)
             skill->setTitle(host_.TableReady(chosen->rules)
@@ -455,8 +526,8 @@ bool TStatistics::ExportTo(const QString& file) {
 }
 
 void TStatistics::ReviewClick() {
-    const QListWidgetItem* item = gameList_->currentItem();
-    if (item != nullptr) host_.ReviewGame(item->data(Qt::UserRole).toLongLong());
+    const QModelIndex current = gameList_->currentIndex();
+    if (current.isValid()) host_.ReviewGame(current.data(Qt::UserRole).toLongLong());
 }
 
 }  // namespace velkaro

@@ -22,13 +22,14 @@
 
 class QChartView;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
 namespace velkaro {
 
+class GameListModel;
 class RecordStore;
 
 class TStatistics : public QDialog, public StatisticsView {
@@ -57,7 +58,10 @@ protected:
 
 private:
     void ShowFigures();
-    // Draws the charts of the row chosen from what is known now. It starts no work: the workers'
+    // Reads the games of the row chosen into the list, the newest one chosen; with `keepChosen`,
+    // the game chosen in the list before, while it is among them.
+    void ReadGames(bool keepChosen = false);
+    // Draws the charts of the games read from what is known now. It starts no work: the workers'
     // reports draw the charts again, and a drawing that started them again would never end.
     void ShowCharts();
     // Starts what the row chosen still needs: the engine's table, then the expert's games and the
@@ -72,18 +76,19 @@ private:
     RecordStore& store_;
     StatisticsHost& host_;
     std::vector<PersonStatistics> figures_;
-    std::vector<PersonGame> games_;
     std::map<RuleSet, std::vector<int>> expert_;
     std::thread simulation_;
     std::atomic<bool> stop_{false};
     std::optional<RuleSet> simulating_;
+    bool skillWorkedOut_ = false;  // the skill worker has reported a game since it last finished
 
     QTableWidget* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QChartView* histogram_ = nullptr;
     QChartView* overTime_ = nullptr;
     QChartView* skillChart_ = nullptr;
-    QListWidget* gameList_ = nullptr;
+    QListView* gameList_ = nullptr;
+    GameListModel* games_ = nullptr;  // the games of the row chosen, which the list shows
     QLabel* status_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* review_ = nullptr;

@@ -2,7 +2,7 @@
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -399,8 +399,8 @@ TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 0)->text().toStdString(), "=Anna, the 1st");
     EXPECT_EQ(table->item(0, 2)->text().toStdString(), "2");
-    auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
-    EXPECT_EQ(games->count(), 2);
+    auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
+    EXPECT_EQ(games->model()->rowCount(), 2);
 
     const QString csv = dir_.filePath(QStringLiteral("games.csv"));
     ASSERT_TRUE(view->ExportTo(csv));

@@ -9,14 +9,19 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 
 #include "tests/support/prepared_tables.h"
 #include "tests/window/resident_memory.h"
@@ -146,9 +151,10 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         else
             EXPECT_EQ(bonus.toStdString(), "100 %") << rules.toStdString();
     }
-    auto* games = statistics->findChild<QListWidget*>(QStringLiteral("Games"));
-    ASSERT_GE(games->count(), 1);
-    EXPECT_TRUE(games->item(0)->text().startsWith(QStringLiteral("03.01.27"))) << games->item(0)->text().toStdString();
+    auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
+    ASSERT_GE(games->model()->rowCount(), 1);
+    const QString newest = games->model()->index(0, 0).data().toString();
+    EXPECT_TRUE(newest.startsWith(QStringLiteral("03.01.27"))) << newest.toStdString();
 
     const std::vector<QChartView*> views = Views(statistics);
     ASSERT_EQ(views.size(), 3u);
@@ -202,6 +208,62 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u2212\\d+,\\d$")).match(cost).hasMatch()) << cost.toStdString();
     }
     EXPECT_GT(costs, 0) << "the computer seat gave something away";
+}
+
+// The workers' reports draw the charts anew, and the skill's reads the games again; the game the
+// player chose in the list stays chosen, and Review reviews it, not the newest one.
+TEST_F(StatisticsWindowTest, TheGameChosenInTheListStaysChosenWhenAWorkerReports) {
+    // The Swedish game played again a day later: two games in the first row.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(recordsPath_);
+        ASSERT_TRUE(db.open());
+        for (const char* sql : {
+                 "INSERT INTO games (id, rules, started, finished, seats) SELECT 5, rules, started, "
+                 "'2027-01-04T08:29:53Z', seats FROM games WHERE id = 1",
+                 "INSERT INTO seats (game, seat, name, kind, total, rank, bonus, yahtzees, given_away) "
+                 "SELECT 5, seat, name, kind, total, rank, bonus, yahtzees, given_away FROM seats WHERE game = 1",
+                 "INSERT INTO turns (game, turn, seat, holds, category, col, points) "
+                 "SELECT 5, turn, seat, holds, category, col, points FROM turns WHERE game = 1",
+                 "INSERT INTO throws (game, turn, throw, held, faces) "
+                 "SELECT 5, turn, throw, held, faces FROM throws WHERE game = 1",
+             }) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(sql))) << sql << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    StartWithRecords();
+    QDialog* statistics = OpenStatistics();
+    ASSERT_NE(statistics, nullptr);
+    ASSERT_TRUE(SettleBounded(statistics));
+    auto* games = statistics->findChild<QListView*>(QStringLiteral("Games"));
+    ASSERT_EQ(games->model()->rowCount(), 2);
+    EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 5) << "the newest game is chosen first";
+    StatisticsView* view = window_->StatisticsWindow().View();
+    const std::vector<std::pair<const char*, std::function<void()>>> reports{
+        {"the skill worked out",
+         [view] {
+             view->SkillProgress(1, 1);
+             view->SkillDone();
+         }},
+        {"the engine's table ready", [view] { view->TablePrepared(RuleSet::Swedish); }},
+    };
+    for (const auto& [what, report] : reports) {
+        // The older game chosen, then the report.
+        const QModelIndex older = games->model()->index(1, 0);
+        QTest::mouseClick(games->viewport(), Qt::LeftButton, {}, games->visualRect(older).center());
+        ASSERT_EQ(games->currentIndex().row(), 1) << what;
+        report();
+        EXPECT_EQ(games->currentIndex().row(), 1) << what;
+        EXPECT_EQ(games->currentIndex().data(Qt::UserRole).toLongLong(), 1) << what;
+    }
+    qint64 reviewed = 0;
+    QObject::connect(&window_->StatisticsWindow(), &StatisticsLoader::ReviewRequested, statistics,
+                     [&reviewed](qint64 game) { reviewed = game; });
+    Click(statistics->findChild<QPushButton*>(QStringLiteral("ReviewButton")));
+    EXPECT_EQ(reviewed, 1);
 }
 
 // Export's file chooser opens in the player's documents folder (else the home folder), never in
