@@ -70,6 +70,8 @@ void ComputerPlayer::Step() {
         StopWaiting();
         advice = players::AdviceOf(strategy_.Engine());
         toWin = players::ToWinAdviceOf(strategy_.Engine());
+        // A master plays to win once the chance is ready; it plays as the expert meanwhile.
+        if (state.Seats[state.CurrentPlayer] == SeatKind::Master) strategy_.RequestChance(rules);
     } else {
         // Until the table is ready, the quick estimate plays; the table is prepared meanwhile.
         const strategy::QuickEstimate* estimate = strategy_.Estimate(rules);

@@ -203,6 +203,17 @@ TEST_F(ComputerTest, TheTurnComingBackFromTheComputerIsSaidWhileTheWindowIsBehin
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velkaro 2.2")) << "in front, the window says nothing more";
 }
 
+// A master seat in the window has the chance to win prepared for it, and plays on to the end.
+TEST_F(ComputerTest, AMasterSeatHasItsChancePreparedAndPlaysTheGameOut) {
+    StartWith("[Settings]\nRules=1\nSound=0\n");
+    SetUpSeats({{QString(), QStringLiteral("Computer (expert)")}, {QString(), QStringLiteral("Computer (master)")}});
+    PushRandomFaces(7, 4000);
+    ASSERT_TRUE(PlayUntil([&] { return State().GameOver; })) << "the game did not end";
+    EXPECT_TRUE(WaitFor([&] { return window_->Strategy().ChanceReady(RuleSet::American); }))
+        << "the master's chance was never asked for";
+    EXPECT_EQ(State().Seats[2], SeatKind::Master);
+}
+
 TEST_F(ComputerTest, UndoInTheComputersPauseLeavesTheTurnWithThePerson) {
     StartWith("[Settings]\nRules=1\nSound=0\n");
     SetUpSeats(
