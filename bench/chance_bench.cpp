@@ -14,7 +14,7 @@
 //
 //   chance_bench [--games N] [--master-games N] [--american-master-games N] [--threads N]
 //                [PART...] [RULES...]
-// Defaults: the counts of the issue (100,000 calibration games per rule set and player count,
+// Defaults: the full counts (100,000 calibration games per rule set and player count,
 // 100,000 two-player American master games, 20,000 for every other case), every part, every
 // rule set.
 
