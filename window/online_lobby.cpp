@@ -523,7 +523,7 @@ void OnlineLobby::Host() {
         ShowNote(tr("Finish joining the table first."), tr("Close"));
         return;
     }
-    host_ = new HostDialog(window_.State(), &window_);
+    host_ = new HostDialog(window_.OwnSetup(), &window_);
     host_->setAttribute(Qt::WA_DeleteOnClose);
     connect(host_, &HostDialog::InviteChosen, this, [this] {
         if (mode_ != Mode::Idle) return;
@@ -619,7 +619,7 @@ void OnlineLobby::RoomJoined() {
     mode_ = Mode::Joining;
     MakeTable(from_);
     CloseNote();
-    guest_ = new GuestDialog(window_.State(), from_, invitedRules_, &window_);
+    guest_ = new GuestDialog(window_.OwnSetup(), from_, invitedRules_, &window_);
     guest_->setAttribute(Qt::WA_DeleteOnClose);
     connect(guest_, &QDialog::accepted, this, [this] {
         if (mode_ != Mode::Joining || !table_) return;

@@ -1307,6 +1307,18 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     UpdateTableItems();
 }
 
+GameState TForm1::OwnSetup() const {
+    GameState own = state_;
+    if (!localSetup_) return own;
+    own.ActiveRules = localSetup_->rules;
+    own.PlayerCount = localSetup_->playerCount;
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        own.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
+        own.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
+    }
+    return own;
+}
+
 void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
 
 void TForm1::LeaveTableClick() {

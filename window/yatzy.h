@@ -79,6 +79,10 @@ public:
 
     // For the dialogs, which show and change the one state through the game's operations.
     GameState& State() { return state_; }
+    // This machine's own rule set and seats, which the online dialogs offer: the state as it
+    // stands in a local game; at a table, the window's own setup kept while the table's game is on
+    // the card (the table's seats are those of every machine at it).
+    GameState OwnSetup() const;
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() { return config_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as

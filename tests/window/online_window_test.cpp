@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/rules.h"
@@ -488,6 +489,81 @@ TEST_F(OnlineWindow, HostingAgainAfterAFinishedGameAndClosingTheDialog) {
     })) << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
     for (int round = 0; round < 50; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(OverResidentBound()) << "resident " << ResidentBytes() / (1024 * 1024) << " MB";
+}
+
+// After a game at a table, still on the card, the dialogs of the next table offer each machine its
+// own rule set and players, as they were before the table: never the seats that the other machines
+// brought to the last one.
+TEST_F(OnlineWindow, TheDialogsAfterAFinishedGameOfferEachMachineItsOwnPlayers) {
+    const auto own = [](const GameState& s, bool rules) {
+        QStringList seats{rules ? QString::number(static_cast<int>(s.ActiveRules)) : QString(),
+                          QString::number(s.PlayerCount)};
+        for (int p = 1; p <= s.PlayerCount; ++p)
+            seats << QString::fromStdString(s.PlayerName[p]) << QString::number(static_cast<int>(s.Seats[p]));
+        return seats;
+    };
+    const auto offered = [](const SeatEditor& editor, std::optional<RuleSet> rules) {
+        QStringList seats{rules ? QString::number(static_cast<int>(*rules)) : QString(),
+                          QString::number(editor.Count->value())};
+        for (int i = 0; i < editor.Count->value(); ++i)
+            seats << editor.Names[static_cast<std::size_t>(i)]->text()
+                  << QString::number(editor.Kinds[static_cast<std::size_t>(i)]->currentData().toInt());
+        return seats;
+    };
+    ASSERT_NE(anna->window->State().ActiveRules, RuleSet::Swedish);
+    const QStringList annas = own(anna->window->State(), true);
+    const QStringList bos = own(bo->window->State(), false);  // a guest's dialog offers no rule set
+
+    // A Swedish game of Anna and Bo, one person each, hosted and joined through the dialogs.
+    ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
+    OnlineLobby& lobby = bo->window->Lobby();
+    const auto invite = [&](HostDialog& host) {
+        QTest::keyClicks(host.Address, QStringLiteral("bo@localhost"));
+        Click(host.AddAddress);
+        Click(host.Invite);
+        ASSERT_TRUE(WaitUntil([&] { return lobby.Note() != nullptr && lobby.Note()->isVisible(); }, kWait));
+        Click(lobby.Note()->First);
+        ASSERT_TRUE(
+            WaitUntil([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }, kWait));
+    };
+    {
+        anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+        HostDialog& first = *anna->window->Lobby().HostWindow();
+        EXPECT_EQ(offered(*first.Players, first.ChosenRules()), annas);
+        first.Rules->setCurrentIndex(first.Rules->findData(static_cast<int>(RuleSet::Swedish)));
+        first.Players->Count->setValue(1);
+        first.Players->Names[0]->setText(QStringLiteral("Anna"));
+        first.Players->Kinds[0]->setCurrentIndex(0);
+        invite(first);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(offered(*lobby.GuestWindow()->Players, std::nullopt), bos);
+        lobby.GuestWindow()->Players->Count->setValue(1);
+        lobby.GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+        lobby.GuestWindow()->Players->Kinds[0]->setCurrentIndex(0);
+        Click(lobby.GuestWindow()->Join);
+        ASSERT_TRUE(WaitUntil([&] { return first.Start->isEnabled(); }, kWait));
+        Click(first.Start);
+        ASSERT_TRUE(Settle([this] {
+            return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+                   bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+        }));
+    }
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(anna->window->AtTable() && bo->window->AtTable()) << "the finished game stays on the card";
+
+    // The next table, the last game still on both cards: the same offers as before it.
+    anna->window->findChild<QAction*>(QStringLiteral("PlayOnline"))->trigger();
+    QPointer<HostDialog> host = anna->window->Lobby().HostWindow();
+    ASSERT_TRUE(host && host->isVisible());
+    EXPECT_EQ(offered(*host->Players, host->ChosenRules()), annas);
+    invite(*host);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(offered(*lobby.GuestWindow()->Players, std::nullopt), bos);
+    Click(host->Close);
+    ASSERT_TRUE(WaitUntil([&] { return !host || !host->isVisible(); }, kWait));
+    ASSERT_TRUE(WaitUntil([&] { return lobby.GuestWindow() == nullptr || !lobby.GuestWindow()->isVisible(); }, kWait))
+        << "the guest's dialog goes with the table";
 }
 
 // A computer seat of another machine: its holds and throws come in a burst from the room, and the
