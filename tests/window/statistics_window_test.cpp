@@ -29,6 +29,7 @@
 #include "window/records_keeper.h"
 #include "window/skill_filler.h"
 #include "window/statistics_loader.h"
+#include "window/strategy_service.h"
 
 namespace velkaro::testing {
 namespace {
@@ -110,6 +111,32 @@ TEST_F(StatisticsWindowTest, TheWorkersRunOnceAndTheWindowKeepsStill) {
     EXPECT_EQ(reports, 0) << "the skill worker started again";
     for (std::size_t i = 0; i < views.size(); ++i)
         EXPECT_EQ(views[i]->chart(), drawn[i].data()) << "chart " << i << " was drawn again";
+    EXPECT_FALSE(OverResidentBound());
+}
+
+// The window closed, and later another rule set's table comes ready (a computer seat of another
+// rule set is set up, as in the host's dialog): the statistics kept for their next opening do at
+// most one round of work for it, and start nothing again from its report.
+TEST_F(StatisticsWindowTest, ATableReadyAfterTheWindowClosedStartsNoWorkAgain) {
+    UsePreparedTable(RuleSet::American);
+    StartWithRecords();
+    QDialog* statistics = OpenStatistics();
+    ASSERT_NE(statistics, nullptr);
+    ASSERT_TRUE(SettleBounded(statistics));
+    statistics->close();
+    const SkillFiller* skill = window_->StatisticsWindow().Skill();
+    int reports = 0;
+    QObject::connect(skill, &SkillFiller::Finished, window_.get(), [&reports] { ++reports; });
+    StrategyService& strategy = window_->Strategy();
+    strategy.Request(RuleSet::American);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strategy.TableReady(RuleSet::American) && !strategy.Preparing(RuleSet::American); }, 60'000));
+    for (int round = 0; round < 50 && !OverResidentBound(); ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_LE(reports, 1) << "the skill worker was started again from its own report";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !skill->Running(); }, 60'000));
     EXPECT_FALSE(OverResidentBound());
 }
 
@@ -205,7 +232,8 @@ TEST_F(StatisticsWindowTest, FiguresAxesAndDatesFollowThePlayersLocale) {
         const QString cost = decisions->item(row, 6)->text();
         if (cost.isEmpty()) continue;
         ++costs;
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u2212\\d+,\\d$")).match(cost).hasMatch()) << cost.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\u2212\\d+,\\d$")).match(cost).hasMatch())
+            << cost.toStdString();
     }
     EXPECT_GT(costs, 0) << "the computer seat gave something away";
 }
