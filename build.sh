@@ -119,8 +119,11 @@ case "${1:-}" in
     timeout=1800  # a bound, not a measure: the players' games take minutes on two cores
     if [ ${#whole[@]} -gt 0 ]; then
       # Computing the whole Triple policy on every core takes minutes under ThreadSanitizer;
-      # the players' Triple games run the same threads.
-      run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" -E '^CommandLineProgress\.NothingWhenEveryTripleFile'
+      # the players' Triple games run the same threads. So do the master's games against experts,
+      # which compute the Triple table and its spreads on two threads (over ten minutes under
+      # ThreadSanitizer); the chance's own threads are the engine's ChanceToWin tests'.
+      run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" \
+        -E '^(CommandLineProgress\.NothingWhenEveryTripleFile|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)$'
     fi
     if $computer; then
       run_tests build-tsan -L '^window_tests$' -R '^ComputerTest\.'
