@@ -79,7 +79,20 @@ void ResumeNote::changeEvent(QEvent* event) {
 
 RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString path,
                              std::function<bool(const SavedGame&)> resume)
-    : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {}
+    : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {
+    connect(
+        this, &RecordsKeeper::WorkerOpened, this,
+        [this] {
+            RecordStore::Opening opened;
+            {
+                std::lock_guard lock(asideMutex_);
+                opened = asideOpened_;
+            }
+            FinishOpening(opened);
+        },
+        Qt::QueuedConnection);
+    connect(this, &RecordsKeeper::WorkerFoundDamage, this, &RecordsKeeper::SetDamagedAside, Qt::QueuedConnection);
+}
 
 RecordsKeeper::~RecordsKeeper() {
     stop_.Stop();
@@ -104,9 +117,13 @@ void RecordsKeeper::RunAside(bool opening) {
             // At the start nobody else writes; after a game the window may be writing already.
             store.Checkpoint(opening);
         }
-        if (opening)
-            QMetaObject::invokeMethod(
-                this, [this, opened] { FinishOpening(opened); }, Qt::QueuedConnection);
+        if (opening) {
+            {
+                std::lock_guard lock(asideMutex_);
+                asideOpened_ = opened;
+            }
+            emit WorkerOpened(QPrivateSignal());
+        }
     });
 }
 
@@ -127,9 +144,7 @@ void RecordsKeeper::CheckWhole() {
             RecordStore store(path_);
             if (store.Open(false).access != RecordStore::Access::Closed) damaged = store.Damaged(stop_);
         }
-        if (damaged.value_or(false))
-            QMetaObject::invokeMethod(
-                this, [this] { SetDamagedAside(); }, Qt::QueuedConnection);
+        if (damaged.value_or(false)) emit WorkerFoundDamage(QPrivateSignal());
     });
 }
 

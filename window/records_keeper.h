@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <mutex>
 #include <thread>
 
 #include "game/game_state.h"
@@ -104,6 +105,13 @@ signals:
     // A game has ended and its record is complete.
     void GameRecorded(qint64 game);
 
+    // From the workers, queued to the GUI thread: the opening aside is done (its findings in
+    // asideOpened_), or the whole-file check found damage. They carry nothing of the worker's own:
+    // what a worker found passes under asideMutex_, which ThreadSanitizer sees, not inside an
+    // event that Qt's own locks order.
+    void WorkerOpened(QPrivateSignal);
+    void WorkerFoundDamage(QPrivateSignal);
+
 private:
     void FinishOpening(const RecordStore::Opening& checked);
     // What the store's opening (or its setting aside) found, told and acted on.
@@ -145,6 +153,8 @@ private:
     // pays for a checkpoint in the middle of a throw.
     void RunAside(bool opening);
     bool opening_ = false;
+    std::mutex asideMutex_;
+    RecordStore::Opening asideOpened_;  // under asideMutex_
     std::thread check_;
     // Reads the whole file through once, on a store of its own; stopped when the keeper goes.
     std::thread wholeCheck_;
