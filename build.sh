@@ -123,7 +123,7 @@ case "${1:-}" in
       # which compute the Triple table and its spreads on two threads (over ten minutes under
       # ThreadSanitizer); the chance's own threads are the engine's ChanceToWin tests'.
       run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" \
-        -E '^(CommandLineProgress\.NothingWhenEveryTripleFile|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)$'
+        -E '^(CommandLineProgress\.NothingWhenEveryTripleFile|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)'
     fi
     if $computer; then
       run_tests build-tsan -L '^window_tests$' -R '^ComputerTest\.'
