@@ -86,6 +86,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
+    chanceToWin_ = ini.ReadInteger(kSettings, kChanceToWinKey, 1) != 0;
     state.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
     state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
     constexpr auto kDefaultSpeed = static_cast<std::int32_t>(ComputerSpeed::Normal);
@@ -158,11 +159,10 @@ void Configuration::StoreCoach(bool on) { file_.WriteInteger(kSettings, kCoachKe
 
 void Configuration::StoreScoreSheet(bool on) { file_.WriteInteger(kSettings, kScoreSheetKey, on ? 1 : 0); }
 
-bool Configuration::LoadChanceToWin() const {
-    return file_.Snapshot({kSettings}).ReadInteger(kSettings, kChanceToWinKey, 1) != 0;
+void Configuration::StoreChanceToWin(bool on) {
+    file_.WriteInteger(kSettings, kChanceToWinKey, on ? 1 : 0);
+    chanceToWin_ = on;
 }
-
-void Configuration::StoreChanceToWin(bool on) { file_.WriteInteger(kSettings, kChanceToWinKey, on ? 1 : 0); }
 void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 void Configuration::StoreComputerSpeed(ComputerSpeed speed) {
     file_.WriteInteger(kSettings, kComputerSpeedKey, static_cast<std::int32_t>(speed));

@@ -96,9 +96,10 @@ public:
     void StoreCoach(bool on);
     // Settings/ScoreSheet: 1 while the Score Sheet is open, 0 when closed.
     void StoreScoreSheet(bool on);
-    // Settings/ChanceToWin: whether the Score Sheet shows each seat's chance to win; on when the
-    // key is missing. Never fails.
-    bool LoadChanceToWin() const;
+    // Settings/ChanceToWin as LoadConfiguration read it (on when the key is missing), or as
+    // StoreChanceToWin last stored it: whether the Score Sheet and the coach show the chance to
+    // win. Read in the same pass as the other settings, not from the file again.
+    bool ChanceToWin() const { return chanceToWin_; }
     // Settings/ChanceToWin: 1 when on, 0 when off.
     void StoreChanceToWin(bool on);
     // Settings/Zoom: the zoom in percent.
@@ -124,6 +125,7 @@ private:
     IniFile file_;
     std::string loadDate_;                       // the date that LoadConfiguration gave a missing Date key
     std::array<bool, kRuleSetCount> cleared_{};  // by RuleSet value
+    bool chanceToWin_ = true;
 };
 
 }  // namespace velkaro

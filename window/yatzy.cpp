@@ -274,7 +274,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     if (!state_.SoundOn) Ljud->setChecked(false);
     Coach->setChecked(state_.CoachOn);
     ScoreSheet->setChecked(state_.ScoreSheetOn);
-    chanceOn_ = config_.LoadChanceToWin();
+    chanceOn_ = config_.ChanceToWin();
     ChanceToWin->setChecked(chanceOn_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();

@@ -242,6 +242,26 @@ TEST_F(ConfigurationTest, TheOnlineSectionIsAddedWithoutTouchingAnyOtherLine) {
     EXPECT_EQ(configuration.LoadOnlineSettings().trustedFingerprint, "");
 }
 
+// The chance-to-win switch is read with the other settings: on unless stored as 0, and what a
+// write stores is what the configuration tells afterwards.
+TEST_F(ConfigurationTest, TheChanceToWinSwitchIsReadWithTheSettingsAndFollowsItsWrite) {
+    for (const auto& [ini, on] : {std::pair{"", true}, std::pair{"[Settings]\nChanceToWin=0\n", false},
+                                  std::pair{"[settings]\nchancetowin=1\n", true}}) {
+        Put(ini);
+        Configuration configuration(path_);
+        GameState state = StaleState();
+        configuration.LoadConfiguration(state, clock_);
+        EXPECT_EQ(configuration.ChanceToWin(), on) << ini;
+    }
+    Put("[Settings]\nSound=0\n");
+    Configuration configuration(path_);
+    GameState state = StaleState();
+    configuration.LoadConfiguration(state, clock_);
+    configuration.StoreChanceToWin(false);
+    EXPECT_FALSE(configuration.ChanceToWin());
+    EXPECT_EQ(Bytes(), "[Settings]\nSound=0\nChanceToWin=0\n");
+}
+
 TEST_F(ConfigurationTest, TheLastTableIsAddedWithoutTouchingAnyOtherLineAndReadBack) {
     const std::string before = "; kept as the player wrote it\n[Settings]\nSound=0\n";
     Put(before);
