@@ -180,7 +180,12 @@ SignInDialog::SignInDialog(OnlineConnection& connection, Keyring& keyring, Confi
     keyring_.CheckAvailable();
 }
 
-SignInDialog::~SignInDialog() { password_->clear(); }
+SignInDialog::~SignInDialog() {
+    password_->clear();
+    // The address field tells of its editing's end when it loses the focus, which its window's
+    // going can still bring about after this dialog's own part is gone.
+    disconnect(address_, &QLineEdit::editingFinished, this, &SignInDialog::LookUp);
+}
 
 void SignInDialog::LookUp() {
     const QString address = KeyOf(address_->text());
