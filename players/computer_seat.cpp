@@ -49,21 +49,6 @@ velkaro::Move TowardsKeep(const GameState& state, const DiceCounts& keep) {
 
 }  // namespace
 
-Move ClickOf(const velkaro::Move& move) {
-    switch (move.kind) {
-        case velkaro::Move::Kind::Throw:
-            break;
-        case velkaro::Move::Kind::Hold:
-        case velkaro::Move::Kind::Free:
-            return {Move::Kind::ToggleHold, move.die, {}};
-        case velkaro::Move::Kind::Book:
-            return {Move::Kind::Book, 0, move.cell};
-        case velkaro::Move::Kind::Undo:
-            VELKARO_CHECK(false, "a computer seat never undoes");
-    }
-    return {Move::Kind::Throw, 0, {}};
-}
-
 Advice AdviceOf(const strategy::Engine& engine) {
     return [&engine](const Position& position) { return engine.Advise(position); };
 }

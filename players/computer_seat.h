@@ -34,20 +34,6 @@
 
 namespace velkaro::players {
 
-// A computer's move as the main window still takes it (TForm1::PlayComputerMove, and OnlineGame,
-// which replays a table's moves through it): one click, a hold turning its die over. It goes once
-// the window applies the game's Move; everything else uses velkaro::Move.
-struct Move {
-    enum class Kind { Throw, ToggleHold, Book };
-    Kind kind = Kind::Throw;
-    int die = 0;            // ToggleHold: the die, 1..DiceCount
-    strategy::Cell cell{};  // Book: the cell, on the card of the rule set in force
-    friend bool operator==(const Move&, const Move&) = default;
-};
-
-// `move` as that click. A computer seat never undoes: an undo aborts.
-Move ClickOf(const velkaro::Move& move);
-
 // Every legal choice of a position, best first: what strategy::Engine::Advise answers. Tests may
 // give a stand-in that answers without a solved table.
 using Advice = std::function<std::vector<strategy::Choice>(const strategy::Position&)>;

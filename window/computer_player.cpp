@@ -93,7 +93,7 @@ void ComputerPlayer::Step() {
     const Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice, toWin);
     // The window's handlers run the move, and the window calls Follow when it may have passed
     // the turn; otherwise the turn goes on here.
-    window_.PlayComputerMove(players::ClickOf(move));
+    window_.ApplyMove(move);
     const bool hold = move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free;
     if (!timer_->Pending() && !waiting_ && window_.ComputerTurn()) Schedule(hold ? Pause() / 2 : Pause());
 }

@@ -426,15 +426,14 @@ void OnlineGame::Apply(const Step& step) {
     switch (step.kind) {
         case Step::Kind::Throw:
             faces_.Feed(step.faces);
-            window_.PlayComputerMove(players::Move{players::Move::Kind::Throw, 0, {}});
+            window_.ApplyMove(Move::Throw());
             faces_.Release();
             break;
         case Step::Kind::Hold:
-            window_.PlayComputerMove(players::Move{players::Move::Kind::ToggleHold, step.die, {}});
+            window_.ApplyMove(s.Held[step.die] ? Move::Free(step.die) : Move::Hold(step.die));
             break;
         case Step::Kind::Book:
-            window_.PlayComputerMove(
-                players::Move{players::Move::Kind::Book, 0, strategy::Cell{step.category, step.column}});
+            window_.ApplyMove(Move::Book(step.category, step.column));
             break;
         case Step::Kind::Undo:
             window_.UndoClick();

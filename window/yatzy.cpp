@@ -1496,24 +1496,36 @@ bool TForm1::AnyComputerInPlay() const {
     return false;
 }
 
-void TForm1::PlayComputerMove(const players::Move& move) {
+bool TForm1::ApplyMove(const Move& move) {
+    VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
     switch (move.kind) {
-        case players::Move::Kind::Throw:
+        case Move::Kind::Throw:
+            if (!throwAllowed_) return false;
             ThrowClick();
-            return;
-        case players::Move::Kind::ToggleHold:
-            VELKARO_CHECK(move.die >= 1 && move.die <= state_.DiceCount, "a computer holds a die in play");
+            return true;
+        case Move::Kind::Hold:
+        case Move::Kind::Free: {
+            const bool held = state_.Held[move.die];
+            if (held != (move.kind == Move::Kind::Free)) return false;
             DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(move.die - 1)]);
-            return;
-        case players::Move::Kind::Book: {
+            return state_.Held[move.die] != held;
+        }
+        case Move::Kind::Book: {
             const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(move.cell.category)];
-            VELKARO_CHECK(move.cell.column >= 1 && move.cell.column <= kTripleColumns, "a computer books a column");
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(move.cell.column - 1)];
-            VELKARO_CHECK(member != nullptr, "a computer books a cell of the card");
+            VELKARO_CHECK(member != nullptr, "a booked cell is on the card");
+            const int player = state_.CurrentPlayer;
+            if (!state_.CellFree(move.cell.category, move.cell.column, player)) return false;
             (this->*row.click)(this->*member);
-            return;
+            return !state_.CellFree(move.cell.category, move.cell.column, player);
+        }
+        case Move::Kind::Undo: {
+            if (!game_.CanUndo()) return false;
+            UndoClick();
+            return true;
         }
     }
+    return false;
 }
 
 void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {

@@ -18,6 +18,7 @@
 #include "game/display.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/move.h"
 #include "game/saved_game.h"
 #include "game/services.h"
 #include "records/table_note.h"
@@ -40,9 +41,6 @@ class ChanceWatcher;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
-namespace players {
-struct Move;
-}
 class ComputerPlayer;
 class OnlineConnection;
 class ConnectionLabel;
@@ -125,8 +123,11 @@ public:
     bool CoachShown() const;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
     bool HelpShown() const;
-    // A computer seat's move, made through the handler that the same click of a person runs.
-    void PlayComputerMove(const players::Move& move);
+    // A move made for the seat on turn by a computer seat or another machine, through the handler
+    // that the same click of a person runs (an undo through Undo's). False, changing nothing, for a
+    // move that cannot act now: a hold of a held die, a free of a free one, a booked cell, ...
+    // Precondition: FitsRules(move, State().ActiveRules).
+    bool ApplyMove(const Move& move);
     // The timer of the computer seats' steps, in place of the event loop's (tests fire it
     // themselves). Before the first computer seat is made.
     void SetComputerTimer(std::unique_ptr<StepTimer> timer);
