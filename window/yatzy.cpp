@@ -44,6 +44,7 @@
 #include "window/accessible_names.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
+#include "window/cell_keys.h"
 #include "window/chance_watcher.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
@@ -60,6 +61,7 @@
 #include "window/standings_window.h"
 #include "window/statistics_loader.h"
 #include "window/strategy_service.h"
+#include "window/table_view.h"
 
 namespace velkaro {
 
@@ -262,6 +264,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     for (const SumControls& sum : SumTable()) sumCaptions_ << sum.Caption();
     setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
+    cellKeys_ = new CellKeys(*this);
     BuildCard();
     // The client area follows the central widget's fixed size, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -276,6 +279,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     ScoreSheet->setChecked(state_.ScoreSheetOn);
     chanceOn_ = config_.ChanceToWin();
     ChanceToWin->setChecked(chanceOn_);
+    WholeTable->setChecked(config_.WholeTable());
+    if (config_.WholeTable()) ShowTableView(true);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -356,6 +361,9 @@ void TForm1::BuildMenu() {
     Coach->setCheckable(true);
     ChanceToWin = item(options, "ChanceToWin", QT_TR_NOOP("Chance to &Win"), {}, &TForm1::ChanceToWinClick);
     ChanceToWin->setCheckable(true);
+    WholeTable = item(options, "WholeTable", QT_TR_NOOP("Whole &Table"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                      &TForm1::WholeTableClick);
+    WholeTable->setCheckable(true);
     separator(options, "N3");
     PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
     Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
@@ -384,6 +392,7 @@ void TForm1::BuildCard() {
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(card);
+    cardArea_ = card;
 
     const auto caption = [card](const QString& name, const QString& text, bool bold) {
         auto* label = new QLabel(text, card);
@@ -464,6 +473,8 @@ void TForm1::BuildCard() {
     // Drawn as the default button. A main window has no default-button mechanism of its own, so
     // keyPressEvent presses it on Enter when another control has the focus.
     Throw->setDefault(true);
+    // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
+    Throw->installEventFilter(this);
     connect(Throw, &QPushButton::clicked, this, [this] {
         if (!ComputerTurn()) ThrowClick();
     });
@@ -516,7 +527,7 @@ void TForm1::ApplyLayout() {
 
     // The window follows through its layout's fixed size constraint; a resize keeps its place
     // on the screen.
-    centralWidget()->setFixedSize(Z(area.clientWidth), Z(area.clientHeight));
+    cardArea_->setFixedSize(Z(area.clientWidth), Z(area.clientHeight));
     layout()->activate();
     if (rescaled) ZoomFollowed();
     // Before the first frame the platform's frame is not known; the items are set after it.
@@ -545,6 +556,7 @@ bool TForm1::GameKey(QKeyEvent* event) {
     // field passes on unused, as a line edit does with Enter: it never acts on the game.
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QAbstractSpinBox*>(focus) != nullptr) return false;
+    if (cellKeys_->Key(event)) return true;
     // The Throw button is the window's default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
@@ -565,6 +577,14 @@ bool TForm1::GameKey(QKeyEvent* event) {
         return true;
     }
     return false;
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    if (QWidget* focus = QApplication::focusWidget(); focus == nullptr || focus == this) {
+        QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+        if (cellKeys_->Key(&tab)) return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -722,7 +742,7 @@ void TForm1::TableHighScores() {
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
-    PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
+    if (!TableViewShown()) PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
     NoteGameChange();
 }
 
@@ -908,6 +928,7 @@ void TForm1::ShowCoach() {
         ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
     }
+    if (TableViewShown()) tableView_->DockCoach(coach_);
     const bool placed = coach_->isVisible();
     const bool active = isActiveWindow();
     coach_->SetApplyAllowed(!ComputerTurn());
@@ -923,6 +944,7 @@ void TForm1::ShowCoach() {
 bool TForm1::CoachShown() const { return coach_ != nullptr && coach_->isVisible(); }
 
 void TForm1::PlaceCoach() {
+    if (tableView_ != nullptr && tableView_->CoachDocked()) return;  // a panel of the table view
     const bool players = players_ != nullptr && players_->isVisible();
     // At a larger zoom the coach may have no room beside the card: it steps down as far as it
     // must, as the card does on a small screen, and no further than its own size.
@@ -934,8 +956,10 @@ void TForm1::PlaceCoach() {
 
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
+    if (cellKeys_ != nullptr) cellKeys_->Follow();
     if (sheet_ != nullptr) sheet_->GameChanged();
-    if (sheet_ != nullptr || coach_ != nullptr) AskChances();
+    if (tableView_ != nullptr) tableView_->GameChanged();
+    if (sheet_ != nullptr || coach_ != nullptr || tableView_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -977,7 +1001,7 @@ void TForm1::ScoreSheetClick() {
 }
 
 void TForm1::ShowScoreSheet() {
-    if (!state_.ScoreSheetOn) return;
+    if (!state_.ScoreSheetOn || TableViewShown()) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, this);
         ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
@@ -1015,7 +1039,7 @@ void TForm1::AskChances() {
             chancesQueued_ = false;
             const bool sheet = sheet_ != nullptr && sheet_->isVisible();
             const bool coach = coach_ != nullptr && coach_->isVisible();
-            if (!sheet && !coach) return;
+            if (!sheet && !coach && !TableViewShown()) return;
             const RuleSet rules = state_.ActiveRules;
             if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
                 ShowChances(false);
@@ -1046,6 +1070,7 @@ void TForm1::ShowChances(bool known) {
     const std::vector<double> none;
     const std::vector<double>& chances = known ? chances_->Latest() : none;
     if (sheet_ != nullptr) sheet_->ShowChances(chances);
+    if (tableView_ != nullptr) tableView_->ShowChances(chances);
     if (coach_ == nullptr) return;
     // The coach speaks to the person on turn, not to a computer's turn.
     const int seat = state_.CurrentPlayer;
@@ -1058,6 +1083,54 @@ void TForm1::ShowChances(bool known) {
                                                plays ? &plays->forPoints : nullptr, plays ? plays->forPointsChance : 0,
                                                plays ? &plays->toWin : nullptr, plays ? plays->toWinChance : 0,
                                                InfoOf(state_.ActiveRules).columns));
+}
+
+void TForm1::WholeTableClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    ShowTableView(WholeTable->isChecked());
+    try {
+        config_.StoreWholeTable(WholeTable->isChecked());
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+bool TForm1::TableViewShown() const { return tableView_ != nullptr && centralWidget() == tableView_; }
+
+void TForm1::ShowTableView(bool on) {
+    if (on == TableViewShown()) return;
+    const bool coach = CoachShown();
+    if (on) {
+        if (tableView_ == nullptr) tableView_ = new TableView(*this, *cellKeys_, this);
+        takeCentralWidget();
+        cardArea_->setParent(this);
+        cardArea_->hide();
+        setCentralWidget(tableView_);
+        tableView_->show();
+        // One window for the whole table: the players' window and the Score Sheet are not needed.
+        ClosePlayersWindow();
+        if (sheet_ != nullptr) sheet_->hide();
+        if (coach) {
+            coach_->hide();
+            tableView_->DockCoach(coach_);
+            coach_->show();
+        }
+        tableView_->Refresh();
+        tableView_->ThrowButton()->setFocus();
+        AskChances();
+    } else {
+        tableView_->UndockCoach();
+        takeCentralWidget();
+        tableView_->setParent(this);
+        tableView_->hide();
+        setCentralWidget(cardArea_);
+        cardArea_->show();
+        Throw->setFocus();
+        if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(game_.PlayersContents());
+        ShowScoreSheet();
+        if (coach) ShowCoach();
+    }
+    layout()->activate();
 }
 
 void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
@@ -1688,7 +1761,7 @@ void TForm1::ScaleCard() {
     setFont(CardFont(sumCaptions_, zoom_));
     // A caption with a look of its own (a sum's, or a hint's bold) keeps the font it was given;
     // it takes the new one with its look.
-    for (QLabel* label : centralWidget()->findChildren<QLabel*>()) {
+    for (QLabel* label : cardArea_->findChildren<QLabel*>()) {
         QFont font = this->font();
         font.setBold(label->font().bold());
         label->setFont(font);

@@ -38,6 +38,8 @@ namespace online {
 class OnlineTable;
 }
 class ChanceWatcher;
+class CellKeys;
+class TableView;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
@@ -196,6 +198,9 @@ public:
     void CoachClick();
     // The Chance to Win item: shows or hides the Score Sheet's chance row and stores the switch.
     void ChanceToWinClick();
+    // The Whole Table item: every player's column in place of the card, or the card again; the
+    // switch is stored.
+    void WholeTableClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -237,6 +242,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab move the mark over the cells (CellKeys) while no control of the window
+    // holds the keyboard.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The turn has come back to a person at this machine after other seats (computers, or other
@@ -331,6 +339,14 @@ private:
     bool chanceOn_ = true;
     bool chancesQueued_ = false;
     ChanceWatcher* chances_ = nullptr;
+    // The keyboard's mark over the free cells, in the card and the table view alike.
+    CellKeys* cellKeys_ = nullptr;
+    // The table view, made at its first use; shown in place of the card (cardArea_) while the
+    // Whole Table item is checked, with the players' window and the Score Sheet closed.
+    TableView* tableView_ = nullptr;
+    QWidget* cardArea_ = nullptr;
+    void ShowTableView(bool on);
+    bool TableViewShown() const;
     // Made at their first use, like the coach.
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;
@@ -418,6 +434,7 @@ private:
     QAction* Ljud = nullptr;
     QAction* Coach = nullptr;
     QAction* ChanceToWin = nullptr;
+    QAction* WholeTable = nullptr;
     QAction* PlayerSettings = nullptr;
     QAction* Settings = nullptr;
     QAction* Hjlp2 = nullptr;
