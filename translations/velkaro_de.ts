@@ -1292,6 +1292,10 @@ Veröffentlicht: 24. November 97</translation>
         <source>Chance to &amp;Win</source>
         <translation>Ge&amp;winnchance</translation>
     </message>
+    <message>
+        <source>Whole &amp;Table</source>
+        <translation>Ganzer T&amp;isch</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1732,6 +1736,45 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Average of the last %1 games</source>
         <translation>Mittel der letzten %1 Spiele</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TableView</name>
+    <message>
+        <source>Whole Table</source>
+        <translation>Ganzer Tisch</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Würfeln</translation>
+    </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Gewinnchance</translation>
+    </message>
+    <message>
+        <source>×%1</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>ist am Zug</translation>
+    </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Das Spiel ist zu Ende.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn</source>
+        <translation>%1 ist am Zug</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 </TS>

@@ -1292,6 +1292,10 @@ Utgiven: 24 november 97</translation>
         <source>Chance to &amp;Win</source>
         <translation>Chans att &amp;vinna</translation>
     </message>
+    <message>
+        <source>Whole &amp;Table</source>
+        <translation>Hela &amp;bordet</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1732,6 +1736,45 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Average of the last %1 games</source>
         <translation>Medel av de senaste %1 spelen</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TableView</name>
+    <message>
+        <source>Whole Table</source>
+        <translation>Hela bordet</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Kasta</translation>
+    </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Chans att vinna</translation>
+    </message>
+    <message>
+        <source>×%1</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>kolumn %1</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>den som står på tur</translation>
+    </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Spelet är slut.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn</source>
+        <translation>%1s tur</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 </TS>
