@@ -276,9 +276,9 @@ TableView::Metrics TableView::FontMetrics() const {
     m.rowHeight = metrics.height() + 4;
     m.cellWidth = bold.horizontalAdvance(QStringLiteral("8888")) + 2 * m.pad;
     m.captionWidth = bold.horizontalAdvance(tr("Chance to win"));
+    // In bold: a hinted caption turns bold.
     for (const TableRow& row : RowsOf(window_.State().ActiveRules))
-        m.captionWidth =
-            std::max(m.captionWidth, (BoldCaption(row.kind) ? bold : metrics).horizontalAdvance(CaptionOf(row)));
+        m.captionWidth = std::max(m.captionWidth, bold.horizontalAdvance(CaptionOf(row)));
     m.captionWidth += 2 * m.pad;
     const int columns = InfoOf(window_.State().ActiveRules).columns;
     m.headingWidth = std::max(columns * m.cellWidth + (columns - 1) * kGridLine,
