@@ -9,9 +9,12 @@
 
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
+#include "game/game.h"
 #include "tests/dialogs/modal.h"
+#include "tests/game/fakes.h"
 #include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
+#include "window/cell_cursor.h"
 #include "window/score_sheet_window.h"
 
 namespace velkaro {
@@ -25,6 +28,74 @@ using testing::WindowTest;
 const char* const kAmericanCells[] = {"Poang1",   "Poang2",      "Poang3",      "Poang4",          "Poang5",
                                       "Poang6",   "PoangTretal", "PoangFyrtal", "PoangLitenStege", "PoangStorStege",
                                       "PoangKok", "PoangChans",  "PoangYatzy"};
+
+// The mark's steps over the free cells, without a window.
+TEST(CellCursorTest, StepsOverTheFreeCellsOfThePlayerOnTurn) {
+    GameState state = testing::FreshState(RuleSet::Triple, 1);
+    QuietDisplay display;
+    testing::ScriptedRandom random;
+    testing::FixedClock clock;
+    Game game(state, display, random, clock);
+    game.NewGame();
+    using S = CellCursor::Step;
+    CellCursor cursor;
+    const auto at = [&cursor] { return cursor.Marked().value_or(Cell{Category::Ones, 0}); };
+
+    EXPECT_TRUE(cursor.Move(state, S::Left)) << "Left with no mark marks the last free cell";
+    EXPECT_EQ(at(), (Cell{Category::Yahtzee, 3}));
+    EXPECT_FALSE(cursor.Move(state, S::Down)) << "nothing below the last row";
+    EXPECT_FALSE(cursor.Move(state, S::Right)) << "nothing right of the third column";
+    EXPECT_TRUE(cursor.Move(state, S::Next));
+    EXPECT_EQ(at(), (Cell{Category::Ones, 1})) << "Tab wraps round";
+    EXPECT_TRUE(cursor.Move(state, S::Previous));
+    EXPECT_EQ(at(), (Cell{Category::Yahtzee, 3}));
+
+    // Booked cells are stepped over, down a column and along a row.
+    for (const Cell& cell : {Cell{Category::Twos, 2}, Cell{Category::Threes, 2}}) {
+        random.Push("11111");
+        game.ThrowDice();
+        ASSERT_TRUE(game.BookCategory(cell.category, cell.column));
+    }
+    EXPECT_FALSE(cursor.Follow(state)) << "Yahtzee in column 3 is still free";
+    cursor.Clear();
+    EXPECT_TRUE(cursor.Move(state, S::Down));
+    EXPECT_TRUE(cursor.Move(state, S::Right));
+    EXPECT_EQ(at(), (Cell{Category::Ones, 2}));
+    EXPECT_TRUE(cursor.Move(state, S::Down));
+    EXPECT_EQ(at(), (Cell{Category::Fours, 2}));
+    EXPECT_TRUE(cursor.Move(state, S::Up));
+    EXPECT_TRUE(cursor.Move(state, S::Left));
+    EXPECT_TRUE(cursor.Move(state, S::Down));
+    EXPECT_TRUE(cursor.Move(state, S::Right));
+    EXPECT_EQ(at(), (Cell{Category::Twos, 3})) << "past the booked column 2";
+
+    // The mark goes with its cell's booking.
+    random.Push("22222");
+    game.ThrowDice();
+    ASSERT_TRUE(game.BookCategory(Category::Twos, 3));
+    EXPECT_TRUE(cursor.Follow(state));
+    EXPECT_FALSE(cursor.Marked());
+    EXPECT_EQ(FreeCellsInOrder(state, 1).size(), std::size_t{15 * 3 - 3});
+}
+
+// With several players the mark belongs to the turn: it goes when the turn passes.
+TEST(CellCursorTest, TheMarkGoesWhenTheTurnPasses) {
+    GameState state = testing::FreshState(RuleSet::American, 2);
+    QuietDisplay display;
+    testing::ScriptedRandom random;
+    testing::FixedClock clock;
+    Game game(state, display, random, clock);
+    game.NewGame();
+    CellCursor cursor;
+    ASSERT_TRUE(cursor.Move(state, CellCursor::Step::Down));
+    random.Push("11111");
+    game.ThrowDice();
+    ASSERT_TRUE(game.BookCategory(Category::Chance, 1));
+    ASSERT_EQ(state.CurrentPlayer, 2);
+    EXPECT_TRUE(cursor.Follow(state)) << "Ones is still free, but it was player 1's";
+    ASSERT_TRUE(cursor.Move(state, CellCursor::Step::Down));
+    EXPECT_EQ(cursor.Marked()->category, Category::Ones) << "player 2's first free cell";
+}
 
 class TableViewTest : public WindowTest {
 protected:
@@ -88,6 +159,13 @@ TEST_F(TableViewTest, TheItemPutsTheTableInPlaceOfTheCardAndIsStored) {
     EXPECT_TRUE(Ini().contains("WholeTable=1\n"));
     EXPECT_TRUE(Ini().contains("ScoreSheet=1\n")) << "the sheet's own switch stays";
     EXPECT_GE(window_->width(), Table()->sizeHint().width());
+
+    // The zoom applies to the view.
+    const int before = TableCell(QStringLiteral("Poang1_1"))->height();
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(TableCell(QStringLiteral("Poang1_1"))->height(), before);
+    Key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(TableCell(QStringLiteral("Poang1_1"))->height(), before);
 
     // A new game in the table view keeps the players' window closed.
     Item(QStringLiteral("Nyttspel"))->trigger();
