@@ -226,6 +226,9 @@ TableView::TableView(TForm1& window, CellKeys& keys, QWidget* parent) : QWidget(
     scroll_->setObjectName(QStringLiteral("TableScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);
+    // The arrow keys are the mark's (CellKeys), which scrolls to the cell it marks; the area never
+    // takes the keyboard to scroll with them itself.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     left->addWidget(scroll_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto* diceRow = new QHBoxLayout;
@@ -581,11 +584,22 @@ void TableView::DockCoach(QWidget* coach) {
     coachFlags_ = coach->windowFlags();
     coach->setParent(this, Qt::Widget);
     coachSlot_->addWidget(coach, 0, Qt::AlignTop);
+    // In the view the keyboard is the game's (the arrows and Tab move the mark): the panel's
+    // buttons take clicks, not the focus, until the coach is a window of its own again.
+    coachFocus_.clear();
+    for (QWidget* child : coach->findChildren<QWidget*>()) {
+        if (child->focusPolicy() == Qt::NoFocus) continue;
+        coachFocus_.emplace_back(child, child->focusPolicy());
+        child->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void TableView::UndockCoach() {
     if (coach_ == nullptr) return;
     coachSlot_->removeWidget(coach_);
+    for (const auto& [child, policy] : coachFocus_)
+        if (child != nullptr) child->setFocusPolicy(policy);
+    coachFocus_.clear();
     coach_->setParent(&window_, coachFlags_);
     coach_->hide();
     coach_ = nullptr;

@@ -7,6 +7,7 @@
 // player on turn take clicks, and only on a person's turn. What each cell shows is
 // SheetContents (game/sheet_view.h), as in the Score Sheet.
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 #include <array>
@@ -92,6 +93,7 @@ private:
     QVBoxLayout* coachSlot_ = nullptr;
     QWidget* coach_ = nullptr;
     Qt::WindowFlags coachFlags_;
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> coachFocus_;  // as the coach had them
     std::array<DieImage*, kMaxDice> dice_{};
     std::array<int, kMaxDice> diePicture_{};
     QPushButton* throw_ = nullptr;

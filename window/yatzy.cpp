@@ -1147,7 +1147,7 @@ void TForm1::ShowStandings() {
             }
         });
     }
-    standings_->ShowStandings(state_, {sheet_, coach_});
+    standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
 }
 
 void TForm1::PlayerSettingsClick() {

@@ -15,6 +15,7 @@
 #include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
 #include "window/cell_cursor.h"
+#include "window/coach_window.h"
 #include "window/score_sheet_window.h"
 
 namespace velkaro {
@@ -299,6 +300,15 @@ TEST_P(KeyboardGameTest, AWholeGameIsPlayedWithoutTheMouse) {
     EXPECT_TRUE(state.Held[1]);
     Key(Qt::Key_1);
     EXPECT_FALSE(state.Held[1]);
+    // After the third throw the Throw button is greyed and has no keyboard focus: Tab still marks.
+    for (int again = 0; again < 2; ++again) {
+        faces_->Push("11111");
+        Key(Qt::Key_Return);
+    }
+    ASSERT_EQ(state.ThrowsLeft[1], 0);
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(marked("Poang1"));
+    Key(Qt::Key_Escape);
     // Up with nothing marked marks the last free cell; Enter books it.
     Key(Qt::Key_Up);
     EXPECT_TRUE(marked("PoangYatzy"));
@@ -339,6 +349,35 @@ TEST_F(TableViewTest, TheTurnsChangeIsAnnounced) {
     ClickTableCell(QStringLiteral("PoangYatzy_1"));
     EXPECT_EQ(told, QStringList{QStringLiteral("Bo's turn")});
     EXPECT_EQ(Spoken(Find<QLabel>(QStringLiteral("TableTurn"))), QStringLiteral("Bo's turn"));
+}
+
+// The coach is a panel beside the columns in the view, and a window of its own again with the
+// card; in the view its buttons leave the keyboard to the game.
+TEST_F(TableViewTest, TheCoachIsAPanelOfTheViewAndAWindowWithTheCard) {
+    testing::UsePreparedTable(RuleSet::American);
+    Start("[Settings]\nRules=1\nSound=0\nCoach=1\nWholeTable=1\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* coach = window_->findChild<CoachWindow*>();
+            return coach != nullptr && coach->isVisible();
+        },
+        kWindowWait));
+    auto* coach = window_->findChild<CoachWindow*>();
+    EXPECT_FALSE(coach->isWindow());
+    EXPECT_EQ(coach->parentWidget(), Table());
+    EXPECT_TRUE(Table()->geometry().contains(coach->geometry().translated(Table()->pos())));
+    for (auto* button : coach->findChildren<QPushButton*>()) EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+
+    Item(QStringLiteral("WholeTable"))->trigger();
+    EXPECT_TRUE(coach->isWindow());
+    EXPECT_TRUE(coach->isVisible());
+    for (auto* button : coach->findChildren<QPushButton*>()) EXPECT_NE(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry())) << "placed beside the card";
+
+    Item(QStringLiteral("WholeTable"))->trigger();
+    EXPECT_FALSE(coach->isWindow());
+    Item(QStringLiteral("Coach"))->trigger();
+    EXPECT_FALSE(coach->isVisible());
 }
 
 // The chance to win stands under the totals as in the Score Sheet, and goes with its item.
