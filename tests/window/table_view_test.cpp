@@ -351,6 +351,48 @@ TEST_F(TableViewTest, TheTurnsChangeIsAnnounced) {
     EXPECT_EQ(Spoken(Find<QLabel>(QStringLiteral("TableTurn"))), QStringLiteral("Bo's turn"));
 }
 
+// During a computer's turn no cell, die or Throw of the view takes a click; the computer's moves
+// show in the view as they are made.
+TEST_F(TableViewTest, NothingTakesAClickDuringAComputersTurn) {
+    testing::UsePreparedTable(RuleSet::American);
+    Start(
+        "[Settings]\nRules=1\nSound=0\nWholeTable=1\nComputerSpeed=3\n"
+        "[LastTable]\nPlayers=2\nName1=Anna\nSeat1=person\nName2=\nSeat2=easy\n");
+    OnModal<TPlayerSettings>([](TPlayerSettings* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("LastTable")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    Item(QStringLiteral("PlayerSettings"))->trigger();
+    ASSERT_EQ(window_->State().PlayerCount, 2);
+    TableThrowWith("66666");
+    ClickTableCell(QStringLiteral("PoangYatzy_1"));
+    ASSERT_TRUE(window_->ComputerTurn());
+    QCoreApplication::processEvents();
+    for (const char* name : kAmericanCells) {
+        EXPECT_FALSE(TableCell(QStringLiteral("%1_2").arg(QLatin1String(name)))->isEnabled()) << name;
+        EXPECT_FALSE(TableCell(QStringLiteral("%1_1").arg(QLatin1String(name)))->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Table()->ThrowButton()->isEnabled());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Table()->MarkedCell(), nullptr) << "no mark on the computer's card";
+    // The computer plays its turn; then Anna's cells open again.
+    for (int step = 0; step < 200 && window_->ComputerTurn(); ++step) {
+        if (!steps_->Fire()) QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(window_->ComputerTurn());
+    QCoreApplication::processEvents();
+    int booked = 0;
+    for (const char* name : kAmericanCells)
+        booked += TableCell(QStringLiteral("%1_2").arg(QLatin1String(name)))
+                          ->accessibleName()
+                          .endsWith(QStringLiteral(", free"))
+                      ? 0
+                      : 1;
+    EXPECT_EQ(booked, 1) << "the computer's booking shows in its column";
+    EXPECT_TRUE(TableCell(QStringLiteral("Poang1_1"))->isEnabled());
+    EXPECT_TRUE(Table()->ThrowButton()->isEnabled());
+}
+
 // The coach is a panel beside the columns in the view, and a window of its own again with the
 // card; in the view its buttons leave the keyboard to the game.
 TEST_F(TableViewTest, TheCoachIsAPanelOfTheViewAndAWindowWithTheCard) {
