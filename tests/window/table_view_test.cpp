@@ -375,10 +375,14 @@ TEST_F(TableViewTest, NothingTakesAClickDuringAComputersTurn) {
     EXPECT_FALSE(Table()->ThrowButton()->isEnabled());
     Key(Qt::Key_Down);
     EXPECT_EQ(Table()->MarkedCell(), nullptr) << "no mark on the computer's card";
-    // The computer plays its turn; then Anna's cells open again.
-    for (int step = 0; step < 200 && window_->ComputerTurn(); ++step) {
-        if (!steps_->Fire()) QCoreApplication::processEvents();
-    }
+    // The computer plays its turn, step by step (waiting for its table where it must); then Anna's
+    // cells open again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (steps_->Pending()) steps_->Fire();
+            return !window_->ComputerTurn();
+        },
+        kWindowWait));
     ASSERT_FALSE(window_->ComputerTurn());
     QCoreApplication::processEvents();
     int booked = 0;
