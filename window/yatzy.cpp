@@ -1130,6 +1130,8 @@ void TForm1::ShowTableView(bool on) {
         ShowScoreSheet();
         if (coach) ShowCoach();
     }
+    // The sheet's switch is kept, and acts again with the card.
+    ScoreSheet->setEnabled(!on);
     layout()->activate();
 }
 

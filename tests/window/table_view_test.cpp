@@ -159,6 +159,7 @@ TEST_F(TableViewTest, TheItemPutsTheTableInPlaceOfTheCardAndIsStored) {
     EXPECT_FALSE(window_->findChild<ScoreSheetWindow*>()->isVisible()) << "nor the Score Sheet";
     EXPECT_TRUE(Ini().contains("WholeTable=1\n"));
     EXPECT_TRUE(Ini().contains("ScoreSheet=1\n")) << "the sheet's own switch stays";
+    EXPECT_FALSE(Item(QStringLiteral("ScoreSheet"))->isEnabled()) << "the sheet's item waits for the card";
     EXPECT_GE(window_->width(), Table()->sizeHint().width());
 
     // The zoom applies to the view.
@@ -177,6 +178,7 @@ TEST_F(TableViewTest, TheItemPutsTheTableInPlaceOfTheCardAndIsStored) {
     EXPECT_TRUE(Find<QWidget>(QStringLiteral("ClientArea"))->isVisible());
     EXPECT_TRUE(players->isVisible()) << "back with the card";
     EXPECT_TRUE(window_->findChild<ScoreSheetWindow*>()->isVisible());
+    EXPECT_TRUE(Item(QStringLiteral("ScoreSheet"))->isEnabled());
     EXPECT_TRUE(Ini().contains("WholeTable=0\n"));
 
     // The next start comes up as the switch was left.
