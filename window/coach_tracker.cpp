@@ -132,6 +132,10 @@ void CoachTracker::Observe(const GameState& state) {
     lastThrow_ = seen;
 }
 
+void CoachTracker::MoveApplied(const Move&, int, const GameState& state) { Observe(state); }
+
+void CoachTracker::GameStarted(const GameState& state) { Observe(state); }
+
 std::optional<double> CoachTracker::CostOfBooking(std::size_t index, const strategy::Valuation& valuation) {
     Booking& booking = bookings_.at(index);
     // A booking of a rule set whose table is not (or no longer) there has no cost yet.

@@ -8,13 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "strategy/given_away.h"
 #include "strategy/strategy.h"
 
 namespace velkaro {
 
-class CoachTracker {
+class CoachTracker : public GameObserver {
 public:
     struct Booking {
         int player = 1;
@@ -42,6 +43,10 @@ public:
     // seen last, with one throw fewer left, is a keep of the dice it held; the position on the
     // table is remembered.
     void Observe(const GameState& state);
+
+    // GameObserver: the window's session tells it every move and new game, once each is complete.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
 
     const std::vector<Booking>& Bookings() const { return bookings_; }
     // The keeps of the game, in order of play; an undone booking leaves the keeps before it.

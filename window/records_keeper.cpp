@@ -188,6 +188,10 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
     if (auto unfinished = TakeUnfinished(*store_)) Offer(std::move(*unfinished));
 }
 
+void RecordsKeeper::MoveApplied(const Move&, int, const GameState&) { Observe(); }
+
+void RecordsKeeper::GameStarted(const GameState&) { Observe(); }
+
 void RecordsKeeper::Observe() {
     if (!recorder_) return;
     recorder_->Observe(state_);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/saved_game.h"
 #include "records/game_lock.h"
@@ -57,7 +58,7 @@ private:
     QPushButton* discard_ = nullptr;
 };
 
-class RecordsKeeper : public QObject {
+class RecordsKeeper : public QObject, public GameObserver {
     Q_OBJECT
 public:
     // `state` is the window's one game state. `path` empty: no records at all (Open does
@@ -78,7 +79,10 @@ public:
     // damaged one is then set aside and a new one begun, as at the start. Does nothing once begun.
     void Open();
     bool Opened() const { return store_ != nullptr && store_->CurrentAccess() != RecordStore::Access::Closed; }
-    // After each operation of the game.
+    // The window's session tells it every move and new game, once each is complete.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
+    // After a change beside the moves: the seats' names or kinds.
     void Observe();
     // The store, for the statistics; null before Open or without a path.
     RecordStore* Store() { return store_.get(); }
