@@ -84,6 +84,8 @@ public:
     GameState& State() { return state_; }
     // The game session: its state, its observers, the one way a move takes effect.
     GameSession& Session() { return session_; }
+    // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
+    const CoachTracker& CoachRecord() const { return coachTracker_; }
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
