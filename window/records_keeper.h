@@ -1,10 +1,11 @@
 #pragma once
 // The window's game records: the records file, the recorder that writes the game in progress to
-// it after every operation, and the note that offers an unfinished game back. It stands beside
-// the main window, which tells it about each operation and lends it its status area for the note.
+// it after every move, and the note that offers an unfinished game back. It stands beside the
+// main window: it observes the window's game session, and the window lends it its status area
+// for the note.
 //
 // Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
-// after its first frame. Until then, and when the file cannot be opened, Observe does nothing.
+// after its first frame. Until then, and when the file cannot be opened, nothing is recorded.
 
 #include <QFrame>
 #include <QObject>
@@ -83,7 +84,7 @@ public:
     void MoveApplied(const Move& move, int player, const GameState& state) override;
     void GameStarted(const GameState& state) override;
     // After a change beside the moves: the seats' names or kinds.
-    void Observe();
+    void SeatsChanged();
     // The store, for the statistics; null before Open or without a path.
     RecordStore* Store() { return store_.get(); }
     const QString& Path() const { return path_; }
@@ -124,6 +125,8 @@ private:
     void CheckWhole();
     void SetDamagedAside();
     void Tell(const QString& message);
+    // At a table, the note beside the record of its game once the record has begun.
+    void NoteTable();
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
 

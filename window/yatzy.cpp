@@ -1569,7 +1569,7 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 }
 
 void TForm1::GameMoved() {
-    records_->Observe();
+    records_->SeatsChanged();
     if (sheet_ != nullptr) sheet_->GameChanged();
     if (computer_ && !demonstrationStopped_) computer_->Follow();
     TurnFollowed();

@@ -2,8 +2,7 @@
 // of every rule set, played through the game's operations by computer seats (some by the quick
 // estimate until the table is ready, as the window's computer plays meanwhile) and by a seat that
 // plays at random and now and then takes its booking back, as moves of a game session; the
-// coach's tracker observes the session, as it observes the main window's, and the recorder sees
-// the state after every move.
+// coach's tracker and the recorder observe the session, as they observe the main window's.
 
 #include <gtest/gtest.h>
 
@@ -95,9 +94,8 @@ protected:
         Recorder recorder(store_, [&failures](const QString& message) { failures.push_back(message); });
         std::optional<qint64> finished;
         recorder.OnFinished([&finished](qint64 id) { finished = id; });
-        const auto observe = [&] { recorder.Observe(state); };
+        session.AddObserver(recorder);
         session.NewGame();
-        observe();
 
         std::mt19937 person(seed);
         int bookings = 0, undos = 0;
@@ -136,7 +134,6 @@ protected:
                 ASSERT_TRUE(session.Apply(move)) << Describe(move);
                 if (move.kind == velkaro::Move::Kind::Book) ++bookings;
             }
-            observe();
         }
         ASSERT_TRUE(failures.empty()) << failures.front().toStdString();
         ASSERT_TRUE(finished) << "the recorder did not end the game";
