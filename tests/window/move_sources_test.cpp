@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct Source {
     int player;
     bool cellChosen = false;
 };
+
+void PrintTo(const Source& source, std::ostream* out) { *out << source.name; }
 
 class MoveSourcesTest : public WindowTest, public ::testing::WithParamInterface<Source> {
 public:
