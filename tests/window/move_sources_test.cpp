@@ -3,7 +3,7 @@
 // applies, and the records, the coach's record and the Score Sheet learn it from the session's one
 // call: the same value a test's own observer of the session hears.
 
-#include <QSqlDatabase>
+#include <QPushButton>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -15,6 +15,7 @@
 #include "records/record_store.h"
 #include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
+#include "window/coach_window.h"
 #include "window/records_keeper.h"
 #include "window/score_sheet_window.h"
 #include "window/strategy_service.h"
@@ -48,10 +49,14 @@ struct Source {
     std::function<void(MoveSourcesTest&)> before;
     // The source makes its move.
     std::function<void(MoveSourcesTest&)> make;
-    // The move and the seat it is made for; a computer's booking is its own to choose (kind only).
+    // The source's last move and the seat it is made for, and how many moves it made; a
+    // computer's booking is its own to choose (only its kind is given, and no count).
     Move move;
     int player;
+    int moves = 1;
     bool cellChosen = false;
+    // Settings beside the records' and the Score Sheet's.
+    const char* ini = "";
 };
 
 void PrintTo(const Source& source, std::ostream* out) { *out << source.name; }
@@ -60,9 +65,9 @@ class MoveSourcesTest : public WindowTest, public ::testing::WithParamInterface<
 public:
     static void SetUpTestSuite() { testing::UsePreparedTable(RuleSet::American); }
 
-    void StartRecorded() {
+    void StartRecorded(const char* more) {
         recordsPath_ = dir_.filePath(QStringLiteral("games.sqlite"));
-        Start("[Settings]\nSound=0\nScoreSheet=1\n");
+        Start(QByteArray("[Settings]\nSound=0\nScoreSheet=1\n") + more);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Records().Opened(); }, kWait));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }, kWait));
         Activate(window_.get());
@@ -97,6 +102,20 @@ public:
         FAIL() << "the computer never booked";
     }
 
+    // The coach on the screen with the table it advises by, and its Apply.
+    void AwaitTheCoach() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->findChild<CoachWindow*>() != nullptr; }, kWait));
+        StrategyService& strategy = window_->Strategy();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return strategy.TableReady(RuleSet::American) && !strategy.Preparing(RuleSet::American); }, kWait));
+    }
+    void ClickTheCoachsApply() {
+        QCoreApplication::processEvents();
+        auto* apply = window_->findChild<CoachWindow*>()->findChild<QPushButton*>(QStringLiteral("CoachApply"));
+        ASSERT_TRUE(apply != nullptr && apply->isEnabled());
+        Click(apply);
+    }
+
     // The card's controls and keys, for the table of sources.
     void ThrowDice(const std::string& faces) { ThrowWith(faces); }
     void ClickOn(const char* cell) { ClickCell(QString::fromLatin1(cell)); }
@@ -110,7 +129,7 @@ public:
 
 TEST_P(MoveSourcesTest, TheSessionTellsTheRecordsTheCoachAndTheScoreSheetTheSourcesMove) {
     const Source& source = GetParam();
-    StartRecorded();
+    StartRecorded(source.ini);
     source.before(*this);
     Listen();
     source.make(*this);
@@ -122,7 +141,7 @@ TEST_P(MoveSourcesTest, TheSessionTellsTheRecordsTheCoachAndTheScoreSheetTheSour
     if (source.cellChosen) {
         EXPECT_EQ(heard.move.kind, source.move.kind);
     } else {
-        ASSERT_EQ(heard_.heard.size(), 1u) << Describe(heard_.heard.back().move);
+        ASSERT_EQ(heard_.heard.size(), static_cast<std::size_t>(source.moves)) << Describe(heard_.heard.back().move);
         EXPECT_EQ(heard.move, source.move) << Describe(heard.move);
     }
     EXPECT_EQ(heard.player, source.player);
@@ -149,6 +168,7 @@ TEST_P(MoveSourcesTest, TheSessionTellsTheRecordsTheCoachAndTheScoreSheetTheSour
         EXPECT_EQ(coach.Keeps().back().player, heard.player);
     } else {
         EXPECT_TRUE(coach.Keeps().empty()) << "a hold counts as a keep at the next throw";
+        EXPECT_TRUE(state.Held[heard.move.die]);
     }
 
     // The Score Sheet shows a booking in the seat's column.
@@ -180,13 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
                              Move::Throw(), 1},
                       Source{"ADigitKey", [](MoveSourcesTest& t) { t.ThrowDice("66612"); },
                              [](MoveSourcesTest& t) { t.Press(Qt::Key_3); }, Move::Hold(3), 1},
+                      // The coach's advice for 6 6 6 1 2: hold the three sixes, dice 1 to 3.
+                      Source{"TheCoachsApply",
+                             [](MoveSourcesTest& t) {
+                                 t.AwaitTheCoach();
+                                 t.ThrowDice("66612");
+                             },
+                             [](MoveSourcesTest& t) { t.ClickTheCoachsApply(); }, Move::Hold(3), 1, 3, false,
+                             "Coach=1\n"},
                       Source{"AComputerSeat",
                              [](MoveSourcesTest& t) {
                                  t.SeatAComputer();
                                  t.ThrowDice("11111");
                                  t.ClickOn("PoangYatzy");
                              },
-                             [](MoveSourcesTest& t) { t.PlayTheComputersTurn(); }, Move::Book(Category::Chance), 2,
+                             [](MoveSourcesTest& t) { t.PlayTheComputersTurn(); }, Move::Book(Category::Chance), 2, 0,
                              true},
                       // The table's game hands every move the table applied to ApplyMove, as the computer
                       // seats do; away from a table it takes the same way.
