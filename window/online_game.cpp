@@ -99,7 +99,7 @@ void OnlineGame::SetUpGame() {
         s.PlayerName[p] = t.PlayerName[p];
         s.Seats[p] = t.Seats[p];
     }
-    window_.game_.NewGame();
+    window_.session_.NewGame();
     window_.overSeen_ = false;
     for (int p = 1; p <= kMaxPlayers; ++p) seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     if (Table().CurrentPhase() != online::Table::Phase::Committing && (Table().Step() > 0 || t.Thrown)) {
@@ -119,7 +119,7 @@ void OnlineGame::Resync() {
     s.ActiveRules = t.ActiveRules;
     window_.ApplyLayout();
     applying_ = true;
-    window_.game_.Restore(SavedGameOf(t));
+    window_.session_.Restore(SavedGameOf(t));
     applying_ = false;
     // What a saved game leaves out: the last throw and booking, for the undo and the digests.
     for (int i = 1; i <= kMaxDice; ++i) s.LastThrow[i] = t.LastThrow[i];
@@ -440,7 +440,7 @@ void OnlineGame::Apply(const Step& step) {
             break;
         case Step::Kind::Seats:
             for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
-            if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.game_.PlayersContents());
+            if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.session_.PlayersContents());
             window_.GameMoved();
             break;
     }

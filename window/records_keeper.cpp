@@ -173,7 +173,7 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
             RunAside(false);
             emit GameRecorded(game);
         });
-        recorder_->Observe(state_);
+        recorder_->Joined(state_);
     } else if (opening.newerSchema) {
         emit Problem(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "
                         "statistics, but no game is added to them.")
@@ -188,9 +188,26 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
     if (auto unfinished = TakeUnfinished(*store_)) Offer(std::move(*unfinished));
 }
 
-void RecordsKeeper::Observe() {
+void RecordsKeeper::MoveApplied(const Move& move, int player, const GameState& state) {
     if (!recorder_) return;
-    recorder_->Observe(state_);
+    recorder_->MoveApplied(move, player, state);
+    NoteTable();
+}
+
+void RecordsKeeper::GameStarted(const GameState& state) {
+    if (!recorder_) return;
+    recorder_->GameStarted(state);
+    NoteTable();
+}
+
+void RecordsKeeper::SeatsChanged() {
+    if (!recorder_) return;
+    recorder_->SeatsChanged(state_);
+    NoteTable();
+}
+
+void RecordsKeeper::NoteTable() {
+    if (!recorder_) return;
     // The record of a table's game begins at its first throw: its note goes beside it.
     if (table_ && !tableGame_ && recorder_->CurrentGame()) {
         tableGame_ = recorder_->CurrentGame();
@@ -203,7 +220,7 @@ void RecordsKeeper::Observe() {
 void RecordsKeeper::AtTable(const TableNote& note) {
     table_ = note;
     tableGame_.reset();
-    Observe();
+    NoteTable();
 }
 
 void RecordsKeeper::DropTableGame(qint64 game) {

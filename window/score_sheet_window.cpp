@@ -350,6 +350,10 @@ void ScoreSheetWindow::GameChanged() {
         Qt::QueuedConnection);
 }
 
+void ScoreSheetWindow::MoveApplied(const Move&, int, const GameState&) { GameChanged(); }
+
+void ScoreSheetWindow::GameStarted(const GameState&) { GameChanged(); }
+
 void ScoreSheetWindow::Place(const std::vector<QWidget*>& others) {
     if (sheet_ != nullptr) beside_->Place(others);
 }

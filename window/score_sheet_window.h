@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/placement.h"
+#include "game/game_session.h"
 #include "game/game_state.h"
 
 class QLabel;
@@ -17,7 +18,7 @@ class QScrollArea;
 
 namespace velkaro {
 
-class ScoreSheetWindow : public QWidget {
+class ScoreSheetWindow : public QWidget, public GameObserver {
     Q_OBJECT
 public:
     // Hidden until shown. `parent` is the main window: the sheet takes its font and stays above
@@ -33,6 +34,9 @@ public:
     // After a change of the game: a sheet that is shown refreshes once the operation under way
     // has finished (one refresh for the several displays of one booking).
     void GameChanged();
+    // GameObserver: every move and new game of the window's session is such a change.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
 
     // Each seat's chance to win, by seat - 1, in a row under the totals ("Chance to win",
     // "63 %"); empty hides the row.

@@ -88,6 +88,36 @@ struct TForm1::SumControls {
     QString Caption() const { return tr(captionText.source, captionText.comment); }
 };
 
+// What the window itself does after each move of its session.
+class TForm1::Follower : public GameObserver {
+public:
+    explicit Follower(TForm1& window) : window_(window) {}
+    void MoveApplied(const Move& move, int, const GameState&) override {
+        // The coach shows the record as the move left it, also when a dialog of the move (the
+        // game end's) had the coach refreshed in the middle of it.
+        window_.NoteGameChange();
+        switch (move.kind) {
+            case Move::Kind::Throw:
+                // With every die held no die is shown anew, and the throws left change all the same.
+                window_.UpdateThrowName();
+                break;
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
+                break;
+            case Move::Kind::Book:
+            case Move::Kind::Undo:
+                window_.TurnFollowed();
+                break;
+        }
+    }
+    // A new or restored game: whoever began it follows it up (TurnFollowed), once its own state
+    // around the game (the demonstration, the standings) is set.
+    void GameStarted(const GameState&) override { window_.NoteGameChange(); }
+
+private:
+    TForm1& window_;
+};
+
 namespace {
 
 // The main window's title, as the program's name and version.
@@ -239,10 +269,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
-      random_(std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>())),
-      clock_(std::make_unique<SystemClock>()),
-      game_(state_, *this, *random_, *clock_) {
-    tableFaces_ = static_cast<TableFaces*>(random_.get());
+      session_(*this, std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>()),
+               std::make_unique<SystemClock>()),
+      state_(session_.Setup()) {
+    tableFaces_ = static_cast<TableFaces*>(&session_.Random());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
     sound_ = new SoundPlayer(this);
@@ -271,7 +301,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
     state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-    config_.LoadConfiguration(state_, *clock_);
+    config_.LoadConfiguration(state_, session_.GameClock());
     ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
     ApplyLayout();
     if (!state_.SoundOn) Ljud->setChecked(false);
@@ -281,8 +311,14 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     ChanceToWin->setChecked(chanceOn_);
     WholeTable->setChecked(config_.WholeTable());
     if (config_.WholeTable()) ShowTableView(true);
+    // The session's observers, in the order they are told: the coach's record, the records, the
+    // window itself; the Score Sheet and the computer seats join when they are made.
+    session_.AddObserver(coachTracker_);
+    session_.AddObserver(*records_);
+    follower_ = std::make_unique<Follower>(*this);
+    session_.AddObserver(*follower_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
-    game_.NewGame();
+    session_.NewGame();
 }
 
 // The statistics, the skill worker and the coach go before the engine they ask, and the engine
@@ -295,6 +331,12 @@ TForm1::~TForm1() {
         records_->TableEnded();
     }
     rejoining_.reset();
+    // No move is applied from here on: the observers leave the session before they go.
+    session_.RemoveObserver(coachTracker_);
+    session_.RemoveObserver(*records_);
+    session_.RemoveObserver(*follower_);
+    if (computer_) session_.RemoveObserver(*computer_);
+    if (sheet_ != nullptr) session_.RemoveObserver(*sheet_);
     delete sheet_;
     delete standings_;
     delete statistics_;
@@ -481,7 +523,8 @@ void TForm1::BuildCard() {
 }
 
 void TForm1::ApplyLayout() {
-    game_.SetRules(state_.ActiveRules);  // DiceCount follows the rule set
+    // DiceCount follows the rule set.
+    if (state_.DiceCount != InfoOf(state_.ActiveRules).diceCount) session_.SetRules(state_.ActiveRules);
     const CardLayout& card = LayoutOf(state_.ActiveRules);
     const RuleSetInfo& info = InfoOf(state_.ActiveRules);
     const bool triple = info.columns == kTripleColumns;
@@ -736,7 +779,7 @@ void TForm1::TableHighScores() {
         if (onlineGame_->LocalPerson(p)) own.push_back(p);
     for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
         entrySeat_ = own[i];
-        game_.HighScoreEntry(own[i], i + 1 == own.size());
+        session_.HighScoreEntry(own[i], i + 1 == own.size());
     }
     entrySeat_ = 0;
 }
@@ -798,8 +841,8 @@ void TForm1::NyttspelClick() {
         EndTableGame();
         return;
     }
-    game_.NewGame();
-    GameMoved();
+    session_.NewGame();
+    TurnFollowed();
 }
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
@@ -834,7 +877,10 @@ bool TForm1::ResumeGame(const SavedGame& game) {
     ClosePlayersWindow();
     state_.ActiveRules = game.rules;
     ApplyLayout();
-    if (!game_.Restore(game)) {
+    // The computer seats follow the restored game as they follow a new one.
+    const bool stopped = std::exchange(demonstrationStopped_, false);
+    if (!session_.Restore(game)) {
+        demonstrationStopped_ = stopped;
         state_.ActiveRules = before;
         ApplyLayout();
         return false;
@@ -847,9 +893,8 @@ bool TForm1::ResumeGame(const SavedGame& game) {
             ReportWriteError(error);
         }
     }
-    demonstrationStopped_ = false;
     overSeen_ = state_.GameOver;
-    GameMoved();
+    TurnFollowed();
     return true;
 }
 
@@ -868,7 +913,7 @@ void TForm1::ReglerClick(QObject* sender) {
     }
     // The exclusive group takes the check mark off the other four items.
     ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
-    game_.SetRules(*chosen);
+    session_.SetRules(*chosen);
     ApplyLayout();
     // The layout already belongs to the new rule set, so the game must follow it, also when the
     // rule set could not be stored. The error box runs an event loop of its own, in which the
@@ -879,19 +924,12 @@ void TForm1::ReglerClick(QObject* sender) {
     } catch (const ConfigWriteError& error) {
         failed = error;
     }
-    game_.NewGame();
-    GameMoved();
+    session_.NewGame();
+    TurnFollowed();
     if (failed) ReportWriteError(*failed);
 }
 
-void TForm1::UndoClick() {
-    if (AtTable() && !onlineGame_->Applying()) {
-        onlineGame_->Undo();
-        return;
-    }
-    game_.UndoLastBooking();
-    GameMoved();
-}
+void TForm1::UndoClick() { ApplyMove(Move::Undo()); }
 
 void TForm1::Avsluta1Click() { close(); }
 
@@ -955,9 +993,7 @@ void TForm1::PlaceCoach() {
 }
 
 void TForm1::NoteGameChange() {
-    coachTracker_.Observe(state_);
     if (cellKeys_ != nullptr) cellKeys_->Follow();
-    if (sheet_ != nullptr) sheet_->GameChanged();
     if (tableView_ != nullptr) tableView_->GameChanged();
     if (sheet_ != nullptr || coach_ != nullptr || tableView_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
@@ -980,7 +1016,7 @@ void TForm1::NoteGameChange() {
 
 void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
     if (ComputerTurn()) return;  // the dice are the computer's to hold
-    for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
+    for (int die : DiceToToggle(state_, keep)) ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
     // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
     activateWindow();
 }
@@ -1004,6 +1040,7 @@ void TForm1::ShowScoreSheet() {
     if (!state_.ScoreSheetOn || TableViewShown()) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, this);
+        session_.AddObserver(*sheet_);
         ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
         // A rule switch or another number of players gives the sheet another size.
         connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
@@ -1126,7 +1163,7 @@ void TForm1::ShowTableView(bool on) {
         setCentralWidget(cardArea_);
         cardArea_->show();
         Throw->setFocus();
-        if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(game_.PlayersContents());
+        if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(session_.PlayersContents());
         ShowScoreSheet();
         if (coach) ShowCoach();
     }
@@ -1175,10 +1212,10 @@ void TForm1::PlayerSettingsClick() {
             ReportWriteError(error);
         }
     }
-    if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
+    if (state_.PlayerCount > 1) ShowPlayersWindow(session_.PlayersContents());
     bool seatsChanged = false;
     for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];
-    if (state_.PlayerCount != old || seatsChanged) game_.NewGame();
+    if (state_.PlayerCount != old || seatsChanged) session_.NewGame();
     GameMoved();
 }
 
@@ -1372,7 +1409,7 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     if (standings_ != nullptr) standings_->hide();
     const QString host = table->Host();
     onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
-    game_.DeferHighScores(true);
+    session_.DeferHighScores(true);
     onlineGame_->Begin();
     // Beside the record of the table's game: the way back to it after this program was gone.
     online::XmppClient& client = Online().Client();
@@ -1408,7 +1445,7 @@ void TForm1::LeaveTableClick() {
 void TForm1::EndTableGame() {
     if (!onlineGame_) return;
     onlineGame_.reset();
-    game_.DeferHighScores(false);
+    session_.DeferHighScores(false);
     records_->TableEnded();
     ClosePlayersWindow();
     if (localSetup_) {
@@ -1422,11 +1459,11 @@ void TForm1::EndTableGame() {
     }
     ApplyLayout();
     ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
-    game_.NewGame();
     overSeen_ = false;
     demonstrationStopped_ = false;
+    session_.NewGame();
     UpdateTableItems();
-    GameMoved();
+    TurnFollowed();
 }
 
 void TForm1::UpdateTableItems() {
@@ -1463,7 +1500,7 @@ THighscore& TForm1::HighScoreDialog() {
         highscore_ = new THighscore(
             state_, [this] { config_.SaveHighScores(state_); },
             [this] {
-                game_.ClearHighScores();
+                session_.ClearHighScores();
                 config_.TableCleared(state_.ActiveRules);
             },
             this);
@@ -1498,12 +1535,7 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
         for (int column = 1; column <= columns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member != nullptr && this->*member == sender) {
-                if (AtTable() && !onlineGame_->Applying()) {
-                    if (state_.Thrown && state_.CellFree(category, column, state_.CurrentPlayer))
-                        onlineGame_->Book(category, column);
-                    return;
-                }
-                if (game_.BookCategory(category, column)) GameMoved();
+                ApplyMove(Move::Book(category, column));
                 return;
             }
         }
@@ -1535,27 +1567,13 @@ void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::To
 void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
         if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
-            if (AtTable() && !onlineGame_->Applying()) {
-                if (state_.Thrown) onlineGame_->Hold(die);
-                return;
-            }
-            game_.ToggleHold(die);
-            records_->Observe();
+            ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
             return;
         }
     }
 }
 
-void TForm1::ThrowClick() {
-    if (AtTable() && !onlineGame_->Applying()) {
-        onlineGame_->Throw();
-        return;
-    }
-    game_.ThrowDice();
-    records_->Observe();
-    // With every die held no die is shown anew, and the throws left change all the same.
-    UpdateThrowName();
-}
+void TForm1::ThrowClick() { ApplyMove(Move::Throw()); }
 
 // --- Computer seats ---
 
@@ -1573,34 +1591,30 @@ bool TForm1::AnyComputerInPlay() const {
 
 bool TForm1::ApplyMove(const Move& move) {
     VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
-    switch (move.kind) {
-        case Move::Kind::Throw:
-            if (!throwAllowed_) return false;
-            ThrowClick();
-            return true;
-        case Move::Kind::Hold:
-        case Move::Kind::Free: {
-            const bool held = state_.Held[move.die];
-            if (held != (move.kind == Move::Kind::Free)) return false;
-            DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(move.die - 1)]);
-            return state_.Held[move.die] != held;
+    // At a table this machine's person's move goes to the table, which sends it; it comes back
+    // as the table's, which OnlineGame applies here.
+    if (AtTable() && !onlineGame_->Applying()) {
+        switch (move.kind) {
+            case Move::Kind::Throw:
+                onlineGame_->Throw();
+                return true;
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
+                if (!state_.Thrown || state_.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
+                onlineGame_->Hold(move.die);
+                return true;
+            case Move::Kind::Book:
+                if (!state_.Thrown || !state_.CellFree(move.cell.category, move.cell.column, state_.CurrentPlayer))
+                    return false;
+                onlineGame_->Book(move.cell.category, move.cell.column);
+                return true;
+            case Move::Kind::Undo:
+                onlineGame_->Undo();
+                return true;
         }
-        case Move::Kind::Book: {
-            const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(move.cell.category)];
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(move.cell.column - 1)];
-            VELKARO_CHECK(member != nullptr, "a booked cell is on the card");
-            const int player = state_.CurrentPlayer;
-            if (!state_.CellFree(move.cell.category, move.cell.column, player)) return false;
-            (this->*row.click)(this->*member);
-            return !state_.CellFree(move.cell.category, move.cell.column, player);
-        }
-        case Move::Kind::Undo: {
-            if (!game_.CanUndo()) return false;
-            UndoClick();
-            return true;
-        }
+        return false;
     }
-    return false;
+    return session_.Apply(move);
 }
 
 void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
@@ -1630,12 +1644,20 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 }
 
 void TForm1::GameMoved() {
-    records_->Observe();
+    records_->SeatsChanged();
+    if (sheet_ != nullptr) sheet_->GameChanged();
+    if (computer_ && !demonstrationStopped_) computer_->Follow();
+    TurnFollowed();
+}
+
+void TForm1::TurnFollowed() {
     // At a table the table's own computer plays (OnlineGame).
     if (!computer_ && AnyComputerInPlay() && !AtTable()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
+        // From the next change on the session tells it; this one it is told here.
+        session_.AddObserver(*computer_);
+        if (!demonstrationStopped_) computer_->Follow();
     }
-    if (computer_ && !demonstrationStopped_) computer_->Follow();
     ShowWhoseTurn();
     CueTurn();
     const bool ended = state_.GameOver && !overSeen_;
@@ -1691,7 +1713,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 // A computer playing alone ends its game with its total, which no high-score step shows.
 void TForm1::ShowFinalTotals() {
-    const PlayersView players = Labelled(game_.PlayersContents());
+    const PlayersView players = Labelled(session_.PlayersContents());
     QString text = tr("The game is over.") + QLatin1Char('\n');
     for (int p = 1; p <= state_.PlayerCount; ++p) {
         const auto k = static_cast<std::size_t>(p - 1);

@@ -1,7 +1,9 @@
 #pragma once
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
-// the menu. It shows what the game tells it through GameDisplay and forwards every click to
-// Game; it decides nothing about the rules itself.
+// the menu. It shows what the game tells it through GameDisplay and turns every click and key on
+// the card into a Move for its GameSession, the one way the game changes; it decides nothing
+// about the rules itself. The records, the coach's record, the Score Sheet and the computer seats
+// observe the session.
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -17,6 +19,7 @@
 #include "game/card_view.h"
 #include "game/display.h"
 #include "game/game.h"
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/move.h"
 #include "game/saved_game.h"
@@ -24,6 +27,7 @@
 #include "records/table_note.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
+#include "window/computer_host.h"
 
 class QAction;
 class QActionGroup;
@@ -64,7 +68,7 @@ class TPlayers;
 class THighscore;
 class TNamnInput;
 
-class TForm1 : public QMainWindow, public GameDisplay {
+class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -77,8 +81,13 @@ public:
                     std::optional<QString> recordsPath = std::nullopt, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // For the dialogs, which show and change the one state through the game's operations.
+    // For the dialogs, which show and change the one state: the session's settings, seats and
+    // high-score tables (GameSession::Setup); the game in progress changes only through moves.
     GameState& State() { return state_; }
+    // The game session: its state, its observers, the one way a move takes effect.
+    GameSession& Session() { return session_; }
+    // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
+    const CoachTracker& CoachRecord() const { return coachTracker_; }
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
@@ -120,16 +129,18 @@ public:
     // Whether the game goes on and the seat whose turn it is is played by the computer. The
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
     // usable, and Undo takes back only a person's booking (Game::CanUndo).
-    bool ComputerTurn() const;
+    bool ComputerTurn() const override;
     // Whether the coach is on the screen (it shows the progress of a table being prepared).
-    bool CoachShown() const;
+    bool CoachShown() const override;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
-    bool HelpShown() const;
-    // A move made for the seat on turn by a computer seat or another machine, through the handler
-    // that the same click of a person runs (an undo through Undo's). False, changing nothing, for a
-    // move that cannot act now: a hold of a held die, a free of a free one, a booked cell, ...
+    bool HelpShown() const override;
+    // A move made for the seat on turn: by the card's controls and keys, the coach's apply, a
+    // computer seat or another machine. In a local game (and for a table's own moves) it goes to
+    // the session's Apply; at a table a move of this machine's person goes to the table, which
+    // sends it. False, changing nothing, for a move that cannot act now: a hold of a held die, a
+    // free of a free one, a booked cell, ...
     // Precondition: FitsRules(move, State().ActiveRules).
-    bool ApplyMove(const Move& move);
+    bool ApplyMove(const Move& move) override;
     // The timer of the computer seats' steps, in place of the event loop's (tests fire it
     // themselves). Before the first computer seat is made.
     void SetComputerTimer(std::unique_ptr<StepTimer> timer);
@@ -137,7 +148,12 @@ public:
     // The game's keys (the menu's shortcuts, Enter for Throw, 1 to 6 for the dice) act on the
     // card also while `window`, one of the game's own non-modal windows, holds the keyboard:
     // the keys that its controls do not take themselves.
-    void ShareGameKeys(QWidget* window);
+    void ShareGameKeys(QWidget* window) override;
+
+    // ComputerHost, beside the above.
+    const GameState& GameInPlay() const override { return session_.State(); }
+    bool DemonstrationStopped() const override { return demonstrationStopped_; }
+    QWidget& HostWindow() override { return *this; }
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -183,7 +199,7 @@ public:
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const { return onlineGame_ != nullptr; }
+    bool AtTable() const override { return onlineGame_ != nullptr; }
     OnlineGame* TableGame() const { return onlineGame_.get(); }
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
@@ -273,10 +289,18 @@ private:
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
-    // After anything that may have changed whose turn it is or the game itself: the computer
-    // seats follow, and a game that has just ended shows its standings when two or more played,
-    // or the total when the computer played alone.
+    // After a change of the seats or their names beside the moves (the player setup, a table's
+    // seat taken over): the records and the Score Sheet see it, the computer seats follow, and
+    // TurnFollowed.
     void GameMoved();
+    // After a booking, an undo or a new game: the computer seats are made at the first computer
+    // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
+    // just ended shows its standings when two or more played, or the total when the computer
+    // played alone.
+    void TurnFollowed();
+    // The window's own observer of the session (Follower in the source).
+    class Follower;
+    std::unique_ptr<GameObserver> follower_;
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
@@ -320,10 +344,9 @@ private:
     // Start-up state, in the order the window's start-up fills it.
     QString helpFile_;
     Configuration config_;
-    GameState state_;
-    std::unique_ptr<RandomSource> random_;
-    std::unique_ptr<Clock> clock_;
-    Game game_;
+    // The game, the random source (a TableFaces) and the clock.
+    GameSession session_;
+    GameState& state_;  // session_.Setup()
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
@@ -368,7 +391,7 @@ private:
         std::array<SeatKind, kMaxPlayers + 1> seats{};
     };
     std::optional<LocalSetup> localSetup_;
-    TableFaces* tableFaces_ = nullptr;  // random_, which gives a table's faces at a table
+    TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
     std::unique_ptr<StepTimer> onlineTimer_;
     std::unique_ptr<OnlineGame> onlineGame_;
     // A rejoin under way: the table until its log has verified, or the table waiting for a sign-in.
