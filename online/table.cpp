@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/category_values.h"
+#include "online/move_messages.h"
 #include "strategy/names.h"
 
 namespace velkaro::online {
@@ -87,7 +88,11 @@ void Table::Post(const Message& message) {
 }
 
 void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
-    if (!replaying_ && !retired_) listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
+    Emit(TableEvent{kind, std::move(machine), std::move(text)});
+}
+
+void Table::Emit(TableEvent event) {
+    if (!replaying_ && !retired_) listener_.OnEvent(event);
 }
 
 void Table::Retire() { retired_ = true; }
@@ -523,10 +528,13 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                            Fault(sender, "illegal move: " + *why);
                            return;
                        }
+                       // The message turns its die over: read against the game before it.
+                       const Move move = MoveOf(m, state_)->move;
                        game_->ToggleHold(m.die);
-                       Emit(TableEvent::Kind::Move, sender.address,
-                            "seat " + std::to_string(m.seat) + (state_.Held[m.die] ? " holds die " : " releases die ") +
-                                std::to_string(m.die));
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address,
+                                       "seat " + std::to_string(m.seat) +
+                                           (state_.Held[m.die] ? " holds die " : " releases die ") + std::to_string(m.die),
+                                       move, m.seat});
                    },
                    [&](const BookMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
@@ -539,7 +547,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        std::string what = "seat " + std::to_string(m.seat) + " books " +
                                           std::string(strategy::CategoryName(m.category));
                        if (state_.ActiveRules == RuleSet::Triple) what += "@" + std::to_string(m.column);
-                       Emit(TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points));
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points),
+                                       Move::Book(m.category, m.column), m.seat});
                        AfterStep();
                    },
                    [&](const UndoMove& m) {
@@ -548,7 +557,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                            return;
                        }
                        game_->UndoLastBooking();
-                       Emit(TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes");
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes",
+                                       Move::Undo(), m.seat});
                        AfterStep();
                    },
                    [&](const Hello&) {
@@ -633,8 +643,9 @@ void Table::TryCompleteThrow() {
     }
     game_->ThrowDice();
     GameStep();
-    Emit(TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
-         "seat " + std::to_string(state_.CurrentPlayer) + " throws " + FacesText(state_));
+    Emit(TableEvent{TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
+                    "seat " + std::to_string(state_.CurrentPlayer) + " throws " + FacesText(state_), Move::Throw(),
+                    state_.CurrentPlayer});
 }
 
 void Table::Fault(Machine& machine, const std::string& why) {

@@ -17,6 +17,7 @@
 
 #include "game/display.h"
 #include "game/game.h"
+#include "game/move.h"
 #include "online/dice.h"
 #include "online/protocol.h"
 
@@ -50,8 +51,8 @@ struct TableEvent {
     enum class Kind {
         SeatList,      // the setup arrived: Table::Seats() holds the seats
         Started,       // every machine committed: player 1's first turn
-        Move,          // a hold, booking or undo was applied (text: what)
-        Dice,          // a throw took place (text: the faces)
+        Move,          // a hold, free, booking or undo was applied: `move`, `seat`
+        Dice,          // a throw took place: `move` (a throw), `seat`; the faces are in Table::State()
         Left,          // `machine` left on purpose, or its wait ran out; the computer plays its seats
         Away,          // `machine` left the room without a word: its seats wait (WaitLeft)
         Dropped,       // `machine` was dropped for `text`
@@ -64,7 +65,13 @@ struct TableEvent {
     };
     Kind kind = Kind::Move;
     std::string machine;
+    // What happened, in words, for logs and velkaro-online's output ("seat 3 books Chance for
+    // 21"). Text for people: nothing parses it.
     std::string text;
+    // Move and Dice: the move as the table applied it (a hold message of a held die is a Free) and
+    // the seat it was made for; an undo's seat is the one whose booking it took back.
+    Move move{};
+    int seat = 0;
 };
 
 class TableListener {
@@ -240,6 +247,7 @@ private:
     const Machine* Find(const std::string& address) const;
     void Post(const Message& message);
     void Emit(TableEvent::Kind kind, std::string machine, std::string text);
+    void Emit(TableEvent event);
     void Fault(Machine& machine, const std::string& why);
     void Gone(Machine& machine);
     // `machine` is away from here: gone from the room, or back in it without the room having said so.

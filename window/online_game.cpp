@@ -131,7 +131,6 @@ void OnlineGame::Resync() {
         s.Seats[p] = t.Seats[p];
         seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     }
-    for (int i = 1; i <= kMaxDice; ++i) held_[static_cast<std::size_t>(i)] = t.Held[i];
     window_.overSeen_ = s.GameOver;
     window_.GameMoved();
 }
@@ -158,19 +157,19 @@ bool OnlineGame::Finished() const {
 
 void OnlineGame::Throw() {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Throw});
+    outbox_.push_back(Move::Throw());
     Send();
 }
 
 void OnlineGame::Hold(int die) {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Hold, die});
+    outbox_.push_back(Move::Hold(die));
     Send();
 }
 
 void OnlineGame::Book(Category category, int column) {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Book, 0, category, column});
+    outbox_.push_back(Move::Book(category, column));
     Send();
 }
 
@@ -186,19 +185,20 @@ void OnlineGame::Send() {
     online::Table& t = Table();
     if (!LocalPerson(t.State().CurrentPlayer)) outbox_.clear();
     while (!outbox_.empty() && t.ReadyToMove()) {
-        const Outgoing move = outbox_.front();
+        const Move move = outbox_.front();
         outbox_.pop_front();
         switch (move.kind) {
-            case Outgoing::Kind::Throw:
+            case Move::Kind::Throw:
                 t.Throw();
                 break;
-            case Outgoing::Kind::Hold:
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
                 t.Hold(move.die);
                 break;
-            case Outgoing::Kind::Book:
-                t.Book(move.category, move.column);
+            case Move::Kind::Book:
+                t.Book(move.cell.category, move.cell.column);
                 break;
-            case Outgoing::Kind::Undo:
+            case Move::Kind::Undo:
                 t.Undo();
                 break;
         }
@@ -261,8 +261,9 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             break;
         case K::Dice: {
             Step step;
-            step.kind = Step::Kind::Throw;
             step.local = self;
+            step.move = event.move;
+            step.seat = event.seat;
             for (int i = 1; i <= s.DiceCount; ++i)
                 if (!s.Held[i]) step.faces.push_back(s.Dice[i]);
             Queue(std::move(step));
@@ -271,31 +272,10 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
         case K::Move: {
             Step step;
             step.local = self;
-            // The table tells a move before it counts the step: what it was is in its words.
-            const bool undo = event.text.find(" undoes") != std::string::npos;
-            const bool book = event.text.find(" books ") != std::string::npos;
-            if (undo || book) {
+            step.move = event.move;
+            step.seat = event.seat;
+            if (event.move.kind == Move::Kind::Book || event.move.kind == Move::Kind::Undo)
                 step.digest = online::StateDigest(s);
-                if (undo) {
-                    step.kind = Step::Kind::Undo;
-                } else if (const auto cell = TripleCellOfBookingCode(s.LastBooked);
-                           cell && s.ActiveRules == RuleSet::Triple) {
-                    step.kind = Step::Kind::Book;
-                    step.category = CategoryOfTripleRow(cell->row);
-                    step.column = cell->column;
-                } else if (const auto category = CategoryOfBookingCode(s.LastBooked)) {
-                    step.kind = Step::Kind::Book;
-                    step.category = *category;
-                } else {
-                    Stop(tr("This window lost track of the table's game, so it stops here."));
-                    return;
-                }
-            } else {
-                step.kind = Step::Kind::Hold;
-                for (int i = 1; i <= s.DiceCount; ++i)
-                    if (held_[static_cast<std::size_t>(i)] != s.Held[i]) step.die = i;
-                if (step.die == 0) break;
-            }
             Queue(std::move(step));
             break;
         }
@@ -354,7 +334,6 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             AddChat(MachineLabel(event.machine), Str(event.text));
             break;
     }
-    for (int i = 1; i <= kMaxDice; ++i) held_[static_cast<std::size_t>(i)] = s.Held[i];
     ShowNotes();
     Schedule();
 }
@@ -370,7 +349,6 @@ void OnlineGame::QueueSeats() {
     for (int p = 1; p <= kMaxPlayers; ++p) changed = changed || seats_[static_cast<std::size_t>(p)] != s.Seats[p];
     if (!changed) return;
     Step step;
-    step.kind = Step::Kind::Seats;
     step.local = true;
     for (int p = 1; p <= kMaxPlayers; ++p)
         step.seats[static_cast<std::size_t>(p)] = seats_[static_cast<std::size_t>(p)] = s.Seats[p];
@@ -383,9 +361,8 @@ void OnlineGame::Schedule() {
     if (timer_->Pending()) return;
     if (!queue_.empty()) {
         const Step& next = queue_.front();
-        timer_->Start(next.local                      ? std::chrono::milliseconds(0)
-                      : next.kind == Step::Kind::Hold ? Pause() / 2
-                                                      : Pause());
+        const bool hold = next.move && (next.move->kind == Move::Kind::Hold || next.move->kind == Move::Kind::Free);
+        timer_->Start(next.local ? std::chrono::milliseconds(0) : hold ? Pause() / 2 : Pause());
         return;
     }
     if (OwnComputerToMove()) timer_->Start(Pause());
@@ -423,30 +400,28 @@ void OnlineGame::Due() {
 void OnlineGame::Apply(const Step& step) {
     applying_ = true;
     GameState& s = window_.state_;
-    switch (step.kind) {
-        case Step::Kind::Throw:
-            faces_.Feed(step.faces);
-            window_.ApplyMove(Move::Throw());
-            faces_.Release();
-            break;
-        case Step::Kind::Hold:
-            window_.ApplyMove(s.Held[step.die] ? Move::Free(step.die) : Move::Hold(step.die));
-            break;
-        case Step::Kind::Book:
-            window_.ApplyMove(Move::Book(step.category, step.column));
-            break;
-        case Step::Kind::Undo:
-            window_.UndoClick();
-            break;
-        case Step::Kind::Seats:
-            for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
-            if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.game_.PlayersContents());
-            window_.GameMoved();
-            break;
+    if (step.move) {
+        Move move = *step.move;
+        // A hold message turns its die over: whether it holds or frees follows from the game it
+        // is applied to, here the window's.
+        if (move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free)
+            move = s.Held[move.die] ? Move::Free(move.die) : Move::Hold(move.die);
+        if (move.kind == Move::Kind::Throw) faces_.Feed(step.faces);
+        window_.ApplyMove(move);
+        if (move.kind == Move::Kind::Throw) faces_.Release();
+        applying_ = false;
+        // The one place where the window's game is held against the table's.
+        if (step.digest && online::StateDigest(s) != *step.digest) {
+            Stop(tr("This window's game no longer agrees with the table's, so it stops here."));
+            return;
+        }
+        emit MoveShown(move, step.seat);
+        return;
     }
+    for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
+    if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.game_.PlayersContents());
+    window_.GameMoved();
     applying_ = false;
-    if ((step.kind == Step::Kind::Book || step.kind == Step::Kind::Undo) && online::StateDigest(s) != step.digest)
-        Stop(tr("This window's game no longer agrees with the table's, so it stops here."));
 }
 
 // The game cannot be followed any further: the note says why, and this machine leaves the table so

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/move.h"
 #include "game/services.h"
 #include "online/table.h"
 #include "window/step_timer.h"
@@ -117,25 +118,19 @@ public:
 signals:
     // Every move of the table so far is shown (tests wait on it).
     void CaughtUp();
+    // The window's game has taken `move` of the table, made for `seat`, as ApplyMove was given it.
+    void MoveShown(const velkaro::Move& move, int seat);
 
 private:
+    // One display step: a move the table applied, or a change of who plays the seats.
     struct Step {
-        enum class Kind { Throw, Hold, Book, Undo, Seats };
-        Kind kind = Kind::Throw;
-        bool local = false;  // a move of this machine: shown at once
-        std::deque<int> faces;
-        int die = 0;
-        Category category = Category::Ones;
-        int column = 1;
+        bool local = false;        // a move of this machine, or the seats: shown at once
+        std::optional<Move> move;  // none: the seats changed
+        int seat = 0;              // the seat the move was made for
+        std::deque<int> faces;     // a throw's faces, for the dice not held
         std::array<SeatKind, kMaxPlayers + 1> seats{};
-        online::Hash digest{};
-    };
-    struct Outgoing {
-        enum class Kind { Throw, Hold, Book, Undo };
-        Kind kind;
-        int die = 0;
-        Category category = Category::Ones;
-        int column = 1;
+        // A booking's or an undo's: the table's state after it, which the window's must match.
+        std::optional<online::Hash> digest;
     };
 
     void SetUpGame();
@@ -161,9 +156,8 @@ private:
     std::unique_ptr<StepTimer> timer_;
     std::unique_ptr<online::AutoPlayer> computer_;
     std::deque<Step> queue_;
-    std::deque<Outgoing> outbox_;
-    // The table's state as the last event left it: what the next one changed.
-    std::array<bool, kMaxDice + 1> held_{};
+    std::deque<Move> outbox_;
+    // Who played each seat as the last display step of the seats left it.
     std::array<SeatKind, kMaxPlayers + 1> seats_{};
     bool applying_ = false;
     bool stopped_ = false;

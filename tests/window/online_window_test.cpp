@@ -663,6 +663,43 @@ TEST_F(OnlineWindow, OnlyTheMoverUndoesBeforeTheNextThrow) {
     EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
 }
 
+// Each window takes the table's moves as the game's Move values: Bo's window is handed Anna's
+// throw, hold, free, booking and undo as the very moves that Anna's own window took, for her seat.
+TEST_F(OnlineWindow, TheOtherMachinesMovesArriveAsTheMovesMade) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    using Shown = std::vector<std::pair<Move, int>>;
+    Shown annas, bos;
+    const auto words = [](const Shown& shown) {
+        std::string text;
+        for (const auto& [move, seat] : shown) text += Describe(move) + " for " + std::to_string(seat) + "; ";
+        return text;
+    };
+    QObject::connect(anna->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) { annas.push_back({m, seat}); });
+    QObject::connect(bo->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) { bos.push_back({m, seat}); });
+    const auto both = [&](std::size_t n) { return Settle([&] { return annas.size() >= n && bos.size() >= n; }); };
+    Click(anna->Throw());
+    ASSERT_TRUE(both(1));
+    auto* die = anna->Find<DieImage>(QStringLiteral("DiceImage2"));
+    Click(die);
+    ASSERT_TRUE(both(2));
+    Click(die);
+    ASSERT_TRUE(both(3));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(both(4));
+    ASSERT_TRUE(CaughtUp());
+    anna->window->findChild<QAction*>(QStringLiteral("Undo"))->trigger();
+    ASSERT_TRUE(both(5));
+    ASSERT_TRUE(CaughtUp());
+    const Shown made{{Move::Throw(), 1},
+                     {Move::Hold(2), 1},
+                     {Move::Free(2), 1},
+                     {Move::Book(Category::Chance), 1},
+                     {Move::Undo(), 1}};
+    EXPECT_EQ(annas, made) << words(annas);
+    EXPECT_EQ(bos, made) << words(bos);
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
 TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
     auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
