@@ -533,7 +533,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        game_->ToggleHold(m.die);
                        Emit(TableEvent{TableEvent::Kind::Move, sender.address,
                                        "seat " + std::to_string(m.seat) +
-                                           (state_.Held[m.die] ? " holds die " : " releases die ") + std::to_string(m.die),
+                                           (state_.Held[m.die] ? " holds die " : " releases die ") +
+                                           std::to_string(m.die),
                                        move, m.seat});
                    },
                    [&](const BookMove& m) {
@@ -557,8 +558,8 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                            return;
                        }
                        game_->UndoLastBooking();
-                       Emit(TableEvent{TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes",
-                                       Move::Undo(), m.seat});
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address,
+                                       "seat " + std::to_string(m.seat) + " undoes", Move::Undo(), m.seat});
                        AfterStep();
                    },
                    [&](const Hello&) {

@@ -674,7 +674,9 @@ TEST_F(OnlineWindow, TheOtherMachinesMovesArriveAsTheMovesMade) {
         for (const auto& [move, seat] : shown) text += Describe(move) + " for " + std::to_string(seat) + "; ";
         return text;
     };
-    QObject::connect(anna->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) { annas.push_back({m, seat}); });
+    QObject::connect(anna->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) {
+        annas.push_back({m, seat});
+    });
     QObject::connect(bo->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) { bos.push_back({m, seat}); });
     const auto both = [&](std::size_t n) { return Settle([&] { return annas.size() >= n && bos.size() >= n; }); };
     Click(anna->Throw());
