@@ -72,6 +72,26 @@ struct TableEvent {
     // the seat it was made for; an undo's seat is the one whose booking it took back.
     Move move{};
     int seat = 0;
+    // Dropped and Refused: why, as a kind (`text` says it in full).
+    enum class Reason {
+        None,
+        Flooding,        // too many messages in one step
+        IllegalMove,     // a move the game does not allow now
+        DigestDiffers,   // its game no longer agrees
+        WithheldReveal,  // it held up a throw
+        TurnTime,        // its turn ran out of time
+        CommitTime,      // it did not commit in time
+        BadDice,         // a commit or reveal that does not check out
+        BrokenRules,     // any other message against the protocol
+        Version,         // refused: another protocol version
+        Late,            // refused: its hello came after the setup, or not in time
+        NoSeat,          // refused: the setup has no seat for this machine
+        Full,            // refused: the table is full
+        Other,           // refused for another reason
+    };
+    Reason reason = Reason::None;
+    // Chat: the line said.
+    std::string said{};
 };
 
 class TableListener {
@@ -246,9 +266,10 @@ private:
     Machine* Find(const std::string& address);
     const Machine* Find(const std::string& address) const;
     void Post(const Message& message);
-    void Emit(TableEvent::Kind kind, std::string machine, std::string text);
+    void Emit(TableEvent::Kind kind, std::string machine, std::string text,
+              TableEvent::Reason reason = TableEvent::Reason::None);
     void Emit(TableEvent event);
-    void Fault(Machine& machine, const std::string& why);
+    void Fault(Machine& machine, TableEvent::Reason reason, const std::string& why);
     void Gone(Machine& machine);
     // `machine` is away from here: gone from the room, or back in it without the room having said so.
     void MarkAway(Machine& machine);

@@ -233,18 +233,27 @@ QString OnlineGame::MachineLabel(const std::string& machine) const {
     return Str(machine);
 }
 
-// A drop's reason as the table gives it, in the player's words.
-QString OnlineGame::Words(const std::string& reason) const {
-    const auto starts = [&reason](const char* prefix) { return reason.rfind(prefix, 0) == 0; };
-    if (starts("flooding")) return tr("it sent too many messages");
-    if (starts("illegal move")) return tr("it made a move that is not allowed");
-    if (starts("digest differs")) return tr("its game no longer agreed with the others'");
-    if (starts("withheld reveal")) return tr("it held up a throw");
-    if (starts("did not move in time")) return tr("its turn ran out of time");
-    if (starts("did not commit in time")) return tr("it did not take its part in the dice in time");
-    if (starts("forged reveal") || starts("reveal out of order") || starts("a commit"))
-        return tr("its dice did not check out");
-    return tr("it sent messages that break the table's rules");
+// A drop's reason in the player's words.
+QString OnlineGame::Words(online::TableEvent::Reason reason) const {
+    using R = online::TableEvent::Reason;
+    switch (reason) {
+        case R::Flooding:
+            return tr("it sent too many messages");
+        case R::IllegalMove:
+            return tr("it made a move that is not allowed");
+        case R::DigestDiffers:
+            return tr("its game no longer agreed with the others'");
+        case R::WithheldReveal:
+            return tr("it held up a throw");
+        case R::TurnTime:
+            return tr("its turn ran out of time");
+        case R::CommitTime:
+            return tr("it did not take its part in the dice in time");
+        case R::BadDice:
+            return tr("its dice did not check out");
+        default:
+            return tr("it sent messages that break the table's rules");
+    }
 }
 
 void OnlineGame::OnEvent(const online::TableEvent& event) {
@@ -291,16 +300,16 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
         case K::Dropped:
             away_.erase(event.machine);
             if (self) {
-                notes_[std::string()] = tr("This machine was dropped from the table: %1").arg(Words(event.text));
+                notes_[std::string()] = tr("This machine was dropped from the table: %1").arg(Words(event.reason));
                 left_ = true;
             } else {
-                notes_[event.machine] = tr("%1 was dropped: %2").arg(MachineLabel(event.machine), Words(event.text));
+                notes_[event.machine] = tr("%1 was dropped: %2").arg(MachineLabel(event.machine), Words(event.reason));
             }
             QueueSeats();
             break;
         case K::Refused:
             if (t.CurrentPhase() == online::Table::Phase::Refused) {
-                notes_[std::string()] = event.text.find("version") != std::string::npos
+                notes_[std::string()] = event.reason == online::TableEvent::Reason::Version
                                             ? tr("The table needs another version of Velkaro.")
                                             : tr("The table has no seat for this machine.");
                 Stop(notes_[std::string()]);
@@ -331,7 +340,7 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             notes_[std::string()] = tr("Reconnecting…");
             break;
         case K::Chat:
-            AddChat(MachineLabel(event.machine), Str(event.text));
+            AddChat(MachineLabel(event.machine), Str(event.said));
             break;
     }
     ShowNotes();

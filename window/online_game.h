@@ -145,7 +145,7 @@ private:
     void Send();
     bool OwnComputerToMove();
     std::chrono::milliseconds Pause() const;
-    QString Words(const std::string& reason) const;
+    QString Words(online::TableEvent::Reason reason) const;
     void EnsurePanel();
     void ShowNotes();
     void AddChat(const QString& from, const QString& text);

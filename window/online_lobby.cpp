@@ -692,11 +692,12 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
     // This machine was refused by the host.
     const QString name = MachineName(from_);
     QString text;
-    if (event.text.rfind("the table speaks protocol version", 0) == 0)
+    using Reason = online::TableEvent::Reason;
+    if (event.reason == Reason::Version)
         text = tr("%1's table runs another version of online play; this program cannot join it.").arg(name);
-    else if (event.text == "refused: late" || event.text == "this machine has no seat at the table")
+    else if (event.reason == Reason::Late || event.reason == Reason::NoSeat)
         text = tr("The game at %1's table has started without you.").arg(name);
-    else if (event.text == "refused: full")
+    else if (event.reason == Reason::Full)
         text = tr("%1's table is full.").arg(name);
     else
         text = tr("%1's table did not take you in.").arg(name);
