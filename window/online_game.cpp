@@ -19,7 +19,7 @@
 #include "players/computer_seat.h"
 #include "window/online_connection.h"
 #include "window/strategy_service.h"
-#include "window/yatzy.h"
+#include "window/table_host.h"
 
 namespace velkaro {
 namespace {
@@ -48,7 +48,7 @@ int TableFaces::Face() {
     return face;
 }
 
-OnlineGame::OnlineGame(TForm1& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
+OnlineGame::OnlineGame(TableHost& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
                        std::unique_ptr<StepTimer> timer)
     : window_(window),
       table_(std::move(table)),
@@ -90,7 +90,7 @@ const online::Table& OnlineGame::Table() const { return table_->table(); }
 
 void OnlineGame::SetUpGame() {
     const GameState& t = Table().State();
-    GameState& s = window_.state_;
+    GameState& s = window_.State();
     window_.ClosePlayersWindow();
     s.ActiveRules = t.ActiveRules;
     window_.ApplyLayout();
@@ -99,8 +99,7 @@ void OnlineGame::SetUpGame() {
         s.PlayerName[p] = t.PlayerName[p];
         s.Seats[p] = t.Seats[p];
     }
-    window_.game_.NewGame();
-    window_.overSeen_ = false;
+    window_.NewTableGame();
     for (int p = 1; p <= kMaxPlayers; ++p) seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     if (Table().CurrentPhase() != online::Table::Phase::Committing && (Table().Step() > 0 || t.Thrown)) {
         Resync();
@@ -114,12 +113,12 @@ void OnlineGame::SetUpGame() {
 void OnlineGame::Resync() {
     queue_.clear();
     const GameState& t = Table().State();
-    GameState& s = window_.state_;
+    GameState& s = window_.State();
     window_.ClosePlayersWindow();
     s.ActiveRules = t.ActiveRules;
     window_.ApplyLayout();
     applying_ = true;
-    window_.game_.Restore(SavedGameOf(t));
+    window_.RestoreTableGame(SavedGameOf(t));
     applying_ = false;
     // What a saved game leaves out: the last throw and booking, for the undo and the digests.
     for (int i = 1; i <= kMaxDice; ++i) s.LastThrow[i] = t.LastThrow[i];
@@ -131,7 +130,6 @@ void OnlineGame::Resync() {
         s.Seats[p] = t.Seats[p];
         seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     }
-    window_.overSeen_ = s.GameOver;
     window_.GameMoved();
 }
 
@@ -175,7 +173,7 @@ void OnlineGame::Book(Category category, int column) {
 
 void OnlineGame::Undo() {
     if (stopped_ || left_) return;
-    if (LocalPerson(window_.state_.BookingPlayer())) Table().Undo();
+    if (LocalPerson(window_.State().BookingPlayer())) Table().Undo();
 }
 
 // The person's moves go one at a time: the table takes the next once the room has returned the
@@ -364,7 +362,7 @@ void OnlineGame::QueueSeats() {
     Queue(std::move(step));
 }
 
-std::chrono::milliseconds OnlineGame::Pause() const { return StepPause(window_.state_.Speed); }
+std::chrono::milliseconds OnlineGame::Pause() const { return StepPause(window_.State().Speed); }
 
 void OnlineGame::Schedule() {
     if (timer_->Pending()) return;
@@ -408,7 +406,7 @@ void OnlineGame::Due() {
 
 void OnlineGame::Apply(const Step& step) {
     applying_ = true;
-    GameState& s = window_.state_;
+    GameState& s = window_.State();
     if (step.move) {
         Move move = *step.move;
         // A hold message turns its die over: whether it holds or frees follows from the game it
@@ -428,7 +426,7 @@ void OnlineGame::Apply(const Step& step) {
         return;
     }
     for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
-    if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.game_.PlayersContents());
+    if (s.PlayerCount > 1) window_.RefreshPlayers();
     window_.GameMoved();
     applying_ = false;
 }

@@ -43,7 +43,7 @@ namespace online {
 class AutoPlayer;
 class OnlineTable;
 }  // namespace online
-class TForm1;
+class TableHost;
 
 // The window's random source: the given one in a local game; at a table, the faces that the
 // table's throw gave, in the order the dice are thrown.
@@ -79,7 +79,7 @@ public:
     static constexpr std::size_t kCatchUpKeep = 4;
 
     // `table` has its seats (its SeatList has arrived). The window's game becomes the table's.
-    OnlineGame(TForm1& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
+    OnlineGame(TableHost& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
                std::unique_ptr<StepTimer> timer);
     // Still at the table: leaves it (the others give this machine's seats to the computer).
     ~OnlineGame() override;
@@ -150,7 +150,7 @@ private:
     void ShowNotes();
     void AddChat(const QString& from, const QString& text);
 
-    TForm1& window_;
+    TableHost& window_;
     std::unique_ptr<online::OnlineTable> table_;
     TableFaces& faces_;
     std::unique_ptr<StepTimer> timer_;

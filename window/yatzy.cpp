@@ -1321,6 +1321,20 @@ GameState TForm1::OwnSetup() const {
 
 void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
 
+int TForm1::CardWidth() const { return centralWidget()->width(); }
+
+void TForm1::NewTableGame() {
+    game_.NewGame();
+    overSeen_ = false;
+}
+
+void TForm1::RestoreTableGame(const SavedGame& game) {
+    game_.Restore(game);
+    overSeen_ = state_.GameOver;
+}
+
+void TForm1::RefreshPlayers() { RefreshPlayersWindow(game_.PlayersContents()); }
+
 void TForm1::LeaveTableClick() {
     if (!AtTable()) return;
     if (!onlineGame_->Finished()) {

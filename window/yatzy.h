@@ -24,6 +24,7 @@
 #include "records/table_note.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
+#include "window/table_host.h"
 
 class QAction;
 class QActionGroup;
@@ -62,7 +63,7 @@ class TPlayers;
 class THighscore;
 class TNamnInput;
 
-class TForm1 : public QMainWindow, public GameDisplay {
+class TForm1 : public QMainWindow, public GameDisplay, public TableHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -76,21 +77,21 @@ public:
     ~TForm1() override;
 
     // For the dialogs, which show and change the one state through the game's operations.
-    GameState& State() { return state_; }
+    GameState& State() override { return state_; }
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
-    GameState OwnSetup() const;
+    GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
-    Configuration& Config() { return config_; }
+    Configuration& Config() override { return config_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
-    StrategyService& Strategy();
+    StrategyService& Strategy() override;
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
     // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
     // window fits its screen (FittingZoom).
-    void ApplyLayout();
+    void ApplyLayout() override;
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
@@ -100,13 +101,13 @@ public:
     // The statistics window's loader; its view exists once the statistics have been opened.
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
-    OnlineConnection& Online();
+    OnlineConnection& Online() override;
     // Below the card, one under the other in the window's status bar: the note that offers an
     // unfinished game back, the connection's state and the notes and chat of online play. The bar
     // exists only while one of them is shown; the window then grows by its height. Remove takes
     // `widget` out and deletes it once the event in hand has been handled (it may be the sender).
-    void ShowBelowCard(QWidget* widget);
-    void RemoveBelowCard(QWidget* widget);
+    void ShowBelowCard(QWidget* widget) override;
+    void RemoveBelowCard(QWidget* widget) override;
     // The desktop's keyring for online play's passwords, made at its first use.
     Keyring& Passwords();
     // Hosting and joining tables over that connection: made with it.
@@ -122,12 +123,12 @@ public:
     // Whether the coach is on the screen (it shows the progress of a table being prepared).
     bool CoachShown() const;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
-    bool HelpShown() const;
+    bool HelpShown() const override;
     // A move made for the seat on turn by a computer seat or another machine, through the handler
     // that the same click of a person runs (an undo through Undo's). False, changing nothing, for a
     // move that cannot act now: a hold of a held die, a free of a free one, a booked cell, ...
     // Precondition: FitsRules(move, State().ActiveRules).
-    bool ApplyMove(const Move& move);
+    bool ApplyMove(const Move& move) override;
     // The timer of the computer seats' steps, in place of the event loop's (tests fire it
     // themselves). Before the first computer seat is made.
     void SetComputerTimer(std::unique_ptr<StepTimer> timer);
@@ -169,7 +170,7 @@ public:
     void PlayOnlineClick();
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
-    void PlayOnline(std::unique_ptr<online::OnlineTable> table);
+    void PlayOnline(std::unique_ptr<online::OnlineTable> table) override;
     // Back to the table of an unfinished game whose program was gone (the records' note): signed
     // in as the account of that game (through the sign-in dialog when not), the window enters the
     // table's room and asks for its move log; once the log has verified it plays the table's game
@@ -250,7 +251,6 @@ private:
         bool othersPlayed = false;
     } turnWatch_;
     bool turnCued_ = false;
-    friend class OnlineGame;
     struct CategoryControls;
     struct SumControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
@@ -268,7 +268,7 @@ private:
     // After anything that may have changed whose turn it is or the game itself: the computer
     // seats follow, and a game that has just ended shows its standings when two or more played,
     // or the total when the computer played alone.
-    void GameMoved();
+    void GameMoved() override;
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
@@ -290,7 +290,7 @@ private:
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
     // person's. During a computer's turn the dice and the cells look as before, and say whose turn
     // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
-    void ShowWhoseTurn();
+    void ShowWhoseTurn() override;
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
@@ -366,7 +366,13 @@ private:
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
     // off until the table's game is over.
-    void UpdateTableItems();
+    void UpdateTableItems() override;
+    // TableHost: the table's game on the card.
+    QWidget* DialogParent() override { return this; }
+    int CardWidth() const override;
+    void NewTableGame() override;
+    void RestoreTableGame(const SavedGame& game) override;
+    void RefreshPlayers() override;
     // Whether the game end's high-score steps are the window's to take for the player on turn
     // (or the seat whose entry runs): always in a local game, at a table only for this machine's
     // persons.
