@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 
+#include "dialogs/captions.h"
 #include "dialogs/players_set.h"
 #include "game/checked_array.h"
 #include "game/saved_game.h"
@@ -18,6 +19,7 @@
 #include "online/online_table.h"
 #include "players/computer_seat.h"
 #include "window/online_connection.h"
+#include "window/online_lobby.h"
 #include "window/strategy_service.h"
 #include "window/table_host.h"
 
@@ -221,14 +223,43 @@ void OnlineGame::Leave() {
 
 QString OnlineGame::MachineLabel(const std::string& machine) const {
     const auto& seats = Table().Seats();
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        if (seats[i].spec.owner != machine) continue;
-        const online::SeatSpec& spec = seats[i].spec;
-        if (spec.name.empty() && !IsComputer(spec.kind))
-            return TPlayerSettings::tr("Player %1").arg(static_cast<int>(i) + 1);
-        return Str(online::SeatLabel(spec.name, spec.kind));
-    }
+    std::vector<QString> labels;
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        labels.push_back(
+            TPlayerSettings::SeatName(Str(seats[i].spec.name), seats[i].spec.kind, static_cast<int>(i) + 1));
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        if (seats[i].spec.owner == machine) return ToldApart(labels, static_cast<int>(i) + 1);
     return Str(machine);
+}
+
+std::vector<QString> OnlineGame::Labels(const GameState& state) {
+    std::vector<QString> labels;
+    for (int p = 1; p <= state.PlayerCount; ++p) labels.push_back(TPlayerSettings::SeatName(state, p));
+    return labels;
+}
+
+QString OnlineGame::SeatName(int seat) const { return ToldApart(Labels(window_.State()), seat); }
+
+QString OnlineGame::ToldApart(const std::vector<QString>& labels, int seat) const {
+    const auto& seats = Table().Seats();
+    const auto at = static_cast<std::size_t>(seat - 1);
+    if (seat < 1 || at >= labels.size()) return {};
+    if (at >= seats.size()) return labels[at];
+    const auto owner = [&seats](std::size_t i) { return MachineName(Str(seats[i].spec.owner)); };
+    int elsewhere = 0, here = 0, number = 0;
+    for (std::size_t i = 0; i < labels.size() && i < seats.size(); ++i) {
+        if (labels[i] != labels[at]) continue;
+        if (owner(i) != owner(at)) {
+            ++elsewhere;
+        } else {
+            ++here;
+            if (i <= at) ++number;
+        }
+    }
+    QString told = labels[at];
+    if (elsewhere > 0) told = tr("%1 at %2").arg(told, owner(at));
+    if (here > 1) told = tr("%1 #%2").arg(told).arg(number);
+    return told;
 }
 
 // A drop's reason in the player's words.
@@ -281,6 +312,7 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             step.local = self;
             step.move = event.move;
             step.seat = event.seat;
+            step.machine = event.machine;
             if (event.move.kind == Move::Kind::Book || event.move.kind == Move::Kind::Undo)
                 step.digest = online::StateDigest(s);
             Queue(std::move(step));
@@ -414,6 +446,9 @@ void OnlineGame::Apply(const Step& step) {
         if (move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free)
             move = s.Held[move.die] ? Move::Free(move.die) : Move::Hold(move.die);
         if (move.kind == Move::Kind::Throw) faces_.Feed(step.faces);
+        // What an undo takes back: the last booking, read before it is gone.
+        const std::optional<Category> takenBack = CategoryOfBookingCode(s.LastBooked);
+        const std::optional<TripleCell> tripleTakenBack = TripleCellOfBookingCode(s.LastBooked);
         window_.ApplyMove(move);
         if (move.kind == Move::Kind::Throw) faces_.Release();
         applying_ = false;
@@ -421,6 +456,19 @@ void OnlineGame::Apply(const Step& step) {
         if (step.digest && online::StateDigest(s) != *step.digest) {
             Stop(tr("This window's game no longer agrees with the table's, so it stops here."));
             return;
+        }
+        if (move.kind == Move::Kind::Book && !undone_.isEmpty()) {
+            undone_.clear();
+            ShowNotes();
+        }
+        if (move.kind == Move::Kind::Undo && !step.local) {
+            const std::optional<Category> category =
+                s.ActiveRules == RuleSet::Triple && tripleTakenBack
+                    ? std::optional<Category>(CategoryOfTripleRow(tripleTakenBack->row))
+                    : takenBack;
+            undone_ = category ? tr("%1 took back %2").arg(SeatName(step.seat), CategoryCaption(*category))
+                               : tr("%1 took back a booking").arg(SeatName(step.seat));
+            ShowNotes();
         }
         emit MoveShown(move, step.seat);
         return;
@@ -522,6 +570,7 @@ QString OnlineGame::NoteText() const { return note_ ? note_->text() : QString();
 void OnlineGame::ShowNotes() {
     EnsurePanel();
     QStringList lines;
+    if (!undone_.isEmpty()) lines << undone_;
     bool counting = false;
     for (const auto& [machine, note] : notes_) {
         if (away_.count(machine)) {
@@ -537,9 +586,7 @@ void OnlineGame::ShowNotes() {
     const GameState& s = Table().State();
     if (const auto left = Table().TurnLeft(); left && !IsComputer(s.Seats[s.CurrentPlayer])) {
         counting = true;
-        const QString name = s.PlayerName[s.CurrentPlayer].empty()
-                                 ? TPlayerSettings::tr("Player %1").arg(s.CurrentPlayer)
-                                 : Str(s.PlayerName[s.CurrentPlayer]);
+        const QString name = ToldApart(Labels(s), s.CurrentPlayer);
         if (*left <= kTurnNoteMs) lines << tr("%1's turn ends in %2").arg(name, MinutesSeconds(*left));
     }
     if (counting && !countdown_->isActive()) countdown_->start();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/move.h"
@@ -110,8 +111,14 @@ public:
     // Leaves the table on purpose, and the room.
     void Leave();
 
-    // The label of the seats of `machine`, as the players' window names its first seat.
+    // The label of the seats of `machine`, as the setup named its first seat, told apart as
+    // SeatName tells seats apart.
     QString MachineLabel(const std::string& machine) const;
+    // How every window names seat 1..PlayerCount of the table's game shown: as the player setup
+    // names a seat (TPlayerSettings::SeatName); where another seat has the same name, followed by
+    // its machine ("Computer (good) at anna"), and numbered where that seat is at the same
+    // machine ("Computer (good) #2").
+    QString SeatName(int seat) const;
     // The note under the card, as shown ("" when none).
     QString NoteText() const;
 
@@ -127,6 +134,7 @@ private:
         bool local = false;        // a move of this machine, or the seats: shown at once
         std::optional<Move> move;  // none: the seats changed
         int seat = 0;              // the seat the move was made for
+        std::string machine;       // the machine that made the move
         std::deque<int> faces;     // a throw's faces, for the dice not held
         std::array<SeatKind, kMaxPlayers + 1> seats{};
         // A booking's or an undo's: the table's state after it, which the window's must match.
@@ -146,6 +154,10 @@ private:
     bool OwnComputerToMove();
     std::chrono::milliseconds Pause() const;
     QString Words(online::TableEvent::Reason reason) const;
+    // Seat `seat` among seats named `labels` (by seat - 1), told apart by their machines.
+    QString ToldApart(const std::vector<QString>& labels, int seat) const;
+    // Every seat's name in `state` as the player setup names it.
+    static std::vector<QString> Labels(const GameState& state);
     void EnsurePanel();
     void ShowNotes();
     void AddChat(const QString& from, const QString& text);
@@ -166,6 +178,8 @@ private:
     // Notes by machine ("" for this machine's own), and the machines whose wait counts down.
     std::map<std::string, QString> notes_;
     std::map<std::string, bool> away_;
+    // Another machine's last undo, said until the next booking is shown ("Bo took back Chance").
+    QString undone_;
     QPointer<QWidget> panel_;
     QPointer<QLabel> note_;
     QPointer<QPlainTextEdit> chatLog_;

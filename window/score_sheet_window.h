@@ -11,6 +11,7 @@
 
 #include "dialogs/placement.h"
 #include "game/game_state.h"
+#include "window/seat_names.h"
 
 class QLabel;
 class QScrollArea;
@@ -46,6 +47,9 @@ public:
     // The heading of player 1..6, and the cell named as the card's control, with the column
     // suffix under Triple and the player after an underscore ("PoangKokx2_3"); for tests.
     QLabel* Heading(int player) const;
+
+    // How the headings name the seats; TPlayerSettings::SeatName of the state until given.
+    void SetSeatNames(SeatNames names);
     QLabel* Cell(const QString& name) const;
 
 signals:
@@ -69,6 +73,7 @@ private:
     void Rebuild();
 
     const GameState& state_;
+    SeatNames names_;
     QScrollArea* scroll_;
     QWidget* sheet_ = nullptr;
     RuleSet builtRules_ = RuleSet::American;

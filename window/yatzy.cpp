@@ -734,8 +734,13 @@ void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().
 
 PlayersView TForm1::Labelled(PlayersView players) const {
     for (int k = 1; k <= kMaxPlayers; ++k)
-        players.names[static_cast<std::size_t>(k - 1)] = TPlayerSettings::SeatName(state_, k).toStdString();
+        players.names[static_cast<std::size_t>(k - 1)] = ShownSeatName(k).toStdString();
     return players;
+}
+
+QString TForm1::ShownSeatName(int seat) const {
+    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return onlineGame_->SeatName(seat);
+    return TPlayerSettings::SeatName(state_, seat);
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
@@ -980,6 +985,7 @@ void TForm1::ShowScoreSheet() {
     if (!state_.ScoreSheetOn) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, this);
+        sheet_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
         // A rule switch or another number of players gives the sheet another size.
         connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
@@ -1065,6 +1071,7 @@ void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {
         standings_ = new StandingsWindow(this);
+        standings_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
             if (ScoreSheet->isChecked()) {
@@ -1609,7 +1616,7 @@ void TForm1::CueTurn() {
     if (!state_.GameOver && !foreign && w.othersPlayed) {
         w.othersPlayed = false;
         if (!isActiveWindow()) {
-            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(TPlayerSettings::SeatName(state_, seat)));
+            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
             turnCued_ = true;
             QApplication::alert(this);
         }

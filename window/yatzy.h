@@ -281,6 +281,9 @@ private:
     void BeforeMenuCommand(const QAction* action);
     // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
+    // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
+    // told apart (OnlineGame::SeatName).
+    QString ShownSeatName(int seat) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
     // Enter and the keys 1 to 6, wherever they were pressed: whether the card took the key.
