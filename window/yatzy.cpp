@@ -909,6 +909,7 @@ void TForm1::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
+        coach_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         coach_->SetZoom(zoom_, font());
         ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);

@@ -725,7 +725,7 @@ TEST_F(OnlineWindow, AnUndoByAnotherMachineIsSaidInTheNotes) {
 }
 
 // Seats of equal names are told apart by their machines in every window of both machines: the
-// players' window, the Score Sheet's headings, the notes and the chat; equal names at one machine
+// players' window, the Score Sheet's headings, the coach, the notes and the chat; equal names at one machine
 // are numbered besides. Names that differ stay.
 TEST_F(OnlineWindow, EqualNamesAreToldApartByTheirMachines) {
     ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
@@ -757,6 +757,11 @@ TEST_F(OnlineWindow, EqualNamesAreToldApartByTheirMachines) {
         ASSERT_NE(sheet, nullptr);
         sheet->Refresh();
         for (int p = 1; p <= 6; ++p) EXPECT_EQ(sheet->Heading(p)->accessibleName(), told[p - 1]);
+        m->window->findChild<QAction*>(QStringLiteral("Coach"))->trigger();
+        auto* coach = m->window->findChild<QLabel*>(QStringLiteral("CoachPlayer"));
+        ASSERT_NE(coach, nullptr);
+        EXPECT_EQ(coach->accessibleName(), QStringLiteral("Advice for Anna at anna"));
+        EXPECT_TRUE(coach->text().endsWith(QStringLiteral(" at anna"))) << coach->text().toStdString();
     }
     ASSERT_TRUE(bo->Game()->Say(QStringLiteral("hello")));
     auto* log = anna->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
