@@ -796,14 +796,6 @@
         <translation>Der Zug von %1 endet in %2</translation>
     </message>
     <message>
-        <source>%1 at %2</source>
-        <translation>%1 bei %2</translation>
-    </message>
-    <message>
-        <source>%1 #%2</source>
-        <translation>%1 Nr. %2</translation>
-    </message>
-    <message>
         <source>%1 took back %2</source>
         <translation>%1 hat %2 zurückgenommen</translation>
     </message>
@@ -1428,6 +1420,14 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Die Namen und Spieler der letzten Partie mit zwei oder mehr Spielern</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 Nr. %2</translation>
     </message>
 </context>
 <context>

@@ -796,14 +796,6 @@
         <translation>%1s tur slutar om %2</translation>
     </message>
     <message>
-        <source>%1 at %2</source>
-        <translation>%1 hos %2</translation>
-    </message>
-    <message>
-        <source>%1 #%2</source>
-        <translation>%1 nr %2</translation>
-    </message>
-    <message>
         <source>%1 took back %2</source>
         <translation>%1 tog tillbaka %2</translation>
     </message>
@@ -1428,6 +1420,14 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Namnen och spelarna i det senaste spelet med två eller fler spelare</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 hos %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 nr %2</translation>
     </message>
 </context>
 <context>

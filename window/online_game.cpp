@@ -256,10 +256,7 @@ QString OnlineGame::ToldApart(const std::vector<QString>& labels, int seat) cons
             if (i <= at) ++number;
         }
     }
-    QString told = labels[at];
-    if (elsewhere > 0) told = tr("%1 at %2").arg(told, owner(at));
-    if (here > 1) told = tr("%1 #%2").arg(told).arg(number);
-    return told;
+    return TPlayerSettings::ToldApart(labels[at], elsewhere > 0 ? owner(at) : QString(), here > 1 ? number : 0);
 }
 
 // A drop's reason in the player's words.
