@@ -114,6 +114,7 @@ void OnlineGame::SetUpGame() {
 // up again through the move log, whose moves were not told one by one.
 void OnlineGame::Resync() {
     queue_.clear();
+    undone_.clear();
     const GameState& t = Table().State();
     GameState& s = window_.State();
     window_.ClosePlayersWindow();
@@ -459,10 +460,9 @@ void OnlineGame::Apply(const Step& step) {
             ShowNotes();
         }
         if (move.kind == Move::Kind::Undo && !step.local) {
-            const std::optional<Category> category =
-                s.ActiveRules == RuleSet::Triple && tripleTakenBack
-                    ? std::optional<Category>(CategoryOfTripleRow(tripleTakenBack->row))
-                    : takenBack;
+            std::optional<Category> category = takenBack;
+            if (s.ActiveRules == RuleSet::Triple)
+                category = tripleTakenBack ? std::optional(CategoryOfTripleRow(tripleTakenBack->row)) : std::nullopt;
             undone_ = category ? tr("%1 took back %2").arg(SeatName(step.seat), CategoryCaption(*category))
                                : tr("%1 took back a booking").arg(SeatName(step.seat));
             ShowNotes();
