@@ -1446,6 +1446,73 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
                                        ": the table speaks protocol version 3, this client speaks 2"});
 }
 
+// A refusal tells its reason as a kind beside its words, for the window to say in its own: another
+// version, a table already full, a hello after the setup, a setup without this machine.
+TEST(Versions, ARefusalTellsItsReasonAsAKind) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    const auto reasons = [](const Machine& m) {
+        std::vector<TableEvent::Reason> list;
+        for (const auto& e : m.events)
+            if (e.kind == TableEvent::Kind::Refused) list.push_back(e.reason);
+        return list;
+    };
+    using R = TableEvent::Reason;
+    {
+        MemoryRoom room;
+        Machine lone(room, kAddresses[1], kAddresses[0], advice, 3, 3);
+        lone.table.Join(Seats({SeatKind::Good}));
+        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(lone), std::vector<R>{R::Version});
+    }
+    {
+        MemoryRoom room;
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Join(Seats({SeatKind::Good, SeatKind::Good, SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good, SeatKind::Good, SeatKind::Good}));
+        cid.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::Full});
+        EXPECT_TRUE(reasons(bea).empty());
+    }
+    {
+        MemoryRoom room;
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Declined(kAddresses[2]);
+        room.Remove(&cid.table);  // it comes into the room after the setup
+        host.table.Join(Seats({SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        room.Add(&cid.table);
+        cid.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::Late});
+    }
+    {
+        MemoryRoom room;  // in the room when the setup comes, without a seat in it
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Declined(kAddresses[2]);
+        host.table.Join(Seats({SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::NoSeat});
+    }
+}
+
 TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
     MemoryRoom room;
     const players::Advice advice = AdviceFor(RuleSet::American);
