@@ -740,10 +740,6 @@
         <translation>er hat Nachrichten gesendet, die gegen die Regeln des Tisches verstoßen</translation>
     </message>
     <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Dieses Fenster hat den Faden des Spiels am Tisch verloren und hört hier auf.</translation>
-    </message>
-    <message>
         <source>%1&apos;s seat is played by the computer</source>
         <translation>Den Platz von %1 spielt der Computer</translation>
     </message>
@@ -798,6 +794,14 @@
     <message>
         <source>%1&apos;s turn ends in %2</source>
         <translation>Der Zug von %1 endet in %2</translation>
+    </message>
+    <message>
+        <source>%1 took back %2</source>
+        <translation>%1 hat %2 zurückgenommen</translation>
+    </message>
+    <message>
+        <source>%1 took back a booking</source>
+        <translation>%1 hat einen Eintrag zurückgenommen</translation>
     </message>
 </context>
 <context>
@@ -1420,6 +1424,14 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Die Namen und Spieler der letzten Partie mit zwei oder mehr Spielern</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 Nr. %2</translation>
     </message>
 </context>
 <context>

@@ -740,10 +740,6 @@
         <translation>den skickade meddelanden som bryter mot bordets regler</translation>
     </message>
     <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Det här fönstret tappade bort bordets spel, så det slutar här.</translation>
-    </message>
-    <message>
         <source>%1&apos;s seat is played by the computer</source>
         <translation>%1s plats spelas av datorn</translation>
     </message>
@@ -798,6 +794,14 @@
     <message>
         <source>%1&apos;s turn ends in %2</source>
         <translation>%1s tur slutar om %2</translation>
+    </message>
+    <message>
+        <source>%1 took back %2</source>
+        <translation>%1 tog tillbaka %2</translation>
+    </message>
+    <message>
+        <source>%1 took back a booking</source>
+        <translation>%1 tog tillbaka en införing</translation>
     </message>
 </context>
 <context>
@@ -1420,6 +1424,14 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>The names and players of the last game of two or more players</source>
         <translation>Namnen och spelarna i det senaste spelet med två eller fler spelare</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 hos %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 nr %2</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
+#include "window/seat_names.h"
 
 class QGridLayout;
 class QProgressBar;
@@ -43,6 +44,10 @@ public:
     // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
     // in `font`, the card's font at that step.
     void SetZoom(int percent, const QFont& font);
+
+    // How the coach names the seats; as the players' window does until given. A name that tells
+    // its seat apart from another (at a table) keeps that part whole where the name is shortened.
+    void SetSeatNames(SeatNames names) { names_ = std::move(names); }
 
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
@@ -84,6 +89,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Seat `player` named as SetSeatNames says; with `font`, the typed name shortened.
+    QString Named(int player, const QFont* font = nullptr) const;
+    SeatNames names_;
     void ShowProgress(RuleSet rules, double fraction, double secondsLeft);
     void ShowAdvice();
     void ShowSummary();

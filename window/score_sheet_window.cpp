@@ -128,6 +128,7 @@ void SetBold(QLabel* label, bool bold) {
 
 ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+    names_ = [this](int seat) { return TPlayerSettings::SeatName(state_, seat); };
     setObjectName(QStringLiteral("ScoreSheetWindow"));
     setWindowTitle(tr("Score Sheet"));
     setAccessibleName(tr("Score Sheet"));
@@ -292,9 +293,14 @@ void ScoreSheetWindow::ShowChanceRow() {
         if (!shown) continue;
         const QString text = tr("%1 %").arg(QLocale().toString(100.0 * chances_[i], 'f', 0));
         cell->setText(text);
-        cell->setAccessibleName(SheetCellAccessibleName(TPlayerSettings::SeatName(state_, static_cast<int>(i) + 1),
-                                                        chanceCaption_->text(), 1, 1, text));
+        cell->setAccessibleName(
+            SheetCellAccessibleName(names_(static_cast<int>(i) + 1), chanceCaption_->text(), 1, 1, text));
     }
+}
+
+void ScoreSheetWindow::SetSeatNames(SeatNames names) {
+    names_ = std::move(names);
+    GameChanged();
 }
 
 void ScoreSheetWindow::Refresh() {
@@ -307,11 +313,11 @@ void ScoreSheetWindow::Refresh() {
     const QFontMetrics bold(boldFont);
     std::vector<QString> names;
     for (int p = 1; p <= view.playerCount; ++p) {
-        const QString whole = TPlayerSettings::SeatName(state_, p);
+        const QString whole = names_(p);
         names.push_back(whole);
         QLabel* heading = headings_[static_cast<std::size_t>(p - 1)];
         const bool turn = p == view.turn;
-        heading->setText(TPlayerSettings::FittedSeatName(state_, p, bold, m.headingWidth - 2 * m.pad));
+        heading->setText(TPlayerSettings::FittedName(whole, bold, m.headingWidth - 2 * m.pad));
         heading->setToolTip(heading->text() == whole ? QString() : whole);
         heading->setAccessibleName(whole);
         heading->setAccessibleDescription(turn ? tr("whose turn it is") : QString());

@@ -12,6 +12,7 @@
 #include "dialogs/placement.h"
 #include "game/game_session.h"
 #include "game/game_state.h"
+#include "window/seat_names.h"
 
 class QLabel;
 class QScrollArea;
@@ -50,6 +51,9 @@ public:
     // The heading of player 1..6, and the cell named as the card's control, with the column
     // suffix under Triple and the player after an underscore ("PoangKokx2_3"); for tests.
     QLabel* Heading(int player) const;
+
+    // How the headings name the seats; TPlayerSettings::SeatName of the state until given.
+    void SetSeatNames(SeatNames names);
     QLabel* Cell(const QString& name) const;
 
 signals:
@@ -73,6 +77,7 @@ private:
     void Rebuild();
 
     const GameState& state_;
+    SeatNames names_;
     QScrollArea* scroll_;
     QWidget* sheet_ = nullptr;
     RuleSet builtRules_ = RuleSet::American;

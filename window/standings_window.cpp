@@ -105,11 +105,11 @@ void StandingsWindow::ShowStandings(const GameState& state, const std::vector<QW
     std::size_t row = 0;
     for (const StandingsPlace& place : places) {
         for (int seat : place.seats) {
-            const QString whole = TPlayerSettings::SeatName(state, seat);
+            const QString whole = names_ ? names_(seat) : TPlayerSettings::SeatName(state, seat);
             if (place.rank == 1) first.push_back(whole);
             const std::array<QLabel*, 3>& labels = rows_[row++];
             labels[0]->setText(tr("%1.").arg(place.rank));
-            labels[1]->setText(TPlayerSettings::FittedSeatName(state, seat, metrics, nameWidth));
+            labels[1]->setText(TPlayerSettings::FittedName(whole, metrics, nameWidth));
             labels[1]->setToolTip(labels[1]->text() == whole ? QString() : whole);
             labels[2]->setText(QString::number(place.total));
             // One line for a screen reader: the place, the whole name and the total.

@@ -12,6 +12,7 @@
 
 #include "dialogs/placement.h"
 #include "game/game_state.h"
+#include "window/seat_names.h"
 
 class QGridLayout;
 class QLabel;
@@ -33,6 +34,9 @@ public:
     // "Anna wins with 291", "Anna and Bo share first place", "Anna, Bo and Cy share first place".
     static QString Verdict(const std::vector<QString>& firstPlace, int total);
 
+    // How the standings name the seats; TPlayerSettings::SeatName of the state until given.
+    void SetSeatNames(SeatNames names) { names_ = std::move(names); }
+
 signals:
     // The Score Sheet button was pressed.
     void ScoreSheetRequested();
@@ -50,6 +54,7 @@ private:
     std::vector<std::array<QLabel*, 3>> rows_;
     QPushButton* sheet_;
     BesideCard* beside_;
+    SeatNames names_;
 };
 
 }  // namespace velkaro

@@ -407,11 +407,11 @@ void TableView::Refresh() {
     const bool person = !window_.ComputerTurn();
     std::vector<QString> names;
     for (int p = 1; p <= view.playerCount; ++p) {
-        const QString whole = TPlayerSettings::SeatName(state, p);
+        const QString whole = window_.ShownSeatName(p);
         names.push_back(whole);
         QLabel* heading = headings_[static_cast<std::size_t>(p - 1)];
         const bool turn = p == view.turn;
-        heading->setText(TPlayerSettings::FittedSeatName(state, p, bold, m.headingWidth - 2 * m.pad));
+        heading->setText(TPlayerSettings::FittedName(whole, bold, m.headingWidth - 2 * m.pad));
         heading->setToolTip(heading->text() == whole ? QString() : whole);
         heading->setAccessibleName(whole);
         heading->setAccessibleDescription(turn ? tr("whose turn it is") : QString());
@@ -554,7 +554,7 @@ void TableView::ShowChanceRow() {
         const QString text = tr("%1 %").arg(QLocale().toString(100.0 * chances_[i], 'f', 0));
         cell->setText(text);
         cell->setAccessibleName(SheetCellAccessibleName(
-            TPlayerSettings::SeatName(window_.State(), static_cast<int>(i) + 1), chanceCaption_->text(), 1, 1, text));
+            window_.ShownSeatName(static_cast<int>(i) + 1), chanceCaption_->text(), 1, 1, text));
     }
 }
 

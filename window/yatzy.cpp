@@ -797,8 +797,13 @@ void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().
 
 PlayersView TForm1::Labelled(PlayersView players) const {
     for (int k = 1; k <= kMaxPlayers; ++k)
-        players.names[static_cast<std::size_t>(k - 1)] = TPlayerSettings::SeatName(state_, k).toStdString();
+        players.names[static_cast<std::size_t>(k - 1)] = ShownSeatName(k).toStdString();
     return players;
+}
+
+QString TForm1::ShownSeatName(int seat) const {
+    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return onlineGame_->SeatName(seat);
+    return TPlayerSettings::SeatName(state_, seat);
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
@@ -962,6 +967,7 @@ void TForm1::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
+        coach_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         coach_->SetZoom(zoom_, font());
         ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
         connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
@@ -1041,6 +1047,7 @@ void TForm1::ShowScoreSheet() {
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, this);
         session_.AddObserver(*sheet_);
+        sheet_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
         // A rule switch or another number of players gives the sheet another size.
         connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
@@ -1177,6 +1184,7 @@ void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {
         standings_ = new StandingsWindow(this);
+        standings_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
             if (ScoreSheet->isChecked()) {
@@ -1432,6 +1440,20 @@ GameState TForm1::OwnSetup() const {
 }
 
 void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
+
+int TForm1::CardWidth() const { return centralWidget()->width(); }
+
+void TForm1::NewTableGame() {
+    session_.NewGame();
+    overSeen_ = false;
+}
+
+void TForm1::RestoreTableGame(const SavedGame& game) {
+    session_.Restore(game);
+    overSeen_ = state_.GameOver;
+}
+
+void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents()); }
 
 void TForm1::LeaveTableClick() {
     if (!AtTable()) return;
@@ -1692,7 +1714,7 @@ void TForm1::CueTurn() {
     if (!state_.GameOver && !foreign && w.othersPlayed) {
         w.othersPlayed = false;
         if (!isActiveWindow()) {
-            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(TPlayerSettings::SeatName(state_, seat)));
+            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
             turnCued_ = true;
             QApplication::alert(this);
         }

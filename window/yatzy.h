@@ -28,6 +28,7 @@
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
+#include "window/table_host.h"
 
 class QAction;
 class QActionGroup;
@@ -68,7 +69,7 @@ class TPlayers;
 class THighscore;
 class TNamnInput;
 
-class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost {
+class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -83,25 +84,28 @@ public:
 
     // For the dialogs, which show and change the one state: the session's settings, seats and
     // high-score tables (GameSession::Setup); the game in progress changes only through moves.
-    GameState& State() { return state_; }
+    GameState& State() override { return state_; }
     // The game session: its state, its observers, the one way a move takes effect.
     GameSession& Session() { return session_; }
     // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
     const CoachTracker& CoachRecord() const { return coachTracker_; }
+    // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
+    // told apart (OnlineGame::SeatName).
+    QString ShownSeatName(int seat) const;
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
-    GameState OwnSetup() const;
+    GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
-    Configuration& Config() { return config_; }
+    Configuration& Config() override { return config_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
-    StrategyService& Strategy();
+    StrategyService& Strategy() override;
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
     // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
     // window fits its screen (FittingZoom).
-    void ApplyLayout();
+    void ApplyLayout() override;
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
@@ -111,13 +115,13 @@ public:
     // The statistics window's loader; its view exists once the statistics have been opened.
     StatisticsLoader& StatisticsWindow() { return *statistics_; }
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
-    OnlineConnection& Online();
+    OnlineConnection& Online() override;
     // Below the card, one under the other in the window's status bar: the note that offers an
     // unfinished game back, the connection's state and the notes and chat of online play. The bar
     // exists only while one of them is shown; the window then grows by its height. Remove takes
     // `widget` out and deletes it once the event in hand has been handled (it may be the sender).
-    void ShowBelowCard(QWidget* widget);
-    void RemoveBelowCard(QWidget* widget);
+    void ShowBelowCard(QWidget* widget) override;
+    void RemoveBelowCard(QWidget* widget) override;
     // The desktop's keyring for online play's passwords, made at its first use.
     Keyring& Passwords();
     // Hosting and joining tables over that connection: made with it.
@@ -187,7 +191,7 @@ public:
     void PlayOnlineClick();
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
-    void PlayOnline(std::unique_ptr<online::OnlineTable> table);
+    void PlayOnline(std::unique_ptr<online::OnlineTable> table) override;
     // Back to the table of an unfinished game whose program was gone (the records' note): signed
     // in as the account of that game (through the sign-in dialog when not), the window enters the
     // table's room and asks for its move log; once the log has verified it plays the table's game
@@ -274,7 +278,6 @@ private:
         bool othersPlayed = false;
     } turnWatch_;
     bool turnCued_ = false;
-    friend class OnlineGame;
     struct CategoryControls;
     struct SumControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
@@ -292,7 +295,7 @@ private:
     // After a change of the seats or their names beside the moves (the player setup, a table's
     // seat taken over): the records and the Score Sheet see it, the computer seats follow, and
     // TurnFollowed.
-    void GameMoved();
+    void GameMoved() override;
     // After a booking, an undo or a new game: the computer seats are made at the first computer
     // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
     // just ended shows its standings when two or more played, or the total when the computer
@@ -322,7 +325,7 @@ private:
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
     // person's. During a computer's turn the dice and the cells look as before, and say whose turn
     // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
-    void ShowWhoseTurn();
+    void ShowWhoseTurn() override;
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
@@ -405,7 +408,13 @@ private:
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
     // off until the table's game is over.
-    void UpdateTableItems();
+    void UpdateTableItems() override;
+    // TableHost: the table's game on the card.
+    QWidget* DialogParent() override { return this; }
+    int CardWidth() const override;
+    void NewTableGame() override;
+    void RestoreTableGame(const SavedGame& game) override;
+    void RefreshPlayers() override;
     // Whether the game end's high-score steps are the window's to take for the player on turn
     // (or the seat whose entry runs): always in a local game, at a table only for this machine's
     // persons.
