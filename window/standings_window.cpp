@@ -69,7 +69,8 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     buttons->addWidget(sheet_);
     layout->addLayout(buttons);
     beside_ = new BesideCard(
-        this, parent, [this] { return size(); }, [this](const QRect& frame, const QSize&) { move(frame.topLeft()); });
+        this, parent, [this] { return size(); },
+        [this](const QRect& frame, const QSize&) { MoveFrame(this, frame.topLeft()); });
 }
 
 void StandingsWindow::FitVerdictFont() {

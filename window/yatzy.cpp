@@ -797,6 +797,7 @@ void TForm1::ShowReview(qint64 game) {
     const auto record = store != nullptr ? store->Load(game) : std::nullopt;
     if (!record) return;
     auto* review = new TReview(*record, Strategy(), this);
+    KeepPlaced(review, this);
     review->show();
 }
 
@@ -1162,6 +1163,7 @@ void TForm1::PlayOnlineClick() {
         online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    KeepPlaced(dialog, this);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
             connectionLabel_ = new ConnectionLabel(Online());
