@@ -55,10 +55,8 @@ void ComputerNote::ShowStopped(const QRect& mainFrame) {
 }
 
 void ComputerNote::PlaceBelow(const QRect& mainFrame) {
-    const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = AvailableArea(this);
+    if (available.isEmpty()) return;
     if (MovedByPlayer(this) && available.contains(frameGeometry())) return;
     const QRect frame = PlaceWindow(available, mainFrame, GameWindowsShown(parentWidget(), this),
                                     frameGeometry().size(), Fit::Move, Near::Below);

@@ -132,6 +132,8 @@ std::vector<QRect> GameWindowsShown(const QWidget* card, const QWidget* except) 
 }
 
 QRect AvailableArea(const QWidget* window) {
+    // A window of the game goes on the main window's screen, which its own may not know yet.
+    while (window != nullptr && window->parentWidget() != nullptr) window = window->parentWidget();
     const QScreen* screen =
         window != nullptr && window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
@@ -233,8 +235,9 @@ void BesideCard::Place(const std::vector<QWidget*>& others) {
         others_.emplace_back(other);
         Watch(other);
     }
-    const QScreen* screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr || card_ == nullptr) return;
+    if (card_ == nullptr) return;
+    const QRect available = AvailableArea(card_);
+    if (available.isEmpty()) return;
     std::vector<QRect> avoid;
     for (const QPointer<QWidget>& other : others_)
         if (other != nullptr && other->isVisible()) avoid.push_back(other->frameGeometry());
@@ -243,7 +246,6 @@ void BesideCard::Place(const std::vector<QWidget*>& others) {
         frameLooks_ = 0;
         frameWatch_->start();
     }
-    const QRect available = screen->availableGeometry();
     byPlayer_ = byPlayer_ || MovedByPlayer(window_);
     if (byPlayer_) {
         // Where the player put it, at the size it wants, as far onto the screen as it must.

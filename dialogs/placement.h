@@ -44,7 +44,8 @@ QRect PlaceBeside(QSize size, const QRect& keepClear, const QRect& available, st
 // top-level children other than `except`, as `taken` for PlaceWindow.
 std::vector<QRect> GameWindowsShown(const QWidget* card, const QWidget* except);
 
-// The part of `window`'s screen that windows may take (the primary screen's while it has none).
+// The part of the screen that windows may take, of the main window that `window` belongs to
+// (`window` itself when it has no parent; the primary screen's while it has none).
 QRect AvailableArea(const QWidget* window);
 
 // Moves `window`'s frame to `topLeft` as the game's own placement; MovedByPlayer tells a later

@@ -154,10 +154,9 @@ ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
             QSize client = frame.size() - decoration;
             // A narrowed sheet scrolls sideways; its bar takes room below the rows, where the
             // screen has it.
-            const QScreen* screen = this->screen();
-            if (client.width() < whole.width() && screen != nullptr)
+            if (client.width() < whole.width())
                 client.setHeight(std::min(whole.height() + scroll_->horizontalScrollBar()->sizeHint().height(),
-                                          screen->availableGeometry().height() - decoration.height()));
+                                          AvailableArea(this).height() - decoration.height()));
             // Scroll bars only where the sheet does not fit: a bar shown for a moment while the
             // window grew would otherwise stay and take room from the cells.
             const bool fits = client.width() >= whole.width() && client.height() >= whole.height();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <condition_variable>
 #include <memory>
