@@ -1112,6 +1112,22 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 führt mit %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 teilen sich die Führung mit %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>Gewinnchance %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1291,6 +1307,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Chance to &amp;Win</source>
         <translation>Ge&amp;winnchance</translation>
+    </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>&amp;Ergebnis</translation>
     </message>
 </context>
 <context>

@@ -304,11 +304,11 @@
     </message>
     <message>
         <source>Swedish</source>
-        <translation>svensk</translation>
+        <translation>svensk Yatzy</translation>
     </message>
     <message>
         <source>American</source>
-        <translation>amerikansk</translation>
+        <translation>amerikansk Yahtzee</translation>
     </message>
     <message>
         <source>Kismet</source>
@@ -316,11 +316,11 @@
     </message>
     <message>
         <source>Maxi</source>
-        <translation>Maxi</translation>
+        <translation>Maxi Yatzy</translation>
     </message>
     <message>
         <source>Triple</source>
-        <translation>Trippel</translation>
+        <translation>Trippel-Yatzy</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1112,22 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 leder med %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 delar ledningen med %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>chans att vinna %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1292,6 +1308,10 @@ Utgiven: 24 november 97</translation>
         <source>Chance to &amp;Win</source>
         <translation>Chans att &amp;vinna</translation>
     </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>Re&amp;sultat</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1469,7 +1489,7 @@ Utgiven: 24 november 97</translation>
     </message>
     <message>
         <source>Review of the game of %1</source>
-        <translation>Granskning av spelet %1</translation>
+        <translation>Granskning av partiet %1</translation>
     </message>
     <message>
         <source>Turn</source>

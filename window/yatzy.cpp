@@ -319,6 +319,8 @@ void TForm1::BuildMenu() {
     Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
     ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
     ScoreSheet->setCheckable(true);
+    StandingsItem = item(game, "Standings", QT_TR_NOOP("St&andings"), {}, &TForm1::StandingsClick);
+    StandingsItem->setCheckable(true);
     Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
     ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
     ReviewLast->setEnabled(false);
@@ -936,7 +938,7 @@ void TForm1::PlaceCoach() {
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
     if (sheet_ != nullptr) sheet_->GameChanged();
-    if (sheet_ != nullptr || coach_ != nullptr) AskChances();
+    if (sheet_ != nullptr || coach_ != nullptr || standings_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -1016,7 +1018,8 @@ void TForm1::AskChances() {
             chancesQueued_ = false;
             const bool sheet = sheet_ != nullptr && sheet_->isVisible();
             const bool coach = coach_ != nullptr && coach_->isVisible();
-            if (!sheet && !coach) return;
+            const bool standings = standings_ != nullptr && standings_->isVisible();
+            if (!sheet && !coach && !standings) return;
             const RuleSet rules = state_.ActiveRules;
             if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
                 ShowChances(false);
@@ -1047,6 +1050,7 @@ void TForm1::ShowChances(bool known) {
     const std::vector<double> none;
     const std::vector<double>& chances = known ? chances_->Latest() : none;
     if (sheet_ != nullptr) sheet_->ShowChances(chances);
+    if (standings_ != nullptr) standings_->ShowChances(chances);
     if (coach_ == nullptr) return;
     // The coach speaks to the person on turn, not to a computer's turn.
     const int seat = state_.CurrentPlayer;
@@ -1076,6 +1080,15 @@ void TForm1::ShowStandings() {
         });
     }
     standings_->ShowStandings(state_, {sheet_, coach_});
+    if (!state_.GameOver) AskChances();
+}
+
+void TForm1::StandingsClick() {
+    if (StandingsItem->isChecked()) {
+        ShowStandings();
+    } else if (standings_ != nullptr && !state_.GameOver) {
+        standings_->hide();
+    }
 }
 
 void TForm1::PlayerSettingsClick() {
@@ -1567,8 +1580,12 @@ void TForm1::GameMoved() {
     CueTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
-    // The standings stay until the next game starts.
-    if (!state_.GameOver && standings_ != nullptr) standings_->hide();
+    // The standings stay until the next game starts, and all through it when asked for.
+    if (!state_.GameOver && StandingsItem->isChecked() && !AtTable()) {
+        ShowStandings();
+    } else if (!state_.GameOver && standings_ != nullptr) {
+        standings_->hide();
+    }
     if (ended && state_.PlayerCount >= 2) {
         ShowStandings();
     } else if (ended && AnyComputerInPlay()) {

@@ -325,6 +325,55 @@ TEST_F(ScoreSheetTest, TheChanceToWinOfEverySeatStandsUnderTheTotals) {
     EXPECT_TRUE(Ini().contains("ChanceToWin=1\n"));
 }
 
+// Game > Standings during the game: who leads, the totals so far and each seat's chance to win,
+// the same as the Score Sheet's; after each booking again; hidden by the item, and the end of a
+// game shows its standings without the chances as before.
+TEST_F(ScoreSheetTest, TheStandingsDuringTheGameShowEachSeatsChanceToWin) {
+    testing::UsePreparedTable(RuleSet::American);
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    EXPECT_EQ(Standings(), nullptr) << "no standings during the game unless asked for";
+    QAction* item = Item(QStringLiteral("Standings"));
+    EXPECT_EQ(item->text(), QStringLiteral("St&andings"));
+    ASSERT_FALSE(item->isChecked());
+    item->trigger();
+    ASSERT_NE(Standings(), nullptr);
+    ASSERT_TRUE(Standings()->isVisible());
+    const auto sheetPercent = [&](int seat) {
+        QLabel* cell = Sheet()->Cell(QStringLiteral("ChanceToWin_%1").arg(seat));
+        return cell != nullptr && cell->isVisible() ? cell->text() : QString();
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return StandingsText("StandingsChance1") != QStringLiteral("(hidden)"); }, 120'000))
+        << "no chances in the standings";
+    EXPECT_EQ(StandingsText("StandingsVerdict"), QStringLiteral("Anna and Bo share the lead with 0"));
+    EXPECT_EQ(StandingsText("StandingsName1"), QStringLiteral("Anna"));
+    EXPECT_EQ(StandingsText("StandingsChance1"), sheetPercent(1));
+    EXPECT_EQ(StandingsText("StandingsChance2"), sheetPercent(2));
+
+    // Bo leads after Anna's 0 and his Yahtzee; his row first, with his chance.
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_TRUE(WaitFor([&] { return StandingsText("StandingsName1") == QStringLiteral("Bo"); }));
+    EXPECT_EQ(StandingsText("StandingsVerdict"), QStringLiteral("Bo leads with 50"));
+    EXPECT_EQ(StandingsText("StandingsTotal1"), QStringLiteral("50"));
+    ASSERT_TRUE(WaitFor([&] { return sheetPercent(2).section(QLatin1Char(' '), 0, 0).toInt() > 50; }))
+        << sheetPercent(2).toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return StandingsText("StandingsChance1") == sheetPercent(2) &&
+               StandingsText("StandingsChance2") == sheetPercent(1);
+    })) << StandingsText("StandingsChance1").toStdString()
+        << " " << sheetPercent(2).toStdString();
+
+    // The Chance to Win item hides them here too.
+    Item(QStringLiteral("ChanceToWin"))->trigger();
+    ASSERT_TRUE(WaitFor([&] { return StandingsText("StandingsChance1") == QStringLiteral("(hidden)"); }));
+    item->trigger();
+    EXPECT_FALSE(Standings()->isVisible());
+}
+
 TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
     Start("[Settings]\nRules=0\nSound=0\n");
     SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("")});
