@@ -1543,6 +1543,19 @@ Veröffentlicht: 24. November 97</translation>
         <source>(held %1)</source>
         <translation>(%1 gehalten)</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Alle Entscheidungen</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Zeigen:</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TSettings</name>

@@ -1543,6 +1543,19 @@ Utgiven: 24 november 97</translation>
         <source>(held %1)</source>
         <translation>(sparade %1)</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Allas val</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Visa:</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TSettings</name>
