@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -241,6 +242,20 @@ TEST_F(ScoreSheetTest, TripleGivesEachPlayerThreeColumnsUnderOneHeadingAndARuleS
     }
     EXPECT_LT(Sheet()->findChild<QLabel*>(QStringLiteral("LabelYatzy"))->y(),
               Sheet()->findChild<QLabel*>(QStringLiteral("TotalSumma"))->y());
+}
+
+// A name somewhat longer than a column, a computer's with its strength among them, is shown
+// whole where the screen has room for the wider heading.
+TEST_F(ScoreSheetTest, ANameALittleLongerThanAColumnIsShownWholeWhereThereIsRoom) {
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    const QString name = QStringLiteral("Marianne Lindqvist");
+    SetUpPlayers(2, {name, QStringLiteral("Bo")});
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Sheet()->Heading(1)->text(), name);
+    EXPECT_EQ(Sheet()->Heading(1)->toolTip(), QString());
+    EXPECT_LE(Sheet()->Heading(1)->sizeHint().width(), Sheet()->Heading(1)->width());
+    EXPECT_TRUE(Sheet()->screen()->availableGeometry().contains(Sheet()->frameGeometry()));
 }
 
 TEST_F(ScoreSheetTest, ALongNameEndsInAnEllipsisWithTheWholeNameInItsTooltip) {
