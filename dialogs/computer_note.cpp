@@ -59,7 +59,7 @@ void ComputerNote::PlaceBelow(const QRect& mainFrame) {
     if (available.isEmpty()) return;
     if (MovedByPlayer(this) && available.contains(frameGeometry())) return;
     const QRect frame = PlaceWindow(available, mainFrame, GameWindowsShown(parentWidget(), this),
-                                    frameGeometry().size(), Fit::Move, Near::Below);
+                                    frameGeometry().size(), Fit::Move, Near::Below, LastPlace(this));
     MoveFrame(this, frame.topLeft());
 }
 

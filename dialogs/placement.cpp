@@ -44,7 +44,7 @@ QRect Inside(QRect frame, const QRect& available) {
 }  // namespace
 
 QRect PlaceWindow(const QRect& available, const QRect& card, std::span<const QRect> taken, QSize size, Fit fit,
-                  Near near) {
+                  Near near, std::optional<QPoint> last) {
     size = size.boundedTo(available.size());
     std::vector<QRect> others;
     for (const QRect& other : taken)
@@ -76,6 +76,8 @@ QRect PlaceWindow(const QRect& available, const QRect& card, std::span<const QRe
         tried.push_back(horizontally(QRect(QPoint(left, card.bottom() + 1 + kGap), size)));
         tried.push_back(horizontally(QRect(QPoint(left, card.top() - kGap - size.height()), size)));
     };
+    const std::size_t lastAt = tried.size();
+    if (last) tried.emplace_back(*last, size);
     if (near == Near::Below) belowAndAbove();
     beside();
     if (near == Near::Beside) belowAndAbove();
@@ -91,10 +93,12 @@ QRect PlaceWindow(const QRect& available, const QRect& card, std::span<const QRe
     };
     std::optional<QRect> offCard;
     qint64 least = 0;
-    for (const QRect& frame : tried) {
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        const QRect& frame = tried[i];
         if (!available.contains(frame) || frame.intersects(card)) continue;
         const qint64 area = covered(frame);
         if (area == 0) return frame;
+        if (last && i == lastAt) continue;  // the last place only where it is clear
         if (!offCard || area < least) {
             offCard = frame;
             least = area;
@@ -179,7 +183,7 @@ private:
         }
         restored_ = false;
         const QRect frame = PlaceWindow(available, card_->frameGeometry(), GameWindowsShown(card_, window_),
-                                        window_->frameGeometry().size(), Fit::Move, near_);
+                                        window_->frameGeometry().size(), Fit::Move, near_, LastPlace(window_));
         MoveFrame(window_, frame.topLeft());
     }
 
@@ -191,6 +195,11 @@ private:
 };
 
 }  // namespace
+
+std::optional<QPoint> LastPlace(const QWidget* window) {
+    const QVariant placed = window->property(kPlacedAt);
+    return placed.isValid() ? std::optional(placed.toPoint()) : std::nullopt;
+}
 
 void MoveFrame(QWidget* window, QPoint topLeft) {
     window->setProperty(kPlacedAt, topLeft);
@@ -256,11 +265,13 @@ void BesideCard::Place(const std::vector<QWidget*>& others) {
         return;
     }
     QSize wanted = wanted_() + decoration_;
-    QRect frame = PlaceBeside(wanted, card_->frameGeometry(), available, avoid);
+    QRect frame =
+        PlaceWindow(available, card_->frameGeometry(), avoid, wanted, Fit::Shrink, Near::Beside, LastPlace(window_));
     if (frame.width() < wanted.width()) {
         // Narrowed, it scrolls sideways, and its bar takes room below the rows.
         wanted.rheight() += window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        frame = PlaceBeside(wanted, card_->frameGeometry(), available, avoid);
+        frame = PlaceWindow(available, card_->frameGeometry(), avoid, wanted, Fit::Shrink, Near::Beside,
+                            LastPlace(window_));
     }
     apply_(frame, decoration_);
 }

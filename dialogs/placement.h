@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,17 +27,17 @@ void CentreOnScreen(QWidget* window);
 //      `taken`, raised as far as the screen's bottom needs;
 //   2. below the card, else above it, centred on the card as far as the screen lets it;
 //   3. right of one of `taken`, else left of it, level with its top.
-// The first place inside `available` that covers neither the card nor any of `taken` is
-// returned; where none is clear, the place inside `available` and off the card that covers the
-// least of `taken`; where no place is off the card, the frame pushed inside `available` where it
-// covers the least of the card. A frame taller or wider than `available` is shortened or
-// narrowed to it. With `Fit::Shrink` (a window that scrolls), a frame too wide for either side
-// of the card is first narrowed to the wider side's room. Whatever is given, the frame returned
-// lies inside `available` as far as its size allows.
+// Before them all, `last` (where the window stood when it was last placed), so that a window
+// keeps its place from one opening to the next. The first place inside `available` that covers
+// neither the card nor any of `taken` is returned; where none is clear, the place inside `available` and off the card
+// that covers the least of `taken`; where no place is off the card, the frame pushed inside `available` where it covers
+// the least of the card. A frame taller or wider than `available` is shortened or narrowed to it. With `Fit::Shrink` (a
+// window that scrolls), a frame too wide for either side of the card is first narrowed to the wider side's room.
+// Whatever is given, the frame returned lies inside `available` as far as its size allows.
 enum class Fit { Move, Shrink };
 enum class Near { Beside, Below };
 QRect PlaceWindow(const QRect& available, const QRect& card, std::span<const QRect> taken, QSize size,
-                  Fit fit = Fit::Move, Near near = Near::Beside);
+                  Fit fit = Fit::Move, Near near = Near::Beside, std::optional<QPoint> last = {});
 
 // PlaceWindow for a window that scrolls, beside the card (`keepClear`), clear of `avoid`.
 QRect PlaceBeside(QSize size, const QRect& keepClear, const QRect& available, std::span<const QRect> avoid = {});
@@ -51,6 +53,9 @@ QRect AvailableArea(const QWidget* window);
 // Moves `window`'s frame to `topLeft` as the game's own placement; MovedByPlayer tells a later
 // move by the player (or the window manager on the player's behalf) from it.
 void MoveFrame(QWidget* window, QPoint topLeft);
+
+// Where MoveFrame last put `window`'s frame, if it has.
+std::optional<QPoint> LastPlace(const QWidget* window);
 
 // Whether `window` stands somewhere other than where MoveFrame last put it (beyond the size of its
 // borders, which the window manager may add around a placed window). False before any MoveFrame.

@@ -46,7 +46,7 @@ void Place(QWidget* window, const QRect& keepClear) {
     const bool covers =
         std::any_of(taken.begin(), taken.end(), [&](const QRect& other) { return frame.intersects(other); });
     if ((keepClear.isValid() && frame.intersects(keepClear)) || covers)
-        frame = PlaceWindow(available, keepClear, taken, frame.size());
+        frame = PlaceWindow(available, keepClear, taken, frame.size(), Fit::Move, Near::Beside, LastPlace(window));
     MoveFrame(window, frame.topLeft());
 }
 

@@ -603,7 +603,8 @@ bool CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
     taken.push_back(avoid);
     movedByPlayer_ = movedByPlayer_ || MovedByPlayer(this);
     if (movedByPlayer_ && available.contains(frameGeometry())) return true;
-    const QRect frame(PlaceWindow(available, mainFrame, taken, size).topLeft(), size);
+    const QRect frame(
+        PlaceWindow(available, mainFrame, taken, size, Fit::Move, Near::Beside, LastPlace(this)).topLeft(), size);
     // The frame's corner is where the window goes; move() places the frame there.
     MoveFrame(this, frame.topLeft());
     if (movedByPlayer_) return true;  // back on the screen, where the player will put it again

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
@@ -132,6 +133,46 @@ TEST_P(PlacementOnScreens, EveryWindowOnTheScreenAndOffTheCardAndTheOthersWhereT
         }
     }
 }
+
+// A window the player has moved stays there: hidden and shown again, and when the card changes
+// size under it; a window the program placed comes back to the same place.
+class MovedByThePlayer : public PlacementOnScreens {};
+
+TEST_P(MovedByThePlayer, StaysWhereThePlayerPutItFromOneOpeningToTheNext) {
+    Start();
+    auto* sheet = window_->findChild<ScoreSheetWindow*>();
+    auto* coach = window_->findChild<CoachWindow*>();
+    QAction* sheetItem = window_->findChild<QAction*>(QStringLiteral("ScoreSheet"));
+    QAction* coachItem = window_->findChild<QAction*>(QStringLiteral("Coach"));
+    const QPoint coachPlaced = coach->frameGeometry().topLeft();
+    const QRect available = window_->screen()->availableGeometry();
+    // Low on the screen's left, clear of where the others stand.
+    const QPoint put(available.left() + 10, available.bottom() - sheet->frameGeometry().height() - 10);
+    sheet->move(put);  // as the window manager moves it for the player
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->frameGeometry().topLeft(), put) << "moved back at once";
+
+    sheetItem->trigger();
+    coachItem->trigger();
+    ASSERT_FALSE(sheet->isVisible());
+    ASSERT_FALSE(coach->isVisible());
+    sheetItem->trigger();
+    coachItem->trigger();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->frameGeometry().topLeft(), put) << "the sheet forgot where the player put it";
+    EXPECT_EQ(coach->frameGeometry().topLeft(), coachPlaced) << "the coach opened elsewhere";
+
+    // Another rule set: the card and the sheet change size, and the sheet stays where it was put,
+    // raised only as far as its new height needs to stay on the screen.
+    window_->findChild<QAction*>(QString::fromUtf8(InfoOf(RuleSet::Triple).menuItem.data()))->trigger();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    const QRect frame = sheet->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), QPoint(put.x(), std::min(put.y(), available.bottom() + 1 - frame.height())));
+    EXPECT_TRUE(available.contains(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, MovedByThePlayer, ::testing::Values(Case{"1920x1080", RuleSet::American}),
+                         [](const ::testing::TestParamInfo<Case>&) { return std::string("American"); });
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
