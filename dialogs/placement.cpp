@@ -110,8 +110,9 @@ QRect PlaceWindow(const QRect& available, const QRect& card, std::span<const QRe
     std::optional<QRect> best;
     qint64 bestCard = 0;
     qint64 bestOthers = 0;
-    for (const QRect& candidate : tried) {
-        const QRect frame = Inside(candidate, available);
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        if (last && i == lastAt) continue;
+        const QRect frame = Inside(tried[i], available);
         const qint64 onCard = Overlap(frame, card);
         const qint64 onOthers = covered(frame);
         if (!best || onCard < bestCard || (onCard == bestCard && onOthers < bestOthers)) {
@@ -247,9 +248,11 @@ void BesideCard::Place(const std::vector<QWidget*>& others) {
     if (card_ == nullptr) return;
     const QRect available = AvailableArea(card_);
     if (available.isEmpty()) return;
-    std::vector<QRect> avoid;
+    // The other windows named, and every other window of the game shown.
+    std::vector<QRect> avoid = GameWindowsShown(card_, window_);
     for (const QPointer<QWidget>& other : others_)
-        if (other != nullptr && other->isVisible()) avoid.push_back(other->frameGeometry());
+        if (other != nullptr && other->isVisible() && other->parentWidget() != card_)
+            avoid.push_back(other->frameGeometry());
     decoration_ = window_->frameGeometry().size() - window_->size();
     if (decoration_.isEmpty() && window_->isVisible() && !frameWatch_->isActive()) {
         frameLooks_ = 0;

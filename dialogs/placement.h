@@ -78,7 +78,8 @@ public:
     using Apply = std::function<void(const QRect& frame, const QSize& decoration)>;
     BesideCard(QWidget* window, QWidget* card, std::function<QSize()> wanted, Apply apply);
 
-    // Places the window now, clear of `others` where they are shown; they are watched from now on.
+    // Places the window now, clear of `others` and of the card's other windows where they are
+    // shown; `others` are watched from now on.
     void Place(const std::vector<QWidget*>& others);
 
 protected:

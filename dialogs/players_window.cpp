@@ -117,6 +117,14 @@ void TPlayers::SetZoom(int percent, const QRect& keepClear) {
     if (isVisible()) Place(this, keepClear);
 }
 
+void TPlayers::PlaceAgain(const QRect& keepClear) {
+    if (!isVisible() || MovedByPlayer(this)) return;
+    const QRect frame = frameGeometry();
+    const std::vector<QRect> taken = GameWindowsShown(parentWidget(), this);
+    if (std::any_of(taken.begin(), taken.end(), [&](const QRect& other) { return frame.intersects(other); }))
+        Place(this, keepClear);
+}
+
 void TPlayers::ShowPlayers(const PlayersView& players, const QRect& keepClear) {
     FormShow(players);
     Refresh(players);

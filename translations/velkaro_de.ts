@@ -1128,6 +1128,10 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
         <source>chance to win %1</source>
         <translation>Gewinnchance %1</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alle %1 Spieler teilen sich die Führung mit %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>

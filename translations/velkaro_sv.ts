@@ -1128,6 +1128,10 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
         <source>chance to win %1</source>
         <translation>chans att vinna %1</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alla %1 spelare delar ledningen med %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>

@@ -100,7 +100,9 @@ QString StandingsWindow::Verdict(const std::vector<QString>& firstPlace, int tot
     return tr("%1 share first place").arg(names);
 }
 
-QString StandingsWindow::Lead(const std::vector<QString>& firstPlace, int total) {
+QString StandingsWindow::Lead(const std::vector<QString>& firstPlace, int total, int seats) {
+    if (seats > 2 && static_cast<int>(firstPlace.size()) == seats)
+        return tr("All %1 players share the lead with %2").arg(seats).arg(total);
     if (firstPlace.size() == 1) return tr("%1 leads with %2").arg(firstPlace.front()).arg(total);
     QString names = firstPlace.empty() ? QString() : firstPlace.front();
     for (std::size_t i = 1; i < firstPlace.size(); ++i)
@@ -135,8 +137,9 @@ void StandingsWindow::ShowStandings(const GameState& state, const std::vector<QW
     }
     for (; row < rows_.size(); ++row)
         for (QLabel* label : rows_[row]) label->hide();
-    const auto heading = inProgress_ ? &StandingsWindow::Lead : &StandingsWindow::Verdict;
-    verdict_->setText(places.empty() ? QString() : heading(first, places.front().total));
+    verdict_->setText(places.empty() ? QString()
+                      : inProgress_  ? Lead(first, places.front().total, state.PlayerCount)
+                                     : Verdict(first, places.front().total));
     verdict_->setAccessibleName(verdict_->text());
     ShowChanceColumn();
     layout()->activate();

@@ -38,8 +38,9 @@ public:
 
     // "Anna wins with 291", "Anna and Bo share first place", "Anna, Bo and Cy share first place".
     static QString Verdict(const std::vector<QString>& firstPlace, int total);
-    // During the game: "Anna leads with 120", "Anna and Bo share the lead with 120".
-    static QString Lead(const std::vector<QString>& firstPlace, int total);
+    // During the game of `seats` seats: "Anna leads with 120", "Anna and Bo share the lead with
+    // 120", and "All 4 players share the lead with 0" where three or more are all level.
+    static QString Lead(const std::vector<QString>& firstPlace, int total, int seats);
 
 signals:
     // The Score Sheet button was pressed.

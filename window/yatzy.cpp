@@ -933,6 +933,7 @@ void TForm1::PlaceCoach() {
         coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
         if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
     }
+    if (players) players_->PlaceAgain(frameGeometry());
 }
 
 void TForm1::NoteGameChange() {
@@ -1065,7 +1066,10 @@ void TForm1::ShowChances(bool known) {
                                                InfoOf(state_.ActiveRules).columns));
 }
 
-void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
+void TForm1::PlaceScoreSheet() {
+    sheet_->Place({players_, coach_, standings_});
+    if (players_ != nullptr) players_->PlaceAgain(frameGeometry());
+}
 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {

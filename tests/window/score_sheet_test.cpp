@@ -389,6 +389,14 @@ TEST_F(ScoreSheetTest, TheStandingsDuringTheGameShowEachSeatsChanceToWin) {
     EXPECT_FALSE(Standings()->isVisible());
 }
 
+TEST(StandingsLeadTest, WhoLeadsDuringTheGame) {
+    const QString anna = QStringLiteral("Anna"), bo = QStringLiteral("Bo"), cy = QStringLiteral("Cy");
+    EXPECT_EQ(StandingsWindow::Lead({anna}, 120, 3), QStringLiteral("Anna leads with 120"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo}, 0, 2), QStringLiteral("Anna and Bo share the lead with 0"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo}, 40, 3), QStringLiteral("Anna and Bo share the lead with 40"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo, cy}, 0, 3), QStringLiteral("All 3 players share the lead with 0"));
+}
+
 TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
     Start("[Settings]\nRules=0\nSound=0\n");
     SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("")});
