@@ -1,6 +1,7 @@
-// Where the game's windows stand with six players of every rule set, the coach and the Score
-// Sheet on, on screens of 800 × 600, 1024 × 768 and 1920 × 1080 (three_screens.json): each one
-// inside the screen's available area, and off the card and the others where there is room.
+// Where the game's windows stand with six players of every rule set, the coach, the Score Sheet
+// and the standings shown, on screens of 800 × 600, 1024 × 768 and 1920 × 1080
+// (three_screens.json): each one inside the screen's available area, and off the card and the
+// others where there is room.
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,9 @@ class PlacementOnScreens : public ::testing::TestWithParam<Case> {
 protected:
     void TearDown() override { window_.reset(); }
 
-    // The window on the case's screen with six players, the Score Sheet and the coach shown; the
-    // coach's table is held back (it shows its progress), as no test here plays.
+    // The window on the case's screen with six players, the Score Sheet, the coach and the
+    // standings shown; the coach's table is held back (it shows its progress), as no test here
+    // plays.
     void Start() {
         ASSERT_TRUE(dir_.isValid());
         QScreen* screen = ScreenNamed(GetParam().screen);
@@ -90,6 +92,7 @@ protected:
         });
         window_->findChild<QAction*>(QStringLiteral("PlayerSettings"))->trigger();
         window_->findChild<QAction*>(QStringLiteral("Coach"))->trigger();
+        window_->findChild<QAction*>(QStringLiteral("Standings"))->trigger();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 auto* sheet = window_->findChild<ScoreSheetWindow*>();
@@ -113,7 +116,7 @@ TEST_P(PlacementOnScreens, EveryWindowOnTheScreenAndOffTheCardAndTheOthersWhereT
     std::vector<std::pair<QString, QRect>> windows;
     for (QWidget* child : window_->findChildren<QWidget*>())
         if (child->isWindow() && child->isVisible()) windows.emplace_back(child->objectName(), child->frameGeometry());
-    ASSERT_GE(windows.size(), 3u) << "the players' window, the Score Sheet and the coach";
+    ASSERT_GE(windows.size(), 4u) << "the players' window, the Score Sheet, the coach and the standings";
     const bool large = available.width() >= 1920;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const auto& [name, frame] = windows[i];
