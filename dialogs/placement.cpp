@@ -131,8 +131,13 @@ QRect PlaceBeside(QSize size, const QRect& keepClear, const QRect& available, st
 std::vector<QRect> GameWindowsShown(const QWidget* card, const QWidget* except) {
     std::vector<QRect> frames;
     if (card == nullptr) return frames;
-    for (const QWidget* child : card->findChildren<QWidget*>())
-        if (child != except && child->isWindow() && child->isVisible()) frames.push_back(child->frameGeometry());
+    for (const QWidget* child : card->findChildren<QWidget*>()) {
+        // A menu or a list that drops down is gone again before the window it covers is used.
+        const Qt::WindowType type = child->windowType();
+        if (child == except || !child->isWindow() || !child->isVisible() || type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        frames.push_back(child->frameGeometry());
+    }
     return frames;
 }
 
