@@ -1,10 +1,15 @@
-// Where a window beside the card goes, on screens and cards of several sizes.
+// Where a window of the game goes, on screens and cards of several sizes, and a dialog kept in its place.
 
 #include "dialogs/placement.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QRect>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace velkaro {
@@ -151,6 +156,39 @@ TEST(PlaceWindow, InsideTheScreenOffTheCardAndTheOtherWindowsWhereThereIsRoom) {
         EXPECT_EQ(placed, c.expected) << c.name << ": got " << Show(placed);
         EXPECT_TRUE(c.available.contains(placed)) << c.name << ": got " << Show(placed);
     }
+}
+
+// A dialog of the game (one its parent would centre over the card) opens clear of the card, and
+// where the player moved it in its last opening, also when it is made anew.
+TEST(KeepPlaced, ADialogOpensOffTheCardAndWhereThePlayerLeftIt) {
+    QWidget card;
+    card.setFixedSize(240, 480);
+    card.show();
+    const QRect available = card.screen()->availableGeometry();
+    card.move(available.center() - QPoint(120, 240));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    const auto open = [&card] {
+        auto dialog = std::make_unique<QDialog>(&card);
+        dialog->setObjectName(QStringLiteral("Review"));
+        dialog->setFixedSize(200, 150);
+        KeepPlaced(dialog.get(), &card);
+        dialog->show();
+        return dialog;
+    };
+    auto dialog = open();
+    EXPECT_FALSE(dialog->frameGeometry().intersects(card.frameGeometry())) << Show(dialog->frameGeometry());
+    EXPECT_TRUE(available.contains(dialog->frameGeometry()));
+    const QPoint placed = dialog->frameGeometry().topLeft();
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), placed) << "the same place at the next opening";
+
+    const QPoint put = available.topLeft() + QPoint(5, 7);
+    dialog->move(put);  // by the player
+    dialog->hide();
+    dialog.reset();
+    dialog = open();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), put) << "a new dialog forgot where the player left the last";
 }
 
 }  // namespace
