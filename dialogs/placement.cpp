@@ -14,10 +14,10 @@
 namespace velkaro {
 
 void CentreOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
+    const QRect available = AvailableArea(window);
+    if (available.isEmpty()) return;
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(available.center());
     window->move(frame.topLeft());
 }
 

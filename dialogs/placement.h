@@ -15,8 +15,8 @@ class QWidget;
 
 namespace velkaro {
 
-// Moves the top-level `window` so that its frame is centred on the available area of its screen
-// (the primary screen when it has none yet).
+// Moves the top-level `window` so that its frame is centred on the available area of its main
+// window's screen (AvailableArea).
 void CentreOnScreen(QWidget* window);
 
 // Where a window of the game whose frame is `size` goes on the screen's `available` area, given
