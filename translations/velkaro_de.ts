@@ -1116,6 +1116,26 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alle %1 Spieler teilen sich die Führung mit %2</translation>
+    </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 führt mit %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 teilen sich die Führung mit %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>Gewinnchance %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1299,6 +1319,10 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Whole &amp;Table</source>
         <translation>Ganzer T&amp;isch</translation>
+    </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>&amp;Ergebnis</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +1562,19 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>(held %1)</source>
         <translation>(%1 gehalten)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Alle Entscheidungen</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Zeigen:</translation>
     </message>
 </context>
 <context>

@@ -304,11 +304,11 @@
     </message>
     <message>
         <source>Swedish</source>
-        <translation>svensk</translation>
+        <translation>svensk Yatzy</translation>
     </message>
     <message>
         <source>American</source>
-        <translation>amerikansk</translation>
+        <translation>amerikansk Yahtzee</translation>
     </message>
     <message>
         <source>Kismet</source>
@@ -316,11 +316,11 @@
     </message>
     <message>
         <source>Maxi</source>
-        <translation>Maxi</translation>
+        <translation>Maxi Yatzy</translation>
     </message>
     <message>
         <source>Triple</source>
-        <translation>Trippel</translation>
+        <translation>Trippel-Yatzy</translation>
     </message>
 </context>
 <context>
@@ -1116,6 +1116,26 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alla %1 spelare delar ledningen med %2</translation>
+    </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 leder med %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 delar ledningen med %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>chans att vinna %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1299,6 +1319,10 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Whole &amp;Table</source>
         <translation>Hela &amp;bordet</translation>
+    </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>Re&amp;sultat</translation>
     </message>
 </context>
 <context>
@@ -1485,7 +1509,7 @@ Utgiven: 24 november 97</translation>
     </message>
     <message>
         <source>Review of the game of %1</source>
-        <translation>Granskning av spelet %1</translation>
+        <translation>Granskning av partiet %1</translation>
     </message>
     <message>
         <source>Turn</source>
@@ -1538,6 +1562,19 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>(held %1)</source>
         <translation>(sparade %1)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Allas val</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Visa:</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 
 #include "config/zoom.h"
 #include "dialogs/captions.h"
+#include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
 #include "window/strategy_service.h"
@@ -604,42 +605,21 @@ void CoachWindow::ShowSummary() {
 }
 
 bool CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return false;
-    const QRect available = screen->availableGeometry();
+    const QRect available = AvailableArea(this);
+    if (available.isEmpty()) return false;
     const QSize size = frameGeometry().size();
-    const bool hasAvoid = avoid.isValid();
-    std::vector<QPoint> candidates{
-        {mainFrame.right() + kGap, mainFrame.top()},
-        {mainFrame.left() - kGap - size.width(), mainFrame.top()},
-    };
-    if (hasAvoid) {
-        candidates.push_back({mainFrame.right() + kGap, avoid.bottom() + kGap});
-        candidates.push_back({avoid.right() + kGap, mainFrame.top()});
-        candidates.push_back({mainFrame.left() - kGap - size.width(), avoid.bottom() + kGap});
-        candidates.push_back({avoid.left() - kGap - size.width(), mainFrame.top()});
-    }
-    // At a larger zoom, where a side is short of room, the same place pushed inside the screen, if
-    // it still covers neither window.
-    const std::size_t sides = zoom_ > 100 ? candidates.size() : 0;
-    for (std::size_t i = 0; i < sides; ++i) {
-        const int x = std::max(available.left(), std::min(candidates[i].x(), available.right() + 1 - size.width()));
-        const int y = std::max(available.top(), std::min(candidates[i].y(), available.bottom() + 1 - size.height()));
-        candidates.push_back({x, y});
-    }
-    QPoint chosen = candidates.front();
-    bool clear = false;
-    for (const QPoint& corner : candidates) {
-        const QRect frame(corner, size);
-        if (!available.contains(frame)) continue;
-        if (frame.intersects(mainFrame) || (hasAvoid && frame.intersects(avoid))) continue;
-        chosen = corner;
-        clear = true;
-        break;
-    }
+    std::vector<QRect> taken = GameWindowsShown(parentWidget(), this);
+    taken.push_back(avoid);
+    movedByPlayer_ = movedByPlayer_ || MovedByPlayer(this);
+    if (movedByPlayer_ && available.contains(frameGeometry())) return true;
+    const QRect frame(
+        PlaceWindow(available, mainFrame, taken, size, Fit::Move, Near::Beside, LastPlace(this)).topLeft(), size);
     // The frame's corner is where the window goes; move() places the frame there.
-    move(chosen);
-    return clear;
+    MoveFrame(this, frame.topLeft());
+    if (movedByPlayer_) return true;  // back on the screen, where the player will put it again
+    const bool clear = std::none_of(taken.begin(), taken.end(),
+                                    [&](const QRect& other) { return other.isValid() && frame.intersects(other); });
+    return clear && available.contains(frame) && !frame.intersects(mainFrame);
 }
 
 }  // namespace velkaro

@@ -36,9 +36,10 @@ public:
     // the computation's progress meanwhile.
     void Refresh();
 
-    // Places the window beside `mainFrame` (the main window's frame) where it covers neither
-    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room;
-    // says whether it had.
+    // Places the window beside `mainFrame` (the main window's frame) by PlaceWindow, where it
+    // covers neither that nor `avoid` (the players' window's frame, when it is shown) nor the
+    // main window's other windows shown, if the screen has room; says whether it had. Once the
+    // player has moved the coach, it stays where the player put it while that is on the screen.
     bool Place(const QRect& mainFrame, const QRect& avoid);
 
     // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
@@ -105,6 +106,7 @@ private:
     StrategyService& service_;
     std::optional<strategy::DiceCounts> keep_;
     bool applyAllowed_ = true;
+    bool movedByPlayer_ = false;
     std::array<QPixmap, kDicePictureCount> pictures_;
     qreal picturesRatio_ = 0;
     int zoom_ = 100;

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "dialogs/captions.h"
+#include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "online/online_table.h"
 #include "online/xmpp_client.h"
@@ -524,6 +525,7 @@ void OnlineLobby::Host() {
         return;
     }
     host_ = new HostDialog(window_.OwnSetup(), window_.DialogParent());
+    KeepPlaced(host_, window_.DialogParent());
     host_->setAttribute(Qt::WA_DeleteOnClose);
     connect(host_, &HostDialog::InviteChosen, this, [this] {
         if (mode_ != Mode::Idle) return;
@@ -620,6 +622,7 @@ void OnlineLobby::RoomJoined() {
     MakeTable(from_);
     CloseNote();
     guest_ = new GuestDialog(window_.OwnSetup(), from_, invitedRules_, window_.DialogParent());
+    KeepPlaced(guest_, window_.DialogParent());
     guest_->setAttribute(Qt::WA_DeleteOnClose);
     connect(guest_, &QDialog::accepted, this, [this] {
         if (mode_ != Mode::Joining || !table_) return;

@@ -82,6 +82,7 @@ private:
     QWidget* sheet_ = nullptr;
     RuleSet builtRules_ = RuleSet::American;
     int builtPlayers_ = 0;
+    int builtHeadingWidth_ = 0;
     bool refreshQueued_ = false;
     BesideCard* beside_;
     std::vector<QLabel*> headings_;  // by player - 1

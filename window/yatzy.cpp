@@ -366,6 +366,8 @@ void TForm1::BuildMenu() {
     Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
     ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
     ScoreSheet->setCheckable(true);
+    StandingsItem = item(game, "Standings", QT_TR_NOOP("St&andings"), {}, &TForm1::StandingsClick);
+    StandingsItem->setCheckable(true);
     Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
     ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
     ReviewLast->setEnabled(false);
@@ -865,6 +867,7 @@ void TForm1::ShowReview(qint64 game) {
     const auto record = store != nullptr ? store->Load(game) : std::nullopt;
     if (!record) return;
     auto* review = new TReview(*record, Strategy(), this);
+    KeepPlaced(review, this);
     review->show();
 }
 
@@ -996,12 +999,13 @@ void TForm1::PlaceCoach() {
         coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
         if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
     }
+    if (players) players_->PlaceAgain(frameGeometry());
 }
 
 void TForm1::NoteGameChange() {
     if (cellKeys_ != nullptr) cellKeys_->Follow();
     if (tableView_ != nullptr) tableView_->GameChanged();
-    if (sheet_ != nullptr || coach_ != nullptr || tableView_ != nullptr) AskChances();
+    if (sheet_ != nullptr || coach_ != nullptr || standings_ != nullptr || tableView_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -1083,7 +1087,8 @@ void TForm1::AskChances() {
             chancesQueued_ = false;
             const bool sheet = sheet_ != nullptr && sheet_->isVisible();
             const bool coach = coach_ != nullptr && coach_->isVisible();
-            if (!sheet && !coach && !TableViewShown()) return;
+            const bool standings = standings_ != nullptr && standings_->isVisible();
+            if (!sheet && !coach && !standings && !TableViewShown()) return;
             const RuleSet rules = state_.ActiveRules;
             if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
                 ShowChances(false);
@@ -1115,6 +1120,7 @@ void TForm1::ShowChances(bool known) {
     const std::vector<double>& chances = known ? chances_->Latest() : none;
     if (sheet_ != nullptr) sheet_->ShowChances(chances);
     if (tableView_ != nullptr) tableView_->ShowChances(chances);
+    if (standings_ != nullptr) standings_->ShowChances(chances);
     if (coach_ == nullptr) return;
     // The coach speaks to the person on turn, not to a computer's turn.
     const int seat = state_.CurrentPlayer;
@@ -1179,7 +1185,10 @@ void TForm1::ShowTableView(bool on) {
     layout()->activate();
 }
 
-void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
+void TForm1::PlaceScoreSheet() {
+    sheet_->Place({players_, coach_, standings_});
+    if (players_ != nullptr) players_->PlaceAgain(frameGeometry());
+}
 
 void TForm1::ShowStandings() {
     if (standings_ == nullptr) {
@@ -1195,6 +1204,15 @@ void TForm1::ShowStandings() {
         });
     }
     standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
+    if (!state_.GameOver) AskChances();
+}
+
+void TForm1::StandingsClick() {
+    if (StandingsItem->isChecked()) {
+        ShowStandings();
+    } else if (standings_ != nullptr && !state_.GameOver) {
+        standings_->hide();
+    }
 }
 
 void TForm1::PlayerSettingsClick() {
@@ -1282,6 +1300,7 @@ void TForm1::PlayOnlineClick() {
         online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    KeepPlaced(dialog, this);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
             connectionLabel_ = new ConnectionLabel(Online());
@@ -1684,8 +1703,12 @@ void TForm1::TurnFollowed() {
     CueTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
-    // The standings stay until the next game starts.
-    if (!state_.GameOver && standings_ != nullptr) standings_->hide();
+    // The standings stay until the next game starts, and all through it when asked for.
+    if (!state_.GameOver && StandingsItem->isChecked() && !AtTable()) {
+        ShowStandings();
+    } else if (!state_.GameOver && standings_ != nullptr) {
+        standings_->hide();
+    }
     if (ended && state_.PlayerCount >= 2) {
         ShowStandings();
     } else if (ended && AnyComputerInPlay()) {

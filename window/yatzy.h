@@ -181,6 +181,9 @@ public:
     void Topplista1Click();
     // The Score Sheet item: shows or hides every player's card and stores the switch.
     void ScoreSheetClick();
+    // The Standings item: the standings during the game too, with each seat's chance to win
+    // where that is on; unchecked, they show only at a game's end, as before.
+    void StandingsClick();
     // The statistics window of the game records, made at its first use and kept.
     void StatisticsClick();
     // The review of the game that ended last in this run.
@@ -455,6 +458,7 @@ private:
     QAction* Nyttspel = nullptr;
     QAction* Topplista1 = nullptr;
     QAction* ScoreSheet = nullptr;
+    QAction* StandingsItem = nullptr;
     QAction* Statistics = nullptr;
     QAction* ReviewLast = nullptr;
     QAction* OnlineItem = nullptr;  // "Play Online..."
