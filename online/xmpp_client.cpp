@@ -235,6 +235,7 @@ struct XmppClient::Connection {
     QStringList members;
     QString reason = QStringLiteral("A Velkaro table");  // of the invitations
     int membersPending = 0;
+    std::map<QString, QString> moreMembers;  // the request's id -> the member it makes (InviteMore)
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
     std::map<QString, QString> sessions;   // nick -> full address, as the room last gave it
@@ -281,6 +282,7 @@ struct XmppClient::Connection {
         sessions.clear();
         rates.clear();
         discoItems.clear();
+        moreMembers.clear();
         roster.clear();
         available.clear();
         account = a;
@@ -649,6 +651,13 @@ struct XmppClient::Connection {
                 c->MakeMembers();
             else
                 c->RoomFailed(QStringLiteral("the room could not be made members-only"));
+        } else if (id.startsWith(QLatin1String("more-"))) {
+            auto it = c->moreMembers.find(id);
+            if (it != c->moreMembers.end()) {
+                const QString member = it->second;
+                c->moreMembers.erase(it);
+                if (ok && c->joined) c->SendInvitations({member});
+            }
         } else if (id.startsWith(QLatin1String("members-"))) {
             if (!ok)
                 c->RoomFailed(QStringLiteral("the invitees could not be made members"));
@@ -919,6 +928,22 @@ void XmppClient::InviteAgain(const QStringList& invitees) {
         for (const QString& who : invitees)
             if (c->members.contains(who, Qt::CaseInsensitive)) members << who;  // members only
         c->SendInvitations(members);
+    });
+}
+
+void XmppClient::InviteMore(const QStringList& invitees) {
+    loop_.Post([c = connection_, invitees] {
+        if (!c->joined || c->room.isEmpty()) return;
+        for (const QString& who : invitees) {
+            const QString member = Bare(who);
+            if (member.isEmpty() || member == c->self) continue;
+            if (!c->members.contains(member, Qt::CaseInsensitive)) c->members << member;
+            const QString id = c->NewId("more");
+            c->moreMembers[id] = member;
+            c->Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                   "<item affiliation='member' jid='%3'/></query></iq>")
+                        .arg(id, Escape(c->room), Escape(member)));
+        }
     });
 }
 

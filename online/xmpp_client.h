@@ -122,6 +122,9 @@ public:
     // Host: sends the invitation again to those of the room's members named (an invitation to
     // an address that was not online yet is lost on a server that keeps no offline messages).
     void InviteAgain(const QStringList& invitees);
+    // Host, in the room: makes `invitees` members as well and invites each once the room has
+    // taken it as a member.
+    void InviteMore(const QStringList& invitees);
     void JoinRoom(const QString& room);
     // Asks the server how `room` stands, without entering it (XEP-0030 disco#info):
     // roomStanding follows.

@@ -46,6 +46,13 @@ QString Plain(QString text) {
     return text.left(kNameLength);
 }
 
+// Whether an invitee's row still counts towards the table: it has not declined, been refused or
+// left (the texts HostDialog::Refresh gives).
+bool Answering(const QTreeWidgetItem* item) {
+    const QString answer = item->data(1, Qt::UserRole).toString();
+    return answer != QLatin1String("declined") && answer != QLatin1String("refused") && answer != QLatin1String("left");
+}
+
 }  // namespace
 
 QString InvitationReason(RuleSet rules) {
@@ -228,6 +235,24 @@ HostDialog::HostDialog(const GameState& state, QWidget* parent) : QDialog(parent
     Start->setObjectName(QStringLiteral("Start"));
     Close = new QPushButton(this);
     Close->setObjectName(QStringLiteral("Close"));
+    contactsLabel_ = new QLabel(this);
+    Contacts = new QTreeWidget(this);
+    Contacts->setObjectName(QStringLiteral("Contacts"));
+    Contacts->setColumnCount(2);
+    Contacts->setRootIsDecorated(false);
+    Contacts->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Contacts->header()->setStretchLastSection(false);
+    Contacts->setMinimumWidth(260);
+    contactsLabel_->setBuddy(Contacts);
+    InviteContact = new QPushButton(this);
+    InviteContact->setObjectName(QStringLiteral("InviteContact"));
+    InviteContact->setEnabled(false);
+    contactAddressLabel_ = new QLabel(this);
+    ContactAddress = new QLineEdit(this);
+    ContactAddress->setObjectName(QStringLiteral("ContactAddress"));
+    contactAddressLabel_->setBuddy(ContactAddress);
+    AddContact = new QPushButton(this);
+    AddContact->setObjectName(QStringLiteral("AddContact"));
 
     auto* form = new QFormLayout;
     form->addRow(rulesLabel_, Rules);
@@ -246,7 +271,22 @@ HostDialog::HostDialog(const GameState& state, QWidget* parent) : QDialog(parent
     bottom->addStretch();
     bottom->addWidget(Start);
     bottom->addWidget(Close);
-    auto* layout = new QVBoxLayout(this);
+    auto* contactRow = new QHBoxLayout;
+    contactRow->addWidget(ContactAddress, 1);
+    contactRow->addWidget(AddContact);
+    auto* contactColumn = new QVBoxLayout;
+    contactColumn->addWidget(contactsLabel_);
+    contactColumn->addWidget(Contacts, 1);
+    auto* inviteContactRow = new QHBoxLayout;
+    inviteContactRow->addStretch();
+    inviteContactRow->addWidget(InviteContact);
+    contactColumn->addLayout(inviteContactRow);
+    contactColumn->addWidget(contactAddressLabel_);
+    contactColumn->addLayout(contactRow);
+    auto* columns = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 3);
+    columns->addLayout(contactColumn, 2);
     layout->addLayout(form);
     layout->addWidget(playersLabel_);
     layout->addWidget(Players);
@@ -265,13 +305,16 @@ HostDialog::HostDialog(const GameState& state, QWidget* parent) : QDialog(parent
     connect(AddAddress, &QPushButton::clicked, this, &HostDialog::AddTyped);
     connect(Address, &QLineEdit::returnPressed, this, &HostDialog::AddTyped);
     connect(RemoveAddress, &QPushButton::clicked, this, [this] { delete Invitees->currentItem(); });
-    connect(Invite, &QPushButton::clicked, this, [this] {
-        AddTyped();
-        if (Invitees->topLevelItemCount() > 0 && Status->text().isEmpty()) emit InviteChosen();
-    });
+    connect(Invite, &QPushButton::clicked, this, &HostDialog::SendInvitations);
+    connect(InviteContact, &QPushButton::clicked, this, &HostDialog::InviteChosenContact);
+    connect(Contacts, &QTreeWidget::itemActivated, this, &HostDialog::InviteChosenContact);
+    connect(Contacts, &QTreeWidget::currentItemChanged, this,
+            [this] { InviteContact->setEnabled(Contacts->currentItem() != nullptr && Invite->isEnabled()); });
+    connect(AddContact, &QPushButton::clicked, this, &HostDialog::AddTypedContact);
+    connect(ContactAddress, &QLineEdit::returnPressed, this, &HostDialog::AddTypedContact);
     connect(Up, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(Down, &QPushButton::clicked, this, [this] { Move(1); });
-    connect(Start, &QPushButton::clicked, this, &HostDialog::StartChosen);
+    connect(Start, &QPushButton::clicked, this, &HostDialog::StartClicked);
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
     Start->setEnabled(false);
     Up->setEnabled(false);
@@ -287,8 +330,74 @@ QStringList HostDialog::Addresses() const {
     return list;
 }
 
+void HostDialog::SendInvitations() {
+    if (invited_ && !hosting_) return;
+    AddTyped();
+    if (!Status->text().isEmpty() && !hosting_) return;
+    if (!hosting_) {
+        if (Invitees->topLevelItemCount() == 0) return;
+        for (const QString& address : Addresses()) sent_.insert(address);
+        emit InviteChosen();
+        return;
+    }
+    QStringList more;
+    for (const QString& address : Addresses())
+        if (sent_.insert(address).second) {
+            more << address;
+            joinedOnce_.erase(address.toStdString());
+        }
+    if (!more.isEmpty()) emit InviteMoreChosen(more);
+}
+
+void HostDialog::InviteChosenContact() {
+    QTreeWidgetItem* item = Contacts->currentItem();
+    if (!item || !Invite->isEnabled()) return;
+    Address->setText(item->data(0, Qt::UserRole).toString());
+    SendInvitations();
+}
+
+void HostDialog::AddTypedContact() {
+    const QString address = ContactAddress->text().trimmed().toLower();
+    if (address.isEmpty()) return;
+    if (!IsBareAddress(address)) {
+        SetStatus(tr("\"%1\" is not an address such as anna@example.org.").arg(ContactAddress->text().left(60)));
+        return;
+    }
+    ContactAddress->clear();
+    SetStatus(tr("%1 is asked to be your contact.").arg(address));
+    emit ContactAddChosen(address);
+}
+
+void HostDialog::ShowContacts(const QList<online::Contact>& contacts) {
+    contacts_ = contacts;
+    const QString current =
+        Contacts->currentItem() ? Contacts->currentItem()->data(0, Qt::UserRole).toString() : QString();
+    QList<online::Contact> sorted = contacts;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const online::Contact& a, const online::Contact& b) { return a.online && !b.online; });
+    Contacts->clear();
+    for (const online::Contact& contact : sorted) {
+        QString state;
+        if (contact.online)
+            state = tr("online");
+        else if (contact.seen)
+            state = tr("offline");
+        else if (contact.asked)
+            state = tr("asked");
+        else
+            state = tr("not shared");
+        const QString name =
+            contact.name.isEmpty() ? contact.address : tr("%1 (%2)").arg(contact.name, contact.address);
+        auto* item = new QTreeWidgetItem(Contacts, {name, state});
+        item->setData(0, Qt::UserRole, contact.address);
+        item->setToolTip(0, contact.address);
+        if (contact.address == current) Contacts->setCurrentItem(item);
+    }
+    InviteContact->setEnabled(Contacts->currentItem() != nullptr && Invite->isEnabled());
+}
+
 void HostDialog::AddTyped() {
-    if (invited_) return;
+    if (invited_ && !hosting_) return;
     // One address, or several separated by spaces, commas or lines.
     const QStringList typed = Address->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
     QString wrong;
@@ -298,8 +407,18 @@ void HostDialog::AddTyped() {
             wrong = tr("\"%1\" is not an address such as anna@example.org.").arg(raw.left(60));
             break;
         }
-        if (Addresses().contains(address)) continue;
-        if (Invitees->topLevelItemCount() >= kMostInvitees) {
+        if (Addresses().contains(address)) {
+            // Hosting: one that declined, was refused or left is invited again.
+            if (hosting_)
+                for (int i = 0; i < Invitees->topLevelItemCount(); ++i)
+                    if (Invitees->topLevelItem(i)->text(0) == address && !Answering(Invitees->topLevelItem(i)))
+                        sent_.erase(address);
+            continue;
+        }
+        int answering = 0;
+        for (int i = 0; i < Invitees->topLevelItemCount(); ++i)
+            if (!hosting_ || Answering(Invitees->topLevelItem(i))) ++answering;
+        if (answering >= kMostInvitees) {
             wrong = tr("At most %1 other machines can be invited: the table has six seats.").arg(kMostInvitees);
             break;
         }
@@ -318,6 +437,15 @@ void HostDialog::Invited() {
     AddAddress->setEnabled(false);
     RemoveAddress->setEnabled(false);
     Invite->setEnabled(false);
+    InviteContact->setEnabled(false);
+}
+
+void HostDialog::Hosting() {
+    hosting_ = true;
+    Address->setEnabled(true);
+    AddAddress->setEnabled(true);
+    Invite->setEnabled(true);
+    InviteContact->setEnabled(Contacts->currentItem() != nullptr);
 }
 
 void HostDialog::SetStatus(const QString& text) { Status->setText(text); }
@@ -331,20 +459,29 @@ void HostDialog::Refresh(const online::Table* table, const std::set<std::string>
         QTreeWidgetItem* item = Invitees->topLevelItem(i);
         const std::string who = item->text(0).toStdString();
         QString answer;
+        QString key;
         if (hellos.count(who)) {
             answer = tr("joined");
+            key = QStringLiteral("joined");
             joinedOnce_.insert(who);
             ++joined;
         } else if (joinedOnce_.count(who)) {
             answer = tr("left");
+            key = QStringLiteral("left");
         } else if (refused.count(who)) {
             answer = tr("refused");
+            key = QStringLiteral("refused");
         } else if (std::find(awaited.begin(), awaited.end(), who) != awaited.end()) {
             answer = tr("invited");
+            key = QStringLiteral("invited");
+        } else if (!sent_.count(QString::fromStdString(who))) {
+            key = QStringLiteral("new");  // added, its invitation not sent yet
         } else {
             answer = tr("declined");
+            key = QStringLiteral("declined");
         }
         item->setText(1, answer);
+        item->setData(1, Qt::UserRole, key);
     }
     // The seats: those already placed keep their places, new ones come last.
     std::vector<online::SeatOrder> order;
@@ -374,12 +511,42 @@ void HostDialog::Refresh(const online::Table* table, const std::set<std::string>
     const bool tooMany = order_.size() > static_cast<std::size_t>(kMaxPlayers);
     canStart_ = joined > 0 && !tooMany && table->CurrentPhase() == online::Table::Phase::Lobby;
     Start->setEnabled(canStart_);
+    // A confirmation to start without some invitees holds while the same ones are still out.
+    if (!leftOut_.isEmpty()) {
+        if (canStart_ && LeftOut() == leftOut_) return;
+        leftOut_.clear();
+        Start->setText(tr("&Start"));
+    }
     if (tooMany)
         SetStatus(tr("The table has six seats: %1 players have joined.").arg(order_.size()));
     else if (joined == 0 && table->CurrentPhase() == online::Table::Phase::Lobby)
         SetStatus(tr("Waiting for an invitee to join."));
     else if (table->CurrentPhase() == online::Table::Phase::Lobby)
         SetStatus(tr("Arrange the seats, then start the game."));
+}
+
+QStringList HostDialog::LeftOut() const {
+    QStringList out;
+    for (int i = 0; i < Invitees->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Invitees->topLevelItem(i);
+        const QString key = item->data(1, Qt::UserRole).toString();
+        if (key == QLatin1String("invited") || key == QLatin1String("new")) out << item->text(0);
+    }
+    return out;
+}
+
+void HostDialog::StartClicked() {
+    const QStringList out = LeftOut();
+    if (!out.isEmpty() && out != leftOut_) {
+        // Those still invited are said first; a second Start leaves them out.
+        leftOut_ = out;
+        SetStatus(tr("Not joined yet, and left out if the game starts now: %1. Start again to play without them.")
+                      .arg(out.join(QStringLiteral(", "))));
+        Start->setText(tr("&Start Without Them"));
+        return;
+    }
+    leftOut_.clear();
+    emit StartChosen();
 }
 
 void HostDialog::ShowOrder() {
@@ -407,6 +574,12 @@ void HostDialog::Retranslate() {
     rulesLabel_->setText(tr("&Rules:"));
     playersLabel_->setText(tr("Your players:"));
     inviteLabel_->setText(tr("&Invite (addresses such as anna@example.org):"));
+    contactsLabel_->setText(tr("C&ontacts:"));
+    Contacts->setHeaderLabels({tr("Contact"), tr("Status")});
+    InviteContact->setText(tr("In&vite Contact"));
+    contactAddressLabel_->setText(tr("Add a contact by its address:"));
+    AddContact->setText(tr("Add &Contact"));
+    if (!contacts_.isEmpty()) ShowContacts(contacts_);
     AddAddress->setText(tr("&Add"));
     RemoveAddress->setText(tr("Re&move"));
     Invitees->setHeaderLabels({tr("Address"), tr("Answer")});
@@ -414,7 +587,7 @@ void HostDialog::Retranslate() {
     seatsLabel_->setText(tr("Seats at the table, in the order of play:"));
     Up->setText(tr("&Up"));
     Down->setText(tr("&Down"));
-    Start->setText(tr("&Start"));
+    Start->setText(leftOut_.isEmpty() ? tr("&Start") : tr("&Start Without Them"));
     Close->setText(tr("Close"));
 }
 
@@ -490,6 +663,13 @@ OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
     connect(&client, &online::XmppClient::roomFailed, this, &OnlineLobby::RoomFailed);
     connect(&client, &online::XmppClient::roomGone, this, &OnlineLobby::RoomGone);
     connect(&client, &online::XmppClient::roomStanding, this, &OnlineLobby::RoomStanding);
+    connect(&client, &online::XmppClient::contactsChanged, this, [this] {
+        if (host_) host_->ShowContacts(Client().Contacts());
+    });
+    connect(&client, &online::XmppClient::contactAsked, this, [this](const QString& address) {
+        if (!requests_.contains(address)) requests_ << address;
+        ShowRequest();
+    });
     watch_ = new QTimer(this);
     watch_->setInterval(kInvitationWatchMs);
     connect(watch_, &QTimer::timeout, this, [this] {
@@ -525,6 +705,15 @@ void OnlineLobby::Host() {
     }
     host_ = new HostDialog(window_.OwnSetup(), &window_);
     host_->setAttribute(Qt::WA_DeleteOnClose);
+    host_->ShowContacts(Client().Contacts());
+    connect(host_, &HostDialog::ContactAddChosen, this,
+            [this](const QString& address) { Client().AddContact(address); });
+    connect(host_, &HostDialog::InviteMoreChosen, this, [this](const QStringList& addresses) {
+        if (mode_ != Mode::Hosting || !table_) return;
+        for (const QString& address : addresses) refused_.erase(address.toStdString());
+        table_->Invite(addresses);
+        Refresh();
+    });
     connect(host_, &HostDialog::InviteChosen, this, [this] {
         if (mode_ != Mode::Idle) return;
         rules_ = host_->ChosenRules();
@@ -581,7 +770,20 @@ void OnlineLobby::RoomStanding(const QString& room, bool there, int occupants) {
              tr("Close"));
 }
 
+// A request to be a contact waits, unanswered, while another note is shown.
+void OnlineLobby::ShowRequest() {
+    if (requests_.isEmpty() || noteFor_ != NoteFor::Nothing) return;
+    ShowNote(tr("%1 asks to be your contact and to see when you are online.").arg(requests_.front()), tr("Accept"),
+             tr("Refuse"));
+    noteFor_ = NoteFor::Request;
+}
+
 void OnlineLobby::NoteButton(bool first) {
+    if (noteFor_ == NoteFor::Request) {
+        if (!requests_.isEmpty()) Client().AnswerContact(requests_.takeFirst(), first);
+        CloseNote();
+        return;
+    }
     if (noteFor_ == NoteFor::Waiting) {
         EndTable();  // the host's list shows this machine as gone
         return;
@@ -611,7 +813,10 @@ void OnlineLobby::RoomJoined() {
         const QString self = Client().Self();
         table_->Open(rules_, host_ ? host_->Addresses() : QStringList{},
                      host_ ? host_->Players->Seats(MachineName(self)) : std::vector<online::SeatSpec>{}, true);
-        if (host_) host_->SetStatus(tr("Waiting for an invitee to join."));
+        if (host_) {
+            host_->SetStatus(tr("Waiting for an invitee to join."));
+            host_->Hosting();
+        }
         Refresh();
         return;
     }
@@ -728,6 +933,7 @@ void OnlineLobby::ShowNote(const QString& text, const QString& first, const QStr
 
 void OnlineLobby::CloseNote() {
     noteFor_ = NoteFor::Nothing;
+    if (!requests_.isEmpty()) QTimer::singleShot(0, this, &OnlineLobby::ShowRequest);
     if (!note_) return;
     window_.RemoveBelowCard(note_);
     note_ = nullptr;

@@ -25,6 +25,7 @@
 #include "game/rules.h"
 #include "online/protocol.h"
 #include "online/table.h"
+#include "online/xmpp_client.h"
 
 class QComboBox;
 class QLabel;
@@ -116,29 +117,55 @@ public:
     QLabel* Status;
     QPushButton* Start;
     QPushButton* Close;
+    // The account's contacts (address, whether online now), the one chosen invited by
+    // InviteContact or a double click; a contact added by its address.
+    QTreeWidget* Contacts;
+    QPushButton* InviteContact;
+    QLineEdit* ContactAddress;
+    QPushButton* AddContact;
 
     RuleSet ChosenRules() const;
     QStringList Addresses() const;
     // Fills the answers and the seats from the table; null before the room is made.
     void Refresh(const online::Table* table, const std::set<std::string>& refused);
     std::vector<online::SeatOrder> Order() const { return order_; }
-    // The invitations are out: the rule set, the players and the addresses are fixed.
+    // The invitations are on their way: the rule set and the players are fixed, and nothing is
+    // invited until the room is there (Hosting).
     void Invited();
+    // The room is there: further addresses (another after a decline) are invited at once.
+    void Hosting();
     void SetStatus(const QString& text);
+    // The account's contacts, online ones first.
+    void ShowContacts(const QList<online::Contact>& contacts);
 
 signals:
     void InviteChosen();
+    // Hosting: the addresses added since, to be invited at once.
+    void InviteMoreChosen(const QStringList& addresses);
     void StartChosen();
+    // The player asks `address` to be a contact.
+    void ContactAddChosen(const QString& address);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void AddTyped();
+    // Start: once those still invited have been named (LeftOut), a second Start starts.
+    void StartClicked();
+    QStringList LeftOut() const;
+    QStringList leftOut_;  // named by a Start, which the next Start confirms
+    // Send Invitations: the first ones (the room is made), or, hosting, the addresses not sent yet.
+    void SendInvitations();
+    void InviteChosenContact();
+    void AddTypedContact();
     void Move(int by);
     void ShowOrder();
     void Retranslate();
-    QLabel *rulesLabel_, *playersLabel_, *inviteLabel_, *seatsLabel_;
+    QLabel *rulesLabel_, *playersLabel_, *inviteLabel_, *seatsLabel_, *contactsLabel_, *contactAddressLabel_;
+    QList<online::Contact> contacts_;
+    std::set<QString> sent_;  // the addresses invited so far (hosting)
+    bool hosting_ = false;
     std::vector<online::SeatOrder> order_;
     std::vector<QString> orderLabels_;
     std::set<std::string> joinedOnce_;  // invitees that have said hello
@@ -210,7 +237,10 @@ private:
     // The invitation the note offers, or the table being joined.
     QString room_, from_;
     std::optional<RuleSet> invitedRules_;
-    enum class NoteFor { Nothing, Invitation, Waiting, Message } noteFor_ = NoteFor::Nothing;
+    enum class NoteFor { Nothing, Invitation, Waiting, Message, Request } noteFor_ = NoteFor::Nothing;
+    // Requests to be a contact, not yet answered; the first is the note's when no other is shown.
+    QStringList requests_;
+    void ShowRequest();
     // The host's dialog was closed while its room was being made: the room goes once made.
     bool abandoned_ = false;
     // While an invitation is offered, the server is asked now and then whether its table is still
