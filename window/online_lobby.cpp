@@ -26,6 +26,7 @@
 #include "online/xmpp_client.h"
 #include "strategy/names.h"
 #include "window/online_connection.h"
+#include "window/online_game.h"
 #include "window/yatzy.h"
 
 namespace velkaro {
@@ -673,11 +674,13 @@ OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
     watch_ = new QTimer(this);
     watch_->setInterval(kInvitationWatchMs);
     connect(watch_, &QTimer::timeout, this, [this] {
-        if (noteFor_ == NoteFor::Invitation)
+        if (noteFor_ == NoteFor::Later && !InGame()) ShowInvitation();
+        if (noteFor_ == NoteFor::Invitation || noteFor_ == NoteFor::Later)
             Client().AskRoom(room_);
         else
             watch_->stop();
     });
+    connect(&connection_, &OnlineConnection::stateChanged, this, &OnlineLobby::activityChanged);
     connect(&client, &online::XmppClient::occupantLeft, this, [this](const QString& who) {
         // The host gone before the game: there is no table any more.
         if ((mode_ == Mode::Joining || mode_ == Mode::Joined) && who.compare(from_, Qt::CaseInsensitive) == 0) {
@@ -705,6 +708,13 @@ void OnlineLobby::Host() {
     }
     host_ = new HostDialog(window_.OwnSetup(), &window_);
     host_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(host_, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            ShowInvitation();
+            emit activityChanged();
+        });
+    });
+    emit activityChanged();
     host_->ShowContacts(Client().Contacts());
     connect(host_, &HostDialog::ContactAddChosen, this,
             [this](const QString& address) { Client().AddContact(address); });
@@ -746,23 +756,71 @@ void OnlineLobby::Host() {
 }
 
 void OnlineLobby::Invited(const QString& room, const QString& from, const QString& reason) {
-    // One table at a time: an invitation while hosting or joining waits for another day.
-    if (mode_ != Mode::Idle || host_) return;
-    room_ = room;
-    from_ = from.toLower();
-    invitedRules_ = InvitationRules(reason);
+    // One table at a time: an invitation while hosting, joining or playing another waits until
+    // this machine is free for it. A host sends its invitation again now and then: one per room.
+    const bool shown = (noteFor_ == NoteFor::Invitation || noteFor_ == NoteFor::Later) &&
+                       room.compare(room_, Qt::CaseInsensitive) == 0;
+    const bool waiting = std::any_of(invitations_.begin(), invitations_.end(), [&](const Invitation& i) {
+        return i.room.compare(room, Qt::CaseInsensitive) == 0;
+    });
+    // The room this machine is in, or was last in, is that table's own: nothing to offer.
+    const bool entered = room.compare(Client().Room(), Qt::CaseInsensitive) == 0 ||
+                         (mode_ != Mode::Idle && room.compare(room_, Qt::CaseInsensitive) == 0);
+    if (shown || waiting || entered) return;
+    // An invitation to the table whose game this window plays now is answered already.
+    if (noteFor_ == NoteFor::Invitation && InGame() && room_.compare(Client().Room(), Qt::CaseInsensitive) == 0)
+        CloseNote();
+    if (invitations_.size() >= static_cast<std::size_t>(kMostInvitees)) invitations_.erase(invitations_.begin());
+    invitations_.push_back({room, from.toLower(), reason});
+    ShowInvitation();
+}
+
+bool OnlineLobby::InGame() const {
+    const OnlineGame* game = window_.TableGame();
+    return game != nullptr && !game->Finished();
+}
+
+bool OnlineLobby::Waiting() const {
+    return connection_.CurrentState() == OnlineConnection::State::Online && mode_ == Mode::Idle && !host_ && !guest_ &&
+           noteFor_ != NoteFor::Invitation && noteFor_ != NoteFor::Later && !InGame();
+}
+
+// The next invitation, when no table is being hosted or joined and no invitation is shown. During
+// a game at a table it is shown with Decline only, and with Join once the game has ended.
+void OnlineLobby::ShowInvitation() {
+    const bool later = noteFor_ == NoteFor::Later;
+    if (later && !InGame()) {
+        // The game is over: the invitation waiting for it can be taken up.
+    } else if (invitations_.empty() || mode_ != Mode::Idle || noteFor_ == NoteFor::Invitation || later ||
+               noteFor_ == NoteFor::Waiting) {
+        return;
+    } else {
+        const Invitation next = invitations_.front();
+        invitations_.erase(invitations_.begin());
+        room_ = next.room;
+        from_ = next.from;
+        invitedRules_ = InvitationRules(next.reason);
+    }
     const QString name = MachineName(from_);
     const QString text = invitedRules_ ? tr("%1 invites you to a game of %2").arg(name, RulesShortName(*invitedRules_))
                                        : tr("%1 invites you to a game").arg(name);
-    ShowNote(text, tr("Join"), tr("Decline"));
-    noteFor_ = NoteFor::Invitation;
+    if (InGame()) {
+        ShowNote(tr("%1. You can join once this game is over.").arg(text), tr("Decline"));
+        noteFor_ = NoteFor::Later;
+    } else {
+        ShowNote(text, tr("Join"), tr("Decline"));
+        noteFor_ = NoteFor::Invitation;
+    }
     watch_->start();
+    emit activityChanged();
 }
 
 // An invitation whose table died before this machine answered it: the host closed it (the room
 // is gone) or its machine left the room. The note says so and offers Join no more.
 void OnlineLobby::RoomStanding(const QString& room, bool there, int occupants) {
-    if (noteFor_ != NoteFor::Invitation || room.compare(room_, Qt::CaseInsensitive) != 0) return;
+    if ((noteFor_ != NoteFor::Invitation && noteFor_ != NoteFor::Later) ||
+        room.compare(room_, Qt::CaseInsensitive) != 0)
+        return;
     if (there && occupants != 0) return;
     watch_->stop();
     const QString name = MachineName(from_);
@@ -788,8 +846,17 @@ void OnlineLobby::NoteButton(bool first) {
         EndTable();  // the host's list shows this machine as gone
         return;
     }
+    if (noteFor_ == NoteFor::Later) {
+        Client().Decline(room_, from_);
+        CloseNote();
+        return;
+    }
     if (noteFor_ == NoteFor::Invitation) {
         if (first) {
+            // The host's dialog of a table not yet made gives way to the table joined.
+            if (host_ && !host_->isHidden()) host_->close();
+            if (host_) host_->deleteLater();
+            host_ = nullptr;
             mode_ = Mode::Entering;
             ShowNote(tr("Entering %1's table…").arg(MachineName(from_)));
             Client().JoinRoom(room_);
@@ -886,6 +953,13 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
         if (guest_) guest_->close();
         CloseNote();
         handOver_(std::move(table));
+        if (OnlineGame* game = window_.TableGame()) {
+            connect(game, &OnlineGame::CaughtUp, this, [this] {
+                if (noteFor_ == NoteFor::Later && !InGame()) ShowInvitation();
+                emit activityChanged();
+            });
+            connect(game, &QObject::destroyed, this, &OnlineLobby::activityChanged);
+        }
         return;
     }
     if (event.kind != Kind::Refused) return;
@@ -912,7 +986,13 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
 void OnlineLobby::EndTable() {
     if (table_) disconnect(table_.get(), nullptr, this, nullptr);
     // The table may be what is telling us: it goes once its signal has returned.
-    if (table_) table_.release()->deleteLater();
+    // Its parent is the lobby: when no event loop deletes it later, it still goes with the lobby,
+    // never outliving the connection its timer uses.
+    if (table_) {
+        online::OnlineTable* table = table_.release();
+        table->setParent(this);
+        table->deleteLater();
+    }
     if (mode_ != Mode::Idle) Client().LeaveRoom();
     mode_ = Mode::Idle;
     if (guest_) guest_->close();
@@ -921,6 +1001,7 @@ void OnlineLobby::EndTable() {
 
 void OnlineLobby::ShowNote(const QString& text, const QString& first, const QString& second) {
     noteFor_ = NoteFor::Message;
+    QTimer::singleShot(0, this, &OnlineLobby::activityChanged);
     if (!note_) {
         note_ = new OnlineNote(window_.centralWidget()->width());
         connect(note_, &OnlineNote::FirstChosen, this, [this] { NoteButton(true); });
@@ -933,7 +1014,11 @@ void OnlineLobby::ShowNote(const QString& text, const QString& first, const QStr
 
 void OnlineLobby::CloseNote() {
     noteFor_ = NoteFor::Nothing;
-    if (!requests_.isEmpty()) QTimer::singleShot(0, this, &OnlineLobby::ShowRequest);
+    QTimer::singleShot(0, this, [this] {
+        ShowInvitation();
+        ShowRequest();
+        emit activityChanged();
+    });
     if (!note_) return;
     window_.RemoveBelowCard(note_);
     note_ = nullptr;

@@ -204,10 +204,18 @@ public:
     using HandOver = std::function<void(std::unique_ptr<online::OnlineTable>)>;
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
 
+    // Signed in, with no table being hosted or joined, no host's dialog open, no invitation to
+    // answer and no game at a table going on: this machine waits for invitations.
+    bool Waiting() const;
+
     HostDialog* HostWindow() const { return host_; }
     GuestDialog* GuestWindow() const { return guest_; }
     // The note under the card (an invitation, a wait, a failure), while shown.
     OnlineNote* Note() const { return note_; }
+
+signals:
+    // Waiting() may have changed.
+    void activityChanged();
 
 private:
     enum class Mode { Idle, Creating, Hosting, Entering, Joining, Joined };
@@ -237,7 +245,17 @@ private:
     // The invitation the note offers, or the table being joined.
     QString room_, from_;
     std::optional<RuleSet> invitedRules_;
-    enum class NoteFor { Nothing, Invitation, Waiting, Message, Request } noteFor_ = NoteFor::Nothing;
+    // Later: an invitation that came during a game, which it can be joined after.
+    enum class NoteFor { Nothing, Invitation, Later, Waiting, Message, Request } noteFor_ = NoteFor::Nothing;
+    // Invitations that came while this machine was busy with another table, in the order they
+    // came, one per room: each is offered once the lobby is free.
+    struct Invitation {
+        QString room, from, reason;
+    };
+    std::vector<Invitation> invitations_;
+    void ShowInvitation();
+    // Whether the window plays a table's game that has not ended.
+    bool InGame() const;
     // Requests to be a contact, not yet answered; the first is the note's when no other is shown.
     QStringList requests_;
     void ShowRequest();

@@ -1164,7 +1164,7 @@ void TForm1::PlayOnlineClick() {
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online());
+            connectionLabel_ = new ConnectionLabel(Online(), lobby_);
             ShowBelowCard(connectionLabel_);
         }
         OnlinePlay();

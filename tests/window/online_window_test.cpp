@@ -126,7 +126,7 @@ protected:
         server = new ProsodyServer;
         const QString error = server->Start();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
+        for (const char* name : {"anna", "bo", "cy"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
     }
     static void TearDownTestSuite() {
         delete server;
@@ -1063,6 +1063,44 @@ TEST_F(TableLeftBehind, DiscardLeavesTheTable) {
     store.Open();
     EXPECT_TRUE(store.Unfinished().empty());
     EXPECT_TRUE(QDir(kept.path()).entryList({QStringLiteral("games.sqlite.table-*")}).isEmpty());
+}
+
+// An invitation that comes during a game at a table is shown at once, with Decline only, and the
+// game goes on under it; once the game is over it can be joined.
+TEST_F(OnlineWindow, AnInvitationDuringAGameIsShownAndCanBeJoinedOnceTheGameIsOver) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    Machine cy(QStringLiteral("cy"));
+    ASSERT_TRUE(SignIn(cy));
+    Host(cy, RuleSet::Swedish, {SeatSpec{SeatKind::Person, "Cy", ""}}, QStringLiteral("bo@localhost"));
+
+    OnlineLobby& lobby = bo->window->Lobby();
+    const QString later = QStringLiteral("cy invites you to a game. You can join once this game is over.");
+    ASSERT_TRUE(WaitUntil([&] { return lobby.Note() && lobby.Note()->Text->text() == later; }, kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Decline"));
+    EXPECT_FALSE(lobby.Note()->Second->isVisible()) << "no Join during the game";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("cy invites you to a game");
+        },
+        kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Join"));
+    EXPECT_EQ(lobby.Note()->Second->text(), QStringLiteral("Decline"));
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }, kWait));
+    lobby.GuestWindow()->Players->Count->setValue(1);
+    lobby.GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+    Click(lobby.GuestWindow()->Join);
+    ASSERT_TRUE(Settle([&] {
+        cy.Fire();
+        return bo->Game() && bo->Game()->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Game()->MachineLabel("cy@localhost") == QStringLiteral("Cy");
+    })) << (bo->Game() ? bo->Game()->MachineLabel("cy@localhost").toStdString() : std::string("no game"));
 }
 
 }  // namespace
