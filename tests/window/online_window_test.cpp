@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -1084,13 +1087,15 @@ TEST_F(OnlineWindow, AnInvitationDuringAGameIsShownAndCanBeJoinedOnceTheGameIsOv
     PlayToTheEndAndAgree();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitUntil(
-        [&] {
-            return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("cy invites you to a game");
-        },
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("cy invites you to a game"); },
         kWait))
         << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
     EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Join"));
     EXPECT_EQ(lobby.Note()->Second->text(), QStringLiteral("Decline"));
+    // The next game's display steps, fired by the test as the last game's were.
+    auto timer = std::make_unique<ManualStepTimer>();
+    bo->steps = timer.get();
+    bo->window->SetOnlineTimer(std::move(timer));
     Click(lobby.Note()->First);
     ASSERT_TRUE(WaitUntil([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }, kWait));
     lobby.GuestWindow()->Players->Count->setValue(1);
@@ -1101,6 +1106,61 @@ TEST_F(OnlineWindow, AnInvitationDuringAGameIsShownAndCanBeJoinedOnceTheGameIsOv
         return bo->Game() && bo->Game()->Table().CurrentPhase() == online::Table::Phase::Playing &&
                bo->Game()->MachineLabel("cy@localhost") == QStringLiteral("Cy");
     })) << (bo->Game() ? bo->Game()->MachineLabel("cy@localhost").toStdString() : std::string("no game"));
+}
+
+// The chat's field refuses, as typed or pasted, what would take a line beyond the chat's bounds,
+// and says how much is left; each line of the log shows its time; the log shows eight lines at
+// least and grows with the window.
+TEST_F(OnlineWindow, TheChatFieldRefusesTooLongALineAndTheLogShowsTimesAndGrows) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    auto* left = anna->Find<QLabel>(QStringLiteral("ChatLeft"));
+    EXPECT_EQ(left->text(), QStringLiteral("200 left"));
+    QTest::keyClicks(line, QStringLiteral("hello"));
+    EXPECT_EQ(left->text(), QStringLiteral("195 left"));
+    // A paste that would go beyond the bound is refused whole, not cut.
+    QApplication::clipboard()->setText(QString(250, QLatin1Char('x')));
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("hello"));
+    EXPECT_EQ(left->text(), QStringLiteral("195 left"));
+    QApplication::clipboard()->setText(QStringLiteral(" there"));
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("hello there"));
+    EXPECT_EQ(left->text(), QStringLiteral("189 left"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(line->text().isEmpty());
+    // Beyond ASCII the bytes bind first: 128 of these fill a line.
+    for (int i = 0; i < 150; ++i)
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(QChar(0x00e9)), Qt::NoModifier);
+    EXPECT_EQ(line->text(), QString(128, QChar(0x00e9)));
+    EXPECT_EQ(left->text(), QStringLiteral("0 left"));
+    QTest::keyClick(line, Qt::Key_Return);
+
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QString(128, QChar(0x00e9))); }))
+        << log->toPlainText().toStdString();
+    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d Anna: hello there$")).match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d Anna: \u00e9{128}$")).match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+
+    EXPECT_GE(log->height(), 8 * log->fontMetrics().lineSpacing());
+    // The grip under the log, dragged down, makes it and the window taller.
+    const int before = log->height(), window = bo->window->height();
+    auto* grip = bo->Find<QWidget>(QStringLiteral("ChatGrip"));
+    const auto send = [grip](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(grip->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grip, &event);
+    };
+    const QPoint from = grip->rect().center(), to = from + QPoint(0, 40);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_TRUE(WaitUntil([&] { return log->height() >= before + 30 && bo->window->height() >= window + 30; }, kWait))
+        << before << " " << log->height() << " min " << log->minimumHeight() << " window " << window << " "
+        << bo->window->height();
 }
 
 }  // namespace
