@@ -184,6 +184,7 @@ public:
     const std::optional<Lobby>& HostLobby() const { return lobby_; }
     bool IsHost() const { return self_ == host_; }
     const std::string& Self() const { return self_; }
+    const std::string& Host() const { return host_; }
     const GameState& State() const { return state_; }
     const std::vector<TableSeat>& Seats() const { return seats_; }
     // Bookings and undos applied so far.

@@ -970,6 +970,26 @@
         <source>Refuse</source>
         <translation>Ablehnen</translation>
     </message>
+    <message>
+        <source>%1 asks for a rematch</source>
+        <translation>%1 bittet um eine Revanche</translation>
+    </message>
+    <message>
+        <source>Nobody took up the rematch.</source>
+        <translation>Niemand hat die Revanche angenommen.</translation>
+    </message>
+    <message>
+        <source>The rematch could not be started.</source>
+        <translation>Die Revanche konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to take up the rematch.</source>
+        <translation>Warten, bis %1 die Revanche annimmt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::RecordsKeeper</name>
@@ -1199,6 +1219,14 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
     <message>
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
+    </message>
+    <message>
+        <source>&amp;Play Again</source>
+        <translation>&amp;Noch einmal spielen</translation>
+    </message>
+    <message>
+        <source>Invites the same machines to another game with the same seats</source>
+        <translation>Lädt dieselben Computer zu einem weiteren Spiel mit denselben Plätzen ein</translation>
     </message>
 </context>
 <context>

@@ -970,6 +970,26 @@
         <source>Refuse</source>
         <translation>Avböj</translation>
     </message>
+    <message>
+        <source>%1 asks for a rematch</source>
+        <translation>%1 vill ha en revansch</translation>
+    </message>
+    <message>
+        <source>Nobody took up the rematch.</source>
+        <translation>Ingen antog revanschen.</translation>
+    </message>
+    <message>
+        <source>The rematch could not be started.</source>
+        <translation>Revanschen kunde inte startas.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to take up the rematch.</source>
+        <translation>Väntar på att %1 antar revanschen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::RecordsKeeper</name>
@@ -1199,6 +1219,14 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
     <message>
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
+    </message>
+    <message>
+        <source>&amp;Play Again</source>
+        <translation>&amp;Spela igen</translation>
+    </message>
+    <message>
+        <source>Invites the same machines to another game with the same seats</source>
+        <translation>Bjuder in samma datorer till ett nytt spel med samma platser</translation>
     </message>
 </context>
 <context>

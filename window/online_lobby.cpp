@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "dialogs/captions.h"
@@ -39,6 +40,7 @@ constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::K
 constexpr SeatKind kKinds[] = {SeatKind::Person, SeatKind::Easy, SeatKind::Good, SeatKind::Expert, SeatKind::Master};
 constexpr int kNameLength = 35;  // as the protocol bounds a seat's name
 const QString kReasonStart = QStringLiteral("A Velkaro table of ");
+const QString kRematchStart = QStringLiteral("A Velkaro rematch of ");
 
 QString Plain(QString text) {
     // Names reach other machines: printable text on one line only.
@@ -60,9 +62,16 @@ QString InvitationReason(RuleSet rules) {
     return kReasonStart + QString::fromLatin1(strategy::RuleSetName(rules).data());
 }
 
+QString RematchReason(RuleSet rules) {
+    return kRematchStart + QString::fromLatin1(strategy::RuleSetName(rules).data());
+}
+
+bool IsRematchReason(const QString& reason) { return reason.startsWith(kRematchStart) && InvitationRules(reason); }
+
 std::optional<RuleSet> InvitationRules(const QString& reason) {
-    if (!reason.startsWith(kReasonStart)) return std::nullopt;
-    const QString word = reason.mid(kReasonStart.size());
+    const QString& start = reason.startsWith(kRematchStart) ? kRematchStart : kReasonStart;
+    if (!reason.startsWith(start)) return std::nullopt;
+    const QString word = reason.mid(start.size());
     if (word.size() > 16 || !QRegularExpression(QStringLiteral("^[a-z]+$")).match(word).hasMatch()) return std::nullopt;
     return strategy::RuleSetNamed(word.toStdString());
 }
@@ -768,7 +777,8 @@ void OnlineLobby::Invited(const QString& room, const QString& from, const QStrin
                          (mode_ != Mode::Idle && room.compare(room_, Qt::CaseInsensitive) == 0);
     if (shown || waiting || entered) return;
     // An invitation to the table whose game this window plays now is answered already.
-    if (noteFor_ == NoteFor::Invitation && InGame() && room_.compare(Client().Room(), Qt::CaseInsensitive) == 0)
+    if (noteFor_ == NoteFor::Invitation && window_.TableGame() &&
+        room_.compare(Client().Room(), Qt::CaseInsensitive) == 0)
         CloseNote();
     if (invitations_.size() >= static_cast<std::size_t>(kMostInvitees)) invitations_.erase(invitations_.begin());
     invitations_.push_back({room, from.toLower(), reason});
@@ -800,10 +810,19 @@ void OnlineLobby::ShowInvitation() {
         room_ = next.room;
         from_ = next.from;
         invitedRules_ = InvitationRules(next.reason);
+        // A rematch only from the host of the game on the card, whose seats this machine had.
+        const OnlineGame* last = window_.TableGame();
+        invitedToRematch_ =
+            IsRematchReason(next.reason) && last && last->Finished() &&
+            QString::fromStdString(last->Table().Host()).compare(from_, Qt::CaseInsensitive) == 0 &&
+            std::any_of(last->Table().Seats().begin(), last->Table().Seats().end(),
+                        [&](const online::TableSeat& s) { return s.spec.owner == last->Table().Self(); });
     }
     const QString name = MachineName(from_);
-    const QString text = invitedRules_ ? tr("%1 invites you to a game of %2").arg(name, RulesShortName(*invitedRules_))
-                                       : tr("%1 invites you to a game").arg(name);
+    QString text = invitedRules_ ? tr("%1 invites you to a game of %2").arg(name, RulesShortName(*invitedRules_))
+                                 : tr("%1 invites you to a game").arg(name);
+    if (invitedToRematch_ && window_.TableGame())
+        text = tr("%1 asks for a rematch").arg(window_.TableGame()->MachineLabel(from_.toStdString()));
     if (InGame()) {
         ShowNote(tr("%1. You can join once this game is over.").arg(text), tr("Decline"));
         noteFor_ = NoteFor::Later;
@@ -836,7 +855,87 @@ void OnlineLobby::ShowRequest() {
     noteFor_ = NoteFor::Request;
 }
 
+bool OnlineLobby::CanRematch() const {
+    const OnlineGame* game = window_.TableGame();
+    if (!game || !game->Finished() || mode_ != Mode::Idle || host_ ||
+        connection_.CurrentState() != OnlineConnection::State::Online)
+        return false;
+    const online::Table& table = game->Table();
+    if (!table.IsHost()) return false;
+    return std::any_of(table.Seats().begin(), table.Seats().end(), [&](const online::TableSeat& s) {
+        return s.spec.owner != table.Self() && table.Live(s.spec.owner);
+    });
+}
+
+void OnlineLobby::Rematch() {
+    if (!CanRematch()) return;
+    const online::Table& last = window_.TableGame()->Table();
+    RematchPlan plan;
+    plan.rules = last.State().ActiveRules;
+    std::map<std::string, int> counts;
+    for (const auto& seat : last.Seats()) {
+        const std::string& owner = seat.spec.owner;
+        // A machine that left or was dropped is not asked again; the computer seats it had go too.
+        if (owner != last.Self() && !last.Live(owner)) continue;
+        plan.order.push_back({owner, counts[owner]++});
+        if (owner == last.Self()) {
+            online::SeatSpec own = seat.spec;
+            own.owner.clear();
+            plan.seats.push_back(own);
+        } else if (!plan.machines.contains(QString::fromStdString(owner))) {
+            plan.machines << QString::fromStdString(owner);
+        }
+    }
+    rematch_ = plan;
+    refused_.clear();
+    mode_ = Mode::Creating;
+    ShowNote(tr("Making the table on the server…"));
+    Client().CreateRoom(QString::fromStdString(window_.Config().LoadOnlineSettings().conferenceService), plan.machines,
+                        RematchReason(plan.rules));
+}
+
+// Hosting a rematch: the game starts once every machine asked has answered, with the seats of
+// those that came in the last game's order; with none of them, the table closes.
+void OnlineLobby::StartRematchWhenAnswered() {
+    const online::Table& table = table_->table();
+    if (table.CurrentPhase() != online::Table::Phase::Lobby || !table.Hellos().count(table.Self())) return;
+    if (!table.Awaited().empty()) return;
+    std::vector<online::SeatOrder> order;
+    bool anyone = false;
+    for (const auto& place : rematch_->order) {
+        auto it = table.Hellos().find(place.machine);
+        if (it == table.Hellos().end() || refused_.count(place.machine)) continue;
+        if (place.seat >= static_cast<int>(it->second.size())) continue;
+        order.push_back(place);
+        anyone = anyone || place.machine != table.Self();
+    }
+    // A machine that brought other seats than before: its seats come last, as brought.
+    for (const auto& [machine, seats] : table.Hellos())
+        for (int s = 0; s < static_cast<int>(seats.size()); ++s)
+            if (std::find(order.begin(), order.end(), online::SeatOrder{machine, s}) == order.end())
+                order.push_back({machine, s});
+    if (!anyone) {
+        rematch_.reset();
+        Client().DestroyRoom();
+        EndTable();
+        ShowNote(tr("Nobody took up the rematch."), tr("Close"));
+        return;
+    }
+    rematch_.reset();
+    if (order.size() > static_cast<std::size_t>(kMaxPlayers) || !table_->table().StartWith(order)) {
+        Client().DestroyRoom();
+        EndTable();
+        ShowNote(tr("The rematch could not be started."), tr("Close"));
+    }
+}
+
 void OnlineLobby::NoteButton(bool first) {
+    if (noteFor_ == NoteFor::Rematch) {
+        rematch_.reset();
+        Client().DestroyRoom();
+        EndTable();
+        return;
+    }
     if (noteFor_ == NoteFor::Request) {
         if (!requests_.isEmpty()) Client().AnswerContact(requests_.takeFirst(), first);
         CloseNote();
@@ -857,6 +956,14 @@ void OnlineLobby::NoteButton(bool first) {
             if (host_ && !host_->isHidden()) host_->close();
             if (host_) host_->deleteLater();
             host_ = nullptr;
+            rematch_.reset();
+            if (invitedToRematch_ && window_.TableGame()) {
+                RematchPlan plan;
+                const online::Table& last = window_.TableGame()->Table();
+                for (const auto& seat : last.Seats())
+                    if (seat.spec.owner == last.Self()) plan.seats.push_back(seat.spec);
+                if (!plan.seats.empty()) rematch_ = plan;
+            }
             mode_ = Mode::Entering;
             ShowNote(tr("Entering %1's table…").arg(MachineName(from_)));
             Client().JoinRoom(room_);
@@ -874,6 +981,16 @@ void OnlineLobby::RoomJoined() {
         Client().DestroyRoom();
         return;
     }
+    if (mode_ == Mode::Creating && rematch_) {
+        mode_ = Mode::Hosting;
+        MakeTable(Client().Self());
+        table_->Open(rematch_->rules, rematch_->machines, rematch_->seats, true);
+        QStringList names;
+        for (const QString& m : rematch_->machines) names << MachineName(m);
+        ShowNote(tr("Waiting for %1 to take up the rematch.").arg(names.join(QStringLiteral(", "))), tr("Cancel"));
+        noteFor_ = NoteFor::Rematch;
+        return;
+    }
     if (mode_ == Mode::Creating) {
         mode_ = Mode::Hosting;
         MakeTable(Client().Self());
@@ -888,6 +1005,17 @@ void OnlineLobby::RoomJoined() {
         return;
     }
     if (mode_ != Mode::Entering) return;
+    if (rematch_) {
+        // The same seats as in the last game: no question.
+        mode_ = Mode::Joined;
+        MakeTable(from_);
+        for (auto& seat : rematch_->seats) seat.owner.clear();
+        table_->Join(rematch_->seats);
+        rematch_.reset();
+        ShowNote(tr("Waiting for %1 to start the game.").arg(MachineName(from_)), tr("Leave"));
+        noteFor_ = NoteFor::Waiting;
+        return;
+    }
     mode_ = Mode::Joining;
     MakeTable(from_);
     CloseNote();
@@ -934,6 +1062,7 @@ void OnlineLobby::MakeTable(const QString& host) {
 }
 
 void OnlineLobby::Refresh() {
+    if (rematch_ && table_ && mode_ == Mode::Hosting) StartRematchWhenAnswered();
     if (host_ && table_ && mode_ == Mode::Hosting) host_->Refresh(&table_->table(), refused_);
     if (guest_ && table_ && mode_ == Mode::Joining) {
         const auto& lobby = table_->table().HostLobby();

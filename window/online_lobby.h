@@ -51,9 +51,12 @@ inline constexpr int kMostInvitees = online::kMaxMachines - 1;
 
 // The invitation's text for a table of `rules`: "A Velkaro table of swedish".
 QString InvitationReason(RuleSet rules);
-// The rule set that an invitation's text names in the form InvitationReason writes; nothing for
-// any other text.
+// The invitation's text for another game of the same table: "A Velkaro rematch of swedish".
+QString RematchReason(RuleSet rules);
+// The rule set that an invitation's text names in the form InvitationReason or RematchReason
+// writes; nothing for any other text.
 std::optional<RuleSet> InvitationRules(const QString& reason);
+bool IsRematchReason(const QString& reason);
 // Whether `text` is a bare XMPP address (local@domain, no resource) that can be invited.
 bool IsBareAddress(const QString& text);
 // How a machine is named to the player: the local part of its address, at most 30 characters.
@@ -199,6 +202,12 @@ public:
 
     // Opens the host's dialog (or raises it).
     void Host();
+    // The host of the table whose game the window shows, over: another game with the same rule
+    // set, machines and seats in the same order. A new room, the machines still at the table
+    // invited ("Anna asks for a rematch"); each that joins brings its seats of the last game, and
+    // the game starts once every one has answered.
+    bool CanRematch() const;
+    void Rematch();
 
     // Where a table whose seats are set goes: TForm1::PlayOnline unless a test says otherwise.
     using HandOver = std::function<void(std::unique_ptr<online::OnlineTable>)>;
@@ -246,7 +255,7 @@ private:
     QString room_, from_;
     std::optional<RuleSet> invitedRules_;
     // Later: an invitation that came during a game, which it can be joined after.
-    enum class NoteFor { Nothing, Invitation, Later, Waiting, Message, Request } noteFor_ = NoteFor::Nothing;
+    enum class NoteFor { Nothing, Invitation, Later, Waiting, Message, Request, Rematch } noteFor_ = NoteFor::Nothing;
     // Invitations that came while this machine was busy with another table, in the order they
     // came, one per room: each is offered once the lobby is free.
     struct Invitation {
@@ -256,6 +265,16 @@ private:
     void ShowInvitation();
     // Whether the window plays a table's game that has not ended.
     bool InGame() const;
+    // A rematch: hosting, what the last game had; joining, this machine's seats of it.
+    struct RematchPlan {
+        RuleSet rules = RuleSet::Swedish;
+        QStringList machines;
+        std::vector<online::SeatSpec> seats;   // this machine's own
+        std::vector<online::SeatOrder> order;  // every seat of the last game
+    };
+    std::optional<RematchPlan> rematch_;
+    bool invitedToRematch_ = false;  // the invitation shown asks for a rematch
+    void StartRematchWhenAnswered();
     // Requests to be a contact, not yet answered; the first is the note's when no other is shown.
     QStringList requests_;
     void ShowRequest();

@@ -32,10 +32,15 @@ public:
 
     // "Anna wins with 291", "Anna and Bo share first place", "Anna, Bo and Cy share first place".
     static QString Verdict(const std::vector<QString>& firstPlace, int total);
+    // The host of a table's game offers the same machines and seats another game: a Play Again
+    // button beside the Score Sheet's (hidden unless offered).
+    void OfferPlayAgain(bool offered);
 
 signals:
     // The Score Sheet button was pressed.
     void ScoreSheetRequested();
+    // Play Again was pressed.
+    void PlayAgainRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -49,6 +54,7 @@ private:
     // [row - 1]: rank, name and total of the row's seat, row 1 the first place.
     std::vector<std::array<QLabel*, 3>> rows_;
     QPushButton* sheet_;
+    QPushButton* again_;
     BesideCard* beside_;
 };
 

@@ -1073,7 +1073,9 @@ void TForm1::ShowStandings() {
                 ScoreSheet->trigger();
             }
         });
+        connect(standings_, &StandingsWindow::PlayAgainRequested, this, [this] { Lobby().Rematch(); });
     }
+    standings_->OfferPlayAgain(lobby_ != nullptr && lobby_->CanRematch());
     standings_->ShowStandings(state_, {sheet_, coach_});
 }
 

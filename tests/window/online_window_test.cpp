@@ -1163,5 +1163,54 @@ TEST_F(OnlineWindow, TheChatFieldRefusesTooLongALineAndTheLogShowsTimesAndGrows)
         << bo->window->height();
 }
 
+// At the end of a table's game the host's standings offer Play Again: a new room, the same
+// machines invited, the guest's note asks in the host's name, and the next game has the same rule
+// set and seats in the same order. A guest's standings offer nothing of the kind.
+TEST_F(OnlineWindow, PlayAgainAtTheHostsStandingsStartsTheSameTableAgain) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    const QString firstRoom = anna->Client().Room();
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    const auto again = [](Machine& m) -> QPushButton* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == m.window.get())
+                return w->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain"));
+        return nullptr;
+    };
+    ASSERT_NE(again(*anna), nullptr);
+    ASSERT_TRUE(again(*anna)->isVisible());
+    ASSERT_NE(again(*bo), nullptr);
+    EXPECT_FALSE(again(*bo)->isVisible()) << "only the host offers it";
+    for (Machine* m : {anna.get(), bo.get()}) {
+        auto timer = std::make_unique<ManualStepTimer>();
+        m->steps = timer.get();
+        m->window->SetOnlineTimer(std::move(timer));
+    }
+    Click(again(*anna));
+
+    OnlineLobby& lobby = bo->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("Anna asks for a rematch"); }, kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Join"));
+    EXPECT_EQ(lobby.Note()->Second->text(), QStringLiteral("Decline"));
+    Click(lobby.Note()->First);
+    EXPECT_EQ(lobby.GuestWindow(), nullptr) << "the same seats, asked no more";
+    ASSERT_TRUE(Settle([&] {
+        return anna->Game() && bo->Game() && anna->Game()->Table().Step() == 0 &&
+               anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing && !anna->window->State().GameOver;
+    }));
+    EXPECT_NE(anna->Client().Room(), firstRoom) << "a new room";
+    for (Machine* m : {anna.get(), bo.get()}) {
+        const auto& seats = m->Table().Seats();
+        ASSERT_EQ(seats.size(), 2u);
+        EXPECT_EQ(seats[0].spec, (SeatSpec{SeatKind::Person, "Anna", "anna@localhost"}));
+        EXPECT_EQ(seats[1].spec, (SeatSpec{SeatKind::Person, "Bo", "bo@localhost"}));
+        EXPECT_EQ(m->Table().State().ActiveRules, RuleSet::Swedish);
+    }
+    EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
+}
+
 }  // namespace
 }  // namespace velkaro::testing
