@@ -51,7 +51,7 @@ void GrowGrip::mousePressEvent(QMouseEvent* event) {
 void GrowGrip::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return;
     const int height = std::clamp(startHeight_ + event->globalPosition().toPoint().y() - startY_, least_, most_);
-    target_->setMinimumHeight(height);
+    target_->setFixedHeight(height);
 }
 
 void GrowGrip::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }

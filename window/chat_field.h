@@ -29,8 +29,8 @@ public:
 // `line` takes at most a chat line, and `count` shows what is left of it ("200 left").
 void BoundChatLine(QLineEdit* line, QLabel* count);
 
-// A thin bar under `target` that the player drags down to make it taller (up to `most` pixels)
-// and up again (down to its height when made): the window grows with it.
+// A thin bar under `target`, whose height is fixed, that the player drags down to make it taller
+// (up to `most` pixels) and up again (down to its height when made): the window grows with it.
 class GrowGrip final : public QWidget {
     Q_OBJECT
 public:

@@ -515,7 +515,7 @@ void OnlineGame::EnsurePanel() {
     chatLog_->setReadOnly(true);
     chatLog_->setMaximumBlockCount(kChatLines);
     // Eight lines at least; the grip under it makes it taller.
-    chatLog_->setMinimumHeight(chatLog_->fontMetrics().lineSpacing() * 8 + 10);
+    chatLog_->setFixedHeight(chatLog_->fontMetrics().lineSpacing() * 8 + 10);
     auto* grip = new GrowGrip(chatLog_, chatLog_->fontMetrics().lineSpacing() * 40 + 10, panel_);
     chatLog_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     chatLine_ = new QLineEdit(panel_);

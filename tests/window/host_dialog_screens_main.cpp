@@ -5,6 +5,7 @@
 // argument. Not a test: it decides nothing.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +14,17 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <iostream>
 #include <memory>
 
+#include "game/rules.h"
+#include "online/online_table.h"
 #include "tests/prosody/prosody_server.h"
+#include "window/card_widgets.h"
 #include "window/online_connection.h"
+#include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/yatzy.h"
 
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
 
     Machine anna(server, QStringLiteral("anna")), bo(server, QStringLiteral("bo"));
     anna.window->move(0, 0);
-    bo.window->move(700, 420);
+    bo.window->move(700, 0);
     // Cy accepts Anna and goes; Dag is asked and has not answered.
     {
         Machine cy(server, QStringLiteral("cy"));
@@ -130,5 +136,51 @@ int main(int argc, char** argv) {
     if (!WaitUntil([&] { return dialog->Start->isEnabled(); })) Fail("no join");
     Click(dialog->Start);
     Save(dialog, folder + QStringLiteral("/host-left-out.png"));
+    Click(dialog->Start);
+
+    // The game played to its end by clicks, the end's dialogs accepted: the host's standings.
+    const auto playing = [](Machine& m) {
+        return m.window->AtTable() && m.window->TableGame()->Table().CurrentPhase() == online::Table::Phase::Playing;
+    };
+    if (!WaitUntil([&] { return playing(anna) && playing(bo); })) Fail("the game does not start");
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->accept();
+    });
+    closer.start(50);
+    while (!anna.window->State().GameOver || !bo.window->State().GameOver) {
+        Machine* mover = nullptr;
+        if (!WaitUntil([&] {
+                for (Machine* m : {&anna, &bo})
+                    if (m->window->TableGame()->LocalTurn()) mover = m;
+                return mover != nullptr || (anna.window->State().GameOver && bo.window->State().GameOver);
+            }))
+            Fail("nobody's turn");
+        if (!mover) break;
+        TForm1& w = *mover->window;
+        const int player = w.State().CurrentPlayer;
+        Click(w.findChild<QPushButton*>(QStringLiteral("Throw")));
+        if (!WaitUntil([&] { return w.State().Thrown; })) Fail("no throw");
+        for (int c = 0; c < kCategoryCount; ++c) {
+            const auto category = static_cast<Category>(c);
+            if (!OnCard(w.State().ActiveRules, category) || !w.State().CellFree(category, 1, player)) continue;
+            const auto& cell = InfoOf(category).cell;
+            Click(w.findChild<ScoreCell*>(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))));
+            break;
+        }
+        if (!WaitUntil([&] { return w.State().CurrentPlayer != player || w.State().GameOver; })) Fail("no booking");
+    }
+    QWidget* standings = nullptr;
+    if (!WaitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("velkaro::StandingsWindow") && w->parent() == anna.window.get() && w->isVisible())
+                    standings = w;
+            return standings != nullptr;
+        }))
+        Fail("no standings");
+    Save(standings, folder + QStringLiteral("/host-standings.png"));
+    Click(standings->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain")));
+    if (!WaitUntil([&] { return bo.Note().contains(QStringLiteral("rematch")); })) Fail("no rematch");
+    Save(bo.window.get(), folder + QStringLiteral("/rematch-note.png"));
     return 0;
 }
