@@ -711,6 +711,7 @@ void OnlineLobby::Host() {
         host_->activateWindow();
         return;
     }
+    if (noteFor_ == NoteFor::Rematch) return;  // its note, with Cancel, stays
     if (mode_ != Mode::Idle) {
         ShowNote(tr("Finish joining the table first."), tr("Close"));
         return;
@@ -1038,6 +1039,7 @@ void OnlineLobby::RoomJoined() {
 
 void OnlineLobby::RoomGone() {
     if (mode_ != Mode::Entering && mode_ != Mode::Joining && mode_ != Mode::Joined) return;
+    rematch_.reset();
     const QString name = MachineName(from_);
     mode_ = Mode::Idle;  // there is no room left to leave
     EndTable();
@@ -1049,8 +1051,11 @@ void OnlineLobby::RoomFailed(const QString& message) {
     if (mode_ == Mode::Creating) {
         mode_ = Mode::Idle;
         if (host_) host_->SetStatus(tr("The table could not be made on the server: %1").arg(message));
+        if (std::exchange(rematch_, std::nullopt))
+            ShowNote(tr("The table could not be made on the server: %1").arg(message), tr("Close"));
     } else if (mode_ == Mode::Entering) {
         mode_ = Mode::Idle;
+        rematch_.reset();
         ShowNote(tr("%1's table could not be entered: %2").arg(MachineName(from_), message), tr("Close"));
     }
 }
@@ -1113,6 +1118,7 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
 }
 
 void OnlineLobby::EndTable() {
+    rematch_.reset();
     if (table_) disconnect(table_.get(), nullptr, this, nullptr);
     // The table may be what is telling us: it goes once its signal has returned.
     // Its parent is the lobby: when no event loop deletes it later, it still goes with the lobby,

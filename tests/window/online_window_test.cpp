@@ -1212,5 +1212,37 @@ TEST_F(OnlineWindow, PlayAgainAtTheHostsStandingsStartsTheSameTableAgain) {
     EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
 }
 
+// A rematch that every guest declines: the host's note says so, and the table's room goes.
+TEST_F(OnlineWindow, ARematchDeclinedByEveryGuestIsSaidAtTheHost) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    QPushButton* again = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("velkaro::StandingsWindow") && w->parent() == anna->window.get())
+            again = w->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain"));
+    ASSERT_TRUE(again && again->isVisible());
+    Click(again);
+    OnlineLobby& lobby = bo->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("Anna asks for a rematch"); },
+        kWait));
+    OnlineLobby& host = anna->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return host.Note() && host.Note()->Text->text() == QStringLiteral("Waiting for bo to take up the rematch.");
+        },
+        kWait));
+    Click(lobby.Note()->Second);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return host.Note() && host.Note()->Text->text() == QStringLiteral("Nobody took up the rematch."); },
+        kWait))
+        << (host.Note() ? host.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_TRUE(anna->window->AtTable()) << "the finished game stays on the card";
+    EXPECT_TRUE(anna->window->TableGame()->Finished());
+    Click(host.Note()->First);
+    EXPECT_EQ(host.Note(), nullptr);
+}
+
 }  // namespace
 }  // namespace velkaro::testing
