@@ -570,7 +570,7 @@ struct XmppClient::Connection {
     void TakeContactPresence(xmpp_stanza_t* s) {
         const QString from = Attribute(s, "from");
         const QString address = Bare(from);
-        if (address.isEmpty()) return;
+        if (address.isEmpty() || address.size() > 320) return;  // no address a person would type
         const QString type = Attribute(s, "type");
         if (type == QLatin1String("subscribe")) {
             if (address != self) Tell([address](XmppClient* cl) { emit cl->contactAsked(address); });

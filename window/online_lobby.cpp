@@ -33,6 +33,8 @@
 namespace velkaro {
 namespace {
 
+// Requests to be a contact kept to be answered at one time.
+constexpr int kMostRequests = 20;
 // How often the server is asked whether an invitation's table is still there.
 constexpr int kInvitationWatchMs = 3000;
 
@@ -677,7 +679,9 @@ OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
         if (host_) host_->ShowContacts(Client().Contacts());
     });
     connect(&client, &online::XmppClient::contactAsked, this, [this](const QString& address) {
-        if (!requests_.contains(address)) requests_ << address;
+        // A flood of requests from many accounts keeps the first few; the others ask again at the
+        // next sign-in, as the server keeps them until they are answered.
+        if (!requests_.contains(address) && requests_.size() < kMostRequests) requests_ << address;
         ShowRequest();
     });
     watch_ = new QTimer(this);
