@@ -444,5 +444,19 @@ TEST_F(OnlineLobbyTest, AfterADeclineTheHostInvitesAnotherAddressInTheSameDialog
     EXPECT_EQ(host->table->table().Seats().size(), 3u);
 }
 
+// A table that the lobby lets go (the host closed its dialog) goes with the window at the latest,
+// even when no event loop deletes it later: it never outlives the connection its timer uses.
+TEST_F(OnlineLobbyTest, ATableLetGoIsGoneWithTheWindow) {
+    HostDialog& dialog = HostInvites(RuleSet::Swedish);
+    Click(dialog.Close);
+    const auto tables = host->window->findChildren<online::OnlineTable*>();
+    ASSERT_EQ(tables.size(), 1) << "kept by the lobby until it goes";
+    bool gone = false;
+    QObject::connect(tables.front(), &QObject::destroyed, [&gone] { gone = true; });
+    host->window.reset();  // no DeferredDelete is delivered first
+    EXPECT_TRUE(gone);
+    host.reset();
+}
+
 }  // namespace
 }  // namespace velkaro
