@@ -1202,7 +1202,9 @@ void TForm1::ShowStandings() {
                 ScoreSheet->trigger();
             }
         });
+        connect(standings_, &StandingsWindow::PlayAgainRequested, this, [this] { Lobby().Rematch(); });
     }
+    standings_->OfferPlayAgain(lobby_ != nullptr && lobby_->CanRematch());
     standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
     if (!state_.GameOver) AskChances();
 }
@@ -1303,7 +1305,7 @@ void TForm1::PlayOnlineClick() {
     KeepPlaced(dialog, this);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online());
+            connectionLabel_ = new ConnectionLabel(Online(), lobby_);
             ShowBelowCard(connectionLabel_);
         }
         OnlinePlay();
