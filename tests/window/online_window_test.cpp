@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,7 @@ struct Machine {
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
     std::function<qint64()> clock;         // the table's clock when given; else a steady one
+    std::vector<std::string> told;         // what its table has told, for a failure's message
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -162,6 +164,7 @@ protected:
     static void HandOver(Machine& m) {
         if (m.clock) m.pending->SetClock(m.clock);
         QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
+            m.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + e.machine + ": " + e.text);
             if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
         });
     }
@@ -212,9 +215,10 @@ protected:
             },
             kWait);
     }
-    // Every window shows its table's game as it stands, and the tables agree.
-    bool CaughtUp() {
-        return Settle([this] {
+    // Every window shows its table's game as it stands, and the tables agree; else where each
+    // machine stands.
+    ::testing::AssertionResult CaughtUp() {
+        const bool caughtUp = Settle([this] {
             std::optional<online::Hash> agreed;
             for (Machine* m : {anna.get(), bo.get()}) {
                 if (!m || !m->Game() || !m->Table().Live(m->Table().Self())) continue;
@@ -226,6 +230,26 @@ protected:
             }
             return true;
         });
+        if (caughtUp) return ::testing::AssertionSuccess();
+        const auto hex = [](const online::Hash& h) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%02x%02x%02x%02x", h[0], h[1], h[2], h[3]);
+            return std::string(text);
+        };
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        for (Machine* m : {anna.get(), bo.get()}) {
+            if (!m || !m->Game()) continue;
+            online::Table& t = m->Table();
+            failure << "\n" << m->name.toStdString() << ": table step " << t.Step() << " phase "
+                    << static_cast<int>(t.CurrentPhase()) << " live " << t.Live(t.Self()) << " digest "
+                    << hex(online::StateDigest(t.State())) << ", window digest "
+                    << hex(online::StateDigest(m->window->State()))
+                    << " player " << m->window->State().CurrentPlayer << " thrown " << m->window->State().Thrown
+                    << ", table player " << t.State().CurrentPlayer << " thrown " << t.State().Thrown
+                    << ", step pending " << m->steps->Pending() << ", note \"" << m->Note().toStdString() << "\"";
+            for (const std::string& line : m->told) failure << "\n  " << line;
+        }
+        return failure;
     }
     Machine& OnTurn() {
         return anna->Table().Controller(anna->Table().State().CurrentPlayer) == anna->Table().Self() ? *anna : *bo;
