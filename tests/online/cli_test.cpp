@@ -12,6 +12,7 @@
 
 #include "online/command_line.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
 
 namespace velkaro::online {
 namespace {
@@ -87,16 +88,10 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
 
 class OnlineProgram : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"host", "bea"}) ASSERT_FALSE(server->AddUser(name).isEmpty());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    static inline const QStringList kNames = {"host", "bea"};
+    void SetUp() override { ASSERT_TRUE(velkaro::testing::UseSharedServer(server, kNames)); }
+    // For a test that stops, restarts or pauses the server.
+    void UseOwnServer() { ASSERT_TRUE(velkaro::testing::UseOwnServer(own, server, kNames)); }
 
     // A velkaro-online process with a settings and a cache folder of its own.
     std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {},
@@ -122,10 +117,10 @@ protected:
         return QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
+    std::unique_ptr<ProsodyServer> own;
     QTemporaryDir home;
 };
-ProsodyServer* OnlineProgram::server = nullptr;
 
 TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good,easy"});
@@ -149,6 +144,7 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
 }
 
 TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good"}, {},
                        QStringLiteral("fast"));
     auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "bea@localhost"}, {},
@@ -266,9 +262,3 @@ TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {
 
 }  // namespace
 }  // namespace velkaro::online
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -39,6 +39,8 @@
 #include "tests/game/fakes.h"
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/manual_step_timer.h"
 #include "tests/window/resident_memory.h"
 #include "tests/window/tcp_proxy.h"
@@ -124,32 +126,18 @@ std::optional<Category> FirstFree(const GameState& s) {
 
 class OnlineWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    static XmppAccount Account(const QString& name, quint16 port = 0) {
-        XmppAccount a;
-        a.jid = name + QStringLiteral("@localhost");
-        a.password = server->PasswordOf(name);
-        a.host = QStringLiteral("127.0.0.1");
-        a.port = port != 0 ? port : server->Port();
-        a.caFile = server->CaFile();
-        return a;
-    }
+    static XmppAccount Account(const QString& name, quint16 port = 0) { return AccountOf(*server, name, port); }
 
     void SetUp() override {
+        ASSERT_TRUE(UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo")}));
         anna = std::make_unique<Machine>(QStringLiteral("anna"));
         bo = std::make_unique<Machine>(QStringLiteral("bo"));
     }
     void TearDown() override {
+        // A table that a window let go (deleteLater) goes now, while the connection it holds is
+        // still there: the test's loop (processEvents) deletes nothing later, and its timer would
+        // outlive the connection into the next test of this process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Each leaves its table before the next test's machines sign in with the same accounts.
         bo.reset();
         anna.reset();
@@ -240,13 +228,14 @@ protected:
         for (Machine* m : {anna.get(), bo.get()}) {
             if (!m || !m->Game()) continue;
             online::Table& t = m->Table();
-            failure << "\n" << m->name.toStdString() << ": table step " << t.Step() << " phase "
+            failure << "\n"
+                    << m->name.toStdString() << ": table step " << t.Step() << " phase "
                     << static_cast<int>(t.CurrentPhase()) << " live " << t.Live(t.Self()) << " digest "
                     << hex(online::StateDigest(t.State())) << ", window digest "
-                    << hex(online::StateDigest(m->window->State()))
-                    << " player " << m->window->State().CurrentPlayer << " thrown " << m->window->State().Thrown
-                    << ", table player " << t.State().CurrentPlayer << " thrown " << t.State().Thrown
-                    << ", step pending " << m->steps->Pending() << ", note \"" << m->Note().toStdString() << "\"";
+                    << hex(online::StateDigest(m->window->State())) << " player " << m->window->State().CurrentPlayer
+                    << " thrown " << m->window->State().Thrown << ", table player " << t.State().CurrentPlayer
+                    << " thrown " << t.State().Thrown << ", step pending " << m->steps->Pending() << ", note \""
+                    << m->Note().toStdString() << "\"";
             for (const std::string& line : m->told) failure << "\n  " << line;
         }
         return failure;
@@ -355,10 +344,9 @@ protected:
             kWait);
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
     std::unique_ptr<Machine> anna, bo;
 };
-ProsodyServer* OnlineWindow::server = nullptr;
 
 TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
