@@ -172,7 +172,12 @@ TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
     }
     const QRegularExpression finals(QStringLiteral("^final "));
     ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
-    EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals));
+    EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals))
+        << "host:\n"
+        << hostLines.join('\n').toStdString() << "\n"
+        << Lines(*host, QProcess::StandardError).join('\n').toStdString() << "\nguest:\n"
+        << guestLines.join('\n').toStdString() << "\n"
+        << Lines(*guest, QProcess::StandardError).join('\n').toStdString();
 }
 
 // The guest's program is killed mid-game and a new one rejoins the table from its room's name:
