@@ -20,17 +20,19 @@ public:
     // The program's server, started at the first call; null when it does not start (`error`
     // says why, at every call).
     static ProsodyServer* Get(QString& error) {
-        static const bool started = [] {
+        if (!Held()) {
             Held() = std::make_unique<ProsodyServer>();
             StartError() = Held()->Start();
-            return true;
-        }();
-        (void)started;
+        }
         error = StartError();
         return error.isEmpty() ? Held().get() : nullptr;
     }
-    // The end of the program's tests, while the application object still stands.
-    void TearDown() override { Held().reset(); }
+    // The end of the program's tests (of each round, with --gtest_repeat), while the application
+    // object still stands.
+    void TearDown() override {
+        Held().reset();
+        StartError().clear();
+    }
 
 private:
     static std::unique_ptr<ProsodyServer>& Held() {
