@@ -89,7 +89,7 @@ case "${1:-}" in
     ;;
   sanitize-test)
     install_missing
-    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_WERROR="$werror"
+    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_BENCH=OFF -DVELKARO_WERROR="$werror"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
   tsan-test)
