@@ -239,6 +239,8 @@ struct XmppClient::Connection {
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
     std::map<QString, QString> sessions;   // nick -> full address, as the room last gave it
+    // The sessions as they stood, while this machine is back in the room after a lost connection.
+    std::map<QString, QString> sessionsBefore;
     struct Rate {
         std::chrono::steady_clock::time_point start;
         int count = 0;
@@ -280,6 +282,7 @@ struct XmppClient::Connection {
         members.clear();
         occupants.clear();
         sessions.clear();
+        sessionsBefore.clear();
         rates.clear();
         discoItems.clear();
         moreMembers.clear();
@@ -472,6 +475,9 @@ struct XmppClient::Connection {
     void Enter() {
         nick = self;
         occupants.clear();
+        // Back after a lost connection, the room lists its occupants again before this machine's
+        // own presence; those still in the session they had before have not come in anew.
+        sessionsBefore = reentering ? std::move(sessions) : std::map<QString, QString>{};
         sessions.clear();
         Send(QStringLiteral("<presence to='%1/%2'><x xmlns='%3'><history maxstanzas='0'/></x></presence>")
                  .arg(Escape(room), Escape(nick), QLatin1String(kMucNs)));
@@ -785,6 +791,9 @@ struct XmppClient::Connection {
             bool entered = c->occupants.emplace(nick, real).second;
             auto session = c->sessions.find(nick);
             if (session != c->sessions.end() && session->second != full && full != real) entered = true;
+            if (auto before = c->sessionsBefore.find(nick);
+                entered && before != c->sessionsBefore.end() && before->second == full && full != real)
+                entered = false;
             c->sessions[nick] = full;
             c->occupants[nick] = real;
             if (entered && real != c->self && !statuses.count(QStringLiteral("110")))
@@ -792,6 +801,7 @@ struct XmppClient::Connection {
         }
         if (statuses.count(QStringLiteral("110"))) {
             c->occupants[nick] = c->self;
+            c->sessionsBefore.clear();
             if (!c->creating && !c->joined && !c->reentering && statuses.count(QStringLiteral("201"))) {
                 // The server made a new room of that name: the table's room is gone. This
                 // machine owns the new one and takes it away again.

@@ -21,6 +21,8 @@
 
 #include "online/online_table.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/manual_step_timer.h"
 #include "window/online_connection.h"
 #include "window/yatzy.h"
@@ -61,12 +63,7 @@ struct Player {
         window = std::make_unique<TForm1>(nullptr, dir.filePath(QStringLiteral("Velkaro.ini")), QString());
         window->SetComputerTimer(std::make_unique<testing::ManualStepTimer>());
         window->show();
-        online::XmppAccount account;
-        account.jid = name + QStringLiteral("@localhost");
-        account.password = server.PasswordOf(name);
-        account.host = QStringLiteral("127.0.0.1");
-        account.port = server.Port();
-        account.caFile = server.CaFile();
+        const online::XmppAccount account = testing::AccountOf(server, name);
         window->Lobby().SetHandOver([this](std::unique_ptr<online::OnlineTable> t) {
             phaseAtHandOver = t->table().CurrentPhase();
             table = std::move(t);
@@ -104,17 +101,9 @@ QString Answer(HostDialog& dialog, int row) {
 
 class OnlineLobbyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo", "cy"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
+        ASSERT_TRUE(
+            testing::UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo"), QStringLiteral("cy")}));
         host = std::make_unique<Player>(*server, QStringLiteral("anna"));
         guest = std::make_unique<Player>(*server, QStringLiteral("bo"));
     }
@@ -148,10 +137,9 @@ protected:
         return *dialog;
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
     std::unique_ptr<Player> host, guest;
 };
-ProsodyServer* OnlineLobbyTest::server = nullptr;
 
 TEST_F(OnlineLobbyTest, TheGuestJoinsTheHostArrangesTheSeatsAndBothWindowsTakeTheSameTable) {
     HostDialog& dialog = HostInvites(RuleSet::Swedish);

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@
 #include "tests/game/fakes.h"
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/manual_step_timer.h"
 #include "tests/window/resident_memory.h"
 #include "tests/window/tcp_proxy.h"
@@ -106,6 +109,7 @@ struct Machine {
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
     std::function<qint64()> clock;         // the table's clock when given; else a steady one
+    std::vector<std::string> told;         // what its table has told, for a failure's message
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -127,32 +131,18 @@ std::optional<Category> FirstFree(const GameState& s) {
 
 class OnlineWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo", "cy"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    static XmppAccount Account(const QString& name, quint16 port = 0) {
-        XmppAccount a;
-        a.jid = name + QStringLiteral("@localhost");
-        a.password = server->PasswordOf(name);
-        a.host = QStringLiteral("127.0.0.1");
-        a.port = port != 0 ? port : server->Port();
-        a.caFile = server->CaFile();
-        return a;
-    }
+    static XmppAccount Account(const QString& name, quint16 port = 0) { return AccountOf(*server, name, port); }
 
     void SetUp() override {
+        ASSERT_TRUE(UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo"), QStringLiteral("cy")}));
         anna = std::make_unique<Machine>(QStringLiteral("anna"));
         bo = std::make_unique<Machine>(QStringLiteral("bo"));
     }
     void TearDown() override {
+        // A table that a window let go (deleteLater) goes now, while the connection it holds is
+        // still there: the test's loop (processEvents) deletes nothing later, and its timer would
+        // outlive the connection into the next test of this process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Each leaves its table before the next test's machines sign in with the same accounts.
         bo.reset();
         anna.reset();
@@ -167,6 +157,7 @@ protected:
     static void HandOver(Machine& m) {
         if (m.clock) m.pending->SetClock(m.clock);
         QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
+            m.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + e.machine + ": " + e.text);
             if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
         });
     }
@@ -217,9 +208,10 @@ protected:
             },
             kWait);
     }
-    // Every window shows its table's game as it stands, and the tables agree.
-    bool CaughtUp() {
-        return Settle([this] {
+    // Every window shows its table's game as it stands, and the tables agree; else where each
+    // machine stands.
+    ::testing::AssertionResult CaughtUp() {
+        const bool caughtUp = Settle([this] {
             std::optional<online::Hash> agreed;
             for (Machine* m : {anna.get(), bo.get()}) {
                 if (!m || !m->Game() || !m->Table().Live(m->Table().Self())) continue;
@@ -231,6 +223,27 @@ protected:
             }
             return true;
         });
+        if (caughtUp) return ::testing::AssertionSuccess();
+        const auto hex = [](const online::Hash& h) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%02x%02x%02x%02x", h[0], h[1], h[2], h[3]);
+            return std::string(text);
+        };
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        for (Machine* m : {anna.get(), bo.get()}) {
+            if (!m || !m->Game()) continue;
+            online::Table& t = m->Table();
+            failure << "\n"
+                    << m->name.toStdString() << ": table step " << t.Step() << " phase "
+                    << static_cast<int>(t.CurrentPhase()) << " live " << t.Live(t.Self()) << " digest "
+                    << hex(online::StateDigest(t.State())) << ", window digest "
+                    << hex(online::StateDigest(m->window->State())) << " player " << m->window->State().CurrentPlayer
+                    << " thrown " << m->window->State().Thrown << ", table player " << t.State().CurrentPlayer
+                    << " thrown " << t.State().Thrown << ", step pending " << m->steps->Pending() << ", note \""
+                    << m->Note().toStdString() << "\"";
+            for (const std::string& line : m->told) failure << "\n  " << line;
+        }
+        return failure;
     }
     Machine& OnTurn() {
         return anna->Table().Controller(anna->Table().State().CurrentPlayer) == anna->Table().Self() ? *anna : *bo;
@@ -336,10 +349,9 @@ protected:
             kWait);
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
     std::unique_ptr<Machine> anna, bo;
 };
-ProsodyServer* OnlineWindow::server = nullptr;
 
 TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));

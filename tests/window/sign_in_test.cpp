@@ -24,7 +24,6 @@ protected:
     static void SetUpTestSuite() {
         // No session bus: the keyring never answers, as on a desktop without a Secret Service.
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velkaro-test-bus");
-        SignInFixture::SetUpTestSuite();
     }
 };
 
@@ -130,6 +129,7 @@ TEST_F(SignInTest, ASignInAddsTheAddressAndServiceToItsSectionAndChangesNoOtherL
 }
 
 TEST_F(SignInTest, TheLabelShowsOnlineThenReconnectingWithTheSecondsThenOnlineAgain) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     Start("[Online]\n" + Trusted());
     // A player who has not signed in sees no label, and no status bar.
     EXPECT_EQ(window_->findChild<ConnectionLabel*>(), nullptr);
