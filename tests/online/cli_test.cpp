@@ -1,7 +1,8 @@
 // velkaro-online: its command line, and the program itself run against a private prosody: a host
 // and a guest process play a whole game; a standing computer player (serve) takes only the hosts
-// it allows, up to its most tables, and goes on through a restart of the server; a wrong password, an unverified certificate and bad
-// arguments end with the documented status and one line on stderr.
+// it allows, up to its most tables, and goes on through a restart of the server; a wrong
+// password, an unverified certificate and bad arguments end with the documented status and one
+// line on stderr.
 
 #include <gtest/gtest.h>
 
