@@ -107,6 +107,26 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
     EXPECT_EQ(std::get<OnlineCommand>(most).maxTables, 100);
 }
 
+// A velkaro-online process of `user` on `server`, its settings and cache in `home`.
+std::unique_ptr<QProcess> StartOnline(const ProsodyServer& server, const QTemporaryDir& home, const QString& user,
+                                      QStringList args, const QString& caFile = {},
+                                      const QString& speed = QStringLiteral("instant")) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    p->setProcessEnvironment(env);
+    QStringList all = {"--server",        QStringLiteral("127.0.0.1:%1").arg(server.Port()),
+                       "--ca-file",       caFile.isEmpty() ? server.CaFile() : caFile,
+                       "--jid",           user + "@" + server.Domain(),
+                       "--password-file", server.Folder() + "/" + user + ".password",
+                       "--speed",         speed};
+    all += args;
+    p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
+    EXPECT_TRUE(p->waitForStarted(60'000));
+    return p;
+}
+
 class OnlineProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -124,20 +144,7 @@ protected:
     // A velkaro-online process with a settings and a cache folder of its own.
     std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {},
                                     const QString& speed = QStringLiteral("instant")) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        p->setProcessEnvironment(env);
-        QStringList all = {"--server",        QStringLiteral("127.0.0.1:%1").arg(server->Port()),
-                           "--ca-file",       caFile.isEmpty() ? server->CaFile() : caFile,
-                           "--jid",           user + "@localhost",
-                           "--password-file", server->Folder() + "/" + user + ".password",
-                           "--speed",         speed};
-        all += args;
-        p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
-        EXPECT_TRUE(p->waitForStarted(60'000));
-        return p;
+        return StartOnline(*server, home, user, std::move(args), caFile, speed);
     }
 
     static QStringList Lines(QProcess& p, QProcess::ProcessChannel channel) {
@@ -377,6 +384,38 @@ TEST_F(OnlineProgram, AStandingPlayerGoesOnThroughARestartOfTheServer) {
         << robotOut.toStdString();
     robot->terminate();
     ASSERT_TRUE(robot->waitForFinished(60'000));
+}
+
+// Two servers for two domains, federated on 127.0.0.1: the host on one makes the table's room on
+// its own conference service, and the guest on the other reaches it server to server; both play a
+// whole game to the same end.
+TEST(TwoServers, AHostAndAGuestOnTwoServersPlayAWholeGame) {
+    ProsodyServer alpha(QStringLiteral("alpha.test")), beta(QStringLiteral("beta.test"));
+    ProsodyServer::Federate(alpha, beta);
+    for (ProsodyServer* s : {&alpha, &beta}) {
+        const QString error = s->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    ASSERT_FALSE(alpha.AddUser(QStringLiteral("host")).isEmpty());
+    ASSERT_FALSE(beta.AddUser(QStringLiteral("bea")).isEmpty());
+    QTemporaryDir home;
+    auto guest =
+        StartOnline(beta, home, QStringLiteral("bea"), {"wait", "--from", "host@alpha.test", "--seats", "good"});
+    auto host = StartOnline(alpha, home, QStringLiteral("host"),
+                            {"host", "american", "--seats", "expert", "--invite", "bea@beta.test"});
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    ASSERT_TRUE(guest->waitForFinished(600'000));
+    const QStringList hostOut = QString::fromUtf8(host->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList guestOut = QString::fromUtf8(guest->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(host->exitCode(), 0) << host->readAllStandardError().toStdString();
+    EXPECT_EQ(guest->exitCode(), 0) << guest->readAllStandardError().toStdString();
+    const QRegularExpression finals(QStringLiteral("^final "));
+    ASSERT_EQ(hostOut.filter(finals).size(), 2) << hostOut.join('\n').toStdString() << "\n"
+                                                << guestOut.join('\n').toStdString();
+    EXPECT_EQ(hostOut.filter(finals), guestOut.filter(finals));
+    EXPECT_FALSE(
+        guestOut.filter(QRegularExpression(QStringLiteral("^table \\S+@conference\\.alpha\\.test$"))).isEmpty())
+        << guestOut.join('\n').toStdString();
 }
 
 TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {
