@@ -53,16 +53,13 @@ long RssKilobytes() {
     return 0;
 }
 
-// VmRSS and VmHWM (the peak) of process `pid`, in kB.
-std::pair<long, long> MemoryOf(qint64 pid) {
+// VmRSS of process `pid`, in kB.
+long ResidentOf(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    long rss = 0, peak = 0;
-    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed().split(' ').front().toLong();
-        if (line.startsWith("VmHWM:")) peak = line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return {rss, peak};
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
 }
 
 // CPU time (user + system) that process `pid` has used so far, in milliseconds.
@@ -416,6 +413,7 @@ int main(int argc, char** argv) {
             {"--server", QStringLiteral("127.0.0.1:%1").arg(server.Port()), "--ca-file", server.CaFile(), "--jid",
              "robot@localhost", "--password-file", server.Folder() + "/robot.password", "--speed", "instant", "serve",
              "--seats", "good", "--allow", allowed, "--max-tables", QString::number(std::min(tables, 1000))});
+        robot.waitForStarted(60'000);
         QByteArray out;
         auto lines = [&](const char* start) {
             out += robot.readAllStandardOutput();
@@ -429,7 +427,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const qint64 pid = robot.processId();
-        const auto [idleRss, idlePeak] = MemoryOf(pid);
+        const long idleRss = ResidentOf(pid);
         const qint64 cpuServe = CpuOf(pid), cpuServer = server.CpuMilliseconds();
         std::vector<std::unique_ptr<Machine>> hosts;
         for (int t = 0; t < tables; ++t)
@@ -444,7 +442,7 @@ int main(int argc, char** argv) {
         for (auto& h : hosts) h->Host(RuleSet::American, {QStringLiteral("robot@localhost")}, server.Conference());
         long rssMost = 0;
         QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, [&] { rssMost = std::max(rssMost, MemoryOf(pid).first); });
+        QObject::connect(&sample, &QTimer::timeout, [&] { rssMost = std::max(rssMost, ResidentOf(pid)); });
         sample.start(200);
         const bool over = WaitUntil(
             [&] {
@@ -455,7 +453,7 @@ int main(int argc, char** argv) {
         sample.stop();
         const double seconds = std::chrono::duration<double>(Steady::now() - from).count();
         const qint64 cpu = CpuOf(pid) - cpuServe, cpuProsody = server.CpuMilliseconds() - cpuServer;
-        const auto [rss, peak] = MemoryOf(pid);
+        const long rss = ResidentOf(pid);
         int finished = 0, withFinals = 0;
         std::vector<double> perGame;
         for (auto& h : hosts)
@@ -481,10 +479,9 @@ int main(int argc, char** argv) {
             static_cast<double>(cpu) / std::max(1, finished), static_cast<double>(cpuProsody) / 1000);
         std::printf(
             "online serve: the serve process's memory %.1f MB resident signed in and idle, %.1f MB at the most "
-            "during the run (%.0f kB a table), peak %.1f MB, %.1f MB after\n",
+            "during the run (%.0f kB a table), %.1f MB once every table is over\n",
             static_cast<double>(idleRss) / 1024, static_cast<double>(rssMost) / 1024,
-            static_cast<double>(rssMost - idleRss) / std::max(1, tables),
-            static_cast<double>(std::max(peak, idlePeak)) / 1024, static_cast<double>(rss) / 1024);
+            static_cast<double>(rssMost - idleRss) / std::max(1, tables), static_cast<double>(rss) / 1024);
         hosts.clear();
         robot.terminate();
         robot.waitForFinished(60'000);

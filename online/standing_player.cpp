@@ -163,7 +163,7 @@ void StandingPlayer::Event(Served& t, const TableEvent& e) {
             for (const FinalLine& f : t.table->table().Finals())
                 finals += (finals.empty() ? "final " : "; ") + std::to_string(f.seat) + " " + f.name + " " +
                           std::to_string(f.total);
-            End(t, finals);
+            End(t, finals, true);
             break;
         }
         default:
@@ -171,14 +171,20 @@ void StandingPlayer::Event(Served& t, const TableEvent& e) {
     }
 }
 
-void StandingPlayer::End(Served& t, const std::string& why) {
+void StandingPlayer::End(Served& t, const std::string& why, bool over) {
     if (t.ended) return;
     t.ended = true;
     t.step.stop();
     say_("end " + t.room.toStdString() + " from " + t.host.toStdString() + ": " + why);
-    t.client->LeaveRoom();
     // Not from inside the signal of the table's own objects.
-    QTimer::singleShot(0, this, [this, id = t.id] { tables_.erase(id); });
+    auto erase = [this, id = t.id] { QTimer::singleShot(0, this, [this, id] { tables_.erase(id); }); };
+    if (over) {
+        connect(t.table.get(), &OnlineTable::closed, this, erase);
+        t.table->Close();
+        return;
+    }
+    t.client->LeaveRoom();
+    erase();
 }
 
 void StandingPlayer::Schedule(Served& t) {

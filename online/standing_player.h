@@ -50,7 +50,7 @@ private:
     void Invited(const QString& room, const QString& from);
     void Event(Served& t, const TableEvent& e);
     // The table is over for this machine: one end line, and its connection goes.
-    void End(Served& t, const std::string& why);
+    void End(Served& t, const std::string& why, bool over = false);
     void Schedule(Served& t);
     void Prepare(RuleSet rules);
     void Ready(RuleSet rules);

@@ -225,8 +225,10 @@ private:
                 over_ = true;
                 for (const FinalLine& f : table_->table().Finals())
                     Say("final " + std::to_string(f.seat) + " " + f.name + " " + std::to_string(f.total));
-                client_.LeaveRoom();
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                // A host stays until the others have seen the end, and takes the room away.
+                connect(table_.get(), &OnlineTable::closed, this,
+                        [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+                table_->Close();
                 break;
         }
     }

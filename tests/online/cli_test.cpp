@@ -206,6 +206,11 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     EXPECT_TRUE(hostFinals[1].startsWith(QStringLiteral("final 2 Computer (good) ")));
     EXPECT_TRUE(hostFinals[2].startsWith(QStringLiteral("final 3 Computer (easy) ")));
     EXPECT_TRUE(hostOut.contains(QStringLiteral("started american")));
+    // Every machine has seen the end before the host goes: it takes the room away with it.
+    const QString room =
+        QRegularExpression(QStringLiteral("(?m)^table (\\S+)$")).match(hostOut.join('\n')).captured(1);
+    ASSERT_FALSE(room.isEmpty());
+    EXPECT_FALSE(server->RoomStored(room)) << room.toStdString() << " is still kept";
     const QString password = server->PasswordOf(QStringLiteral("host"));
     for (const QString& line : hostOut + guestOut) EXPECT_EQ(line.indexOf(password), -1) << "the password is shown";
 }
