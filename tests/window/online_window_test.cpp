@@ -133,13 +133,18 @@ protected:
         server = nullptr;
     }
 
+    // Bo's server: `server` unless a suite gives him one of his own (boServer).
+    static ProsodyServer& ServerOf(const QString& name) {
+        return name == QLatin1String("bo") && boServer ? *boServer : *server;
+    }
     static XmppAccount Account(const QString& name, quint16 port = 0) {
+        const ProsodyServer& at = ServerOf(name);
         XmppAccount a;
-        a.jid = name + QStringLiteral("@localhost");
-        a.password = server->PasswordOf(name);
+        a.jid = name + QStringLiteral("@") + at.Domain();
+        a.password = at.PasswordOf(name);
         a.host = QStringLiteral("127.0.0.1");
-        a.port = port != 0 ? port : server->Port();
-        a.caFile = server->CaFile();
+        a.port = port != 0 ? port : at.Port();
+        a.caFile = at.CaFile();
         return a;
     }
 
@@ -195,7 +200,7 @@ protected:
     bool StartTwo(RuleSet rules, quint16 boPort = 0, quint16 annaPort = 0) {
         if (!SignIn(*anna, annaPort) || !SignIn(*bo, boPort)) return false;
         Guest(*bo, {SeatSpec{SeatKind::Person, "Bo", ""}});
-        Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
+        Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, Account(QStringLiteral("bo")).jid);
         return Settle([this] {
             return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
                    bo->Table().CurrentPhase() == online::Table::Phase::Playing;
@@ -332,9 +337,41 @@ protected:
     }
 
     static ProsodyServer* server;
+    static ProsodyServer* boServer;
     std::unique_ptr<Machine> anna, bo;
 };
 ProsodyServer* OnlineWindow::server = nullptr;
+ProsodyServer* OnlineWindow::boServer = nullptr;
+
+// Anna on one server and Bo on another, for two domains federated on 127.0.0.1: the table's room
+// is on Anna's server, and Bo reaches it server to server.
+class TwoServerWindows : public OnlineWindow {
+protected:
+    static void SetUpTestSuite() {
+        server = new ProsodyServer(QStringLiteral("alpha.test"));
+        boServer = new ProsodyServer(QStringLiteral("beta.test"));
+        ProsodyServer::Federate(*server, *boServer);
+        for (ProsodyServer* s : {server, boServer}) {
+            const QString error = s->Start();
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        ASSERT_FALSE(server->AddUser(QStringLiteral("anna")).isEmpty());
+        ASSERT_FALSE(boServer->AddUser(QStringLiteral("bo")).isEmpty());
+    }
+    static void TearDownTestSuite() {
+        delete boServer;
+        boServer = nullptr;
+        OnlineWindow::TearDownTestSuite();
+    }
+};
+
+TEST_F(TwoServerWindows, AHostAndAGuestOnTwoServersPlayAWholeGameByClicksAndAgree) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    EXPECT_EQ(bo->Client().Room().section(QLatin1Char('@'), 1).toStdString(), "conference.alpha.test");
+    EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
+    PlayToTheEndAndAgree();
+}
 
 TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
