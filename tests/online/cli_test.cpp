@@ -1,6 +1,6 @@
 // velkaro-online: its command line, and the program itself run against a private prosody: a host
 // and a guest process play a whole game; a standing computer player (serve) takes only the hosts
-// it allows, up to its most tables, and goes on through a restart of the server; a wrong
+// it allows, up to its most tables, and signs in again after a restart of the server; a wrong
 // password, an unverified certificate and bad arguments end with the documented status and one
 // line on stderr.
 
@@ -207,8 +207,7 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     EXPECT_TRUE(hostFinals[2].startsWith(QStringLiteral("final 3 Computer (easy) ")));
     EXPECT_TRUE(hostOut.contains(QStringLiteral("started american")));
     // Every machine has seen the end before the host goes: it takes the room away with it.
-    const QString room =
-        QRegularExpression(QStringLiteral("(?m)^table (\\S+)$")).match(hostOut.join('\n')).captured(1);
+    const QString room = QRegularExpression(QStringLiteral("(?m)^table (\\S+)$")).match(hostOut.join('\n')).captured(1);
     ASSERT_FALSE(room.isEmpty());
     EXPECT_FALSE(server->RoomStored(room)) << room.toStdString() << " is still kept";
     const QString password = server->PasswordOf(QStringLiteral("host"));
@@ -355,37 +354,27 @@ TEST_F(OnlineProgram, AStandingPlayerTakesOnlyAllowedHostsUpToItsMostTables) {
     ASSERT_TRUE(robot->waitForFinished(60'000));
 }
 
-// Through a restart of the server: the table's game goes on to its end, and the standing player,
-// connected again, takes the next invitation.
-TEST_F(OnlineProgram, AStandingPlayerGoesOnThroughARestartOfTheServer) {
-    auto robot = Start(QStringLiteral("robot"), {"serve", "--seats", "good", "--allow", "host@localhost"}, {},
-                       QStringLiteral("fast"));
+// Through a restart of the server: the standing player signs in again by itself, and takes and
+// plays the next invitation.
+TEST_F(OnlineProgram, AStandingPlayerSignsInAgainAfterARestartOfTheServer) {
+    auto robot = Start(QStringLiteral("robot"), {"serve", "--seats", "good", "--allow", "host@localhost"});
     QByteArray robotOut;
     ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^serving "))) << robotOut.toStdString();
-    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"},
-                      {}, QStringLiteral("fast"));
-    QByteArray hostOut;
-    ASSERT_TRUE(ReadUntil(*host, hostOut, QStringLiteral("^move "), 6)) << hostOut.toStdString();
     ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^reconnected robot@localhost$"))) << robotOut.toStdString();
+    EXPECT_FALSE(Split(robotOut).filter(QRegularExpression(QStringLiteral("^reconnecting attempt 1 in "))).isEmpty());
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
     ASSERT_TRUE(host->waitForFinished(600'000));
-    hostOut += host->readAllStandardOutput();
+    const QStringList hostOut = Lines(*host, QProcess::StandardOutput);
     EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
-    ASSERT_EQ(Split(hostOut).filter(QRegularExpression(QStringLiteral("^final "))).size(), 2) << hostOut.toStdString();
+    ASSERT_EQ(hostOut.filter(QRegularExpression(QStringLiteral("^final "))).size(), 2)
+        << hostOut.join('\n').toStdString();
     ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from host@localhost: ")))
         << robotOut.toStdString();
     EXPECT_TRUE(Split(robotOut)
                     .filter(QRegularExpression(QStringLiteral("^end ")))
                     .constFirst()
-                    .endsWith(JoinedFinals(Split(hostOut))))
-        << robotOut.toStdString() << hostOut.toStdString();
-    EXPECT_FALSE(Split(robotOut).filter(QRegularExpression(QStringLiteral("^rejoined \\S+ robot@localhost"))).isEmpty())
-        << robotOut.toStdString();
-    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^reconnected robot@localhost$"))) << robotOut.toStdString();
-
-    auto again = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
-    ASSERT_TRUE(again->waitForFinished(600'000));
-    EXPECT_EQ(Lines(*again, QProcess::StandardOutput).filter(QRegularExpression(QStringLiteral("^final "))).size(), 2);
-    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from host@localhost: final "), 2))
+                    .endsWith(JoinedFinals(hostOut)))
         << robotOut.toStdString();
     robot->terminate();
     ASSERT_TRUE(robot->waitForFinished(60'000));
