@@ -7,13 +7,20 @@
 //   idle     how often a signed-in client with nothing to do wakes, from /proc;
 //   load     many tables of three machines at once on one prosody, every client on one XMPP
 //            thread: games finished, desyncs, time per game, prosody's CPU time, the clients'
+//            memory;
+//   serve    as many tables at once against one standing computer player (velkaro-online serve)
+//            on one machine: games finished, time per game, the serve process's CPU time and
 //            memory.
 // Usage: online_bench [TABLES [MINUTES]]  (default 100 tables, at most 20 minutes).
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -44,6 +51,25 @@ long RssKilobytes() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
     return 0;
+}
+
+// VmRSS of process `pid`, in kB.
+long ResidentOf(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+// CPU time (user + system) that process `pid` has used so far, in milliseconds.
+qint64 CpuOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    if (fields.size() < 13) return 0;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 // Context switches of every thread of this process so far: each is a wake-up of a thread that
@@ -145,6 +171,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int accounts = std::max(3, 3 * tables);
+    if (server.AddUser(QStringLiteral("robot")).isEmpty()) {
+        std::fprintf(stderr, "online_bench: cannot add accounts\n");
+        return 1;
+    }
     const auto made = Steady::now();
     for (int i = 0; i < accounts; ++i)
         if (server.AddUser(QStringLiteral("u%1").arg(i)).isEmpty()) {
@@ -162,7 +192,10 @@ int main(int argc, char** argv) {
         a.caFile = server.CaFile();
         return a;
     };
-    strategy::Engine engine({});
+    // The standing player's settings and cache: the engine's table made here is kept there, so
+    // that it loads it rather than computing it during its games.
+    QTemporaryDir home;
+    strategy::Engine engine(home.filePath(QStringLiteral("cache/velkaro")).toStdString());
     engine.Prepare(RuleSet::American);
     const players::Advice advice = players::AdviceOf(engine);
 
@@ -364,5 +397,94 @@ int main(int argc, char** argv) {
                 static_cast<double>(rss - rssBefore) / 1024, 3 * tables,
                 static_cast<double>(rss - rssBefore) / (3 * tables));
     machines.clear();
+
+    // Serve: every table's host in this process, the standing player one process of its own.
+    {
+        QProcess robot;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        robot.setProcessEnvironment(env);
+        robot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QString allowed;
+        for (int t = 0; t < tables; ++t) allowed += (t ? QStringLiteral(",") : QString()) + account(t).jid;
+        robot.start(
+            QStringLiteral(VELKARO_ONLINE_PROGRAM),
+            {"--server", QStringLiteral("127.0.0.1:%1").arg(server.Port()), "--ca-file", server.CaFile(), "--jid",
+             "robot@localhost", "--password-file", server.Folder() + "/robot.password", "--speed", "instant", "serve",
+             "--seats", "good", "--allow", allowed, "--max-tables", QString::number(std::min(tables, 1000))});
+        robot.waitForStarted(60'000);
+        QByteArray out;
+        auto lines = [&](const char* start) {
+            out += robot.readAllStandardOutput();
+            int n = 0;
+            for (const QByteArray& line : out.split('\n')) n += line.startsWith(start);
+            return n;
+        };
+        if (!WaitUntil([&] { return lines("serving ") > 0 || robot.state() != QProcess::Running; }, 60'000) ||
+            robot.state() != QProcess::Running) {
+            std::fprintf(stderr, "online_bench: the standing player does not start\n");
+            return 1;
+        }
+        const qint64 pid = robot.processId();
+        const long idleRss = ResidentOf(pid);
+        const qint64 cpuServe = CpuOf(pid), cpuServer = server.CpuMilliseconds();
+        std::vector<std::unique_ptr<Machine>> hosts;
+        for (int t = 0; t < tables; ++t)
+            hosts.push_back(std::make_unique<Machine>(loop, account(t), advice, static_cast<std::uint32_t>(t), 1));
+        if (!WaitUntil(
+                [&] { return std::all_of(hosts.begin(), hosts.end(), [](const auto& m) { return m->connected; }); },
+                300'000)) {
+            std::fprintf(stderr, "online_bench: the hosts do not connect\n");
+            return 1;
+        }
+        const auto from = Steady::now();
+        for (auto& h : hosts) h->Host(RuleSet::American, {QStringLiteral("robot@localhost")}, server.Conference());
+        long rssMost = 0;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] { rssMost = std::max(rssMost, ResidentOf(pid)); });
+        sample.start(200);
+        const bool over = WaitUntil(
+            [&] {
+                return std::all_of(hosts.begin(), hosts.end(), [](const auto& m) { return m->Over(); }) &&
+                       lines("end ") >= tables;
+            },
+            static_cast<qint64>(minutes) * 60'000);
+        sample.stop();
+        const double seconds = std::chrono::duration<double>(Steady::now() - from).count();
+        const qint64 cpu = CpuOf(pid) - cpuServe, cpuProsody = server.CpuMilliseconds() - cpuServer;
+        const long rss = ResidentOf(pid);
+        int finished = 0, withFinals = 0;
+        std::vector<double> perGame;
+        for (auto& h : hosts)
+            if (h->Over()) {
+                ++finished;
+                perGame.push_back(std::chrono::duration<double>(h->ended - h->started).count());
+            }
+        for (const QByteArray& line : out.split('\n'))
+            withFinals += line.startsWith("end ") && line.contains(": final ");
+        std::printf(
+            "online serve: %d tables at once against one velkaro-online serve (good seat, instant) and a host "
+            "each in this process, American\n",
+            tables);
+        std::printf(
+            "online serve: %d of %d games finished%s in %.1f s, %d end lines with the finals; time per game "
+            "median %.1f s, p99 %.1f s\n",
+            finished, tables, over ? "" : " (time limit reached)", seconds, withFinals, Percentile(perGame, 0.5),
+            Percentile(perGame, 0.99));
+        std::printf(
+            "online serve: the serve process used %.1f s of CPU (%.0f%% of one core over the run, %.0f ms a game); "
+            "prosody %.1f s\n",
+            static_cast<double>(cpu) / 1000, 100.0 * static_cast<double>(cpu) / 1000 / seconds,
+            static_cast<double>(cpu) / std::max(1, finished), static_cast<double>(cpuProsody) / 1000);
+        std::printf(
+            "online serve: the serve process's memory %.1f MB resident signed in and idle, %.1f MB at the most "
+            "during the run (%.0f kB a table), %.1f MB once every table is over\n",
+            static_cast<double>(idleRss) / 1024, static_cast<double>(rssMost) / 1024,
+            static_cast<double>(rssMost - idleRss) / std::max(1, tables), static_cast<double>(rss) / 1024);
+        hosts.clear();
+        robot.terminate();
+        robot.waitForFinished(60'000);
+    }
     return 0;
 }

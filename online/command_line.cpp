@@ -51,6 +51,7 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
     std::optional<std::string> command;
     std::vector<std::string> positional;
     bool seatsGiven = false;
+    bool maxTablesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -103,6 +104,24 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
             c.invite = SplitCommas(v);
             for (const auto& who : c.invite)
                 if (!ValidAddress(who)) return bad("not an address: " + who);
+        } else if (a == "--allow") {
+            if (!value(v)) return bad("--allow needs ADDRESS[,ADDRESS...]");
+            c.allow.clear();
+            for (const auto& who : SplitCommas(v)) {
+                if (!ValidAddress(who)) return bad("not an address: " + who);
+                std::string lower = who;
+                for (char& ch : lower)
+                    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+                c.allow.push_back(lower);
+            }
+        } else if (a == "--max-tables") {
+            if (!value(v)) return bad("--max-tables needs a number");
+            int n = 0;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || ptr != v.data() + v.size() || n < 1 || n > kMostTables)
+                return bad("--max-tables needs a number from 1 to " + std::to_string(kMostTables));
+            c.maxTables = n;
+            maxTablesGiven = true;
         } else if (a == "--from") {
             if (!value(c.from) || !ValidAddress(c.from)) return bad("--from needs an address user@domain");
         } else if (a.rfind("--", 0) == 0) {
@@ -113,7 +132,10 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
     }
     if (c.jid.empty()) return bad("--jid is required");
     if (c.passwordFile.empty()) return bad("--password-file is required");
-    if (positional.empty()) return bad("a command is required: host, wait or rejoin");
+    if (positional.empty()) return bad("a command is required: host, wait, rejoin or serve");
+    const bool serving = positional[0] == "serve";
+    if (!serving && !c.allow.empty()) return bad("--allow belongs to serve");
+    if (!serving && maxTablesGiven) return bad("--max-tables belongs to serve");
     if (!seatsGiven && positional[0] != "rejoin") return bad("--seats is required");
     if (positional[0] == "host") {
         c.host = true;
@@ -134,6 +156,12 @@ std::variant<OnlineCommand, BadOnlineArguments> ParseOnlineCommand(const std::ve
         c.room = positional[1];
         if (c.from.empty()) return bad("rejoin needs --from");
         if (seatsGiven) return bad("--seats belongs to host and wait: a table gives back its own seats");
+        if (!c.invite.empty()) return bad("--invite belongs to host");
+    } else if (serving) {
+        if (positional.size() != 1) return bad("serve takes no rule set: each host chooses its own");
+        c.serve = true;
+        if (c.allow.empty()) return bad("serve needs --allow");
+        if (!c.from.empty()) return bad("--from belongs to wait and rejoin");
         if (!c.invite.empty()) return bad("--invite belongs to host");
     } else {
         return bad("unknown command " + positional[0]);

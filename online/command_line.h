@@ -5,6 +5,7 @@
 //     host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]
 //     wait --from ADDRESS --seats KIND[,KIND...]
 //     rejoin ROOM --from ADDRESS
+//     serve --seats KIND[,KIND...] --allow ADDRESS[,ADDRESS...] [--max-tables N]
 // KIND: easy, good, expert or master. RULES as velkaro-strategy takes them. Nothing here opens a file:
 // the caller reads the password file.
 
@@ -17,6 +18,10 @@
 #include "game/rules.h"
 
 namespace velkaro::online {
+
+// serve without --max-tables; --max-tables takes 1..kMostTables.
+inline constexpr int kDefaultMaxTables = 10;
+inline constexpr int kMostTables = 1000;
 
 struct OnlineCommand {
     std::string server;  // host, empty for the address's domain
@@ -34,6 +39,11 @@ struct OnlineCommand {
     // are those the table gave this account.
     bool rejoin = false;
     std::string room;
+    // serve: a standing computer player that takes the invitations of the addresses allowed
+    // (lower case), to at most maxTables tables at once, until it is stopped.
+    bool serve = false;
+    std::vector<std::string> allow;
+    int maxTables = kDefaultMaxTables;
 };
 
 struct BadOnlineArguments {

@@ -14,11 +14,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         const std::string who = sender.toStdString();
         const std::string_view bytes(payload.constData(), static_cast<size_t>(payload.size()));
         Feed([&](Table& t) { t.Receive(who, bytes); });
-        // Host: once every machine has seen the game's end, the server need keep the room no longer.
-        if (!roomDestroyed_ && !fresh_ && table_->IsHost() && table_->EndSeenByAll()) {
-            roomDestroyed_ = true;
-            client_.DestroyRoom();
-        }
+        DestroyWhenSeen();
         emit changed();
     });
     connect(&client_, &XmppClient::declined, this, [this](const QString& who) {
@@ -30,6 +26,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     connect(&tick_, &QTimer::timeout, this, [this] {
         const qint64 now = now_();
         Feed([now](Table& t) { t.Tick(now); });
+        DestroyWhenSeen();
         // The host invites again, every few seconds, whoever has not answered yet.
         if (++ticks_ % kInviteAgainSeconds == 0 && opened_) {
             QStringList awaited;
@@ -42,6 +39,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         const std::string gone = who.toStdString();
         occupants_.erase(who.toLower().toStdString());
         Feed([&](Table& t) { t.Away(gone); });
+        DestroyWhenSeen();
         emit changed();
     });
     // Host: an invitee that comes into the room is shown the table so far. Rejoining: a machine
@@ -72,6 +70,35 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
         emit changed();
     });
     tick_.start();
+}
+
+void OnlineTable::Close() {
+    if (std::exchange(closing_, true)) return;
+    closeBy_ = now_() + kCloseWaitMs;
+    // The room's word that it is gone: the host's destroy has been done.
+    connect(&client_, &XmppClient::roomGone, this, [this] { Leave(); });
+    if (!table_->IsHost() || roomDestroyed_) {
+        QTimer::singleShot(0, this, [this] { Leave(); });
+        return;
+    }
+    DestroyWhenSeen();
+}
+
+void OnlineTable::DestroyWhenSeen() {
+    const bool late = closing_ && now_() >= closeBy_;
+    // Host: once every machine has seen the game's end, the server need keep the room no longer.
+    if (table_->IsHost() && !fresh_ && !roomDestroyed_ &&
+        (table_->EndSeenByAll() || (late && table_->CurrentPhase() == Table::Phase::Over))) {
+        roomDestroyed_ = true;
+        client_.DestroyRoom();
+    }
+    if (late) Leave();
+}
+
+void OnlineTable::Leave() {
+    if (!closing_ || std::exchange(closed_, true)) return;
+    client_.LeaveRoom();
+    emit closed();
 }
 
 void OnlineTable::Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats, bool hostStarts) {

@@ -40,6 +40,14 @@ public:
     // connection): asks for the move log and plays on once it has verified.
     void Rejoin();
 
+    // At the game's end: leaves the room, then closed() follows. A host stays in it until every
+    // machine still there has seen the end (Table::EndSeenByAll) and the room is destroyed, or
+    // for at most kCloseWaitMs; then it destroys the room anyway (no machine can take anything
+    // from a finished table's room any more) and leaves. Leaving at once instead, a host would
+    // hear none of the last digests, and the server would keep the room for ever.
+    void Close();
+    static constexpr qint64 kCloseWaitMs = 30'000;
+
     // The clock that the table's limits are counted on, in milliseconds; a steady clock unless
     // a test gives its own.
     void SetClock(std::function<qint64()> clock) { now_ = std::move(clock); }
@@ -48,6 +56,8 @@ signals:
     void happened(const velkaro::online::TableEvent& event);
     // Any message of the room was taken: the game may have moved on.
     void changed();
+    // Close has left the room.
+    void closed();
 
 public:
     // TableListener: what the table sends goes to the room; its events go out as happened().
@@ -68,6 +78,11 @@ private:
     int ticks_ = 0;
     bool opened_ = false;
     bool roomDestroyed_ = false;
+    // Host: destroys the room once every machine has seen the end; closing, leaves it then.
+    void DestroyWhenSeen();
+    void Leave();
+    bool closing_ = false, closed_ = false;
+    qint64 closeBy_ = 0;
 };
 
 }  // namespace velkaro::online

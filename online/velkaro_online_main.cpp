@@ -16,6 +16,7 @@
 #include "online/auto_player.h"
 #include "online/command_line.h"
 #include "online/online_table.h"
+#include "online/standing_player.h"
 #include "online/xmpp_client.h"
 #include "strategy/command_line.h"
 #include "strategy/names.h"
@@ -224,8 +225,10 @@ private:
                 over_ = true;
                 for (const FinalLine& f : table_->table().Finals())
                     Say("final " + std::to_string(f.seat) + " " + f.name + " " + std::to_string(f.total));
-                client_.LeaveRoom();
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                // A host stays until the others have seen the end, and takes the room away.
+                connect(table_.get(), &OnlineTable::closed, this,
+                        [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+                table_->Close();
                 break;
         }
     }
@@ -263,7 +266,8 @@ int main(int argc, char** argv) {
                      "         --jid ADDRESS --password-file FILE COMMAND\n"
                      "  host RULES --seats KIND[,KIND...] --invite ADDRESS[,ADDRESS...]\n"
                      "  wait --from ADDRESS --seats KIND[,KIND...]\n"
-                     "  rejoin ROOM --from ADDRESS\n";
+                     "  rejoin ROOM --from ADDRESS\n"
+                     "  serve --seats KIND[,KIND...] --allow ADDRESS[,ADDRESS...] [--max-tables N]\n";
         return 2;
     }
     const OnlineCommand& command = std::get<OnlineCommand>(parsed);
@@ -284,6 +288,12 @@ int main(int argc, char** argv) {
     account.host = QString::fromStdString(command.server);
     account.port = static_cast<quint16>(command.port);
     account.caFile = QString::fromStdString(command.caFile);
+    if (command.serve) {
+        StandingPlayer standing(command, account, static_cast<int>(StepPause(SpeedOf(command)).count()), &Say,
+                                [](const std::string& why) { Fail(why); });
+        account.password.fill(QLatin1Char('\0'));
+        return app.exec();
+    }
     Client client(command, account);
     account.password.fill(QLatin1Char('\0'));
     return app.exec();

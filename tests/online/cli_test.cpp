@@ -1,6 +1,8 @@
 // velkaro-online: its command line, and the program itself run against a private prosody: a host
-// and a guest process play a whole game; a wrong password, an unverified certificate and bad
-// arguments end with the documented status and one line on stderr.
+// and a guest process play a whole game; a standing computer player (serve) takes only the hosts
+// it allows, up to its most tables, and signs in again after a restart of the server; a wrong
+// password, an unverified certificate and bad arguments end with the documented status and one
+// line on stderr.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,16 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
         {"rejoin of no address", with({"rejoin", "room", "--from", "h@x"}), "rejoin takes the table's room"},
         {"rejoin without host", with({"rejoin", "t@conference.x"}), "rejoin needs --from"},
         {"rejoin with seats", with({"rejoin", "t@conference.x", "--from", "h@x", "--seats", "good"}), "--seats"},
+        {"serve without allow", with({"serve", "--seats", "expert"}), "serve needs --allow"},
+        {"serve with rules", with({"serve", "american", "--seats", "expert", "--allow", "h@x"}), "no rule set"},
+        {"serve allowing no address", with({"serve", "--seats", "expert", "--allow", "h@x,all"}), "not an address"},
+        {"serve with no tables", with({"serve", "--seats", "good", "--allow", "h@x", "--max-tables", "0"}), "1 to"},
+        {"serve with a table count", with({"serve", "--seats", "good", "--allow", "h@x", "--max-tables", "9x"}),
+         "1 to"},
+        {"serve with from", with({"serve", "--seats", "good", "--allow", "h@x", "--from", "h@x"}), "--from"},
+        {"allow in wait", with({"wait", "--from", "h@x", "--seats", "good", "--allow", "h@x"}), "--allow belongs"},
+        {"max in host", with({"host", "american", "--seats", "good", "--invite", "b@x", "--max-tables", "2"}),
+         "--max-tables belongs"},
     };
     for (const BadCase& c : cases) {
         const auto result = ParseOnlineCommand(c.args);
@@ -83,11 +95,41 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
         ParseOnlineCommand(with({"host", "american", "--seats", "master,good", "--invite", "b@x.example"}));
     ASSERT_TRUE(std::holds_alternative<OnlineCommand>(master));
     EXPECT_EQ(std::get<OnlineCommand>(master).seats, (std::vector<SeatKind>{SeatKind::Master, SeatKind::Good}));
+    const auto serve =
+        ParseOnlineCommand(with({"serve", "--seats", "expert", "--allow", "Anna@X.example,bo@y.example"}));
+    ASSERT_TRUE(std::holds_alternative<OnlineCommand>(serve));
+    EXPECT_TRUE(std::get<OnlineCommand>(serve).serve);
+    EXPECT_FALSE(std::get<OnlineCommand>(serve).host);
+    EXPECT_EQ(std::get<OnlineCommand>(serve).allow, (std::vector<std::string>{"anna@x.example", "bo@y.example"}));
+    EXPECT_EQ(std::get<OnlineCommand>(serve).maxTables, kDefaultMaxTables);
+    const auto most = ParseOnlineCommand(with({"serve", "--seats", "good", "--allow", "a@x", "--max-tables", "100"}));
+    ASSERT_TRUE(std::holds_alternative<OnlineCommand>(most));
+    EXPECT_EQ(std::get<OnlineCommand>(most).maxTables, 100);
+}
+
+// A velkaro-online process of `user` on `server`, its settings and cache in `home`.
+std::unique_ptr<QProcess> StartOnline(const ProsodyServer& server, const QTemporaryDir& home, const QString& user,
+                                      QStringList args, const QString& caFile = {},
+                                      const QString& speed = QStringLiteral("instant")) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    p->setProcessEnvironment(env);
+    QStringList all = {"--server",        QStringLiteral("127.0.0.1:%1").arg(server.Port()),
+                       "--ca-file",       caFile.isEmpty() ? server.CaFile() : caFile,
+                       "--jid",           user + "@" + server.Domain(),
+                       "--password-file", server.Folder() + "/" + user + ".password",
+                       "--speed",         speed};
+    all += args;
+    p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
+    EXPECT_TRUE(p->waitForStarted(60'000));
+    return p;
 }
 
 class OnlineProgram : public ::testing::Test {
 protected:
-    static inline const QStringList kNames = {"host", "bea"};
+    static inline const QStringList kNames = {"host", "bea", "cid", "mallory", "robot"};
     void SetUp() override { ASSERT_TRUE(velkaro::testing::UseSharedServer(server, kNames)); }
     // For a test that stops, restarts or pauses the server.
     void UseOwnServer() { ASSERT_TRUE(velkaro::testing::UseOwnServer(own, server, kNames)); }
@@ -95,25 +137,44 @@ protected:
     // A velkaro-online process with a settings and a cache folder of its own.
     std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {},
                                     const QString& speed = QStringLiteral("instant")) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        p->setProcessEnvironment(env);
-        QStringList all = {"--server",        QStringLiteral("127.0.0.1:%1").arg(server->Port()),
-                           "--ca-file",       caFile.isEmpty() ? server->CaFile() : caFile,
-                           "--jid",           user + "@localhost",
-                           "--password-file", server->Folder() + "/" + user + ".password",
-                           "--speed",         speed};
-        all += args;
-        p->start(QStringLiteral(VELKARO_ONLINE_PROGRAM), all);
-        EXPECT_TRUE(p->waitForStarted(60'000));
-        return p;
+        return StartOnline(*server, home, user, std::move(args), caFile, speed);
     }
 
     static QStringList Lines(QProcess& p, QProcess::ProcessChannel channel) {
         p.setReadChannel(channel);
         return QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Reads `p`'s output into `out` until it holds `wanted` (a pattern, on a line of its own) or the
+    // process ends; whether it came.
+    static bool ReadUntil(QProcess& p, QByteArray& out, const QString& wanted, int times = 1,
+                          qint64 deadlineMs = 600'000) {
+        const QRegularExpression pattern(QStringLiteral("(?m)") + wanted);
+        auto enough = [&] {
+            int n = 0;
+            for (auto it = pattern.globalMatch(QString::fromUtf8(out)); it.hasNext(); it.next()) ++n;
+            return n >= times;
+        };
+        QDeadlineTimer deadline(deadlineMs);
+        while (!enough()) {
+            if (deadline.hasExpired()) return false;
+            if (p.state() != QProcess::Running) {
+                out += p.readAllStandardOutput();
+                return enough();
+            }
+            p.waitForReadyRead(1000);
+            out += p.readAllStandardOutput();
+        }
+        return true;
+    }
+    static QStringList Split(const QByteArray& out) {
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The host's final lines as one line of the standing player's end: "final 1 A 200; 2 B 180".
+    static QString JoinedFinals(const QStringList& lines) {
+        QStringList finals = lines.filter(QRegularExpression(QStringLiteral("^final ")));
+        for (QString& f : finals) f.remove(0, 6);
+        return QStringLiteral("final ") + finals.join(QStringLiteral("; "));
     }
 
     static inline ProsodyServer* server = nullptr;
@@ -138,6 +199,10 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     EXPECT_TRUE(hostFinals[1].startsWith(QStringLiteral("final 2 Computer (good) ")));
     EXPECT_TRUE(hostFinals[2].startsWith(QStringLiteral("final 3 Computer (easy) ")));
     EXPECT_TRUE(hostOut.contains(QStringLiteral("started american")));
+    // Every machine has seen the end before the host goes: it takes the room away with it.
+    const QString room = QRegularExpression(QStringLiteral("(?m)^table (\\S+)$")).match(hostOut.join('\n')).captured(1);
+    ASSERT_FALSE(room.isEmpty());
+    EXPECT_FALSE(server->RoomStored(room)) << room.toStdString() << " is still kept";
     const QString password = server->PasswordOf(QStringLiteral("host"));
     for (const QString& line : hostOut + guestOut) EXPECT_EQ(line.indexOf(password), -1) << "the password is shown";
 }
@@ -223,6 +288,128 @@ TEST_F(OnlineProgram, AKilledGuestRejoinsAsANewProcessAndBothEndAlike) {
     const QRegularExpression finals(QStringLiteral("^final "));
     ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
     EXPECT_EQ(hostLines.filter(finals), againLines.filter(finals));
+}
+
+// A standing computer player allows host and cid, one table at a time: mallory is declined (and
+// plays alone), cid is declined while host's game runs, host plays a whole game against it, and
+// cid, invited again once that game is over, plays a whole game too.
+TEST_F(OnlineProgram, AStandingPlayerTakesOnlyAllowedHostsUpToItsMostTables) {
+    auto robot = Start(QStringLiteral("robot"),
+                       {"serve", "--seats", "expert", "--allow", "host@localhost,CID@localhost", "--max-tables", "1"});
+    QByteArray robotOut;
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^serving robot@localhost for ")))
+        << robotOut.toStdString() << Lines(*robot, QProcess::StandardError).join('\n').toStdString();
+
+    auto mallory =
+        Start(QStringLiteral("mallory"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
+    ASSERT_TRUE(mallory->waitForFinished(600'000));
+    const QStringList malloryOut = Lines(*mallory, QProcess::StandardOutput);
+    EXPECT_EQ(mallory->exitCode(), 0);
+    EXPECT_TRUE(malloryOut.contains(QStringLiteral("declined robot@localhost"))) << malloryOut.join('\n').toStdString();
+    EXPECT_EQ(malloryOut.filter(QRegularExpression(QStringLiteral("^final "))).size(), 1);
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^declined \\S+ from mallory@localhost: not allowed$")))
+        << robotOut.toStdString();
+
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"},
+                      {}, QStringLiteral("fast"));
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^start \\S+ from host@localhost$"), 1, 60'000))
+        << robotOut.toStdString() << host->readAllStandardOutput().toStdString();
+    auto cid = Start(QStringLiteral("cid"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
+    ASSERT_TRUE(cid->waitForFinished(600'000));
+    const QStringList cidOut = Lines(*cid, QProcess::StandardOutput);
+    EXPECT_TRUE(cidOut.contains(QStringLiteral("declined robot@localhost"))) << cidOut.join('\n').toStdString();
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^declined \\S+ from cid@localhost: at 1 table already")))
+        << robotOut.toStdString();
+
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    const QStringList hostOut = Lines(*host, QProcess::StandardOutput);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    ASSERT_EQ(hostOut.filter(QRegularExpression(QStringLiteral("^final "))).size(), 2)
+        << hostOut.join('\n').toStdString();
+    EXPECT_TRUE(hostOut.filter(QRegularExpression(QStringLiteral("^final \\d Computer \\(expert\\) "))).size() == 1);
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from host@localhost: ")))
+        << robotOut.toStdString();
+    EXPECT_TRUE(Split(robotOut).contains(QStringLiteral("end ") +
+                                         QRegularExpression(QStringLiteral("(?m)^start (\\S+) from host@localhost$"))
+                                             .match(QString::fromUtf8(robotOut))
+                                             .captured(1) +
+                                         QStringLiteral(" from host@localhost: ") + JoinedFinals(hostOut)))
+        << robotOut.toStdString() << "\n"
+        << JoinedFinals(hostOut).toStdString();
+
+    // The table is over: cid's next invitation is taken.
+    auto again = Start(QStringLiteral("cid"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
+    ASSERT_TRUE(again->waitForFinished(600'000));
+    const QStringList againOut = Lines(*again, QProcess::StandardOutput);
+    EXPECT_EQ(again->exitCode(), 0);
+    ASSERT_EQ(againOut.filter(QRegularExpression(QStringLiteral("^final "))).size(), 2)
+        << againOut.join('\n').toStdString();
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from cid@localhost: final ")))
+        << robotOut.toStdString();
+    EXPECT_EQ(robot->state(), QProcess::Running) << "the standing player stays";
+    const QString password = server->PasswordOf(QStringLiteral("robot"));
+    for (const QString& line : Split(robotOut)) EXPECT_EQ(line.indexOf(password), -1) << "the password is shown";
+    robot->terminate();
+    ASSERT_TRUE(robot->waitForFinished(60'000));
+}
+
+// Through a restart of the server: the standing player signs in again by itself, and takes and
+// plays the next invitation.
+TEST_F(OnlineProgram, AStandingPlayerSignsInAgainAfterARestartOfTheServer) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
+    auto robot = Start(QStringLiteral("robot"), {"serve", "--seats", "good", "--allow", "host@localhost"});
+    QByteArray robotOut;
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^serving "))) << robotOut.toStdString();
+    ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^reconnected robot@localhost$"))) << robotOut.toStdString();
+    EXPECT_FALSE(Split(robotOut).filter(QRegularExpression(QStringLiteral("^reconnecting attempt 1 in "))).isEmpty());
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"});
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    const QStringList hostOut = Lines(*host, QProcess::StandardOutput);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    ASSERT_EQ(hostOut.filter(QRegularExpression(QStringLiteral("^final "))).size(), 2)
+        << hostOut.join('\n').toStdString();
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from host@localhost: ")))
+        << robotOut.toStdString();
+    EXPECT_TRUE(Split(robotOut)
+                    .filter(QRegularExpression(QStringLiteral("^end ")))
+                    .constFirst()
+                    .endsWith(JoinedFinals(hostOut)))
+        << robotOut.toStdString();
+    robot->terminate();
+    ASSERT_TRUE(robot->waitForFinished(60'000));
+}
+
+// Two servers for two domains, federated on 127.0.0.1: the host on one makes the table's room on
+// its own conference service, and the guest on the other reaches it server to server; both play a
+// whole game to the same end.
+TEST(TwoServers, AHostAndAGuestOnTwoServersPlayAWholeGame) {
+    ProsodyServer alpha(QStringLiteral("alpha.test")), beta(QStringLiteral("beta.test"));
+    ProsodyServer::Federate(alpha, beta);
+    for (ProsodyServer* s : {&alpha, &beta}) {
+        const QString error = s->Start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    ASSERT_FALSE(alpha.AddUser(QStringLiteral("host")).isEmpty());
+    ASSERT_FALSE(beta.AddUser(QStringLiteral("bea")).isEmpty());
+    QTemporaryDir home;
+    auto guest =
+        StartOnline(beta, home, QStringLiteral("bea"), {"wait", "--from", "host@alpha.test", "--seats", "good"});
+    auto host = StartOnline(alpha, home, QStringLiteral("host"),
+                            {"host", "american", "--seats", "expert", "--invite", "bea@beta.test"});
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    ASSERT_TRUE(guest->waitForFinished(600'000));
+    const QStringList hostOut = QString::fromUtf8(host->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList guestOut = QString::fromUtf8(guest->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(host->exitCode(), 0) << host->readAllStandardError().toStdString();
+    EXPECT_EQ(guest->exitCode(), 0) << guest->readAllStandardError().toStdString();
+    const QRegularExpression finals(QStringLiteral("^final "));
+    ASSERT_EQ(hostOut.filter(finals).size(), 2) << hostOut.join('\n').toStdString() << "\n"
+                                                << guestOut.join('\n').toStdString();
+    EXPECT_EQ(hostOut.filter(finals), guestOut.filter(finals));
+    EXPECT_FALSE(
+        guestOut.filter(QRegularExpression(QStringLiteral("^table \\S+@conference\\.alpha\\.test$"))).isEmpty())
+        << guestOut.join('\n').toStdString();
 }
 
 TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {

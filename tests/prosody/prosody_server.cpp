@@ -42,7 +42,38 @@ QString RandomPassword() {
 
 }  // namespace
 
-ProsodyServer::ProsodyServer() { dir_.setAutoRemove(true); }
+// The routes of a federated server: the other servers' domains are connected to on 127.0.0.1 at
+// the ports of `velkaro_s2s_routes`, instead of being looked up. prosody's s2s looks a domain up
+// through net.resolvers.service; for the domains routed here, the lookup answers with the route.
+constexpr char kRoutesModule[] = R"(-- Velkaro's test servers: routes to each other on 127.0.0.1, no names looked up.
+local configmanager = require "core.configmanager";
+local manual = require "net.resolvers.manual";
+local service = require "net.resolvers.service";
+local routes = configmanager.get("*", "velkaro_s2s_routes") or {};
+if not service.velkaro_lookup then
+	service.velkaro_lookup = service.new;
+	service.new = function (hostname, service_name, conn_type, extra)
+		local port = routes[hostname];
+		if not port then return service.velkaro_lookup(hostname, service_name, conn_type, extra); end
+		if service_name ~= "xmpp-server" then return manual.new({}, conn_type, extra); end
+		return manual.new({ { conn_type .. "4", "127.0.0.1", port, extra } }, conn_type, extra);
+	end
+end
+)";
+
+ProsodyServer::ProsodyServer(QString domain) : domain_(std::move(domain)) { dir_.setAutoRemove(true); }
+
+bool ProsodyServer::ReservePorts() {
+    if (port_ == 0) port_ = FreePort();
+    return port_ != 0;
+}
+
+void ProsodyServer::Federate(ProsodyServer& a, ProsodyServer& b) {
+    for (ProsodyServer* s : {&a, &b})
+        if (s->s2sPort_ == 0) s->s2sPort_ = FreePort();
+    a.routes_.push_back({b.Domain(), b.s2sPort_});
+    b.routes_.push_back({a.Domain(), a.s2sPort_});
+}
 
 ProsodyServer::~ProsodyServer() { Stop(); }
 
@@ -66,6 +97,13 @@ QString ProsodyServer::OtherCaFile() const { return dir_.filePath(QStringLiteral
 
 QString ProsodyServer::WriteConfig() {
     const QString d = dir_.path();
+    const bool federated = !routes_.empty();
+    if (federated) {
+        QDir(d).mkpath(QStringLiteral("plugins"));
+        QFile module(d + QStringLiteral("/plugins/mod_velkaro_routes.lua"));
+        if (!module.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QStringLiteral("cannot write the routes");
+        module.write(kRoutesModule);
+    }
     QFile f(dir_.filePath(QStringLiteral("prosody.cfg.lua")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QStringLiteral("cannot write the configuration");
     QTextStream out(&f);
@@ -79,7 +117,7 @@ QString ProsodyServer::WriteConfig() {
         << "c2s_ports = { " << port_ << " }\n"
         << "c2s_direct_tls_ports = {}\n"
         << "legacy_ssl_ports = {}\n"
-        << "s2s_ports = {}\n"
+        << "s2s_ports = { " << (federated ? QString::number(s2sPort_) : QString()) << " }\n"
         << "component_ports = {}\n"
         << "http_ports = {}\n"
         << "https_ports = {}\n"
@@ -89,16 +127,27 @@ QString ProsodyServer::WriteConfig() {
         // connects 300 clients at once, and libstrophe gives up on a connection that is not
         // established within five seconds, which a busy server does not take in time.
         << "network_settings = { nagle = false; tcp_backlog = 1024 }\n"
-        << "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\" }\n"
-        << "modules_disabled = { \"s2s\"; \"offline\"; \"admin_shell\"; \"c2s_limits\" }\n"
+        << "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\""
+        << (federated ? "; \"dialback\"; \"velkaro_routes\"" : "") << " }\n"
+        << "modules_disabled = { " << (federated ? "" : "\"s2s\"; ")
+        << "\"offline\"; \"admin_shell\"; \"c2s_limits\" }\n"
         << "authentication = \"internal_hashed\"\n"
         << "storage = \"internal\"\n"
         << "c2s_require_encryption = true\n"
         << "allow_unencrypted_plain_auth = false\n"
         << "certificates = \"" << d << "/certs\"\n"
-        << "ssl = { key = \"" << d << "/localhost.key\"; certificate = \"" << d << "/localhost.crt\" }\n"
-        << "VirtualHost \"localhost\"\n"
-        << "Component \"conference.localhost\" \"muc\"\n"
+        << "ssl = { key = \"" << d << "/localhost.key\"; certificate = \"" << d << "/localhost.crt\" }\n";
+    if (federated) {
+        out << "plugin_paths = { \"" << d << "/plugins\" }\n"
+            << "s2s_secure_auth = false\n"
+            << "s2s_require_encryption = false\n"
+            << "velkaro_s2s_routes = {";
+        for (const auto& [domain, port] : routes_)
+            out << " [\"" << domain << "\"] = " << port << "; [\"conference." << domain << "\"] = " << port << ";";
+        out << " }\n";
+    }
+    out << "VirtualHost \"" << domain_ << "\"\n"
+        << "Component \"" << Conference() << "\" \"muc\"\n"
         << "  restrict_room_creation = \"local\"\n"
         << "  max_history_messages = 0\n";
     return {};
@@ -107,18 +156,17 @@ QString ProsodyServer::WriteConfig() {
 QString ProsodyServer::Start() {
     if (!dir_.isValid()) return QStringLiteral("no temporary folder");
     const QString d = dir_.path();
-    if (port_ == 0) {
-        port_ = FreePort();
-        if (port_ == 0) return QStringLiteral("no free port");
+    if (!QFile::exists(dir_.filePath(QStringLiteral("prosody.cfg.lua")))) {
+        if (!ReservePorts() || (!routes_.empty() && s2sPort_ == 0)) return QStringLiteral("no free port");
         QDir(d).mkpath(QStringLiteral("data"));
         QDir(d).mkpath(QStringLiteral("certs"));
         for (const QString& name : {QStringLiteral("localhost"), QStringLiteral("other")}) {
-            const QString subject = name == QLatin1String("localhost") ? QStringLiteral("/CN=localhost")
+            const QString subject = name == QLatin1String("localhost") ? QStringLiteral("/CN=") + domain_
                                                                        : QStringLiteral("/CN=Another authority");
             if (QString e = Run(QStringLiteral("openssl"),
                                 {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
                                  d + "/" + name + ".key", "-out", d + "/" + name + ".crt", "-subj", subject, "-addext",
-                                 "subjectAltName=DNS:localhost,DNS:conference.localhost"});
+                                 QStringLiteral("subjectAltName=DNS:%1,DNS:%2").arg(domain_, Conference())});
                 !e.isEmpty())
                 return e;
         }
@@ -181,9 +229,9 @@ QString StoredName(const QString& node) {
 }  // namespace
 
 bool ProsodyServer::RoomStored(const QString& room) const {
-    const QString file = StoredName(room.section(QLatin1Char('@'), 0, 0));
     // A destroyed room stays there for a while as a tombstone, marked destroyed.
-    QFile f(dir_.filePath(QStringLiteral("data/conference%2elocalhost/config/") + file + QStringLiteral(".dat")));
+    QFile f(dir_.filePath(QStringLiteral("data/") + StoredName(Conference()) + QStringLiteral("/config/") +
+                          StoredName(room.section(QLatin1Char('@'), 0, 0)) + QStringLiteral(".dat")));
     return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[\"destroyed\"] = true");
 }
 
@@ -201,7 +249,7 @@ QString ProsodyServer::AddUser(const QString& name) {
     // Whatever the server keeps of an account of that name goes first: the account itself, its
     // roster and every other store of the user.
     const QString stored = StoredName(name);
-    QDir host(dir_.filePath(QStringLiteral("data/localhost")));
+    QDir host(dir_.filePath(QStringLiteral("data/") + StoredName(domain_)));
     for (const QString& store : host.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         for (const char* suffix : {".dat", ".list", ".lidx"})
             QFile::remove(host.filePath(store + QLatin1Char('/') + stored + QLatin1String(suffix)));
@@ -216,7 +264,7 @@ QString ProsodyServer::AddUser(const QString& name) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("prosodyctl"),
-            {"--config", dir_.filePath(QStringLiteral("prosody.cfg.lua")), "adduser", name + "@localhost"});
+            {"--config", dir_.filePath(QStringLiteral("prosody.cfg.lua")), "adduser", name + "@" + domain_});
     if (!p.waitForStarted(60'000)) return {};
     p.write((password + "\n" + password + "\n").toUtf8());
     p.closeWriteChannel();

@@ -4,12 +4,21 @@
 // service, accounts made with prosodyctl, and a multi-user chat component. Nothing outside the
 // temporary folder is read or written (the system's prosody service is neither used nor needed).
 // Waits are on conditions (the port answering, the process ending) with generous bounds.
+//
+// Two of them for two domains may be federated (Federate, before Start): each then also listens
+// for servers on a free port of 127.0.0.1 and reaches the other's domain and conference service
+// there, by a static route in its own configuration (a small module of the fixture that answers
+// the lookup of the other's domains with 127.0.0.1 and that port); no name is looked up and no
+// DNS is needed. The servers authenticate each other by dialback: their certificates, made here,
+// prove nothing to each other.
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace velkaro::testing {
 
@@ -19,7 +28,8 @@ bool WaitUntil(const std::function<bool()>& done, qint64 ms = 120'000);
 
 class ProsodyServer {
 public:
-    ProsodyServer();
+    // `domain`: the accounts' domain, with a conference service at "conference." + domain.
+    explicit ProsodyServer(QString domain = QStringLiteral("localhost"));
     ~ProsodyServer();  // stops the server
 
     // Makes the folder, certificates and configuration, and starts the server. Returns an empty
@@ -38,9 +48,13 @@ public:
     QString AddUser(const QString& name);
     QString PasswordOf(const QString& name) const;
 
-    QString Domain() const { return QStringLiteral("localhost"); }
-    QString Conference() const { return QStringLiteral("conference.localhost"); }
+    // Makes `a` and `b` reach each other's domains server to server; before either starts.
+    static void Federate(ProsodyServer& a, ProsodyServer& b);
+
+    QString Domain() const { return domain_; }
+    QString Conference() const { return QStringLiteral("conference.") + domain_; }
     quint16 Port() const { return port_; }
+    quint16 ServerPort() const { return s2sPort_; }  // 0 unless federated
     // The certificate authority that signed the server's certificate (it signs itself).
     QString CaFile() const;
     // A certificate of another authority: a client trusting only it refuses the server.
@@ -57,9 +71,13 @@ public:
 private:
     QString Run(const QString& program, const QStringList& arguments);
     QString WriteConfig();
+    bool ReservePorts();
 
+    QString domain_;
     QTemporaryDir dir_;
     quint16 port_ = 0;
+    quint16 s2sPort_ = 0;
+    std::vector<std::pair<QString, quint16>> routes_;  // a federated server's domains, its s2s port
     std::unique_ptr<QProcess> process_;
 };
 

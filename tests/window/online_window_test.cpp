@@ -131,7 +131,11 @@ std::optional<Category> FirstFree(const GameState& s) {
 
 class OnlineWindow : public ::testing::Test {
 protected:
-    static XmppAccount Account(const QString& name, quint16 port = 0) { return AccountOf(*server, name, port); }
+    // Bo's server: `server` unless a test gives him one of his own (boServer).
+    static ProsodyServer& ServerOf(const QString& name) {
+        return name == QLatin1String("bo") && boServer ? *boServer : *server;
+    }
+    static XmppAccount Account(const QString& name, quint16 port = 0) { return AccountOf(ServerOf(name), name, port); }
 
     void SetUp() override {
         ASSERT_TRUE(UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo"), QStringLiteral("cy")}));
@@ -191,7 +195,7 @@ protected:
     bool StartTwo(RuleSet rules, quint16 boPort = 0, quint16 annaPort = 0) {
         if (!SignIn(*anna, annaPort) || !SignIn(*bo, boPort)) return false;
         Guest(*bo, {SeatSpec{SeatKind::Person, "Bo", ""}});
-        Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, QStringLiteral("bo@localhost"));
+        Host(*anna, rules, {SeatSpec{SeatKind::Person, "Anna", ""}}, Account(QStringLiteral("bo")).jid);
         return Settle([this] {
             return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
                    bo->Table().CurrentPhase() == online::Table::Phase::Playing;
@@ -350,8 +354,46 @@ protected:
     }
 
     static inline ProsodyServer* server = nullptr;
+    static inline ProsodyServer* boServer = nullptr;
     std::unique_ptr<Machine> anna, bo;
 };
+
+// Anna on one server and Bo on another, for two domains federated on 127.0.0.1: the table's room
+// is on Anna's server, and Bo reaches it server to server. Two servers of this test's own.
+class TwoServerWindows : public OnlineWindow {
+protected:
+    void SetUp() override {
+        alpha_ = std::make_unique<ProsodyServer>(QStringLiteral("alpha.test"));
+        beta_ = std::make_unique<ProsodyServer>(QStringLiteral("beta.test"));
+        ProsodyServer::Federate(*alpha_, *beta_);
+        for (ProsodyServer* s : {alpha_.get(), beta_.get()}) {
+            const QString error = s->Start();
+            ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        ASSERT_FALSE(alpha_->AddUser(QStringLiteral("anna")).isEmpty());
+        ASSERT_FALSE(beta_->AddUser(QStringLiteral("bo")).isEmpty());
+        server = alpha_.get();
+        boServer = beta_.get();
+        anna = std::make_unique<Machine>(QStringLiteral("anna"));
+        bo = std::make_unique<Machine>(QStringLiteral("bo"));
+    }
+    void TearDown() override {
+        OnlineWindow::TearDown();
+        server = nullptr;
+        boServer = nullptr;
+        beta_.reset();
+        alpha_.reset();
+    }
+    std::unique_ptr<ProsodyServer> alpha_, beta_;
+};
+
+TEST_F(TwoServerWindows, AHostAndAGuestOnTwoServersPlayAWholeGameByClicksAndAgree) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    EXPECT_EQ(bo->Client().Room().section(QLatin1Char('@'), 1).toStdString(), "conference.alpha.test");
+    EXPECT_EQ(bo->window->State().PlayerName[1], "Anna");
+    EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
+    PlayToTheEndAndAgree();
+}
 
 TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
