@@ -6,7 +6,6 @@
 // Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
 // after its first frame. Until then, and when the file cannot be opened, Observe does nothing.
 
-#include <QFrame>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,9 +20,7 @@
 #include "records/record_store.h"
 #include "records/recorder.h"
 #include "records/table_note.h"
-
-class QLabel;
-class QPushButton;
+#include "window/card_note.h"
 
 namespace velkaro {
 
@@ -33,7 +30,7 @@ class TForm1;
 // under the card, not a dialog; the game on the table goes on until the player chooses. The game
 // of an online table is never resumed as a local game: its note asks "Rejoin Anna's table
 // (Swedish, turn 7)?" with Rejoin and Discard.
-class ResumeNote : public QFrame {
+class ResumeNote : public CardNote {
     Q_OBJECT
 public:
     ResumeNote(const SavedGame& game, int width, std::optional<TableNote> table = std::nullopt,
@@ -52,9 +49,6 @@ private:
     void Retranslate();
     SavedGame game_;
     std::optional<TableNote> table_;
-    QLabel* text_ = nullptr;
-    QPushButton* resume_ = nullptr;
-    QPushButton* discard_ = nullptr;
 };
 
 class RecordsKeeper : public QObject {
