@@ -2,7 +2,6 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -49,6 +47,7 @@
 #include "window/computer_player.h"
 #include "window/connection_label.h"
 #include "window/keyring.h"
+#include "window/main_menu.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
@@ -269,13 +268,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     helpFile_ = QStringLiteral("Velkaro.hlp");
     state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
     config_.LoadConfiguration(state_, *clock_);
-    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    menu_->CheckRules(state_.ActiveRules);
     ApplyLayout();
-    if (!state_.SoundOn) Ljud->setChecked(false);
-    Coach->setChecked(state_.CoachOn);
-    ScoreSheet->setChecked(state_.ScoreSheetOn);
+    if (!state_.SoundOn) menu_->Ljud->setChecked(false);
+    menu_->Coach->setChecked(state_.CoachOn);
+    menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
     chanceOn_ = config_.ChanceToWin();
-    ChanceToWin->setChecked(chanceOn_);
+    menu_->ChanceToWin->setChecked(chanceOn_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -299,85 +298,28 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildMenu() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
-                             void (TForm1::*click)()) {
-        QAction* action = menu->addAction(tr(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, [this, action] { BeforeMenuCommand(action); });
-        connect(action, &QAction::triggered, this, click);
-        return action;
-    };
-    const auto separator = [](QMenu* menu, const char* name) {
-        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-
-    QMenu* game = menuBar()->addMenu(tr("&Game"));
-    game->setObjectName(QStringLiteral("Game"));
-    Nyttspel = item(game, "Nyttspel", QT_TR_NOOP("&New Game"), Qt::Key_F2, &TForm1::NyttspelClick);
-    Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
-    ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
-    ScoreSheet->setCheckable(true);
-    Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
-    ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
-    ReviewLast->setEnabled(false);
-    OnlineItem = item(game, "PlayOnline", QT_TR_NOOP("Play &Online..."), {}, &TForm1::PlayOnlineClick);
-    separator(game, "N2");
-    QMenu* rules = game->addMenu(tr("&Rules"));
-    rules->setObjectName(QStringLiteral("Rules"));
-    ruleItems_ = new QActionGroup(this);
-    ruleItems_->setExclusive(true);
-    for (RuleSet set : RulesMenuOrder()) {
-        const RuleSetInfo& info = InfoOf(set);
-        QAction* action = rules->addAction(RulesMenuCaption(set));
-        action->setObjectName(FromView(info.menuItem));
-        action->setCheckable(true);
-        ruleItems_->addAction(action);
-        ruleItem_[static_cast<std::size_t>(set)] = action;
-        connect(action, &QAction::triggered, this, [this, action] {
-            BeforeMenuCommand(action);
-            ReglerClick(action);
-        });
-    }
-    separator(game, "N4");
-    Undo = item(game, "Undo", QT_TR_NOOP("Undo"), Qt::Key_Delete, &TForm1::UndoClick);
-    LeaveTable = item(game, "LeaveTable", QT_TR_NOOP("&Leave the Table"), {}, &TForm1::LeaveTableClick);
-    LeaveTable->setVisible(false);
-    separator(game, "N1");
-    Avsluta1 = item(game, "Avsluta1", QT_TR_NOOP("E&xit"), {}, &TForm1::Avsluta1Click);
-
-    QMenu* options = menuBar()->addMenu(tr("&Options"));
-    options->setObjectName(QStringLiteral("Regler"));
-    Ljud = item(options, "Ljud", QT_TR_NOOP("S&ound"), {}, &TForm1::LjudClick);
-    Ljud->setCheckable(true);
-    Ljud->setChecked(true);
-    Coach = item(options, "Coach", QT_TR_NOOP("&Coach"), Qt::Key_F4, &TForm1::CoachClick);
-    Coach->setCheckable(true);
-    ChanceToWin = item(options, "ChanceToWin", QT_TR_NOOP("Chance to &Win"), {}, &TForm1::ChanceToWinClick);
-    ChanceToWin->setCheckable(true);
-    separator(options, "N3");
-    PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
-    Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
-    separator(options, "N6");
-    ZoomIn =
-        item(options, "ZoomIn", QT_TR_NOOP("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &TForm1::ZoomInClick);
-    // Ctrl+= too: the key that carries "+" where a shift gives it.
-    ZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomOut = item(options, "ZoomOut", QT_TR_NOOP("&Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                   &TForm1::ZoomOutClick);
-    ActualSize = item(options, "ActualSize", QT_TR_NOOP("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
-                      &TForm1::ActualSizeClick);
-    // The zoom items say so when the card would not fit the screen at a larger step. Whether it
-    // would is measured when the menu opens, not for the first frame.
-    options->setToolTipsVisible(true);
-    connect(options, &QMenu::aboutToShow, this, &TForm1::UpdateZoomItems);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("Hjlp1"));
-    Hjlp2 = item(help, "Hjlp2", QT_TR_NOOP("&Help"), Qt::Key_F1, &TForm1::Hjlp2Click);
-    separator(help, "N5");
-    Om1 = item(help, "Om1", QT_TR_NOOP("&About..."), {}, &TForm1::Om1Click);
+    menu_ = new MainMenu(*this, {.before = [this](const QAction* action) { BeforeMenuCommand(action); },
+                                 .newGame = [this] { NyttspelClick(); },
+                                 .highScores = [this] { Topplista1Click(); },
+                                 .scoreSheet = [this] { ScoreSheetClick(); },
+                                 .statistics = [this] { StatisticsClick(); },
+                                 .reviewLast = [this] { ReviewLastClick(); },
+                                 .playOnline = [this] { PlayOnlineClick(); },
+                                 .rules = [this](QObject* item) { ReglerClick(item); },
+                                 .undo = [this] { UndoClick(); },
+                                 .leaveTable = [this] { LeaveTableClick(); },
+                                 .exit = [this] { Avsluta1Click(); },
+                                 .sound = [this] { LjudClick(); },
+                                 .coach = [this] { CoachClick(); },
+                                 .chanceToWin = [this] { ChanceToWinClick(); },
+                                 .players = [this] { PlayerSettingsClick(); },
+                                 .settings = [this] { SettingsClick(); },
+                                 .zoomIn = [this] { ZoomInClick(); },
+                                 .zoomOut = [this] { ZoomOutClick(); },
+                                 .actualSize = [this] { ActualSizeClick(); },
+                                 .help = [this] { Hjlp2Click(); },
+                                 .about = [this] { Om1Click(); },
+                                 .optionsOpening = [this] { UpdateZoomItems(); }});
 }
 
 void TForm1::BuildCard() {
@@ -696,7 +638,9 @@ void TForm1::UpdateThrowName() {
 
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
-    Undo->setEnabled(enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer())));
+    MainMenu::State items = menu_->Shown();
+    items.undo = enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer()));
+    menu_->Refresh(items);
     NoteGameChange();
 }
 
@@ -804,7 +748,9 @@ void TForm1::ShowReview(qint64 game) {
 // out at once when the engine is in use and has the table, else when the statistics are opened.
 void TForm1::GameRecorded(qint64 game) {
     lastRecorded_ = game;
-    ReviewLast->setEnabled(true);
+    MainMenu::State items = menu_->Shown();
+    items.review = true;
+    menu_->Refresh(items);
     statistics_->GameRecorded(state_.ActiveRules);
 }
 
@@ -819,7 +765,7 @@ bool TForm1::ResumeGame(const SavedGame& game) {
         ApplyLayout();
         return false;
     }
-    ruleItem_[static_cast<std::size_t>(game.rules)]->setChecked(true);
+    menu_->CheckRules(game.rules);
     if (game.rules != before) {
         try {
             config_.StoreRules(game.rules);
@@ -834,20 +780,17 @@ bool TForm1::ResumeGame(const SavedGame& game) {
 }
 
 void TForm1::ReglerClick(QObject* sender) {
-    std::optional<RuleSet> chosen;
-    for (RuleSet set : RulesMenuOrder()) {
-        if (ruleItem_[static_cast<std::size_t>(set)] == sender) chosen = set;
-    }
+    const std::optional<RuleSet> chosen = menu_->RulesOf(sender);
     if (!chosen) return;
     if (AtTable()) {
         if (!onlineGame_->Finished()) {
-            ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+            menu_->CheckRules(state_.ActiveRules);
             return;
         }
         EndTableGame();
     }
     // The exclusive group takes the check mark off the other four items.
-    ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
+    menu_->CheckRules(*chosen);
     game_.SetRules(*chosen);
     ApplyLayout();
     // The layout already belongs to the new rule set, so the game must follow it, also when the
@@ -877,7 +820,7 @@ void TForm1::Avsluta1Click() { close(); }
 
 void TForm1::LjudClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.SoundOn = Ljud->isChecked();
+    state_.SoundOn = menu_->Ljud->isChecked();
     try {
         config_.StoreSound(state_.SoundOn);
     } catch (const ConfigWriteError& error) {
@@ -887,7 +830,7 @@ void TForm1::LjudClick() {
 
 void TForm1::CoachClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.CoachOn = Coach->isChecked();
+    state_.CoachOn = menu_->Coach->isChecked();
     if (state_.CoachOn) {
         ShowCoach();
     } else if (coach_ != nullptr) {
@@ -963,7 +906,7 @@ void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
 
 void TForm1::ScoreSheetClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.ScoreSheetOn = ScoreSheet->isChecked();
+    state_.ScoreSheetOn = menu_->ScoreSheet->isChecked();
     if (state_.ScoreSheetOn) {
         ShowScoreSheet();
     } else if (sheet_ != nullptr) {
@@ -997,7 +940,7 @@ void TForm1::ShowScoreSheet() {
 }
 
 void TForm1::ChanceToWinClick() {
-    chanceOn_ = ChanceToWin->isChecked();
+    chanceOn_ = menu_->ChanceToWin->isChecked();
     AskChances();
     try {
         config_.StoreChanceToWin(chanceOn_);
@@ -1067,10 +1010,10 @@ void TForm1::ShowStandings() {
         standings_ = new StandingsWindow(this);
         ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
-            if (ScoreSheet->isChecked()) {
+            if (menu_->ScoreSheet->isChecked()) {
                 ShowScoreSheet();
             } else {
-                ScoreSheet->trigger();
+                menu_->ScoreSheet->trigger();
             }
         });
     }
@@ -1346,7 +1289,7 @@ void TForm1::EndTableGame() {
         localSetup_.reset();
     }
     ApplyLayout();
-    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    menu_->CheckRules(state_.ActiveRules);
     game_.NewGame();
     overSeen_ = false;
     demonstrationStopped_ = false;
@@ -1355,13 +1298,11 @@ void TForm1::EndTableGame() {
 }
 
 void TForm1::UpdateTableItems() {
-    const bool playing = AtTable() && !onlineGame_->Finished();
-    LeaveTable->setVisible(AtTable());
-    LeaveTable->setEnabled(AtTable());
-    Nyttspel->setEnabled(!playing);
-    PlayerSettings->setEnabled(!playing);
-    for (QAction* rule : ruleItem_) rule->setEnabled(!playing);
-    if (AtTable()) ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    MainMenu::State items = menu_->Shown();
+    items.atTable = AtTable();
+    items.tablePlaying = AtTable() && !onlineGame_->Finished();
+    menu_->Refresh(items);
+    if (AtTable()) menu_->CheckRules(state_.ActiveRules);
 }
 
 StrategyService& TForm1::Strategy() {
@@ -1544,9 +1485,7 @@ bool TForm1::Demonstration() const {
 
 // Runs before every menu command's own handler, from the menu or by its shortcut.
 void TForm1::BeforeMenuCommand(const QAction* action) {
-    const bool restarts = action == Nyttspel || action == PlayerSettings ||
-                          std::find(ruleItem_.begin(), ruleItem_.end(), action) != ruleItem_.end();
-    if (restarts) {
+    if (menu_->Restarts(action)) {
         demonstrationStopped_ = false;
     } else if (Demonstration() && !demonstrationStopped_) {
         demonstrationStopped_ = true;
@@ -1755,16 +1694,18 @@ void TForm1::ZoomFollowed() {
 void TForm1::UpdateZoomItems() {
     const int larger = ZoomInFrom(zoom_);
     const bool fits = larger == zoom_ || Fits(larger);
-    ZoomIn->setEnabled(larger != zoom_ && fits);
-    QString tip;
+    MainMenu::State items = menu_->Shown();
+    items.zoomIn = larger != zoom_ && fits;
+    items.zoomInTip.clear();
     if (state_.Zoom > zoom_) {
-        tip = tr("The card is shown at %1%: at %2% it would not fit the screen.").arg(zoom_).arg(state_.Zoom);
+        items.zoomInTip =
+            tr("The card is shown at %1%: at %2% it would not fit the screen.").arg(zoom_).arg(state_.Zoom);
     } else if (!fits) {
-        tip = tr("At %1% the card would not fit the screen.").arg(larger);
+        items.zoomInTip = tr("At %1% the card would not fit the screen.").arg(larger);
     }
-    ZoomIn->setToolTip(tip);
-    ZoomOut->setEnabled(zoom_ > kActualSize);
-    ActualSize->setEnabled(state_.Zoom > kActualSize);
+    items.zoomOut = zoom_ > kActualSize;
+    items.actualSize = state_.Zoom > kActualSize;
+    menu_->Refresh(items);
 }
 
 }  // namespace velkaro

@@ -26,10 +26,8 @@
 #include "window/coach_tracker.h"
 
 class QAction;
-class QActionGroup;
 class QFrame;
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace velkaro {
@@ -50,6 +48,7 @@ class OnlineGame;
 class TableFaces;
 class DieImage;
 class HelpViewer;
+class MainMenu;
 class RecordsKeeper;
 class StatisticsLoader;
 class ScoreCell;
@@ -403,28 +402,7 @@ private:
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
     std::array<int, kMaxDice> diePicture_{};  // the picture each die shows, to draw it anew at another zoom
 
-    // Menu items.
-    QAction* Nyttspel = nullptr;
-    QAction* Topplista1 = nullptr;
-    QAction* ScoreSheet = nullptr;
-    QAction* Statistics = nullptr;
-    QAction* ReviewLast = nullptr;
-    QAction* OnlineItem = nullptr;  // "Play Online..."
-    QActionGroup* ruleItems_ = nullptr;
-    std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
-    QAction* Undo = nullptr;
-    QAction* LeaveTable = nullptr;
-    QAction* Avsluta1 = nullptr;
-    QAction* Ljud = nullptr;
-    QAction* Coach = nullptr;
-    QAction* ChanceToWin = nullptr;
-    QAction* PlayerSettings = nullptr;
-    QAction* Settings = nullptr;
-    QAction* Hjlp2 = nullptr;
-    QAction* Om1 = nullptr;
-    QAction* ZoomIn = nullptr;
-    QAction* ZoomOut = nullptr;
-    QAction* ActualSize = nullptr;
+    MainMenu* menu_ = nullptr;
 
     // The card. Column 1 cells and the captions, in Category order.
     ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
