@@ -1,6 +1,5 @@
 #include "window/yatzy.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -46,6 +44,7 @@
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
+#include "window/game_keys.h"
 #include "window/keyring.h"
 #include "window/main_menu.h"
 #include "window/online_connection.h"
@@ -262,6 +261,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
     BuildCard();
+    std::array<QWidget*, kMaxDice> dice{};
+    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
+    keys_ = new GameKeys({this, Throw, dice, [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
+                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); }});
     // The client area follows the central widget's fixed size, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -482,51 +485,11 @@ void TForm1::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
 
-bool TForm1::GameKey(QKeyEvent* event) {
-    // A key typed into a text field (the table's chat line) is the field's, even one that the
-    // field passes on unused, as a line edit does with Enter: it never acts on the game.
-    QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QAbstractSpinBox*>(focus) != nullptr) return false;
-    // The Throw button is the window's default button.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
-        Throw->click();
-        event->accept();
-        return true;
-    }
-    // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
-    // (in play, enabled, no modal dialog open, not the computer's turn), and once per press, as a
-    // click is.
-    const int die = event->key() - Qt::Key_0;
-    if (die >= 1 && die <= kMaxDice && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-        if (!event->isAutoRepeat() && die <= state_.DiceCount && image->isEnabled() && !ComputerTurn() &&
-            QApplication::activeModalWidget() == nullptr)
-            DiceImageClick(image);
-        event->accept();
-        return true;
-    }
-    return false;
-}
-
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (!GameKey(event)) QMainWindow::keyPressEvent(event);
+    if (!keys_->Take(event)) QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::ShareGameKeys(QWidget* window) {
-    // A shortcut of the window's context acts while any widget it was added to is in the active
-    // window.
-    for (QAction* action : findChildren<QAction*>())
-        if (!action->shortcut().isEmpty()) window->addAction(action);
-    // A key press that the window's controls leave alone reaches the window itself, and here.
-    window->installEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the shared windows only.
-    if (event->type() == QEvent::KeyPress && GameKey(static_cast<QKeyEvent*>(event))) return true;
-    return QMainWindow::eventFilter(watched, event);
-}
+void TForm1::ShareGameKeys(QWidget* window) { keys_->Share(window); }
 
 // --- GameDisplay ---
 

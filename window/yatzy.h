@@ -49,6 +49,7 @@ class TableFaces;
 class DieImage;
 class HelpViewer;
 class MainMenu;
+class GameKeys;
 class RecordsKeeper;
 class StatisticsLoader;
 class ScoreCell;
@@ -233,7 +234,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -282,8 +282,6 @@ private:
     PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
-    // Enter and the keys 1 to 6, wherever they were pressed: whether the card took the key.
-    bool GameKey(QKeyEvent* event);
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
@@ -403,6 +401,7 @@ private:
     std::array<int, kMaxDice> diePicture_{};  // the picture each die shows, to draw it anew at another zoom
 
     MainMenu* menu_ = nullptr;
+    GameKeys* keys_ = nullptr;
 
     // The card. Column 1 cells and the captions, in Category order.
     ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
