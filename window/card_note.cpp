@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace velkaro {
@@ -42,5 +44,36 @@ void CardNote::Say(const QString& text, const QString& first, const QString& sec
     Second->setVisible(!second.isEmpty());
     setFixedHeight(layout()->totalHeightForWidth(width()));
 }
+
+void BelowCard::Show(QWidget* widget) {
+    if (area_ == nullptr) {
+        auto* bar = new QStatusBar;
+        bar->setObjectName(QStringLiteral("BelowCard"));
+        bar->setSizeGripEnabled(false);
+        area_ = new QWidget(bar);
+        auto* layout = new QVBoxLayout(area_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar->addWidget(area_, 1);
+        window_.setStatusBar(bar);
+        bar->show();
+    }
+    area_->layout()->addWidget(widget);
+    widget->show();
+}
+
+void BelowCard::Remove(QWidget* widget) {
+    if (area_ == nullptr || widget == nullptr || widget->parentWidget() != area_) return;
+    area_->layout()->removeWidget(widget);
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+    if (area_->layout()->count() == 0) {
+        area_ = nullptr;
+        // The bar goes with the last of them, and the window takes the card's size again.
+        window_.setStatusBar(nullptr);
+    }
+}
+
+int BelowCard::CardWidth() const { return window_.centralWidget()->width(); }
 
 }  // namespace velkaro

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLabel;
+class QMainWindow;
 class QPushButton;
 
 namespace velkaro {
@@ -32,6 +33,26 @@ public:
 signals:
     void FirstChosen();
     void SecondChosen();
+};
+
+// Below the card, one under the other in the window's status bar: the notes, the connection's state
+// and the chat of online play. The bar exists only while one of them is shown; the window then
+// grows by its height.
+class BelowCard {
+public:
+    explicit BelowCard(QMainWindow& window) : window_(window) {}
+    void Show(QWidget* widget);
+    // Takes `widget` out and deletes it once the event in hand has been handled (it may be the
+    // sender).
+    void Remove(QWidget* widget);
+    // Whether anything is shown below the card.
+    bool Shown() const { return area_ != nullptr; }
+    // The card's width, which a note takes.
+    int CardWidth() const;
+
+private:
+    QMainWindow& window_;
+    QWidget* area_ = nullptr;  // in the status bar, while anything is shown
 };
 
 }  // namespace velkaro

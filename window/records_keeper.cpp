@@ -2,14 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QStringList>
 #include <algorithm>
 
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
-#include "window/yatzy.h"
 
 namespace velkaro {
 
@@ -48,9 +45,9 @@ void ResumeNote::changeEvent(QEvent* event) {
     CardNote::changeEvent(event);
 }
 
-RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString path,
+RecordsKeeper::RecordsKeeper(QObject& window, BelowCard& belowCard, const GameState& state, QString path,
                              std::function<bool(const SavedGame&)> resume)
-    : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {
+    : QObject(&window), belowCard_(belowCard), state_(state), path_(std::move(path)), resume_(std::move(resume)) {
     connect(
         this, &RecordsKeeper::WorkerOpened, this,
         [this] {
@@ -213,8 +210,8 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
     offeredLock_ = std::move(unfinished.lock);
     // The game of a table goes on at the table, never as a local game.
     offeredTable_ = ReadTableNote(path_, unfinished.id);
-    note_ = new ResumeNote(saved, window_.centralWidget()->width(), offeredTable_);
-    window_.ShowBelowCard(note_);
+    note_ = new ResumeNote(saved, belowCard_.CardWidth(), offeredTable_);
+    belowCard_.Show(note_);
     connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
         const qint64 game = *offered_;
         std::unique_ptr<QLockFile> lock = std::move(offeredLock_);
@@ -245,7 +242,7 @@ void RecordsKeeper::CloseNote() {
     offeredTable_.reset();
     offered_.reset();
     offeredLock_.reset();
-    window_.RemoveBelowCard(note_);
+    belowCard_.Remove(note_);
     note_ = nullptr;
 }
 

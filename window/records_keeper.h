@@ -1,7 +1,8 @@
 #pragma once
 // The window's game records: the records file, the recorder that writes the game in progress to
 // it after every operation, and the note that offers an unfinished game back. It stands beside
-// the main window, which tells it about each operation and lends it its status area for the note.
+// the main window, which tells it about each operation and lends it the place below the card for
+// the note.
 //
 // Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
 // after its first frame. Until then, and when the file cannot be opened, Observe does nothing.
@@ -23,8 +24,6 @@
 #include "window/card_note.h"
 
 namespace velkaro {
-
-class TForm1;
 
 // "Resume the unfinished game of Swedish (Anna, Bo, turn 7)?" with Resume and Discard: a note
 // under the card, not a dialog; the game on the table goes on until the player chooses. The game
@@ -54,10 +53,11 @@ private:
 class RecordsKeeper : public QObject {
     Q_OBJECT
 public:
-    // `state` is the window's one game state. `path` empty: no records at all (Open does
-    // nothing). `resume` puts a saved game in place of the game on the table and says whether it
-    // could.
-    RecordsKeeper(TForm1& window, const GameState& state, QString path, std::function<bool(const SavedGame&)> resume);
+    // `state` is the window's one game state; the note goes `belowCard`. `path` empty: no records
+    // at all (Open does nothing). `resume` puts a saved game in place of the game on the table and
+    // says whether it could.
+    RecordsKeeper(QObject& window, BelowCard& belowCard, const GameState& state, QString path,
+                  std::function<bool(const SavedGame&)> resume);
     // What Rejoin and Discard do for the unfinished game of a table: go back to it, or leave it.
     void OnTable(std::function<void(const TableNote&)> rejoin, std::function<void(const TableNote&)> leave) {
         rejoin_ = std::move(rejoin);
@@ -117,7 +117,7 @@ private:
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
 
-    TForm1& window_;
+    BelowCard& belowCard_;
     const GameState& state_;
     QString path_;
     std::function<bool(const SavedGame&)> resume_;

@@ -51,12 +51,11 @@
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
-#include "window/review_window.h"
+#include "window/records_windows.h"
 #include "window/score_sheet_window.h"
 #include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
-#include "window/statistics_loader.h"
 #include "window/strategy_service.h"
 
 namespace velkaro {
@@ -237,23 +236,24 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
       random_(std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>())),
       clock_(std::make_unique<SystemClock>()),
-      game_(state_, *this, *random_, *clock_) {
+      game_(state_, *this, *random_, *clock_),
+      belowCard_(*this) {
     tableFaces_ = static_cast<TableFaces*>(random_.get());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
     sound_ = new SoundPlayer(this);
-    records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
-                                 [this](const SavedGame& game) { return ResumeGame(game); });
-    // Told after the operation under way, never in the middle of it.
-    connect(
-        records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
-        Qt::QueuedConnection);
-    connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
+    recordsWindows_ = new RecordsWindows(
+        {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
+         [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; },
+         [this] {
+             MainMenu::State items = menu_->Shown();
+             items.review = true;
+             menu_->Refresh(items);
+         }},
+        recordsPath ? *recordsPath : RecordStore::DefaultPath());
+    records_ = &recordsWindows_->Records();
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
                       [this](const TableNote& note) { LeaveTableOf(note); });
-    statistics_ = new StatisticsLoader(
-        *records_, [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; }, this);
-    connect(statistics_, &StatisticsLoader::ReviewRequested, this, &TForm1::ShowReview);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     sumCaptions_ << tr("Grand Total");
@@ -294,7 +294,7 @@ TForm1::~TForm1() {
     rejoining_.reset();
     delete sheet_;
     delete standings_;
-    delete statistics_;
+    delete recordsWindows_;  // the statistics
     delete coach_;
     delete chances_;  // its worker asks the engine
     delete strategy_;
@@ -691,31 +691,11 @@ void TForm1::NyttspelClick() {
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
-void TForm1::StatisticsClick() {
-    if (!statistics_->Show()) ShowMessage(this, tr("No game records are kept."));
-}
+void TForm1::StatisticsClick() { recordsWindows_->ShowStatistics(); }
 
-void TForm1::ReviewLastClick() {
-    if (lastRecorded_) ShowReview(*lastRecorded_);
-}
+void TForm1::ReviewLastClick() { recordsWindows_->ReviewLast(); }
 
-void TForm1::ShowReview(qint64 game) {
-    RecordStore* store = records_->Store();
-    const auto record = store != nullptr ? store->Load(game) : std::nullopt;
-    if (!record) return;
-    auto* review = new TReview(*record, Strategy(), this);
-    review->show();
-}
-
-// A game has ended and is recorded: it can be reviewed, and what its choices gave away is worked
-// out at once when the engine is in use and has the table, else when the statistics are opened.
-void TForm1::GameRecorded(qint64 game) {
-    lastRecorded_ = game;
-    MainMenu::State items = menu_->Shown();
-    items.review = true;
-    menu_->Refresh(items);
-    statistics_->GameRecorded(state_.ActiveRules);
-}
+StatisticsLoader& TForm1::StatisticsWindow() { return recordsWindows_->Statistics(); }
 
 bool TForm1::ResumeGame(const SavedGame& game) {
     if (!ValidateSavedGame(game).empty()) return false;
@@ -1013,34 +993,9 @@ void TForm1::PlayerSettingsClick() {
     GameMoved();
 }
 
-void TForm1::ShowBelowCard(QWidget* widget) {
-    if (belowCard_ == nullptr) {
-        auto* bar = new QStatusBar;
-        bar->setObjectName(QStringLiteral("BelowCard"));
-        bar->setSizeGripEnabled(false);
-        belowCard_ = new QWidget(bar);
-        auto* layout = new QVBoxLayout(belowCard_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        bar->addWidget(belowCard_, 1);
-        setStatusBar(bar);
-        bar->show();
-    }
-    belowCard_->layout()->addWidget(widget);
-    widget->show();
-}
+void TForm1::ShowBelowCard(QWidget* widget) { belowCard_.Show(widget); }
 
-void TForm1::RemoveBelowCard(QWidget* widget) {
-    if (belowCard_ == nullptr || widget == nullptr || widget->parentWidget() != belowCard_) return;
-    belowCard_->layout()->removeWidget(widget);
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-    if (belowCard_->layout()->count() == 0) {
-        belowCard_ = nullptr;
-        // The bar goes with the last of them, and the window takes the card's size again.
-        setStatusBar(nullptr);
-    }
-}
+void TForm1::RemoveBelowCard(QWidget* widget) { belowCard_.Remove(widget); }
 
 OnlineConnection& TForm1::Online() {
     if (online_ == nullptr) {
@@ -1580,7 +1535,7 @@ WindowExtent TForm1::FrameAt(int step) const {
         frameWidth = 0;
         frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     }
-    const int status = belowCard_ != nullptr ? statusBar()->sizeHint().height() : 0;
+    const int status = belowCard_.Shown() ? statusBar()->sizeHint().height() : 0;
     return {ScaledLength(area.clientWidth, step) + frameWidth,
             ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }

@@ -23,6 +23,7 @@
 #include "game/services.h"
 #include "records/table_note.h"
 #include "strategy/strategy.h"
+#include "window/card_note.h"
 #include "window/coach_tracker.h"
 
 class QAction;
@@ -51,6 +52,7 @@ class HelpViewer;
 class MainMenu;
 class GameKeys;
 class RecordsKeeper;
+class RecordsWindows;
 class StatisticsLoader;
 class ScoreCell;
 class SoundPlayer;
@@ -98,7 +100,7 @@ public:
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
-    StatisticsLoader& StatisticsWindow() { return *statistics_; }
+    StatisticsLoader& StatisticsWindow();
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     OnlineConnection& Online();
     // Below the card, one under the other in the window's status bar: the note that offers an
@@ -316,6 +318,7 @@ private:
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
+    BelowCard belowCard_;
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;
@@ -331,16 +334,12 @@ private:
     // Made at their first use, like the coach.
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;
-    RecordsKeeper* records_ = nullptr;
+    RecordsWindows* recordsWindows_ = nullptr;
+    RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     OnlineConnection* online_ = nullptr;
-    QWidget* belowCard_ = nullptr;  // in the status bar, while anything is shown below the card
     Keyring* keyring_ = nullptr;
     ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
     OnlineLobby* lobby_ = nullptr;
-    StatisticsLoader* statistics_ = nullptr;
-    std::optional<qint64> lastRecorded_;  // the game that ended last in this run
-    void ShowReview(qint64 game);
-    void GameRecorded(qint64 game);
     // A table's game: the window's own seats and rule set, kept while it lasts.
     struct LocalSetup {
         RuleSet rules = RuleSet::American;
