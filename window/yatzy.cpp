@@ -38,9 +38,9 @@
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
+#include "window/card_font.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
-#include "window/chance_watcher.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
@@ -57,6 +57,7 @@
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
+#include "window/tool_windows.h"
 
 namespace velkaro {
 
@@ -96,13 +97,6 @@ int CaptionLeft(Category category) {
     return category == Category::SmallStraight || category == Category::LargeStraight ? kWideCaptionLeft : kCaptionLeft;
 }
 
-QSize CaptionSize(Category category) {
-    if (category == Category::SmallStraight || category == Category::LargeStraight)
-        return {kWideCaptionWidth, kCaptionHeight};
-    if (category == Category::Sixes) return {kCaptionWidth, kSixesCaptionHeight};
-    return {kCaptionWidth, kCaptionHeight};
-}
-
 void SetBold(QLabel* label, bool bold) {
     QFont font = label->font();
     if (font.bold() == bold) return;
@@ -114,36 +108,6 @@ void SetBold(QLabel* label, bool bold) {
 void MarkHint(QLabel* caption, bool hinted) {
     SetBold(caption, hinted);
     caption->setAccessibleDescription(hinted ? TForm1::tr("the dice fit") : QString());
-}
-
-// "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
-// up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
-// `sumCaptions` are the captions in boxes of the standard width besides the categories'. At a
-// zoom, the sizes and the boxes are the zoom's.
-QFont CardFont(const QStringList& sumCaptions, int zoom) {
-    const QString wanted = QStringLiteral("MS Sans Serif");
-    // families() only lists what is installed; hasFamily would also resolve the name as an alias
-    // through fontconfig's substitution rules, which costs the start-up several milliseconds.
-    const QString family = QFontDatabase::families().contains(wanted)
-                               ? wanted
-                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QFont font(family);
-    for (int pixels = ScaledLength(11, zoom); pixels >= ScaledLength(7, zoom); --pixels) {
-        font.setPixelSize(pixels);
-        QFont bold = font;
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        bool fits = metrics.height() <= ScaledLength(kSixesCaptionHeight, zoom);
-        for (const QString& caption : sumCaptions)
-            fits = fits && metrics.horizontalAdvance(caption) + 2 <= ScaledLength(kCaptionWidth, zoom);
-        for (int c = 0; c < kCategoryCount && fits; ++c) {
-            const auto category = static_cast<Category>(c);
-            fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <=
-                   ScaledLength(CaptionSize(category).width(), zoom);
-        }
-        if (fits) break;
-    }
-    return font;
 }
 
 // The tops of the upper sum, the bonus and the card total rows; the card total's is the Swedish
@@ -237,7 +201,21 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       random_(std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>())),
       clock_(std::make_unique<SystemClock>()),
       game_(state_, *this, *random_, *clock_),
-      belowCard_(*this) {
+      belowCard_(*this),
+      tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+                              [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
+                              [this](QWidget* window) { ShareGameKeys(window); },
+                              [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                              [this] {
+                                  if (menu_->ScoreSheet->isChecked()) {
+                                      tools_->ShowScoreSheet();
+                                  } else {
+                                      menu_->ScoreSheet->trigger();
+                                  }
+                              }})),
+      coach_(tools_->Coach()),
+      sheet_(tools_->Sheet()),
+      standings_(tools_->Standings()) {
     tableFaces_ = static_cast<TableFaces*>(random_.get());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
@@ -276,8 +254,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     if (!state_.SoundOn) menu_->Ljud->setChecked(false);
     menu_->Coach->setChecked(state_.CoachOn);
     menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
-    chanceOn_ = config_.ChanceToWin();
-    menu_->ChanceToWin->setChecked(chanceOn_);
+    tools_->SetChanceRow(config_.ChanceToWin());
+    menu_->ChanceToWin->setChecked(config_.ChanceToWin());
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     game_.NewGame();
 }
@@ -292,11 +270,8 @@ TForm1::~TForm1() {
         records_->TableEnded();
     }
     rejoining_.reset();
-    delete sheet_;
-    delete standings_;
+    delete tools_;           // the sheet, the standings, the coach, the chances' worker
     delete recordsWindows_;  // the statistics
-    delete coach_;
-    delete chances_;  // its worker asks the engine
     delete strategy_;
 }
 
@@ -479,8 +454,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
     if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
     // After the first frame: the coach's engine is never part of the start-up.
-    if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
-    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(this, &TForm1::ShowScoreSheet, Qt::QueuedConnection);
+    if (state_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
+    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
     // Nor the records file.
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
@@ -773,12 +748,7 @@ void TForm1::LjudClick() {
 
 void TForm1::CoachClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.CoachOn = menu_->Coach->isChecked();
-    if (state_.CoachOn) {
-        ShowCoach();
-    } else if (coach_ != nullptr) {
-        coach_->hide();
-    }
+    tools_->Switch(ToolWindows::Tool::Coach, menu_->Coach->isChecked());
     try {
         config_.StoreCoach(state_.CoachOn);
     } catch (const ConfigWriteError& error) {
@@ -786,37 +756,13 @@ void TForm1::CoachClick() {
     }
 }
 
-void TForm1::ShowCoach() {
-    if (!state_.CoachOn) return;
-    if (coach_ == nullptr) {
-        coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
-        coach_->SetZoom(zoom_, font());
-        ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
-        connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
-    }
-    const bool placed = coach_->isVisible();
-    const bool active = isActiveWindow();
-    coach_->SetApplyAllowed(!ComputerTurn());
-    coach_->Refresh();
-    coach_->show();
-    AskChances();
-    if (!placed) PlaceCoach();
-    // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
-    // it to the new window.
-    if (active) activateWindow();
-}
+bool TForm1::CoachShown() const { return tools_->CoachShown(); }
 
-bool TForm1::CoachShown() const { return coach_ != nullptr && coach_->isVisible(); }
+void TForm1::PlaceCoach() { tools_->PlaceCoach(); }
 
-void TForm1::PlaceCoach() {
-    const bool players = players_ != nullptr && players_->isVisible();
-    // At a larger zoom the coach may have no room beside the card: it steps down as far as it
-    // must, as the card does on a small screen, and no further than its own size.
-    for (int step = zoom_;; step = ZoomOutFrom(step)) {
-        coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
-        if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
-    }
-}
+void TForm1::AskChances() { tools_->AskChances(); }
+
+void TForm1::ShowStandings() { tools_->ShowStandings(); }
 
 void TForm1::NoteGameChange() {
     coachTracker_.Observe(state_);
@@ -849,12 +795,7 @@ void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
 
 void TForm1::ScoreSheetClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.ScoreSheetOn = menu_->ScoreSheet->isChecked();
-    if (state_.ScoreSheetOn) {
-        ShowScoreSheet();
-    } else if (sheet_ != nullptr) {
-        sheet_->hide();
-    }
+    tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
     try {
         config_.StoreScoreSheet(state_.ScoreSheetOn);
     } catch (const ConfigWriteError& error) {
@@ -862,105 +803,14 @@ void TForm1::ScoreSheetClick() {
     }
 }
 
-void TForm1::ShowScoreSheet() {
-    if (!state_.ScoreSheetOn) return;
-    if (sheet_ == nullptr) {
-        sheet_ = new ScoreSheetWindow(state_, this);
-        ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
-        // A rule switch or another number of players gives the sheet another size.
-        connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
-            if (sheet_->isVisible()) PlaceScoreSheet();
-        });
-    }
-    const bool placed = sheet_->isVisible();
-    const bool active = isActiveWindow();
-    sheet_->show();
-    if (!placed) PlaceScoreSheet();
-    AskChances();
-    sheet_->raise();
-    // The keyboard stays with the card, as with the coach.
-    if (active) activateWindow();
-}
-
 void TForm1::ChanceToWinClick() {
-    chanceOn_ = menu_->ChanceToWin->isChecked();
-    AskChances();
+    const bool on = menu_->ChanceToWin->isChecked();
+    tools_->Switch(ToolWindows::Tool::ChanceRow, on);
     try {
-        config_.StoreChanceToWin(chanceOn_);
+        config_.StoreChanceToWin(on);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
-}
-
-void TForm1::AskChances() {
-    if (chancesQueued_) return;
-    chancesQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            chancesQueued_ = false;
-            const bool sheet = sheet_ != nullptr && sheet_->isVisible();
-            const bool coach = coach_ != nullptr && coach_->isVisible();
-            if (!sheet && !coach) return;
-            const RuleSet rules = state_.ActiveRules;
-            if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
-                ShowChances(false);
-                return;
-            }
-            StrategyService& strategy = Strategy();
-            if (!strategy.ChanceReady(rules)) {
-                // The row waits for the rule set's table and its spreads; their signals ask again.
-                if (strategy.TableReady(rules)) {
-                    strategy.RequestChance(rules);
-                } else {
-                    strategy.Request(rules);
-                }
-                ShowChances(false);
-                return;
-            }
-            if (chances_ == nullptr) {
-                chances_ = new ChanceWatcher(strategy, this);
-                connect(chances_, &ChanceWatcher::Chances, this, [this] { ShowChances(true); });
-                connect(chances_, &ChanceWatcher::Cleared, this, [this] { ShowChances(false); });
-            }
-            chances_->Ask(state_);
-        },
-        Qt::QueuedConnection);
-}
-
-void TForm1::ShowChances(bool known) {
-    const std::vector<double> none;
-    const std::vector<double>& chances = known ? chances_->Latest() : none;
-    if (sheet_ != nullptr) sheet_->ShowChances(chances);
-    if (coach_ == nullptr) return;
-    // The coach speaks to the person on turn, not to a computer's turn.
-    const int seat = state_.CurrentPlayer;
-    if (chances.empty() || ComputerTurn() || seat < 1 || seat > static_cast<int>(chances.size())) {
-        coach_->ShowChance({});
-        return;
-    }
-    const auto& plays = chances_->LatestPlays();
-    coach_->ShowChance(CoachWindow::ChanceText(chances[static_cast<std::size_t>(seat - 1)],
-                                               plays ? &plays->forPoints : nullptr, plays ? plays->forPointsChance : 0,
-                                               plays ? &plays->toWin : nullptr, plays ? plays->toWinChance : 0,
-                                               InfoOf(state_.ActiveRules).columns));
-}
-
-void TForm1::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
-
-void TForm1::ShowStandings() {
-    if (standings_ == nullptr) {
-        standings_ = new StandingsWindow(this);
-        ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
-        connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
-            if (menu_->ScoreSheet->isChecked()) {
-                ShowScoreSheet();
-            } else {
-                menu_->ScoreSheet->trigger();
-            }
-        });
-    }
-    standings_->ShowStandings(state_, {sheet_, coach_});
 }
 
 void TForm1::PlayerSettingsClick() {

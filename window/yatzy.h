@@ -36,10 +36,10 @@ namespace velkaro {
 namespace online {
 class OnlineTable;
 }
-class ChanceWatcher;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
+class ToolWindows;
 class ComputerPlayer;
 class OnlineConnection;
 class ConnectionLabel;
@@ -262,7 +262,6 @@ private:
     // After each change the game shows: the coach's record follows the state at once, and the
     // coach, while shown, refreshes once the operation under way has finished.
     void NoteGameChange();
-    void ShowCoach();
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
@@ -273,8 +272,6 @@ private:
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
-    void ShowScoreSheet();
-    void PlaceScoreSheet();
     bool AnyComputerInPlay() const;
     // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
     // command stops; New Game, a rule switch or the player setup start it again.
@@ -318,22 +315,19 @@ private:
     std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
-    BelowCard belowCard_;
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;
-    CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
-    // The latest chances (`known`), or none, to the sheet and the coach.
-    void ShowChances(bool known);
-    bool chanceOn_ = true;
-    bool chancesQueued_ = false;
-    ChanceWatcher* chances_ = nullptr;
-    // Made at their first use, like the coach.
-    ScoreSheetWindow* sheet_ = nullptr;
-    StandingsWindow* standings_ = nullptr;
+    BelowCard belowCard_;
+    // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
+    // them here.
+    ToolWindows* tools_;
+    CoachWindow* const& coach_;
+    ScoreSheetWindow* const& sheet_;
+    StandingsWindow* const& standings_;
     RecordsWindows* recordsWindows_ = nullptr;
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     OnlineConnection* online_ = nullptr;
