@@ -40,6 +40,7 @@
 #include "window/accessible_names.h"
 #include "window/card_font.h"
 #include "window/card_layout.h"
+#include "window/card_panel.h"
 #include "window/card_widgets.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
@@ -62,57 +63,17 @@
 namespace velkaro {
 
 // One row of the card: its cells in columns 1 to 3 (columns 2 and 3 only for the categories
-// Triple has), its caption and the click handler of its cells.
+// Triple has) and the click handler of its cells.
 struct TForm1::CategoryControls {
     Category category;
     std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
-    QLabel* TForm1::*caption;
     void (TForm1::*click)(QObject*);
-};
-
-// A sum row: cells by column, caption, and the cell's name for column 1.
-struct TForm1::SumControls {
-    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
-    const char* cellName;
-    QLabel* TForm1::*caption;
-    const char* captionName;
-    struct {
-        const char* source;
-        const char* comment;  // tells the two "Total" rows apart for a translation
-    } captionText;
-    bool boldCaption;
-    QString Caption() const { return tr(captionText.source, captionText.comment); }
 };
 
 namespace {
 
 // The main window's title, as the program's name and version.
 const QString kWindowTitle = QStringLiteral("Velkaro 2.2");
-
-constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
-
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-int CaptionLeft(Category category) {
-    return category == Category::SmallStraight || category == Category::LargeStraight ? kWideCaptionLeft : kCaptionLeft;
-}
-
-void SetBold(QLabel* label, bool bold) {
-    QFont font = label->font();
-    if (font.bold() == bold) return;
-    font.setBold(bold);
-    label->setFont(font);
-}
-
-// A hinted caption is bold, and says so to a screen reader.
-void MarkHint(QLabel* caption, bool hinted) {
-    SetBold(caption, hinted);
-    caption->setAccessibleDescription(hinted ? TForm1::tr("the dice fit") : QString());
-}
-
-// The tops of the upper sum, the bonus and the card total rows; the card total's is the Swedish
-// card's, where columns 2 and 3 keep it.
-std::array<int, 3> SumTops() { return {kUpperSumTop, kBonusTop, TotalTop(LayoutOf(RuleSet::Swedish))}; }
 
 // The part of the window's screen that windows may take.
 WindowExtent AvailableExtent(const QWidget* window) {
@@ -128,60 +89,31 @@ const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTabl
     using C = Category;
     using F = TForm1;
     static const std::array<CategoryControls, kCategoryCount> table{{
-        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::Label1, &F::SifferButtonClick},
-        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::Label2, &F::SifferButtonClick},
-        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::Label3, &F::SifferButtonClick},
-        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::Label4, &F::SifferButtonClick},
-        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::Label5, &F::SifferButtonClick},
-        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::Label6, &F::SifferButtonClick},
-        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Label1par, &F::Button1parClick},
-        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Label2par, &F::Button2parClick},
-        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Label3par, &F::Poang3parClick},
-        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Label2ColorPair, &F::Poang2ColorPairClick},
-        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::LabelTretal, &F::CheckOfAKind},
-        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::LabelFyrtal, &F::CheckOfAKind},
-        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::LabelFemtal, &F::CheckOfAKind},
+        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::SifferButtonClick},
+        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::SifferButtonClick},
+        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::SifferButtonClick},
+        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::SifferButtonClick},
+        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::SifferButtonClick},
+        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::SifferButtonClick},
+        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Button1parClick},
+        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Button2parClick},
+        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Poang3parClick},
+        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Poang2ColorPairClick},
+        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::CheckOfAKind},
+        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::CheckOfAKind},
+        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::CheckOfAKind},
         {C::SmallStraight,
          {&F::PoangLitenStege, &F::PoangLitenStegex2, &F::PoangLitenStegex3},
-         &F::LabelLitenStege,
          &F::ButtonLitenStegeClick},
-        {C::LargeStraight,
-         {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3},
-         &F::LabelStorStege,
-         &F::ButtonStorStegeClick},
-        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::LabelFullStraight, &F::PoangFullStraightClick},
-        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::LabelFlush, &F::PoangFlushClick},
-        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::LabelColorHouse, &F::PoangColorHouseClick},
-        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::LabelKok, &F::ButtonKokClick},
-        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::LabelVilla, &F::PoangVillaClick},
-        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::LabelTower, &F::PoangTowerClick},
-        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::LabelChans, &F::ButtonChansClick},
-        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::LabelYatzy, &F::ButtonYatzyClick},
-    }};
-    return table;
-}
-
-const std::array<TForm1::SumControls, 3>& TForm1::SumTable() {
-    using F = TForm1;
-    static const std::array<SumControls, 3> table{{
-        {{&F::TotalSifferPoang, &F::TotalSifferPoangx2, &F::TotalSifferPoangx3},
-         "TotalSifferPoang",
-         &F::SifferSumma,
-         "SifferSumma",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "upper sum"),
-         true},
-        {{&F::Bonus, &F::Bonusx2, &F::Bonusx3},
-         "Bonus",
-         &F::BonusLabel,
-         "BonusLabel",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Bonus", "upper bonus"),
-         false},
-        {{&F::TotalPoang, &F::TotalPoangx2, &F::TotalPoangx3},
-         "TotalPoang",
-         &F::TotalSumma,
-         "TotalSumma",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "card total"),
-         true},
+        {C::LargeStraight, {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3}, &F::ButtonStorStegeClick},
+        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::PoangFullStraightClick},
+        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::PoangFlushClick},
+        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::PoangColorHouseClick},
+        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::ButtonKokClick},
+        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::PoangVillaClick},
+        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::PoangTowerClick},
+        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::ButtonChansClick},
+        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::ButtonYatzyClick},
     }};
     return table;
 }
@@ -234,14 +166,14 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                       [this](const TableNote& note) { LeaveTableOf(note); });
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
-    sumCaptions_ << tr("Grand Total");
-    for (const SumControls& sum : SumTable()) sumCaptions_ << sum.Caption();
+    sumCaptions_ = CardPanel::SumCaptions();
     setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
     BuildCard();
     std::array<QWidget*, kMaxDice> dice{};
     for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
-    keys_ = new GameKeys({this, Throw, dice, [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
+    keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
+                          [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
                           [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); }});
     // The client area follows the central widget's fixed size, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -301,142 +233,43 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::BuildCard() {
-    auto* card = new QWidget(this);
-    card->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(card);
-
-    const auto caption = [card](const QString& name, const QString& text, bool bold) {
-        auto* label = new QLabel(text, card);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedSize(kCaptionWidth, kCaptionHeight);
-        if (bold) SetBold(label, true);
-        return label;
-    };
-
-    // Hidden rows keep the place they had when they were last shown; before that, their place on
-    // the Maxi card, or the Kismet card for the colour rows.
-    const CardLayout& maxi = LayoutOf(RuleSet::Maxi);
-    const CardLayout& kismet = LayoutOf(RuleSet::Kismet);
+    panel_ = new CardPanel(this);
+    setCentralWidget(panel_);
+    panel_->Build();
+    // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryControls& row : CategoryTable()) {
-        const CategoryInfo& info = InfoOf(row.category);
-        const int top = CellTop(maxi, row.category) >= 0 ? CellTop(maxi, row.category) : CellTop(kismet, row.category);
         for (int column = 1; column <= kTripleColumns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member == nullptr) continue;
-            auto* cell = new ScoreCell(FromView(info.cell) + QLatin1String(kColumnSuffix[column - 1]), true, card);
-            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)],
-                       column == 1 ? top : FixedColumnTop(row.category));
-            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+            this->*member = panel_->Cell(row.category, column);
+            connect(this->*member, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
                 if (!ComputerTurn()) (this->*click)(sender);
             });
-            this->*member = cell;
         }
-        QLabel* label = caption(FromView(info.label), CategoryCaption(row.category), false);
-        label->setFixedSize(CaptionSize(row.category));
-        label->move(CaptionLeft(row.category), top + kCaptionDrop);
-        this->*row.caption = label;
     }
-
-    const std::array<int, 3> sumTops = SumTops();
-    for (std::size_t s = 0; s < SumTable().size(); ++s) {
-        const SumControls& sum = SumTable()[s];
-        for (int column = 1; column <= kTripleColumns; ++column) {
-            auto* cell =
-                new ScoreCell(QLatin1String(sum.cellName) + QLatin1String(kColumnSuffix[column - 1]), false, card);
-            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)], sumTops[s]);
-            this->*sum.cells[static_cast<std::size_t>(column - 1)] = cell;
-        }
-        QLabel* label = caption(QLatin1String(sum.captionName), sum.Caption(), sum.boldCaption);
-        label->move(kCaptionLeft, sumTops[s] + kCaptionDrop);
-        this->*sum.caption = label;
-    }
-    TripleTotal = new ScoreCell(QStringLiteral("TripleTotal"), false, card);
-    TripleTotal->setFixedSize(kGrandTotalWidth, kCellHeight);
-    TripleTotal->move(kGrandTotalLeft, kGrandTotalTop);
-    TripleTotalLabel = caption(QStringLiteral("TripleTotalLabel"), tr("Grand Total"), true);
-    TripleTotalLabel->move(kGrandTotalCaptionLeft, kGrandTotalCaptionTop);
-
-    MenuBevel = new QFrame(card);
-    MenuBevel->setObjectName(QStringLiteral("MenuBevel"));
-    MenuBevel->setFrameShape(QFrame::HLine);
-    MenuBevel->setFrameShadow(QFrame::Sunken);
-    MenuBevel->setGeometry(0, 0, LayoutOf(RuleSet::Swedish).dice.clientWidth, kMenuBevelHeight);
-
-    Bevel1 = new QFrame(card);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->lower();  // the dice stand inside the frame
-
     for (int die = 1; die <= kMaxDice; ++die) {
-        auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
-        image->setAccessibleDescription(DieAccessibleDescription(die));
+        DieImage* image = panel_->Die(die);
         connect(image, &DieImage::clicked, this, [this](QObject* sender) {
             if (!ComputerTurn()) DiceImageClick(sender);
         });
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
-
-    Throw = new QPushButton(tr("Throw"), card);
-    Throw->setObjectName(QStringLiteral("Throw"));
-    Throw->setFixedSize(kThrowWidth, kThrowHeight);
-    // Drawn as the default button. A main window has no default-button mechanism of its own, so
-    // keyPressEvent presses it on Enter when another control has the focus.
-    Throw->setDefault(true);
-    connect(Throw, &QPushButton::clicked, this, [this] {
+    connect(panel_->ThrowButton(), &QPushButton::clicked, this, [this] {
         if (!ComputerTurn()) ThrowClick();
     });
 }
 
 void TForm1::ApplyLayout() {
     game_.SetRules(state_.ActiveRules);  // DiceCount follows the rule set
-    const CardLayout& card = LayoutOf(state_.ActiveRules);
-    const RuleSetInfo& info = InfoOf(state_.ActiveRules);
-    const bool triple = info.columns == kTripleColumns;
     const int zoom = FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); });
     const bool rescaled = zoom != zoom_;
     if (rescaled) {
         zoom_ = zoom;
         ScaleCard();
     }
-
-    for (const CategoryControls& row : CategoryTable()) {
-        ScoreCell* cell = this->*row.cells[0];
-        QLabel* label = this->*row.caption;
-        const int top = CellTop(card, row.category);
-        if (top >= 0) {
-            cell->move(Z(kColumnLeft[0]), Z(top));
-            label->move(Z(CaptionLeft(row.category)), Z(top + kCaptionDrop));
-        }
-        cell->setVisible(top >= 0);
-        label->setVisible(top >= 0);
-        for (std::size_t column = 1; column < kTripleColumns; ++column) {
-            if (row.cells[column] != nullptr) (this->*row.cells[column])->setVisible(triple);
-        }
-    }
-    for (const SumControls& sum : SumTable()) {
-        for (std::size_t column = 1; column < kTripleColumns; ++column) (this->*sum.cells[column])->setVisible(triple);
-    }
-    TotalPoang->move(Z(kColumnLeft[0]), Z(TotalTop(card)));
-    TotalSumma->move(Z(kCaptionLeft), Z(TotalTop(card) + kCaptionDrop));
-    TripleTotal->setVisible(triple);
-    TripleTotalLabel->setVisible(triple);
-
-    const DiceArea& area = card.dice;
-    MenuBevel->resize(Z(area.clientWidth), Z(kMenuBevelHeight));
-    Bevel1->setGeometry(Z(area.frameLeft), Z(area.frameTop), Z(area.frameWidth), Z(kDiceFrameHeight));
-    for (std::size_t i = 0; i < kMaxDice; ++i) {
-        DieImage* image = this->*DiceTable()[i];
-        const bool inPlay = static_cast<int>(i) < info.diceCount;
-        if (inPlay) image->move(Z(area.diceLefts[i]), Z(area.diceTop));
-        image->setVisible(inPlay);
-    }
-    Throw->move(Z(area.throwLeft), Z(area.throwTop));
-
+    panel_->Layout(state_.ActiveRules);
     // The window follows through its layout's fixed size constraint; a resize keeps its place
     // on the screen.
-    centralWidget()->setFixedSize(Z(area.clientWidth), Z(area.clientHeight));
     layout()->activate();
     if (rescaled) ZoomFollowed();
     // Before the first frame the platform's frame is not known; the items are set after it.
@@ -469,68 +302,31 @@ void TForm1::ShareGameKeys(QWidget* window) { keys_->Share(window); }
 // --- GameDisplay ---
 
 void TForm1::ShowCard(const CardView& card) {
-    const int columns = InfoOf(state_.ActiveRules).columns;
-    for (const CategoryControls& row : CategoryTable()) {
-        const auto c = static_cast<std::size_t>(row.category);
-        const QString caption = CategoryCaption(row.category);
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            const std::optional<std::string>& text = card.cells[c][column];
-            if (!text || row.cells[column] == nullptr) continue;
-            ScoreCell* cell = this->*row.cells[column];
-            cell->setText(QString::fromStdString(*text));
-            cell->setAccessibleName(CellAccessibleName(caption, static_cast<int>(column) + 1, columns, cell->text()));
-        }
-        if (card.captionEnabled[c]) (this->*row.caption)->setEnabled(*card.captionEnabled[c]);
-    }
-    const std::array<const std::array<std::optional<std::string>, kTripleColumns>*, 3> sums{&card.upperSum, &card.bonus,
-                                                                                            &card.total};
-    for (std::size_t s = 0; s < sums.size(); ++s) {
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            const std::optional<std::string>& text = (*sums[s])[column];
-            if (!text) continue;
-            ScoreCell* cell = this->*SumTable()[s].cells[column];
-            cell->setText(QString::fromStdString(*text));
-            cell->setAccessibleName(
-                SumAccessibleName(SumTable()[s].Caption(), static_cast<int>(column) + 1, columns, cell->text()));
-        }
-    }
-    if (card.grandTotal) {
-        TripleTotal->setText(QString::fromStdString(*card.grandTotal));
-        TripleTotal->setAccessibleName(SumAccessibleName(tr("Grand Total"), 1, 1, TripleTotal->text()));
-    }
+    panel_->ShowCard(card, InfoOf(state_.ActiveRules).columns);
     NoteGameChange();
 }
 
 void TForm1::ShowHints(const HintMarks& bold) {
-    for (const CategoryControls& row : CategoryTable())
-        MarkHint(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
+    panel_->MarkHints(bold);
     // Taken here, where the dice on the table are the throw's; held until the hints are cleared.
     pointsShown_ = PointsBeforeBooking(state_);
     ShowWhoseTurn();
 }
 
 void TForm1::ClearHints() {
-    for (const CategoryControls& row : CategoryTable()) MarkHint(this->*row.caption, false);
+    panel_->MarkHints({});
     pointsShown_ = {};
     ShowWhoseTurn();
 }
 
 void TForm1::ShowDie(int die, int picture) {
-    if (die < 1 || die > kMaxDice) IndexViolation("die", die, 1, kMaxDice);
-    if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
-    DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-    QPixmap& cached = pictures_[static_cast<std::size_t>(picture)];
-    // Past the card's own size the dice are drawn from their twice-size pictures.
-    if (cached.isNull()) cached = LoadDicePicture(picture, devicePixelRatioF() * ZoomFactor());
-    image->SetPicture(cached);
-    diePicture_[static_cast<std::size_t>(die - 1)] = picture;
-    image->setAccessibleName(DieAccessibleName(die, picture));
+    panel_->ShowDie(die, picture, devicePixelRatioF() * ZoomFactor());
     UpdateThrowName();
     NoteGameChange();
 }
 
 void TForm1::EnableDice(bool enabled) {
-    for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
+    panel_->EnableDice(enabled);
     NoteGameChange();
 }
 
@@ -543,36 +339,11 @@ void TForm1::EnableThrow(bool enabled) {
 
 void TForm1::ShowWhoseTurn() {
     const bool computer = ComputerTurn();
-    Throw->setEnabled(throwAllowed_ && !computer);
-    const TurnTips tips{computer, computer ? CellPoints{} : pointsShown_};
-    if (tipsShown_ == tips) return;
-    tipsShown_ = tips;
-    const QString computerTip = computer ? ComputerTurnTip() : QString();
-    // Only what changes is set: each accessible description set is an event to a screen reader.
-    const auto tell = [](QWidget* control, const QString& tip, const QString& description) {
-        if (control->toolTip() != tip) control->setToolTip(tip);
-        if (control->accessibleDescription() != description) control->setAccessibleDescription(description);
-    };
-    for (int die = 1; die <= kMaxDice; ++die) {
-        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-        tell(image, computerTip, computer ? computerTip : DieAccessibleDescription(die));
-    }
-    const int columns = InfoOf(state_.ActiveRules).columns;
-    for (const CategoryControls& row : CategoryTable()) {
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            if (row.cells[column] == nullptr) continue;
-            const std::optional<int>& points = tips.points[static_cast<std::size_t>(row.category)][column];
-            const QString tip = computer ? computerTip
-                                : points ? PointsTip(row.category, static_cast<int>(column) + 1, columns, *points)
-                                         : QString();
-            tell(this->*row.cells[column], tip, tip);
-        }
-    }
+    panel_->ThrowButton()->setEnabled(throwAllowed_ && !computer);
+    panel_->ShowTurn(computer, pointsShown_, InfoOf(state_.ActiveRules).columns);
 }
 
-void TForm1::UpdateThrowName() {
-    Throw->setAccessibleName(ThrowAccessibleName(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver));
-}
+void TForm1::UpdateThrowName() { panel_->NameThrow(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver); }
 
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
@@ -1393,50 +1164,7 @@ WindowExtent TForm1::FrameAt(int step) const {
 // Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.
 void TForm1::ScaleCard() {
     setFont(CardFont(sumCaptions_, zoom_));
-    // A caption with a look of its own (a sum's, or a hint's bold) keeps the font it was given;
-    // it takes the new one with its look.
-    for (QLabel* label : centralWidget()->findChildren<QLabel*>()) {
-        QFont font = this->font();
-        font.setBold(label->font().bold());
-        label->setFont(font);
-    }
-    for (const CategoryControls& row : CategoryTable()) {
-        const QSize caption = CaptionSize(row.category);
-        (this->*row.caption)->setFixedSize(Z(caption.width()), Z(caption.height()));
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            if (row.cells[column] == nullptr) continue;
-            ScoreCell* cell = this->*row.cells[column];
-            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
-            if (column > 0) cell->move(Z(kColumnLeft[column]), Z(FixedColumnTop(row.category)));
-        }
-    }
-    const std::array<int, 3> sumTops = SumTops();
-    for (std::size_t s = 0; s < SumTable().size(); ++s) {
-        const SumControls& sum = SumTable()[s];
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            ScoreCell* cell = this->*sum.cells[column];
-            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
-            cell->move(Z(kColumnLeft[column]), Z(sumTops[s]));
-        }
-        QLabel* label = this->*sum.caption;
-        label->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
-        label->move(Z(kCaptionLeft), Z(sumTops[s] + kCaptionDrop));
-    }
-    TripleTotal->setFixedSize(Z(kGrandTotalWidth), Z(kCellHeight));
-    TripleTotal->move(Z(kGrandTotalLeft), Z(kGrandTotalTop));
-    TripleTotalLabel->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
-    TripleTotalLabel->move(Z(kGrandTotalCaptionLeft), Z(kGrandTotalCaptionTop));
-    Throw->setFixedSize(Z(kThrowWidth), Z(kThrowHeight));
-    // The dice from the pictures of the new size; a die that shows none yet waits for the game.
-    pictures_ = {};
-    for (std::size_t i = 0; i < kMaxDice; ++i) {
-        DieImage* image = this->*DiceTable()[i];
-        image->setFixedSize(Z(kDieSize), Z(kDieSize));
-        if (image->Picture().isNull()) continue;
-        QPixmap& cached = pictures_[static_cast<std::size_t>(diePicture_[i])];
-        if (cached.isNull()) cached = LoadDicePicture(diePicture_[i], devicePixelRatioF() * ZoomFactor());
-        image->SetPicture(cached);
-    }
+    panel_->Scale(zoom_, devicePixelRatioF() * ZoomFactor());
 }
 
 // The windows beside the card follow a new zoom, and the card stays on its screen.

@@ -47,6 +47,7 @@ class Keyring;
 class OnlineLobby;
 class OnlineGame;
 class TableFaces;
+class CardPanel;
 class DieImage;
 class HelpViewer;
 class MainMenu;
@@ -253,9 +254,7 @@ private:
     bool turnCued_ = false;
     friend class OnlineGame;
     struct CategoryControls;
-    struct SumControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-    static const std::array<SumControls, 3>& SumTable();
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
@@ -301,7 +300,6 @@ private:
     WindowExtent FrameAt(int step) const;
     bool Fits(int step) const;
     void UpdateZoomItems();
-    int Z(int length) const { return ScaledLength(length, zoom_); }
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
@@ -312,7 +310,6 @@ private:
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<Clock> clock_;
     Game game_;
-    std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
@@ -374,13 +371,6 @@ private:
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
     CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
-    // What the dice and cells last said when pointed at; empty before the first time.
-    struct TurnTips {
-        bool computer = false;
-        CellPoints points{};
-        friend bool operator==(const TurnTips&, const TurnTips&) = default;
-    };
-    std::optional<TurnTips> tipsShown_;
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
@@ -391,25 +381,18 @@ private:
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
-    std::array<int, kMaxDice> diePicture_{};  // the picture each die shows, to draw it anew at another zoom
 
     MainMenu* menu_ = nullptr;
     GameKeys* keys_ = nullptr;
 
-    // The card. Column 1 cells and the captions, in Category order.
+    // The card panel, the client area, and its cells and dice as the game's flow reaches them.
+    CardPanel* panel_ = nullptr;
     ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
               *Poang6 = nullptr, *Poang1par = nullptr, *Poang2par = nullptr, *Poang3par = nullptr,
               *Poang2ColorPair = nullptr, *PoangTretal = nullptr, *PoangFyrtal = nullptr, *PoangFemtal = nullptr,
               *PoangLitenStege = nullptr, *PoangStorStege = nullptr, *PoangFullStraight = nullptr,
               *PoangFlush = nullptr, *PoangColorHouse = nullptr, *PoangKok = nullptr, *PoangVilla = nullptr,
               *PoangTower = nullptr, *PoangChans = nullptr, *PoangYatzy = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr, *Label1par = nullptr, *Label2par = nullptr, *Label3par = nullptr,
-           *Label2ColorPair = nullptr, *LabelTretal = nullptr, *LabelFyrtal = nullptr, *LabelFemtal = nullptr,
-           *LabelLitenStege = nullptr, *LabelStorStege = nullptr, *LabelFullStraight = nullptr, *LabelFlush = nullptr,
-           *LabelColorHouse = nullptr, *LabelKok = nullptr, *LabelVilla = nullptr, *LabelTower = nullptr,
-           *LabelChans = nullptr, *LabelYatzy = nullptr;
-    // Triple's second and third columns.
     ScoreCell *Poang1x2 = nullptr, *Poang2x2 = nullptr, *Poang3x2 = nullptr, *Poang4x2 = nullptr, *Poang5x2 = nullptr,
               *Poang6x2 = nullptr, *Poang1parx2 = nullptr, *Poang2parx2 = nullptr, *PoangTretalx2 = nullptr,
               *PoangFyrtalx2 = nullptr, *PoangLitenStegex2 = nullptr, *PoangStorStegex2 = nullptr,
@@ -418,18 +401,8 @@ private:
               *Poang6x3 = nullptr, *Poang1parx3 = nullptr, *Poang2parx3 = nullptr, *PoangTretalx3 = nullptr,
               *PoangFyrtalx3 = nullptr, *PoangLitenStegex3 = nullptr, *PoangStorStegex3 = nullptr,
               *PoangKokx3 = nullptr, *PoangChansx3 = nullptr, *PoangYatzyx3 = nullptr;
-    // Sums, by column.
-    ScoreCell *TotalSifferPoang = nullptr, *TotalSifferPoangx2 = nullptr, *TotalSifferPoangx3 = nullptr;
-    ScoreCell *Bonus = nullptr, *Bonusx2 = nullptr, *Bonusx3 = nullptr;
-    ScoreCell *TotalPoang = nullptr, *TotalPoangx2 = nullptr, *TotalPoangx3 = nullptr;
-    ScoreCell* TripleTotal = nullptr;
-    QLabel *SifferSumma = nullptr, *BonusLabel = nullptr, *TotalSumma = nullptr, *TripleTotalLabel = nullptr;
-    // The dice area.
-    QFrame* MenuBevel = nullptr;
-    QFrame* Bevel1 = nullptr;
     DieImage *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr, *DiceImage4 = nullptr,
              *DiceImage5 = nullptr, *DiceImage6 = nullptr;
-    QPushButton* Throw = nullptr;
 };
 
 }  // namespace velkaro
