@@ -38,6 +38,7 @@
 #include "players/computer_seat.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
+#include "window/card_fit.h"
 #include "window/card_font.h"
 #include "window/card_layout.h"
 #include "window/card_panel.h"
@@ -74,14 +75,6 @@ namespace {
 
 // The main window's title, as the program's name and version.
 const QString kWindowTitle = QStringLiteral("Velkaro 2.2");
-
-// The part of the window's screen that windows may take.
-WindowExtent AvailableExtent(const QWidget* window) {
-    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
-    const QRect area = screen->availableGeometry();
-    return {area.width(), area.height()};
-}
 
 }  // namespace
 
@@ -134,6 +127,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       clock_(std::make_unique<SystemClock>()),
       game_(state_, *this, *random_, *clock_),
       belowCard_(*this),
+      fit_(*this, state_, sumCaptions_, belowCard_),
       tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
                               [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
                               [this](QWidget* window) { ShareGameKeys(window); },
@@ -261,7 +255,7 @@ void TForm1::BuildCard() {
 
 void TForm1::ApplyLayout() {
     game_.SetRules(state_.ActiveRules);  // DiceCount follows the rule set
-    const int zoom = FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); });
+    const int zoom = fit_.Fitting(state_.Zoom);
     const bool rescaled = zoom != zoom_;
     if (rescaled) {
         zoom_ = zoom;
@@ -1108,7 +1102,7 @@ void TForm1::ShowFinalTotals() {
 
 void TForm1::ZoomInClick() {
     const int larger = ZoomInFrom(zoom_);
-    if (larger != zoom_ && Fits(larger)) {
+    if (larger != zoom_ && fit_.Fits(larger)) {
         ChooseZoom(larger);
     } else {
         UpdateZoomItems();  // by its key, before the menu has shown why not
@@ -1132,33 +1126,11 @@ void TForm1::ChooseZoom(int step) {
 }
 
 void TForm1::RefitZoom() {
-    if (FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); }) != zoom_) {
+    if (fit_.Fitting(state_.Zoom) != zoom_) {
         ApplyLayout();
     } else {
         UpdateZoomItems();
     }
-}
-
-bool TForm1::Fits(int step) const {
-    return FittingZoom(step, AvailableExtent(this), [this](int at) { return FrameAt(at); }) == step;
-}
-
-// The frame the window would have at `step` for the rule set in force. The card and the menu bar's
-// font grow with the zoom; the menu bar's padding and the platform's frame do not.
-WindowExtent TForm1::FrameAt(int step) const {
-    const DiceArea& area = LayoutOf(state_.ActiveRules).dice;
-    const int menu = menuBar()->sizeHint().height() - QFontMetrics(font()).height() +
-                     QFontMetrics(CardFont(sumCaptions_, step)).height();
-    int frameWidth = frameGeometry().width() - geometry().width();
-    int frameHeight = frameGeometry().height() - geometry().height();
-    if (!isVisible()) {
-        // Not yet known: a title bar as the style draws one.
-        frameWidth = 0;
-        frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    }
-    const int status = belowCard_.Shown() ? statusBar()->sizeHint().height() : 0;
-    return {ScaledLength(area.clientWidth, step) + frameWidth,
-            ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }
 
 // Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.
@@ -1169,16 +1141,7 @@ void TForm1::ScaleCard() {
 
 // The windows beside the card follow a new zoom, and the card stays on its screen.
 void TForm1::ZoomFollowed() {
-    if (isVisible()) {
-        if (const QScreen* screen = this->screen(); screen != nullptr) {
-            const QRect area = screen->availableGeometry();
-            const QRect frame = frameGeometry();
-            QPoint corner = frame.topLeft();
-            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
-            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
-            if (corner != frame.topLeft()) move(corner);
-        }
-    }
+    if (isVisible()) CardFit::KeepOnScreen(*this);
     if (players_ != nullptr) players_->SetZoom(zoom_, frameGeometry());
     if (coach_ != nullptr) {
         coach_->SetZoom(zoom_, font());
@@ -1188,19 +1151,8 @@ void TForm1::ZoomFollowed() {
 }
 
 void TForm1::UpdateZoomItems() {
-    const int larger = ZoomInFrom(zoom_);
-    const bool fits = larger == zoom_ || Fits(larger);
     MainMenu::State items = menu_->Shown();
-    items.zoomIn = larger != zoom_ && fits;
-    items.zoomInTip.clear();
-    if (state_.Zoom > zoom_) {
-        items.zoomInTip =
-            tr("The card is shown at %1%: at %2% it would not fit the screen.").arg(zoom_).arg(state_.Zoom);
-    } else if (!fits) {
-        items.zoomInTip = tr("At %1% the card would not fit the screen.").arg(larger);
-    }
-    items.zoomOut = zoom_ > kActualSize;
-    items.actualSize = state_.Zoom > kActualSize;
+    fit_.SetItems(zoom_, items);
     menu_->Refresh(items);
 }
 

@@ -23,6 +23,7 @@
 #include "game/services.h"
 #include "records/table_note.h"
 #include "strategy/strategy.h"
+#include "window/card_fit.h"
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
 
@@ -291,14 +292,11 @@ private:
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
     // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
     // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
-    // window's frame at a step, as FittingZoom measures it, and whether it fits; the items' state;
-    // a length at the zoom.
+    // items' state.
     void ChooseZoom(int step);
     void RefitZoom();
     void ScaleCard();
     void ZoomFollowed();
-    WindowExtent FrameAt(int step) const;
-    bool Fits(int step) const;
     void UpdateZoomItems();
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
@@ -319,6 +317,7 @@ private:
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
     BelowCard belowCard_;
+    CardFit fit_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
     // them here.
     ToolWindows* tools_;
