@@ -3,28 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStatusBar>
 #include <QStringList>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
-#include "dialogs/cell_tips.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -36,8 +24,6 @@
 #include "game/checked_array.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
-#include "resources/dice_pictures.h"
-#include "window/accessible_names.h"
 #include "window/card_fit.h"
 #include "window/card_font.h"
 #include "window/card_layout.h"

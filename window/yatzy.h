@@ -4,7 +4,6 @@
 // Game; it decides nothing about the rules itself.
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -28,9 +27,6 @@
 #include "window/coach_tracker.h"
 
 class QAction;
-class QFrame;
-class QLabel;
-class QPushButton;
 
 namespace velkaro {
 
