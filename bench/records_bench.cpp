@@ -84,27 +84,29 @@ Figures PlayAndTime(velkaro::RecordStore& store, int games) {
     velkaro::Game game(state, display, dice, clock);
     game.SetRules(velkaro::RuleSet::Swedish);
     std::mt19937 choose(11);
-    const auto timed = [&](std::vector<double>& into) {
+    // The recorder is told each move as a game session tells its observers.
+    const auto timed = [&](std::vector<double>& into, const velkaro::Move& move, int player) {
         const auto start = Clock::now();
-        recorder.Observe(state);
+        recorder.MoveApplied(move, player, state);
         into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     };
     for (int g = 0; g < games; ++g) {
         store.Checkpoint(false);
         game.NewGame();
-        recorder.Observe(state);
+        recorder.GameStarted(state);
         while (!state.GameOver) {
+            const int player = state.CurrentPlayer;
             game.ThrowDice();
-            timed(figures.throws);
+            timed(figures.throws, velkaro::Move::Throw(), player);
             if (state.ThrowsLeft[state.CurrentPlayer] > 0 && choose() % 2 == 0) continue;
             for (int c = 0;; ++c) {
                 const auto category = static_cast<velkaro::Category>(c);
                 if (velkaro::OnCard(state.ActiveRules, category) && state.CellFree(category, 1, state.CurrentPlayer)) {
                     game.BookCategory(category, 1);
+                    timed(figures.bookings, velkaro::Move::Book(category, 1), player);
                     break;
                 }
             }
-            timed(figures.bookings);
         }
     }
     return figures;

@@ -7,6 +7,8 @@
 //   [Settings]        Sound, Hints (0 or 1, on when not 0; default 1), Rules (0..4; default 1),
 //                     Coach and ScoreSheet (0 or 1, on when not 0; default 0),
 //                     ChanceToWin (0 or 1, on when not 0; default 1: the chance row of the Score Sheet),
+//                     WholeTable (0 or 1, on when not 0; default 0: every player's column in the
+//                     main window in place of the card),
 //                     ComputerSpeed (0 slow, 1 normal, 2 fast, 3 instant; default 1),
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Online]          Address (the XMPP address last signed in with), ConferenceService (the
@@ -102,6 +104,12 @@ public:
     bool ChanceToWin() const { return chanceToWin_; }
     // Settings/ChanceToWin: 1 when on, 0 when off.
     void StoreChanceToWin(bool on);
+    // Settings/WholeTable as LoadConfiguration read it (off when the key is missing), or as
+    // StoreWholeTable last stored it: whether the main window shows every player's column in
+    // place of the card.
+    bool WholeTable() const { return wholeTable_; }
+    // Settings/WholeTable: 1 when on, 0 when off.
+    void StoreWholeTable(bool on);
     // Settings/Zoom: the zoom in percent.
     void StoreZoom(int percent);
     // Settings/ComputerSpeed: the speed's number.
@@ -126,6 +134,7 @@ private:
     std::string loadDate_;                       // the date that LoadConfiguration gave a missing Date key
     std::array<bool, kRuleSetCount> cleared_{};  // by RuleSet value
     bool chanceToWin_ = true;
+    bool wholeTable_ = false;
 };
 
 }  // namespace velkaro

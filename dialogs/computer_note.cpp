@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/placement.h"
+
 namespace velkaro {
 
 ComputerNote::ComputerNote(QWidget* parent)
@@ -53,14 +55,12 @@ void ComputerNote::ShowStopped(const QRect& mainFrame) {
 }
 
 void ComputerNote::PlaceBelow(const QRect& mainFrame) {
-    const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    QRect frame = frameGeometry();
-    frame.moveTop(mainFrame.bottom() + 8);
-    frame.moveLeft(mainFrame.center().x() - frame.width() / 2);
-    if (screen != nullptr && frame.bottom() > screen->availableGeometry().bottom())
-        frame.moveBottom(mainFrame.top() - 8);
-    move(frame.topLeft());
+    const QRect available = AvailableArea(this);
+    if (available.isEmpty()) return;
+    if (MovedByPlayer(this) && available.contains(frameGeometry())) return;
+    const QRect frame = PlaceWindow(available, mainFrame, GameWindowsShown(parentWidget(), this),
+                                    frameGeometry().size(), Fit::Move, Near::Below, LastPlace(this));
+    MoveFrame(this, frame.topLeft());
 }
 
 // A wrapped label's own size hint is for some other width: it gets the height of its text at

@@ -183,8 +183,28 @@ QString TPlayerSettings::SeatName(const QString& typed, SeatKind kind, int seat)
     return SeatLabel(typed, kind);
 }
 
+QString TPlayerSettings::ToldApart(const QString& name, const QString& machine, int number) {
+    QString told = name;
+    if (!machine.isEmpty()) told = tr("%1 at %2").arg(told, machine);
+    if (number > 0) told = tr("%1 #%2").arg(told).arg(number);
+    return told;
+}
+
 QString TPlayerSettings::FittedName(const QString& name, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(name) <= width) return name;
+    // What ToldApart added stays whole: the name before it is shortened.
+    const QString at = tr("%1 at %2").arg(QString(), QString());
+    const QString numbered = tr("%1 #%2").arg(QString(), QString());
+    qsizetype told = at.isEmpty() ? -1 : name.lastIndexOf(at);
+    if (told < 0 && !numbered.isEmpty()) told = name.lastIndexOf(numbered);
+    if (told > 0) {
+        const QString tail = name.mid(told);
+        const QString head = FittedName(name.left(told), metrics, width - metrics.horizontalAdvance(tail));
+        if (!head.isEmpty() && head != QString(QChar(0x2026))) {
+            const QString shortened = head + tail;
+            if (metrics.horizontalAdvance(shortened) <= width) return shortened;
+        }
+    }
     const qsizetype open = name.lastIndexOf(QStringLiteral(" ("));
     if (open > 0 && name.endsWith(QLatin1Char(')'))) {
         const QString bracket = name.mid(open);

@@ -46,9 +46,13 @@ public:
     static QString SeatName(const GameState& state, int seat) {
         return SeatName(QString::fromStdString(state.PlayerName[seat]), state.Seats[seat], seat);
     }
-    // A seat's name ending in "…" where it is wider than `width` pixels of `metrics`; a
-    // bracket at its end, such as a computer's strength, stays whole while the name before it
-    // has a letter left.
+    // A seat's name told apart from an equal one at a table: followed by its machine where
+    // `machine` is given ("Computer (good) at anna"), and numbered where `number` is (from 1):
+    // "Computer (good) at anna #2", "Computer (good) #2".
+    static QString ToldApart(const QString& name, const QString& machine, int number);
+    // A seat's name ending in "…" where it is wider than `width` pixels of `metrics`; what tells
+    // it apart (ToldApart) and a bracket at the end of the name before that, such as a computer's
+    // strength, stay whole while the name before them has a letter left.
     static QString FittedName(const QString& name, const QFontMetrics& metrics, int width);
     static QString FittedSeatName(const GameState& state, int seat, const QFontMetrics& metrics, int width) {
         return FittedName(SeatName(state, seat), metrics, width);

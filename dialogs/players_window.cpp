@@ -8,8 +8,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "dialogs/players_set.h"
 #include "config/zoom.h"
+#include "dialogs/placement.h"
+#include "dialogs/players_set.h"
 #include "game/checked_array.h"
 
 namespace velkaro {
@@ -30,25 +31,23 @@ void SetBold(QLabel* label, bool bold) {
     label->setFont(font);
 }
 
-// Centred on the screen, unless that would cover the main window's card (`keepClear`): then
-// beside it, on the side with room, still centred from top to bottom. The main window is centred
-// too, so a centred players' window would stand in the middle of the card, over the cells the
-// player is about to click, and it cannot be moved out of the way by hand.
+// Centred on the screen, unless that would cover the main window's card (`keepClear`) or another
+// of the game's windows: then where PlaceWindow finds room. The main window is centred too, so a
+// centred players' window would stand in the middle of the card, over the cells the player is
+// about to click, and it cannot be moved out of the way by hand. Once the player has moved it
+// anyway, it stays there while that is on the screen.
 void Place(QWidget* window, const QRect& keepClear) {
-    const QScreen* screen = window->screen();
-    if (screen == nullptr) return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = AvailableArea(window);
+    if (available.isEmpty()) return;
+    if (MovedByPlayer(window) && available.contains(window->frameGeometry())) return;
     QRect frame = window->frameGeometry();
     frame.moveCenter(available.center());
-    if (keepClear.isValid() && frame.intersects(keepClear)) {
-        constexpr int kGap = 8;
-        if (keepClear.right() + kGap + frame.width() <= available.right()) {
-            frame.moveLeft(keepClear.right() + kGap);
-        } else if (keepClear.left() - kGap - frame.width() >= available.left()) {
-            frame.moveRight(keepClear.left() - kGap);
-        }
-    }
-    window->move(frame.topLeft());
+    const std::vector<QRect> taken = GameWindowsShown(window->parentWidget(), window);
+    const bool covers =
+        std::any_of(taken.begin(), taken.end(), [&](const QRect& other) { return frame.intersects(other); });
+    if ((keepClear.isValid() && frame.intersects(keepClear)) || covers)
+        frame = PlaceWindow(available, keepClear, taken, frame.size(), Fit::Move, Near::Beside, LastPlace(window));
+    MoveFrame(window, frame.topLeft());
 }
 
 }  // namespace
@@ -116,6 +115,14 @@ void TPlayers::SetZoom(int percent, const QRect& keepClear) {
     }
     Arrange();
     if (isVisible()) Place(this, keepClear);
+}
+
+void TPlayers::PlaceAgain(const QRect& keepClear) {
+    if (!isVisible() || MovedByPlayer(this)) return;
+    const QRect frame = frameGeometry();
+    const std::vector<QRect> taken = GameWindowsShown(parentWidget(), this);
+    if (std::any_of(taken.begin(), taken.end(), [&](const QRect& other) { return frame.intersects(other); }))
+        Place(this, keepClear);
 }
 
 void TPlayers::ShowPlayers(const PlayersView& players, const QRect& keepClear) {

@@ -35,6 +35,9 @@ public:
     // Draws the window at `percent` (a step of config/zoom.h; 100 at first): its geometry and its
     // font. Shown, it is placed again as ShowPlayers places it, clear of `keepClear`.
     void SetZoom(int percent, const QRect& keepClear = {});
+    // Shown and covered by another window of the game (one placed after it), it is placed again
+    // as ShowPlayers places it, unless the player has moved it.
+    void PlaceAgain(const QRect& keepClear);
 
     // The controls, by their names.
     QGroupBox* PlayersBox;

@@ -91,6 +91,17 @@ public:
     // The high-score table of ActiveRules cleared (Game::ClearHighScores). Nobody is told.
     void ClearHighScores();
 
+    // The game end's high-score steps put off and taken later, seat by seat (Game::DeferHighScores,
+    // Game::HighScoreEntry): a table's game, where each machine enters only its own persons. Not
+    // moves; nobody is told.
+    void DeferHighScores(bool defer) { game_.DeferHighScores(defer); }
+    void HighScoreEntry(int player, bool showTable) { game_.HighScoreEntry(player, showTable); }
+
+    // The random source and the clock the session was given, for its owner's other uses (the
+    // configuration's dates, a table's dice).
+    RandomSource& Random() { return *random_; }
+    Clock& GameClock() { return *clock_; }
+
     bool CanUndo() const { return game_.CanUndo(); }
     // What the players' window shows of the game as it stands.
     PlayersView PlayersContents() { return game_.PlayersContents(); }

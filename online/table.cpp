@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/category_values.h"
+#include "online/move_messages.h"
 #include "strategy/names.h"
 
 namespace velkaro::online {
@@ -86,8 +87,14 @@ void Table::Post(const Message& message) {
     listener_.Send(Serialise(message));
 }
 
-void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text) {
-    if (!replaying_ && !retired_) listener_.OnEvent(TableEvent{kind, std::move(machine), std::move(text)});
+void Table::Emit(TableEvent::Kind kind, std::string machine, std::string text, TableEvent::Reason reason) {
+    TableEvent event{kind, std::move(machine), std::move(text)};
+    event.reason = reason;
+    Emit(std::move(event));
+}
+
+void Table::Emit(TableEvent event) {
+    if (!replaying_ && !retired_) listener_.OnEvent(event);
 }
 
 void Table::Retire() { retired_ = true; }
@@ -270,7 +277,9 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
             std::erase_if(times, [this](std::int64_t t) { return now_ - t >= kChatWindowMs; });
             if (static_cast<int>(times.size()) >= kChatLinesPerWindow) return;
             times.push_back(now_);
-            Emit(TableEvent::Kind::Chat, sender, std::get<Chat>(*taken).text);
+            TableEvent said{TableEvent::Kind::Chat, sender, std::get<Chat>(*taken).text};
+            said.said = said.text;
+            Emit(std::move(said));
             return;
         }
         // The parts of a log for a rejoining machine are not moves: they neither count towards
@@ -278,7 +287,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         if (taken && std::holds_alternative<LogPart>(*taken) && sender == rejoinLogSender_) return;
         if (++machine->messages > kMessagesPerStep) {
             log_.push_back({false, sender, std::string(payload)});
-            Fault(*machine, "flooding");
+            Fault(*machine, TableEvent::Reason::Flooding, "flooding");
             return;
         }
     }
@@ -287,7 +296,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         if (phase_ == Phase::Lobby) {
             if (error->kind == ParseError::Kind::Version && error->element == "hello") {
                 if (IsHost() && sender != self_ && !hellos_.count(sender)) {
-                    Emit(TableEvent::Kind::Refused, sender, error->detail);
+                    Emit(TableEvent::Kind::Refused, sender, error->detail, TableEvent::Reason::Version);
                     Post(Refuse{sender, "version", error->version, kProtocolVersion});
                     if (std::find(resolved_.begin(), resolved_.end(), sender) == resolved_.end())
                         resolved_.push_back(sender);
@@ -297,14 +306,16 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
                 phase_ = Phase::Refused;
                 Emit(TableEvent::Kind::Refused, host_,
                      "the table speaks protocol version " + std::to_string(error->version) + ", this client speaks " +
-                         std::to_string(kProtocolVersion));
+                         std::to_string(kProtocolVersion),
+                     TableEvent::Reason::Version);
             }
             return;  // a malformed lobby message is no one's seat to drop
         }
         log_.push_back({false, sender, std::string(payload)});
-        Fault(*machine, error->kind == ParseError::Kind::Version    ? error->detail
-                        : error->kind == ParseError::Kind::Oversize ? "oversize message"
-                                                                    : "malformed message (" + error->detail + ")");
+        Fault(*machine, TableEvent::Reason::BrokenRules,
+              error->kind == ParseError::Kind::Version    ? error->detail
+              : error->kind == ParseError::Kind::Oversize ? "oversize message"
+                                                          : "malformed message (" + error->detail + ")");
         return;
     }
     const Message& message = std::get<Message>(parsed);
@@ -336,7 +347,7 @@ void Table::Receive(const std::string& sender, std::string_view payload) {
         else if (const auto* waited = std::get_if<Waited>(&message))
             OnWaited(*machine, *waited);
         else
-            Fault(*machine, "message out of order before the first throw");
+            Fault(*machine, TableEvent::Reason::BrokenRules, "message out of order before the first throw");
         return;
     }
     OnPlay(*machine, message);
@@ -363,7 +374,11 @@ void Table::OnLobby(const std::string& sender, const Message& message) {
                                                  ? "the table speaks protocol version " + std::to_string(refuse.ours) +
                                                        ", this client speaks " + std::to_string(kProtocolVersion)
                                                  : "refused: " + refuse.reason;
-                           Emit(TableEvent::Kind::Refused, host_, why);
+                           const auto reason = refuse.reason == "version" ? TableEvent::Reason::Version
+                                               : refuse.reason == "late"  ? TableEvent::Reason::Late
+                                               : refuse.reason == "full"  ? TableEvent::Reason::Full
+                                                                          : TableEvent::Reason::Other;
+                           Emit(TableEvent::Kind::Refused, host_, why, reason);
                        }
                    },
                    [&](const TableSetup& setup) {
@@ -386,7 +401,7 @@ void Table::OnSetup(const TableSetup& setup) {
     }
     if (!Find(self_)) {
         phase_ = Phase::Refused;
-        Emit(TableEvent::Kind::Refused, host_, "this machine has no seat at the table");
+        Emit(TableEvent::Kind::Refused, host_, "this machine has no seat at the table", TableEvent::Reason::NoSeat);
         return;
     }
     state_.PlayerCount = static_cast<int>(seats_.size());
@@ -404,12 +419,12 @@ void Table::OnSetup(const TableSetup& setup) {
 
 void Table::OnCommit(Machine& sender, const Commit& commit) {
     if (sender.committed) {
-        Fault(sender, "a second commit");
+        Fault(sender, TableEvent::Reason::BadDice, "a second commit");
         return;
     }
     for (const auto& m : machines_) {
         if (m.committed && m.lastLink == commit.anchor) {
-            Fault(sender, "a commit equal to another machine's");
+            Fault(sender, TableEvent::Reason::BadDice, "a commit equal to another machine's");
             return;
         }
     }
@@ -493,21 +508,23 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                    [&](const Waited& w) { OnWaited(sender, w); },
                    [&](const Digest& d) {
                        if (d.n > step_) {
-                           Fault(sender, "digest differs at step " + std::to_string(d.n) +
-                                             ": mine not made yet, theirs " + HexOf(d.value));
+                           Fault(sender, TableEvent::Reason::DigestDiffers,
+                                 "digest differs at step " + std::to_string(d.n) + ": mine not made yet, theirs " +
+                                     HexOf(d.value));
                            return;
                        }
                        const Hash& mine = digests_[static_cast<std::size_t>(d.n - 1)];
                        if (mine != d.value)
-                           Fault(sender, "digest differs at step " + std::to_string(d.n) + ": mine " + HexOf(mine) +
-                                             ", theirs " + HexOf(d.value));
+                           Fault(sender, TableEvent::Reason::DigestDiffers,
+                                 "digest differs at step " + std::to_string(d.n) + ": mine " + HexOf(mine) +
+                                     ", theirs " + HexOf(d.value));
                        else
                            sender.digestN = std::max(sender.digestN, d.n);
                    },
                    [&](const ThrowMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
-                           Fault(sender, "illegal move: " + *why);
+                           Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
                        pendingThrow_ = ++throwCount_;
@@ -520,18 +537,22 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                    [&](const HoldMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
-                           Fault(sender, "illegal move: " + *why);
+                           Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
+                       // The message turns its die over: read against the game before it.
+                       const Move move = MoveOf(m, state_)->move;
                        game_->ToggleHold(m.die);
-                       Emit(TableEvent::Kind::Move, sender.address,
-                            "seat " + std::to_string(m.seat) + (state_.Held[m.die] ? " holds die " : " releases die ") +
-                                std::to_string(m.die));
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address,
+                                       "seat " + std::to_string(m.seat) +
+                                           (state_.Held[m.die] ? " holds die " : " releases die ") +
+                                           std::to_string(m.die),
+                                       move, m.seat});
                    },
                    [&](const BookMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
                        if (auto why = IllegalMove(sender.address, m)) {
-                           Fault(sender, "illegal move: " + *why);
+                           Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
                        const int points = CategoryPoints(state_, m.category, m.column);
@@ -539,24 +560,29 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        std::string what = "seat " + std::to_string(m.seat) + " books " +
                                           std::string(strategy::CategoryName(m.category));
                        if (state_.ActiveRules == RuleSet::Triple) what += "@" + std::to_string(m.column);
-                       Emit(TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points));
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points),
+                                       Move::Book(m.category, m.column), m.seat});
                        AfterStep();
                    },
                    [&](const UndoMove& m) {
                        if (auto why = IllegalMove(sender.address, m)) {
-                           Fault(sender, "illegal move: " + *why);
+                           Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
                        game_->UndoLastBooking();
-                       Emit(TableEvent::Kind::Move, sender.address, "seat " + std::to_string(m.seat) + " undoes");
+                       Emit(TableEvent{TableEvent::Kind::Move, sender.address,
+                                       "seat " + std::to_string(m.seat) + " undoes", Move::Undo(), m.seat});
                        AfterStep();
                    },
                    [&](const Hello&) {
                        // A machine back in the room says hello before it knows the game is on;
                        // it changes nothing: its seats wait until it rejoins.
-                       if (!sender.away) Fault(sender, "message out of order during the game");
+                       if (!sender.away)
+                           Fault(sender, TableEvent::Reason::BrokenRules, "message out of order during the game");
                    },
-                   [&](const auto&) { Fault(sender, "message out of order during the game"); },
+                   [&](const auto&) {
+                       Fault(sender, TableEvent::Reason::BrokenRules, "message out of order during the game");
+                   },
                },
                message);
 }
@@ -580,11 +606,11 @@ void Table::GameStep() {
 void Table::OnReveal(Machine& sender, const Reveal& r) {
     if (sender.away) return;  // what it sent before it went, arriving late: not awaited any more
     if (!sender.committed || r.n != pendingThrow_ || r.n <= sender.fromThrow || reveals_.count(sender.address)) {
-        Fault(sender, "reveal out of order");
+        Fault(sender, TableEvent::Reason::BadDice, "reveal out of order");
         return;
     }
     if (StepsToLink(r.link, sender.lastLink, r.n - sender.lastLinkN) != r.n - sender.lastLinkN) {
-        Fault(sender, "forged reveal");
+        Fault(sender, TableEvent::Reason::BadDice, "forged reveal");
         return;
     }
     sender.lastLink = r.link;
@@ -601,7 +627,8 @@ void Table::OnWithheld(Machine& sender, const Withheld& w) {
     for (const auto& m : machines_)
         if (Present(m) && Deals(m, w.n) && reveals_.count(m.address) && m.withheldN != w.n) return;
     for (auto& m : machines_)
-        if (Deals(m, w.n) && !reveals_.count(m.address)) Fault(m, "withheld reveal");
+        if (Deals(m, w.n) && !reveals_.count(m.address))
+            Fault(m, TableEvent::Reason::WithheldReveal, "withheld reveal");
     TryCompleteThrow();
 }
 
@@ -633,15 +660,16 @@ void Table::TryCompleteThrow() {
     }
     game_->ThrowDice();
     GameStep();
-    Emit(TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
-         "seat " + std::to_string(state_.CurrentPlayer) + " throws " + FacesText(state_));
+    Emit(TableEvent{TableEvent::Kind::Dice, Controller(state_.CurrentPlayer),
+                    "seat " + std::to_string(state_.CurrentPlayer) + " throws " + FacesText(state_), Move::Throw(),
+                    state_.CurrentPlayer});
 }
 
-void Table::Fault(Machine& machine, const std::string& why) {
+void Table::Fault(Machine& machine, TableEvent::Reason reason, const std::string& why) {
     if (!machine.live) return;
     machine.live = false;
     Gone(machine);
-    Emit(TableEvent::Kind::Dropped, machine.address, why);
+    Emit(TableEvent::Kind::Dropped, machine.address, why, reason);
     TryCompleteThrow();
 }
 
@@ -705,7 +733,7 @@ void Table::Tick(std::int64_t nowMs) {
             resolved_.push_back(who);
             passedOver = true;
             Emit(TableEvent::Kind::Refused, who,
-                 "did not say hello within " + std::to_string(kHelloLimitMs / 1000) + " s");
+                 "did not say hello within " + std::to_string(kHelloLimitMs / 1000) + " s", TableEvent::Reason::Late);
         }
         if (passedOver) MaybeSendSetup();
     }
@@ -830,7 +858,7 @@ void Table::OnBoundWaited(Machine& sender, Machine& who) {
         who.waitedBy.insert(sender.address);
         for (const auto& other : machines_)
             if (Present(other) && other.committed && !who.waitedBy.count(other.address)) return;
-        Fault(who, "did not commit in time");
+        Fault(who, TableEvent::Reason::CommitTime, "did not commit in time");
         return;
     }
     if (phase_ != Phase::Playing || state_.GameOver || who.address != Controller(state_.CurrentPlayer)) return;
@@ -840,7 +868,7 @@ void Table::OnBoundWaited(Machine& sender, Machine& who) {
     turnClaims_.insert(sender.address);
     for (const auto& other : machines_)
         if (Present(other) && &other != &who && !turnClaims_.count(other.address)) return;
-    Fault(who, "did not move in time");
+    Fault(who, TableEvent::Reason::TurnTime, "did not move in time");
 }
 
 void Table::StartTurnClock() {
@@ -961,7 +989,7 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     // A machine in the room asks again only while its last request has had no log; any other
     // rejoin of a machine at the table could only serve to draw a throw anew.
     if (Present(m) && !m.asking) {
-        Fault(m, "rejoin out of order: it is at the table");
+        Fault(m, TableEvent::Reason::BrokenRules, "rejoin out of order: it is at the table");
         return;
     }
     const bool fromComputer = m.waitedGone, again = Present(m);

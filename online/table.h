@@ -17,6 +17,7 @@
 
 #include "game/display.h"
 #include "game/game.h"
+#include "game/move.h"
 #include "online/dice.h"
 #include "online/protocol.h"
 
@@ -50,8 +51,8 @@ struct TableEvent {
     enum class Kind {
         SeatList,      // the setup arrived: Table::Seats() holds the seats
         Started,       // every machine committed: player 1's first turn
-        Move,          // a hold, booking or undo was applied (text: what)
-        Dice,          // a throw took place (text: the faces)
+        Move,          // a hold, free, booking or undo was applied: `move`, `seat`
+        Dice,          // a throw took place: `move` (a throw), `seat`; the faces are in Table::State()
         Left,          // `machine` left on purpose, or its wait ran out; the computer plays its seats
         Away,          // `machine` left the room without a word: its seats wait (WaitLeft)
         Dropped,       // `machine` was dropped for `text`
@@ -64,7 +65,33 @@ struct TableEvent {
     };
     Kind kind = Kind::Move;
     std::string machine;
+    // What happened, in words, for logs and velkaro-online's output ("seat 3 books Chance for
+    // 21"). Text for people: nothing parses it.
     std::string text;
+    // Move and Dice: the move as the table applied it (a hold message of a held die is a Free) and
+    // the seat it was made for; an undo's seat is the one whose booking it took back.
+    Move move{};
+    int seat = 0;
+    // Dropped and Refused: why, as a kind (`text` says it in full).
+    enum class Reason {
+        None,
+        Flooding,        // too many messages in one step
+        IllegalMove,     // a move the game does not allow now
+        DigestDiffers,   // its game no longer agrees
+        WithheldReveal,  // it held up a throw
+        TurnTime,        // its turn ran out of time
+        CommitTime,      // it did not commit in time
+        BadDice,         // a commit or reveal that does not check out
+        BrokenRules,     // any other message against the protocol
+        Version,         // refused: another protocol version
+        Late,            // refused: its hello came after the setup, or not in time
+        NoSeat,          // refused: the setup has no seat for this machine
+        Full,            // refused: the table is full
+        Other,           // refused for another reason
+    };
+    Reason reason = Reason::None;
+    // Chat: the line said.
+    std::string said{};
 };
 
 class TableListener {
@@ -239,8 +266,10 @@ private:
     Machine* Find(const std::string& address);
     const Machine* Find(const std::string& address) const;
     void Post(const Message& message);
-    void Emit(TableEvent::Kind kind, std::string machine, std::string text);
-    void Fault(Machine& machine, const std::string& why);
+    void Emit(TableEvent::Kind kind, std::string machine, std::string text,
+              TableEvent::Reason reason = TableEvent::Reason::None);
+    void Emit(TableEvent event);
+    void Fault(Machine& machine, TableEvent::Reason reason, const std::string& why);
     void Gone(Machine& machine);
     // `machine` is away from here: gone from the room, or back in it without the room having said so.
     void MarkAway(Machine& machine);

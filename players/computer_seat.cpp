@@ -8,6 +8,13 @@
 namespace velkaro::players {
 namespace {
 
+// A master plays its turns to win from this many free cells more than the engine follows
+// exactly to the end. Measured over 100,000 two-player American games against an expert: one
+// more (the turn's booking values exact) won 51.24 % of the games, three more 51.35 %, every
+// turn 51.30 %, more slowly: before the last turns the normal distributions of fuller cards miss
+// the lumps of a yahtzee or a bonus, and choices made on them give away points for little.
+constexpr int kPlaysToWinBeyondExact = 3;
+
 using strategy::Choice;
 using strategy::DiceCounts;
 using strategy::Position;
@@ -56,15 +63,13 @@ Advice AdviceOf(const strategy::Engine& engine) {
 ToWinAdvice ToWinAdviceOf(const strategy::Engine& engine) {
     return [&engine](const GameState& state) -> std::vector<Choice> {
         if (state.PlayerCount < 2 || !engine.ChanceReady(state.ActiveRules)) return {};
-        // Only where the chance of its own choices is exact: before, the normal distributions
-        // of fuller cards miss the lumps of a yahtzee or a bonus, and choices made on them give
-        // away points for nothing.
+        // Only in the last turns of the card (see kPlaysToWinBeyondExact).
         const Position position = strategy::PositionOf(state);
         int free = 0;
         for (const auto& column : position.free)
             for (bool f : column) free += f ? 1 : 0;
-        if (free > strategy::Engine::ChanceExactCells(state.ActiveRules) + 1) return {};
-        return engine.AdviseToWin(strategy::SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
+        if (free > strategy::Engine::ChanceExactCells(state.ActiveRules) + kPlaysToWinBeyondExact) return {};
+        return engine.PlanTurnToWin(strategy::SeatPositions(state), static_cast<std::size_t>(state.CurrentPlayer - 1));
     };
 }
 

@@ -5,12 +5,12 @@
 // clicks.
 //
 // Strengths, all read from the strategy engine's answers:
-//   Master  in the last turns of its card (Engine::ChanceExactCells plus one free cells or
-//           fewer, where the chance of its choices is exact), the choice with the highest
-//           chance to win against the other seats' cards as they stand, the others taken to
-//           play as the expert (Engine::AdviseToWin; between equal chances, the engine's best
-//           for points); before, and alone at the table, or while the engine cannot tell the
-//           chance yet, as the expert.
+//   Master  in the last turns of its card (a few free cells more than Engine::ChanceExactCells),
+//           the choice with the highest chance to win against the other seats' cards as they
+//           stand, playing the rest of the turn to win as well and taking the others to play as
+//           the expert (Engine::PlanTurnToWin; between equal chances, the engine's best for
+//           points); before, and alone at the table, or while the engine cannot tell the chance
+//           yet, as the expert.
 //   Expert  always the engine's best choice.
 //   Good    the best choice, except that each decision (one per throw) takes the second best
 //           with probability kGoodSlipChance, drawn from the seat's own seeded source.
@@ -42,10 +42,10 @@ using Advice = std::function<std::vector<strategy::Choice>(const strategy::Posit
 // asked about must be ready (Engine::Ready), since Advise aborts otherwise.
 Advice AdviceOf(const strategy::Engine& engine);
 
-// The choices of the seat on turn in `state` (thrown), each valued by its chance to win
-// (strategy::Engine::AdviseToWin), best first; empty when there is no chance to tell (one seat,
-// or the engine's chance of the rule set not prepared) or it is not exact yet (more free cells
-// than Engine::ChanceExactCells plus one).
+// The choices of the seat on turn in `state` (thrown), each valued by its chance to win with the
+// rest of the turn played to win (strategy::Engine::PlanTurnToWin), best first; empty when there
+// is no chance to tell (one seat, or the engine's chance of the rule set not prepared) or the
+// card is not yet in its last turns (see the master above).
 using ToWinAdvice = std::function<std::vector<strategy::Choice>(const GameState&)>;
 
 // The engine's own answers; `engine` must outlive the result. Empty answers until

@@ -11,22 +11,6 @@ bool SameSeats(const SavedGame& a, const SavedGame& b) {
     return a.rules == b.rules && a.playerCount == b.playerCount && a.seats == b.seats;
 }
 
-// The one cell booked in `after` and free in `before`, for `seat`.
-std::optional<std::pair<strategy::Cell, int>> NewCell(const SavedGame& before, const SavedGame& after, int seat) {
-    const auto k = static_cast<std::size_t>(seat - 1);
-    std::optional<std::pair<strategy::Cell, int>> found;
-    for (int c = 0; c < kCategoryCount; ++c) {
-        for (int column = 1; column <= kTripleColumns; ++column) {
-            const auto& was = before.cells[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)];
-            const auto& is = after.cells[k][static_cast<std::size_t>(c)][static_cast<std::size_t>(column - 1)];
-            if (was == is) continue;
-            if (was || !is || found) return std::nullopt;
-            found = std::make_pair(strategy::Cell{static_cast<Category>(c), column}, *is);
-        }
-    }
-    return found;
-}
-
 int TotalOf(const GameState& state, int player) {
     return state.ActiveRules == RuleSet::Triple ? state.TripleGrandTotal[player] : state.CardTotal[player];
 }
@@ -79,17 +63,49 @@ void Recorder::Unlock() {
     if (!game_) lock_.reset();
 }
 
-void Recorder::Observe(const GameState& state) {
+bool Recorder::BeginFresh(const SavedGame& now) {
+    if (game_ || now.gameOver || BookingsMade(now) != 0 || now.throwsLeft != kThrowsPerTurn - 1) return false;
+    if (!Begin(now)) game_.reset();
+    return game_.has_value();
+}
+
+void Recorder::Joined(const GameState& state) {
+    const SavedGame now = SavedGameOf(state);
+    Retry(true);
+    BeginFresh(now);
+    prev_ = now;
+    Unlock();
+}
+
+void Recorder::GameStarted(const GameState& state) {
+    Retry(true);
+    // Whatever was being recorded is left behind.
+    if (game_ && prev_) Leave();
+    prev_ = SavedGameOf(state);
+    Unlock();
+}
+
+void Recorder::SeatsChanged(const GameState& state) {
     const SavedGame now = SavedGameOf(state);
     if (prev_ && now == *prev_) return;
     Retry(true);
-    if (game_ && prev_ && !WriteStep(now, state)) {
-        // Not a step of the game being recorded: a new game, or other seats or rules.
-        Leave();
+    if (game_ && prev_) {
+        if (!SameSeats(*prev_, now)) {
+            Leave();
+        } else if (now.names != prev_->names) {
+            Written(store_.RenameSeats(*game_, now.names));
+        }
     }
-    if (!game_ && !now.gameOver && BookingsMade(now) == 0 && now.throwsLeft == kThrowsPerTurn - 1) {
-        if (!Begin(now)) game_.reset();
-    }
+    prev_ = now;
+    Unlock();
+}
+
+void Recorder::MoveApplied(const Move& move, int player, const GameState& state) {
+    const SavedGame now = SavedGameOf(state);
+    Retry(true);
+    // A game whose start was not seen is not recorded; a fresh game's first throw begins one
+    // (again, after a record that could not be begun).
+    if (!BeginFresh(now) && game_ && prev_) WriteMove(move, player, now, state);
     prev_ = now;
     Unlock();
 }
@@ -112,61 +128,53 @@ bool Recorder::Begin(const SavedGame& now) {
     return game_.has_value();
 }
 
-bool Recorder::WriteStep(const SavedGame& now, const GameState& state) {
-    const SavedGame& before = *prev_;
-    if (before.gameOver || !SameSeats(before, now)) return false;
+void Recorder::WriteMove(const Move& move, int player, const SavedGame& now, const GameState& state) {
     const qint64 game = *game_;
-    if (now.names != before.names) Written(store_.RenameSeats(game, now.names));
-    if (!game_) return true;
-
-    const int madeBefore = BookingsMade(before);
     const int made = BookingsMade(now);
-    const int turn = madeBefore + 1;
-    const bool thrown = now.throwsLeft < kThrowsPerTurn;
-    if (made == madeBefore + 1) {
-        const auto cell = NewCell(before, now, before.currentPlayer);
-        if (!cell) return false;
-        if (!now.gameOver) {
-            Written(store_.Book(game, turn, cell->first, cell->second));
-            return true;
+    switch (move.kind) {
+        case Move::Kind::Throw: {
+            const int turn = made + 1;
+            ThrowRecord next;
+            next.number = kThrowsPerTurn - now.throwsLeft;
+            next.faces = now.dice;
+            if (next.number > 1) next.held = prev_->held;  // the dice kept from the throw before
+            Written(store_.AddThrow(game, turn, now.currentPlayer, next));
+            if (game_ && now.held != next.held) Written(store_.SetHolds(game, turn, now.held));
+            return;
         }
-        // The last booking and the end of the game are one write: a game is finished or goes on.
-        End end{turn, cell->first, cell->second, UtcNow(), Results(state)};
-        if (!store_.BookLast(game, end.turn, end.cell, end.points, end.finished, end.results)) {
-            GiveUp(std::move(end));
-            return true;
+        case Move::Kind::Hold:
+        case Move::Kind::Free:
+            Written(store_.SetHolds(game, made + 1, now.held));
+            return;
+        case Move::Kind::Book: {
+            const strategy::Cell cell{move.cell.category, move.cell.column};
+            const std::optional<int>& booked =
+                now.cells[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(cell.category)]
+                         [static_cast<std::size_t>(cell.column - 1)];
+            const int points = booked.value_or(0);
+            if (!now.gameOver) {
+                Written(store_.Book(game, made, cell, points));
+                return;
+            }
+            // The last booking and the end of the game are one write: a game is finished or goes on.
+            End end{made, cell, points, UtcNow(), Results(state)};
+            if (!store_.BookLast(game, end.turn, end.cell, end.points, end.finished, end.results)) {
+                GiveUp(std::move(end));
+                return;
+            }
+            if (game_) {
+                game_.reset();
+                Unlock();
+                if (finished_) finished_(game);
+            }
+            return;
         }
-        if (game_) {
-            game_.reset();
-            Unlock();
-            if (finished_) finished_(game);
-        }
-        return true;
+        case Move::Kind::Undo:
+            // The booking player's turn again, on the dice of the booking.
+            Written(store_.Unbook(game, made + 1));
+            if (game_ && now.held != std::array<bool, kMaxDice>{}) Written(store_.SetHolds(game, made + 1, now.held));
+            return;
     }
-    if (made == madeBefore - 1) {
-        // An undo: the booking player's turn again, on the dice of the booking.
-        if (!thrown || now.currentPlayer > now.playerCount) return false;
-        if (!NewCell(now, before, now.currentPlayer)) return false;
-        Written(store_.Unbook(game, made + 1));
-        if (game_ && now.held != std::array<bool, kMaxDice>{}) Written(store_.SetHolds(game, made + 1, now.held));
-        return true;
-    }
-    if (made != madeBefore || now.currentPlayer != before.currentPlayer || now.cells != before.cells) return false;
-    if (thrown && now.throwsLeft == before.throwsLeft - 1) {
-        ThrowRecord next;
-        next.number = kThrowsPerTurn - now.throwsLeft;
-        next.faces = now.dice;
-        if (before.throwsLeft < kThrowsPerTurn) next.held = before.held;
-        Written(store_.AddThrow(game, turn, now.currentPlayer, next));
-        if (game_ && now.held != next.held) Written(store_.SetHolds(game, turn, now.held));
-        return true;
-    }
-    if (thrown && now.throwsLeft == before.throwsLeft && now.dice == before.dice) {
-        if (now.held != before.held) Written(store_.SetHolds(game, turn, now.held));
-        return true;
-    }
-    // Only the names changed.
-    return now.throwsLeft == before.throwsLeft && now.dice == before.dice && now.held == before.held;
 }
 
 std::vector<SeatRecord> Recorder::Results(const GameState& state) const {

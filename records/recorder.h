@@ -1,14 +1,14 @@
 #pragma once
-// Keeps the record of the game in progress in a RecordStore. It learns what happened from the
-// state alone, after each operation of the game (a throw, a hold, a booking, an undo, a new
-// game), by comparing it with the state it saw last; the game knows nothing of records.
+// Keeps the record of the game in progress in a RecordStore. It observes the game's session,
+// which tells it every move once the move is complete (a throw, a hold, a booking, an undo) and
+// every new game; the game knows nothing of records.
 //
 //  - the first throw of a fresh game begins a new record;
-//  - a throw, a change of the holds, a booking or an undo of the game being recorded is written
-//    as one transaction, before Observe returns;
+//  - a throw, a hold or free, a booking or an undo of the game being recorded is written as one
+//    transaction, before MoveApplied returns;
 //  - the booking that ends the game writes its end: the time, each seat's total and rank;
-//  - any other change (a new game, another rule set or other seats) leaves the game being
-//    recorded behind; an unfinished one is removed, since nobody can go on with it.
+//  - a new or restored game, or other seats (SeatsChanged), leaves the game being recorded
+//    behind; an unfinished one is removed, since nobody can go on with it.
 // A game whose start it did not see is not recorded, unless Resumed names its record.
 // While it writes a game it holds the game's lock (game_lock.h), so that no other program offers
 // it back; the lock goes when the record ends, is left behind or the recorder goes.
@@ -28,20 +28,29 @@
 #include <optional>
 #include <vector>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/saved_game.h"
 #include "records/record_store.h"
 
 namespace velkaro {
 
-class Recorder {
+class Recorder : public GameObserver {
 public:
     Recorder(RecordStore& store, std::function<void(const QString& message)> failed);
-    ~Recorder();
+    ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    void Observe(const GameState& state);
+    // GameObserver.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
+    // The game as it stands when the recorder begins to observe it (the records opened after
+    // the start-up): a fresh game's first throw on the table begins its record.
+    void Joined(const GameState& state);
+    // The seats changed beside the moves: new names are written to the record; other kinds of
+    // seat leave the game being recorded behind.
+    void SeatsChanged(const GameState& state);
     // `state` holds the game of record `game`, restored from it: go on writing to that record. An
     // unfinished record of the game it replaced is removed. `lock` is the game's lock, taken when
     // it was offered; null: it is taken here.
@@ -75,8 +84,11 @@ private:
     void GiveUp(std::optional<End> end);
     // The record being written left behind: removed unless the game is over.
     void Leave();
-    // Writes the step from prev_ to `now`; false when `now` does not follow from prev_.
-    bool WriteStep(const SavedGame& now, const GameState& state);
+    // Writes `move`, which left the game as `now` is, to the record being written.
+    void WriteMove(const Move& move, int player, const SavedGame& now, const GameState& state);
+    // Begins the record of a fresh game whose first throw is on the table; false when `now` is
+    // not such a game or the record could not be begun.
+    bool BeginFresh(const SavedGame& now);
     bool Begin(const SavedGame& now);
     void Written(bool ok);
     // Gives up the lock once no record is being written.
@@ -86,7 +98,7 @@ private:
     RecordStore& store_;
     std::function<void(const QString&)> failed_;
     std::function<void(qint64)> finished_;
-    std::optional<SavedGame> prev_;
+    std::optional<SavedGame> prev_;  // the game as the last move left it: the holds a throw kept
     std::optional<qint64> game_;
     std::unique_ptr<QLockFile> lock_;
     std::vector<Pending> pending_;

@@ -573,4 +573,102 @@ std::vector<Choice> ChanceModel::ChoicesToWin(const Position& position,
     return choices;
 }
 
+std::vector<Choice> ChanceModel::TurnToWin(const Position& position,
+                                           const std::vector<PointsDistribution>& others) const {
+    std::vector<Choice> choices;
+    if (position.throwsLeft >= 3) return choices;
+    const State state = StateOf(position);
+    const Turn turn = TurnOf(state);
+    const DiceSpace& ds = DiceSpace::Of(InfoOf(rules_).diceCount);
+    const int roll = ds.IndexOf(position.dice);
+    std::vector<const PointsDistribution*> against;
+    for (const PointsDistribution& d : others) against.push_back(&d);
+
+    // The share of the win of every final total: 0 below every other seat's lowest total, 1
+    // above every other seat's highest.
+    int lo = 1 << 30;
+    int hi = -(1 << 30);
+    for (const PointsDistribution* d : against) {
+        lo = std::min(lo, d->first);
+        hi = std::max(hi, d->first + static_cast<int>(d->p.size()) - 1);
+    }
+    const std::vector<double> weights = against.empty() ? std::vector<double>{} : WinWeights(against, lo, hi);
+    const auto weight = [&](int total) {
+        if (against.empty() || total > hi) return 1.0;
+        if (total < lo) return 0.0;
+        return weights[static_cast<std::size_t>(total - lo)];
+    };
+
+    // The chance to win of ending the turn with each booking: per term and count of its face
+    // (upper cells) the card after it, and per gain its chance.
+    constexpr int kSlots = kMaxDice + 2;
+    std::vector<std::shared_ptr<const PointsDistribution>> after(turn.terms.size() * kSlots);
+    std::unordered_map<long long, double> ending;
+    const auto bookValue = [&](int ti, int r) {
+        const Term& term = turn.terms[static_cast<std::size_t>(ti)];
+        const auto column = static_cast<std::size_t>(term.column - 1);
+        int gain = 0;
+        int count = kSlots - 1;
+        if (term.face != 0) {
+            count = ds.Counts(r)[static_cast<std::size_t>(term.face)];
+            gain = term.gain[static_cast<std::size_t>(count)];
+        } else {
+            gain = columns_[column]->Card().Points(r, term.cell);
+        }
+        const auto slot = static_cast<std::size_t>(ti * kSlots + count);
+        const long long key = static_cast<long long>(slot) * 100000 + gain;
+        if (const auto it = ending.find(key); it != ending.end()) return it->second;
+        if (!after[slot]) {
+            State next = state;
+            next.mask[column] = term.after;
+            if (term.face != 0) next.upper[column] = term.upperAfter[static_cast<std::size_t>(count)];
+            after[slot] = After(next);
+        }
+        const PointsDistribution& a = *after[slot];
+        double chance = 0;
+        for (std::size_t i = 0; i < a.p.size(); ++i)
+            chance += a.p[i] * weight(position.pointsBooked + gain + a.first + static_cast<int>(i));
+        ending.emplace(key, chance);
+        return chance;
+    };
+
+    // Per roll the booking with the highest chance, and from those the keeps' chances with one
+    // and two throws to make, as the turn's values are made from its bookings' values.
+    std::vector<double> book(static_cast<std::size_t>(ds.KeepCount()), 0.0);
+    const auto rollOf = [&](int r) {
+        double best = -1;
+        for (std::size_t ti = 0; ti < turn.terms.size(); ++ti)
+            best = std::max(best, bookValue(static_cast<int>(ti), r));
+        return best;
+    };
+    if (position.throwsLeft == 0) {
+        book[static_cast<std::size_t>(roll)] = rollOf(roll);
+    } else {
+        for (int r = ds.FirstRoll(); r < ds.KeepCount(); ++r) book[static_cast<std::size_t>(r)] = rollOf(r);
+    }
+    const TurnValues values = EvaluateTurnFromBook(ds.Dice(), std::move(book));
+
+    if (position.throwsLeft > 0) {
+        const std::vector<double>& keep = position.throwsLeft >= 2 ? values.keep2 : values.keep1;
+        ForEachKeep(position.dice, [&](const DiceCounts& k) {
+            Choice c;
+            c.keep = k;
+            c.value = keep[static_cast<std::size_t>(ds.IndexOf(k))];
+            choices.push_back(c);
+        });
+    }
+    for (std::size_t ti = 0; ti < turn.terms.size(); ++ti) {
+        const Term& term = turn.terms[ti];
+        const CardModel& card = columns_[static_cast<std::size_t>(term.column - 1)]->Card();
+        Choice c;
+        c.kind = Choice::Kind::Book;
+        c.cell = {card.categories[static_cast<std::size_t>(term.cell)], rules_ == RuleSet::Triple ? term.column : 1};
+        c.points = card.Points(roll, term.cell);
+        c.value = bookValue(static_cast<int>(ti), roll);
+        choices.push_back(c);
+    }
+    SortChoices(choices);
+    return choices;
+}
+
 }  // namespace velkaro::strategy

@@ -51,6 +51,11 @@ public:
     // chance to win against `others`' final totals, best first.
     std::vector<Choice> ChoicesToWin(const Position& position, const std::vector<PointsDistribution>& others) const;
 
+    // The same choices, each valued by its chance to win when the rest of this turn is played
+    // for the highest chance to win too (every later keep and the booking), and the card after
+    // the turn as the expert plays it. At least ChoicesToWin's value for every choice.
+    std::vector<Choice> TurnToWin(const Position& position, const std::vector<PointsDistribution>& others) const;
+
     // How many distributions the caches hold.
     std::size_t CachedStates() const;
     std::size_t CachedPoints() const;  // their points in all (bounded: about 24 MiB)

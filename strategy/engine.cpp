@@ -396,6 +396,19 @@ std::vector<PointsDistribution> FinalTotals(const ChanceModel& model, const std:
     return totals;
 }
 
+// The final totals of every seat but the one on turn, their dice not looked at.
+std::vector<PointsDistribution> OthersFinalTotals(const ChanceModel& model, const std::vector<Position>& seats,
+                                                  std::size_t onTurn) {
+    std::vector<PointsDistribution> others;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        if (i == onTurn) continue;
+        Position p = seats[i];
+        p.throwsLeft = 3;
+        others.push_back(model.FinalTotal(p));
+    }
+    return others;
+}
+
 }  // namespace
 
 std::vector<double> Engine::ChancesToWin(const std::vector<Position>& seats, std::size_t onTurn) const {
@@ -408,14 +421,14 @@ std::vector<Choice> Engine::AdviseToWin(const std::vector<Position>& seats, std:
     CheckSeats(seats, onTurn);
     VELKARO_CHECK(Validate(seats[onTurn]).empty(), "the seat on turn has a free cell");
     const ChanceModel& model = ChanceOf(impl_->SlotOf(seats.front().rules).chance);
-    std::vector<PointsDistribution> others;
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        if (i == onTurn) continue;
-        Position p = seats[i];
-        p.throwsLeft = 3;
-        others.push_back(model.FinalTotal(p));
-    }
-    return model.ChoicesToWin(seats[onTurn], others);
+    return model.ChoicesToWin(seats[onTurn], OthersFinalTotals(model, seats, onTurn));
+}
+
+std::vector<Choice> Engine::PlanTurnToWin(const std::vector<Position>& seats, std::size_t onTurn) const {
+    CheckSeats(seats, onTurn);
+    VELKARO_CHECK(Validate(seats[onTurn]).empty(), "the seat on turn has a free cell");
+    const ChanceModel& model = ChanceOf(impl_->SlotOf(seats.front().rules).chance);
+    return model.TurnToWin(seats[onTurn], OthersFinalTotals(model, seats, onTurn));
 }
 
 }  // namespace velkaro::strategy

@@ -126,6 +126,11 @@ public:
     // for its expected total after it (Choice::value, 0..1), best first. The first choice
     // that keeps fewer than all the dice, or books, is the play to win.
     std::vector<Choice> AdviseToWin(const std::vector<Position>& seats, std::size_t onTurn) const;
+    // The same choices valued by the chance to win when the rest of this turn (every later keep
+    // and its booking) is played for the highest chance to win as well, and the card after the
+    // turn as the expert plays it: what a seat that plays to win compares. Each value is at least
+    // AdviseToWin's for the same choice.
+    std::vector<Choice> PlanTurnToWin(const std::vector<Position>& seats, std::size_t onTurn) const;
 
     // Cards with at most this many free cells are followed exactly to their end; so the values
     // of AdviseToWin are exact for a seat on turn with at most one free cell more (the others'

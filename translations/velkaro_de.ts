@@ -740,10 +740,6 @@
         <translation>er hat Nachrichten gesendet, die gegen die Regeln des Tisches verstoßen</translation>
     </message>
     <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Dieses Fenster hat den Faden des Spiels am Tisch verloren und hört hier auf.</translation>
-    </message>
-    <message>
         <source>%1&apos;s seat is played by the computer</source>
         <translation>Den Platz von %1 spielt der Computer</translation>
     </message>
@@ -798,6 +794,14 @@
     <message>
         <source>%1&apos;s turn ends in %2</source>
         <translation>Der Zug von %1 endet in %2</translation>
+    </message>
+    <message>
+        <source>%1 took back %2</source>
+        <translation>%1 hat %2 zurückgenommen</translation>
+    </message>
+    <message>
+        <source>%1 took back a booking</source>
+        <translation>%1 hat einen Eintrag zurückgenommen</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1116,26 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alle %1 Spieler teilen sich die Führung mit %2</translation>
+    </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 führt mit %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 teilen sich die Führung mit %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>Gewinnchance %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1292,6 +1316,14 @@ Veröffentlicht: 24. November 97</translation>
         <source>Chance to &amp;Win</source>
         <translation>Ge&amp;winnchance</translation>
     </message>
+    <message>
+        <source>Whole &amp;Table</source>
+        <translation>Ganzer T&amp;isch</translation>
+    </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>&amp;Ergebnis</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1417,6 +1449,14 @@ Veröffentlicht: 24. November 97</translation>
         <source>The names and players of the last game of two or more players</source>
         <translation>Die Namen und Spieler der letzten Partie mit zwei oder mehr Spielern</translation>
     </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 Nr. %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TPlayers</name>
@@ -1522,6 +1562,19 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>(held %1)</source>
         <translation>(%1 gehalten)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Alle Entscheidungen</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Zeigen:</translation>
     </message>
 </context>
 <context>
@@ -1732,6 +1785,45 @@ Veröffentlicht: 24. November 97</translation>
     <message>
         <source>Average of the last %1 games</source>
         <translation>Mittel der letzten %1 Spiele</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TableView</name>
+    <message>
+        <source>Whole Table</source>
+        <translation>Ganzer Tisch</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Würfeln</translation>
+    </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Gewinnchance</translation>
+    </message>
+    <message>
+        <source>×%1</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>ist am Zug</translation>
+    </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Das Spiel ist zu Ende.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn</source>
+        <translation>%1 ist am Zug</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 </TS>

@@ -304,11 +304,11 @@
     </message>
     <message>
         <source>Swedish</source>
-        <translation>svensk</translation>
+        <translation>svensk Yatzy</translation>
     </message>
     <message>
         <source>American</source>
-        <translation>amerikansk</translation>
+        <translation>amerikansk Yahtzee</translation>
     </message>
     <message>
         <source>Kismet</source>
@@ -316,11 +316,11 @@
     </message>
     <message>
         <source>Maxi</source>
-        <translation>Maxi</translation>
+        <translation>Maxi Yatzy</translation>
     </message>
     <message>
         <source>Triple</source>
-        <translation>Trippel</translation>
+        <translation>Trippel-Yatzy</translation>
     </message>
 </context>
 <context>
@@ -740,10 +740,6 @@
         <translation>den skickade meddelanden som bryter mot bordets regler</translation>
     </message>
     <message>
-        <source>This window lost track of the table&apos;s game, so it stops here.</source>
-        <translation>Det här fönstret tappade bort bordets spel, så det slutar här.</translation>
-    </message>
-    <message>
         <source>%1&apos;s seat is played by the computer</source>
         <translation>%1s plats spelas av datorn</translation>
     </message>
@@ -798,6 +794,14 @@
     <message>
         <source>%1&apos;s turn ends in %2</source>
         <translation>%1s tur slutar om %2</translation>
+    </message>
+    <message>
+        <source>%1 took back %2</source>
+        <translation>%1 tog tillbaka %2</translation>
+    </message>
+    <message>
+        <source>%1 took back a booking</source>
+        <translation>%1 tog tillbaka en införing</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1116,26 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
         <source>%1. %2, %3</source>
         <translation>%1. %2, %3</translation>
     </message>
+    <message>
+        <source>All %1 players share the lead with %2</source>
+        <translation>Alla %1 spelare delar ledningen med %2</translation>
+    </message>
+    <message>
+        <source>%1 leads with %2</source>
+        <translation>%1 leder med %2</translation>
+    </message>
+    <message>
+        <source>%1 share the lead with %2</source>
+        <translation>%1 delar ledningen med %2</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>chance to win %1</source>
+        <translation>chans att vinna %1</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TForm1</name>
@@ -1292,6 +1316,14 @@ Utgiven: 24 november 97</translation>
         <source>Chance to &amp;Win</source>
         <translation>Chans att &amp;vinna</translation>
     </message>
+    <message>
+        <source>Whole &amp;Table</source>
+        <translation>Hela &amp;bordet</translation>
+    </message>
+    <message>
+        <source>St&amp;andings</source>
+        <translation>Re&amp;sultat</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>
@@ -1417,6 +1449,14 @@ Utgiven: 24 november 97</translation>
         <source>The names and players of the last game of two or more players</source>
         <translation>Namnen och spelarna i det senaste spelet med två eller fler spelare</translation>
     </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 hos %2</translation>
+    </message>
+    <message>
+        <source>%1 #%2</source>
+        <translation>%1 nr %2</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::TPlayers</name>
@@ -1469,7 +1509,7 @@ Utgiven: 24 november 97</translation>
     </message>
     <message>
         <source>Review of the game of %1</source>
-        <translation>Granskning av spelet %1</translation>
+        <translation>Granskning av partiet %1</translation>
     </message>
     <message>
         <source>Turn</source>
@@ -1522,6 +1562,19 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>(held %1)</source>
         <translation>(sparade %1)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>whose choice, then the choice</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Everyone&apos;s choices</source>
+        <translation>Allas val</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Visa:</translation>
     </message>
 </context>
 <context>
@@ -1732,6 +1785,45 @@ Utgiven: 24 november 97</translation>
     <message>
         <source>Average of the last %1 games</source>
         <translation>Medel av de senaste %1 spelen</translation>
+    </message>
+</context>
+<context>
+    <name>velkaro::TableView</name>
+    <message>
+        <source>Whole Table</source>
+        <translation>Hela bordet</translation>
+    </message>
+    <message>
+        <source>Throw</source>
+        <translation>Kasta</translation>
+    </message>
+    <message>
+        <source>Chance to win</source>
+        <translation>Chans att vinna</translation>
+    </message>
+    <message>
+        <source>×%1</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>kolumn %1</translation>
+    </message>
+    <message>
+        <source>whose turn it is</source>
+        <translation>den som står på tur</translation>
+    </message>
+    <message>
+        <source>The game is over.</source>
+        <translation>Spelet är slut.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn</source>
+        <translation>%1s tur</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,12 @@ void ScoreCell::setText(const QString& text) {
     update();
 }
 
+void ScoreCell::SetMarked(bool marked) {
+    if (marked == marked_) return;
+    marked_ = marked;
+    update();
+}
+
 void ScoreCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionFrame frame;
@@ -48,6 +54,12 @@ void ScoreCell::paintEvent(QPaintEvent*) {
     frame.midLineWidth = 0;
     frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    if (marked_) {
+        // Plain to see in every style: two pixels of the selection's colour inside the frame.
+        QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(2, 2, -2, -2));
+    }
     if (text_.isEmpty()) return;
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(rect(), Qt::AlignCenter, text_);

@@ -38,12 +38,16 @@ public:
     void setText(const QString& text);
     const QString& text() const { return text_; }
     bool isReadOnly() const { return true; }
+    // The keyboard's mark (CellCursor): a marked cell is drawn with a focus frame inside its box.
+    void SetMarked(bool marked);
+    bool Marked() const { return marked_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
+    bool marked_ = false;
 };
 
 // A die picture. A disabled die is drawn exactly like an enabled one: the game disables the

@@ -5,8 +5,8 @@
 namespace velkaro {
 namespace {
 
-// The dice on the table are a throw's of the current player's turn. Not half-way through a
-// booking or an undo: the booking code is cleared only by the next throw or once an undo is done.
+// The dice on the table are a throw's of the current player's turn: not after a booking, whose
+// code is cleared only by the next throw or once an undo is done, nor after the game's end.
 bool AfterAThrow(const GameState& state) {
     if (!state.Thrown || state.GameOver || state.LastBooked != 0) return false;
     for (int i = 1; i <= state.DiceCount; ++i)
@@ -53,73 +53,56 @@ void CoachTracker::Restart(const GameState& state) {
     complete_ = true;
     ++generation_;
     lastThrow_.reset();
-    for (int p = 1; p <= players_; ++p) {
-        booked_[static_cast<std::size_t>(p - 1)] = BookedCells(state, p);
-        for (const auto& column : booked_[static_cast<std::size_t>(p - 1)])
+    // A game restored with cells booked: the decisions before were not seen.
+    for (int p = 1; p <= players_; ++p)
+        for (const auto& column : BookedCells(state, p))
             for (bool booked : column) complete_ = complete_ && !booked;
-    }
 }
 
-void CoachTracker::Observe(const GameState& state) {
-    if (state.ActiveRules != rules_ || state.PlayerCount != players_) {
-        Restart(state);
-    } else {
-        struct Change {
-            int player;
-            strategy::Cell cell;
-        };
-        std::vector<Change> added, freed;
-        std::array<Cells, kMaxPlayers> now{};
-        for (int p = 1; p <= players_; ++p) {
-            const auto k = static_cast<std::size_t>(p - 1);
-            now[k] = BookedCells(state, p);
-            for (std::size_t column = 0; column < kTripleColumns; ++column) {
-                for (std::size_t c = 0; c < kCategoryCount; ++c) {
-                    if (now[k][column][c] == booked_[k][column][c]) continue;
-                    const Change change{p, {static_cast<Category>(c), static_cast<int>(column) + 1}};
-                    (now[k][column][c] ? added : freed).push_back(change);
-                }
-            }
-        }
-        if (added.size() == 1 && freed.empty()) {
-            const Change& change = added.front();
-            Booking booking{change.player, change.cell,
-                            state.CellPoints(change.cell.category, change.cell.column, change.player), std::nullopt,
+void CoachTracker::GameStarted(const GameState& state) {
+    Restart(state);
+    SeeThrow(state);  // a game restored after a throw: the next decision is chosen from it
+}
+
+void CoachTracker::MoveApplied(const Move& move, int player, const GameState& state) {
+    if (players_ == 0 || state.ActiveRules != rules_ || state.PlayerCount != players_) Restart(state);
+    switch (move.kind) {
+        case Move::Kind::Throw:
+            SeeThrow(state);
+            break;
+        case Move::Kind::Hold:
+        case Move::Kind::Free:
+            break;
+        case Move::Kind::Book: {
+            const strategy::Cell cell{move.cell.category, move.cell.column};
+            Booking booking{player, cell, state.CellPoints(cell.category, cell.column, player), std::nullopt,
                             std::nullopt};
-            if (lastThrow_ && lastThrow_->player == change.player &&
-                lastThrow_->position.free[static_cast<std::size_t>(change.cell.column - 1)]
-                                         [static_cast<std::size_t>(change.cell.category)]) {
+            if (lastThrow_ && lastThrow_->player == player &&
+                lastThrow_->position
+                    .free[static_cast<std::size_t>(cell.column - 1)][static_cast<std::size_t>(cell.category)]) {
                 booking.before = lastThrow_->position;
             } else {
                 complete_ = false;
             }
             bookings_.push_back(booking);
-            booked_ = now;
-        } else if (added.empty() && freed.size() == 1 && !bookings_.empty() &&
-                   bookings_.back().player == freed.front().player && bookings_.back().cell == freed.front().cell) {
-            bookings_.pop_back();
-            booked_ = now;
-        } else if (!added.empty() || !freed.empty()) {
-            Restart(state);
-        } else if (!state.Thrown && state.LastBooked == 0 && state.ThrowsLeft[state.CurrentPlayer] == kThrowsPerTurn &&
-                   (lastThrow_ || !keeps_.empty())) {
-            // Every card empty and no throw yet, nor a booking half-way taken back: a new game
-            // before anything was booked.
-            bool empty = true;
-            for (const Cells& cells : now)
-                for (const auto& column : cells)
-                    for (bool booked : column) empty = empty && !booked;
-            if (empty) Restart(state);
+            break;
         }
+        case Move::Kind::Undo:
+            if (bookings_.empty() || bookings_.back().player != player) {
+                Restart(state);  // a booking this record never had
+            } else {
+                bookings_.pop_back();
+            }
+            SeeThrow(state);
+            break;
     }
-    // A state that is not after a throw keeps the last position seen: the state passes through
-    // such states between a throw and its booking only after the booking has been noted. The
-    // position is checked only when a decision's cost is asked for, which is rare.
+}
+
+void CoachTracker::SeeThrow(const GameState& state) {
     if (!AfterAThrow(state)) return;
     const Seen seen{state.CurrentPlayer, strategy::PositionOf(state)};
     if (lastThrow_ && lastThrow_->player == seen.player && SameCard(lastThrow_->position, seen.position)) {
-        // The held dice are those of the throw before; a state seen half-way through a throw (one
-        // throw fewer left, the dice not all thrown yet) already shows them.
+        // The dice held after a throw are those kept from the throw before.
         const int before = lastThrow_->position.throwsLeft;
         if (seen.position.throwsLeft == before - 1) {
             keeps_.push_back(Keep{seen.player, HeldDice(state), lastThrow_->position, std::nullopt});

@@ -1,20 +1,21 @@
 #pragma once
 // What the coach remembers of a game: every decision made after a throw, with the position of
-// that throw: the cell booked, or the dice held for the next throw. It learns them from the state
-// alone, after each change the game shows, so a decision counts the same whoever made it (a
-// click, a key, a computer player). What they gave away is valued as strategy/given_away.h
-// defines it, the same figure as the records'. No Qt.
+// that throw: the cell booked, or the dice held for the next throw. It observes the game's
+// session, which tells it every move once the move is complete, so a decision counts the same
+// whoever made it (a click, a key, a computer player). What they gave away is valued as
+// strategy/given_away.h defines it, the same figure as the records'. No Qt.
 
 #include <optional>
 #include <vector>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "strategy/given_away.h"
 #include "strategy/strategy.h"
 
 namespace velkaro {
 
-class CoachTracker {
+class CoachTracker : public GameObserver {
 public:
     struct Booking {
         int player = 1;
@@ -32,16 +33,19 @@ public:
         std::optional<double> cost;  // kept by CostOfKeep once known
     };
 
-    // Compares the state's cards with what it saw last:
-    //  - one more cell booked, for the player whose throw it saw last: a booking of that throw;
-    //  - the last booking's cell free again: that booking was taken back, and is forgotten;
-    //  - another rule set or number of players, or any other difference (a new game): the
-    //    record starts again from the cards as they are; so it does at a new game's first turn
-    //    before its first throw when nothing had been booked yet.
-    // Then, when the state shows the dice after a throw: a throw of the same turn as the throw
-    // seen last, with one throw fewer left, is a keep of the dice it held; the position on the
-    // table is remembered.
-    void Observe(const GameState& state);
+    // GameObserver. The moves of a game, once each is complete:
+    //  - a throw: the position on the table is remembered; a throw of the same turn as the throw
+    //    remembered, with one throw fewer left, is a keep of the dice it held;
+    //  - a booking: a booking of the throw remembered, when that was the booking player's throw
+    //    (else the record is not complete);
+    //  - an undo: the last booking was taken back, and is forgotten; its throw is on the table
+    //    again;
+    //  - holds count at the next throw.
+    // A new or restored game starts the record again from the cards as they are; so does a move
+    // under another rule set or number of players than the record's (a tracker that joins a
+    // session in the middle of a game).
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
 
     const std::vector<Booking>& Bookings() const { return bookings_; }
     // The keeps of the game, in order of play; an undone booking leaves the keeps before it.
@@ -64,10 +68,11 @@ private:
     using Cells = std::array<std::array<bool, kCategoryCount>, kTripleColumns>;  // [column - 1][category]
     static Cells BookedCells(const GameState& state, int player);
     void Restart(const GameState& state);
+    // The state shows the dice after a throw (or an undo): the position is remembered.
+    void SeeThrow(const GameState& state);
 
     RuleSet rules_ = RuleSet::American;
-    int players_ = 0;  // 0 until the first Observe
-    std::array<Cells, kMaxPlayers> booked_{};
+    int players_ = 0;  // 0 until the record starts
     std::vector<Booking> bookings_;
     std::vector<Keep> keeps_;
     bool complete_ = true;

@@ -15,6 +15,7 @@
 
 #include "config/zoom.h"
 #include "dialogs/captions.h"
+#include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "resources/dice_pictures.h"
 #include "window/strategy_service.h"
@@ -381,13 +382,23 @@ void CoachWindow::ShowProgress(RuleSet rules, double fraction, double secondsLef
     progress_->show();
 }
 
+QString CoachWindow::Named(int player, const QFont* font) const {
+    const QString plain = PlayerName(state_, player, font);
+    if (!names_) return plain;
+    const QString told = names_(player);
+    const QString whole = TPlayerSettings::SeatName(state_, player);
+    if (told == whole || font == nullptr) return told;
+    // What tells the seat apart follows its name: the name is shortened, that part stays whole.
+    return told.startsWith(whole) ? plain + told.mid(whole.size()) : told;
+}
+
 void CoachWindow::Refresh() {
     keep_.reset();
     apply_->setEnabled(false);
     const RuleSet rules = state_.ActiveRules;
     const bool named = state_.PlayerCount > 1 && !state_.GameOver;
-    SetText(player_, named ? tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer, &font())) : QString());
-    if (named) NameWhole(player_, tr("Advice for %1").arg(PlayerName(state_, state_.CurrentPlayer)));
+    SetText(player_, named ? tr("Advice for %1").arg(Named(state_.CurrentPlayer, &font())) : QString());
+    if (named) NameWhole(player_, tr("Advice for %1").arg(Named(state_.CurrentPlayer)));
     if (!service_.TableReady(rules)) {
         const bool shown = progress_->isVisible() && progressText_->text().contains(RulesName(rules));
         service_.Request(rules);
@@ -514,11 +525,9 @@ void CoachWindow::ShowLastBooking() {
     const QString what = columns > 1
                              ? tr("%1 in column %2 for %3").arg(caption).arg(booking.cell.column).arg(booking.points)
                              : tr("%1 for %2").arg(caption).arg(booking.points);
-    SetText(lastBooking_, state_.PlayerCount > 1
-                              ? tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player, &font()), what)
-                              : tr("Last booking: %1").arg(what));
-    if (state_.PlayerCount > 1)
-        NameWhole(lastBooking_, tr("Last booking, %1: %2").arg(PlayerName(state_, booking.player), what));
+    SetText(lastBooking_, state_.PlayerCount > 1 ? tr("Last booking, %1: %2").arg(Named(booking.player, &font()), what)
+                                                 : tr("Last booking: %1").arg(what));
+    if (state_.PlayerCount > 1) NameWhole(lastBooking_, tr("Last booking, %1: %2").arg(Named(booking.player), what));
     const std::optional<double> cost = tracker_.CostOfBooking(index, service_.Engine());
     if (!cost) {
         SetText(lastCost_, tr("Its throw was not seen, so its cost is not known."));
@@ -550,7 +559,7 @@ void CoachWindow::ShowSummary() {
         const double givenAway = tracker_.GivenAway(p, engine);
         const int total = FinalTotal(state_, p);
         const double luck = strategy::Luck(total, start, givenAway);
-        const QString name = PlayerName(state_, p);
+        const QString name = Named(p);
         row[1]->setText(Points(start));
         row[2]->setText(Points(givenAway));
         row[3]->setText(Signed(luck));
@@ -576,8 +585,9 @@ void CoachWindow::ShowSummary() {
     for (int p = 1; p <= state_.PlayerCount; ++p) {
         const SeatKind kind = state_.Seats[p];
         const QString typed = QString::fromStdString(state_.PlayerName[p]);
-        QString shown = PlayerName(state_, p);
-        if (IsComputer(kind) && !typed.isEmpty() && metrics.horizontalAdvance(shown) > nameWidth) {
+        QString shown = Named(p);
+        if (IsComputer(kind) && !typed.isEmpty() && shown == PlayerName(state_, p) &&
+            metrics.horizontalAdvance(shown) > nameWidth) {
             const int strength = metrics.horizontalAdvance(TPlayerSettings::SeatLabel(QStringLiteral("x"), kind)) -
                                  metrics.horizontalAdvance(QLatin1Char('x'));
             shown = TPlayerSettings::SeatLabel(metrics.elidedText(typed, Qt::ElideRight, nameWidth - strength), kind);
@@ -585,7 +595,7 @@ void CoachWindow::ShowSummary() {
         const Qt::TextElideMode end = IsComputer(kind) ? Qt::ElideLeft : Qt::ElideRight;
         QLabel* cell = summaryCells_[static_cast<std::size_t>(p)][0];
         cell->setText(metrics.elidedText(shown, end, nameWidth));
-        cell->setToolTip(cell->text() == PlayerName(state_, p) ? QString() : PlayerName(state_, p));
+        cell->setToolTip(cell->text() == Named(p) ? QString() : Named(p));
     }
     SetText(summaryNote_, tracker_.Complete()
                               ? tr("Luck: the total minus the expectation at the start, plus what the choices "
@@ -595,42 +605,21 @@ void CoachWindow::ShowSummary() {
 }
 
 bool CoachWindow::Place(const QRect& mainFrame, const QRect& avoid) {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return false;
-    const QRect available = screen->availableGeometry();
+    const QRect available = AvailableArea(this);
+    if (available.isEmpty()) return false;
     const QSize size = frameGeometry().size();
-    const bool hasAvoid = avoid.isValid();
-    std::vector<QPoint> candidates{
-        {mainFrame.right() + kGap, mainFrame.top()},
-        {mainFrame.left() - kGap - size.width(), mainFrame.top()},
-    };
-    if (hasAvoid) {
-        candidates.push_back({mainFrame.right() + kGap, avoid.bottom() + kGap});
-        candidates.push_back({avoid.right() + kGap, mainFrame.top()});
-        candidates.push_back({mainFrame.left() - kGap - size.width(), avoid.bottom() + kGap});
-        candidates.push_back({avoid.left() - kGap - size.width(), mainFrame.top()});
-    }
-    // At a larger zoom, where a side is short of room, the same place pushed inside the screen, if
-    // it still covers neither window.
-    const std::size_t sides = zoom_ > 100 ? candidates.size() : 0;
-    for (std::size_t i = 0; i < sides; ++i) {
-        const int x = std::max(available.left(), std::min(candidates[i].x(), available.right() + 1 - size.width()));
-        const int y = std::max(available.top(), std::min(candidates[i].y(), available.bottom() + 1 - size.height()));
-        candidates.push_back({x, y});
-    }
-    QPoint chosen = candidates.front();
-    bool clear = false;
-    for (const QPoint& corner : candidates) {
-        const QRect frame(corner, size);
-        if (!available.contains(frame)) continue;
-        if (frame.intersects(mainFrame) || (hasAvoid && frame.intersects(avoid))) continue;
-        chosen = corner;
-        clear = true;
-        break;
-    }
+    std::vector<QRect> taken = GameWindowsShown(parentWidget(), this);
+    taken.push_back(avoid);
+    movedByPlayer_ = movedByPlayer_ || MovedByPlayer(this);
+    if (movedByPlayer_ && available.contains(frameGeometry())) return true;
+    const QRect frame(
+        PlaceWindow(available, mainFrame, taken, size, Fit::Move, Near::Beside, LastPlace(this)).topLeft(), size);
     // The frame's corner is where the window goes; move() places the frame there.
-    move(chosen);
-    return clear;
+    MoveFrame(this, frame.topLeft());
+    if (movedByPlayer_) return true;  // back on the screen, where the player will put it again
+    const bool clear = std::none_of(taken.begin(), taken.end(),
+                                    [&](const QRect& other) { return other.isValid() && frame.intersects(other); });
+    return clear && available.contains(frame) && !frame.intersects(mainFrame);
 }
 
 }  // namespace velkaro

@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "strategy/strategy.h"
 #include "window/coach_tracker.h"
+#include "window/seat_names.h"
 
 class QGridLayout;
 class QProgressBar;
@@ -35,14 +36,19 @@ public:
     // the computation's progress meanwhile.
     void Refresh();
 
-    // Places the window beside `mainFrame` (the main window's frame) where it covers neither
-    // that nor `avoid` (the players' window's frame, when it is shown), if the screen has room;
-    // says whether it had.
+    // Places the window beside `mainFrame` (the main window's frame) by PlaceWindow, where it
+    // covers neither that nor `avoid` (the players' window's frame, when it is shown) nor the
+    // main window's other windows shown, if the screen has room; says whether it had. Once the
+    // player has moved the coach, it stays where the player put it while that is on the screen.
     bool Place(const QRect& mainFrame, const QRect& avoid);
 
     // Draws the coach at `percent` (a step of config/zoom.h; 100 at first): its spacing and dice,
     // in `font`, the card's font at that step.
     void SetZoom(int percent, const QFont& font);
+
+    // How the coach names the seats; as the players' window does until given. A name that tells
+    // its seat apart from another (at a table) keeps that part whole where the name is shortened.
+    void SetSeatNames(SeatNames names) { names_ = std::move(names); }
 
     // Whether Apply may act at the next Refresh: not while the computer plays the dice.
     void SetApplyAllowed(bool allowed) { applyAllowed_ = allowed; }
@@ -84,6 +90,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Seat `player` named as SetSeatNames says; with `font`, the typed name shortened.
+    QString Named(int player, const QFont* font = nullptr) const;
+    SeatNames names_;
     void ShowProgress(RuleSet rules, double fraction, double secondsLeft);
     void ShowAdvice();
     void ShowSummary();
@@ -97,6 +106,7 @@ private:
     StrategyService& service_;
     std::optional<strategy::DiceCounts> keep_;
     bool applyAllowed_ = true;
+    bool movedByPlayer_ = false;
     std::array<QPixmap, kDicePictureCount> pictures_;
     qreal picturesRatio_ = 0;
     int zoom_ = 100;

@@ -7,7 +7,6 @@
 #include "dialogs/captions.h"
 #include "dialogs/computer_note.h"
 #include "window/strategy_service.h"
-#include "window/yatzy.h"
 
 namespace velkaro {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::chrono::milliseconds kClosedCheck{250};
 
 }  // namespace
 
-ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer)
+ComputerPlayer::ComputerPlayer(ComputerHost& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer)
     : window_(window), strategy_(strategy), timer_(timer ? std::move(timer) : std::make_unique<QtStepTimer>()) {
     timer_->OnDue([this] { Step(); });
     connect(&strategy_, &StrategyService::Prepared, this, &ComputerPlayer::TablePrepared);
@@ -28,7 +27,7 @@ ComputerPlayer::ComputerPlayer(TForm1& window, StrategyService& strategy, std::u
 
 ComputerPlayer::~ComputerPlayer() { delete note_; }
 
-std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(window_.State().Speed); }
+std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(window_.GameInPlay().Speed); }
 
 void ComputerPlayer::Follow() {
     timer_->Stop();
@@ -37,11 +36,19 @@ void ComputerPlayer::Follow() {
     if (window_.ComputerTurn() && !window_.AtTable()) Schedule(Pause());
 }
 
+void ComputerPlayer::MoveApplied(const Move& move, int, const GameState&) {
+    if ((move.kind == Move::Kind::Book || move.kind == Move::Kind::Undo) && !window_.DemonstrationStopped()) Follow();
+}
+
+void ComputerPlayer::GameStarted(const GameState&) {
+    if (!window_.DemonstrationStopped()) Follow();
+}
+
 void ComputerPlayer::StopDemonstration() {
     timer_->Stop();
     StopWaiting();
     estimating_.reset();
-    Note().ShowStopped(window_.frameGeometry());
+    Note().ShowStopped(window_.HostWindow().frameGeometry());
 }
 
 void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_->Start(delay); }
@@ -49,20 +56,20 @@ void ComputerPlayer::Schedule(std::chrono::milliseconds delay) { timer_->Start(d
 void ComputerPlayer::StopWaiting() {
     waiting_.reset();
     // The note of play by the estimate stays while the table of the game in force is prepared.
-    if (estimating_ && (*estimating_ != window_.State().ActiveRules || strategy_.TableReady(*estimating_)))
+    if (estimating_ && (*estimating_ != window_.GameInPlay().ActiveRules || strategy_.TableReady(*estimating_)))
         estimating_.reset();
     if (note_ && !estimating_) note_->hide();
 }
 
 void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
-    if (!window_.isVisible() || !window_.ComputerTurn() || window_.AtTable()) return;
+    if (!window_.HostWindow().isVisible() || !window_.ComputerTurn() || window_.AtTable()) return;
     if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
         // On once the dialog or the help is closed; without a pause, not at every turn of the loop.
         Schedule(std::max(Pause(), kClosedCheck));
         return;
     }
-    const GameState& state = window_.State();
+    const GameState& state = window_.GameInPlay();
     const RuleSet rules = state.ActiveRules;
     players::Advice advice;
     players::ToWinAdvice toWin;
@@ -85,14 +92,14 @@ void ComputerPlayer::Step() {
         } else {
             strategy_.Request(rules);
             if (estimating_ != rules || !Note().isVisible())
-                Note().ShowEstimating(RulesName(rules), window_.frameGeometry(), !window_.CoachShown());
+                Note().ShowEstimating(RulesName(rules), window_.HostWindow().frameGeometry(), !window_.CoachShown());
             estimating_ = rules;
             advice = [estimate](const strategy::Position& position) { return estimate->Advise(position); };
         }
     }
     const Move move = SeatOf(state.CurrentPlayer).NextMove(state, advice, toWin);
-    // The window's handlers run the move, and the window calls Follow when it may have passed
-    // the turn; otherwise the turn goes on here.
+    // The session tells this player of a move that may have passed the turn (MoveApplied);
+    // otherwise the turn goes on here.
     window_.ApplyMove(move);
     const bool hold = move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free;
     if (!timer_->Pending() && !waiting_ && window_.ComputerTurn()) Schedule(hold ? Pause() / 2 : Pause());
@@ -128,14 +135,14 @@ void ComputerPlayer::TableProgress(RuleSet rules, double fraction, double second
 
 ComputerNote& ComputerPlayer::Note() {
     if (!note_) {
-        note_ = new ComputerNote(&window_);
+        note_ = new ComputerNote(&window_.HostWindow());
         window_.ShareGameKeys(note_);
     }
     return *note_;
 }
 
 players::ComputerSeat& ComputerPlayer::SeatOf(int player) {
-    const SeatKind kind = window_.State().Seats[player];
+    const SeatKind kind = window_.GameInPlay().Seats[player];
     auto& seat = seats_[static_cast<std::size_t>(player - 1)];
     if (!seat || seat->Strength() != kind) seat.emplace(kind, std::random_device{}());
     return *seat;

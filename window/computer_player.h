@@ -1,8 +1,9 @@
 #pragma once
 // The computer seats in the main window: on a timer, one step at a time, each computer seat
-// makes the moves that players/ decides, through the window's own click handlers, so that the
-// window, the sounds, the hints and the coach cannot tell them from a person's clicks. It never
-// writes the game state itself.
+// makes the moves that players/ decides and hands them to the window's ApplyMove, the way a
+// person's clicks go, so that the window, the sounds, the hints and the coach cannot tell them
+// from a person's. It never writes the game state itself. It observes the window's game session:
+// a booking, an undo or a new game may pass the turn, and it follows.
 //
 // Each step waits for the pause of the speed in force first (StepPause): the turn's first throw
 // too, so that a person can still take back the booking that handed the turn over, and the
@@ -21,31 +22,38 @@
 #include <memory>
 #include <optional>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/rules.h"
 #include "players/computer_seat.h"
+#include "window/computer_host.h"
 #include "window/step_timer.h"
 
 namespace velkaro {
 
 class ComputerNote;
 class StrategyService;
-class TForm1;
 
-class ComputerPlayer : public QObject {
+class ComputerPlayer : public QObject, public GameObserver {
     Q_OBJECT
 public:
     // `window` and `strategy` must outlive this object. The steps come from `timer` (a
     // QtStepTimer when null); the pause is read from the window's state at each step, so a new
-    // speed holds from the next step on.
-    ComputerPlayer(TForm1& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer = nullptr);
+    // speed holds from the next step on. The owner adds it to the session's observers.
+    ComputerPlayer(ComputerHost& window, StrategyService& strategy, std::unique_ptr<StepTimer> timer = nullptr);
     ~ComputerPlayer() override;
 
-    // To be called after anything that may have changed whose turn it is, or the game itself (a
-    // booking, an undo, a new game, a rule-set switch, the player setup): a computer's turn gets
-    // its next step after a full pause, replacing any step pending from before; a person's turn
-    // or a finished game gets none.
+    // After anything that may have changed whose turn it is, or the game itself: a computer's
+    // turn gets its next step after a full pause, replacing any step pending from before; a
+    // person's turn or a finished game gets none. The session's bookings, undos and new games
+    // come here (unless a demonstration was stopped); the owner calls it for what is not a move
+    // (the seats changed, the window going to a table).
     void Follow();
+
+    // GameObserver: a booking or an undo may have passed the turn; a throw or a hold has not (the
+    // step that made it goes on with the turn itself).
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
 
     // A game of computers alone stopped by a menu command: no step until the next Follow, and
     // the note says how to go on.
@@ -65,7 +73,7 @@ private:
     std::chrono::milliseconds Pause() const;
     ComputerNote& Note();  // made at its first use
 
-    TForm1& window_;
+    ComputerHost& window_;
     StrategyService& strategy_;
     std::unique_ptr<StepTimer> timer_;
     std::optional<RuleSet> waiting_;     // the rule set whose quick estimate the computer waits for

@@ -16,6 +16,7 @@ bool GameKeys::Take(QKeyEvent* event) {
     // field passes on unused, as a line edit does with Enter: it never acts on the game.
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QAbstractSpinBox*>(focus) != nullptr) return false;
+    if (card_.cellKey(event)) return true;
     // The Throw button is the window's default button.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && card_.throwButton->isEnabled() && QApplication::activeModalWidget() == nullptr) {
@@ -48,7 +49,7 @@ void GameKeys::Share(QWidget* window) {
 }
 
 bool GameKeys::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the shared windows only.
+    // Installed on the shared windows and the Throw button.
     if (event->type() == QEvent::KeyPress && Take(static_cast<QKeyEvent*>(event))) return true;
     return QObject::eventFilter(watched, event);
 }

@@ -27,6 +27,8 @@ public:
         std::array<QWidget*, kMaxDice> dice;
         std::function<bool(int die)> dieTakesClick;
         std::function<void(int die)> clickDie;
+        // The keys of the mark over the cells (the arrows, Tab, Space): whether they took the key.
+        std::function<bool(QKeyEvent*)> cellKey;
     };
     explicit GameKeys(Card card);
 

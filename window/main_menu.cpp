@@ -46,6 +46,8 @@ MainMenu::MainMenu(QMainWindow& window, Commands commands) : QObject(&window) {
     ScoreSheet =
         item(game, "ScoreSheet", QT_TRANSLATE_NOOP("velkaro::TForm1", "Score &Sheet"), Qt::Key_F5, commands.scoreSheet);
     ScoreSheet->setCheckable(true);
+    StandingsItem = item(game, "Standings", QT_TRANSLATE_NOOP("velkaro::TForm1", "St&andings"), {}, commands.standings);
+    StandingsItem->setCheckable(true);
     Statistics =
         item(game, "Statistics", QT_TRANSLATE_NOOP("velkaro::TForm1", "S&tatistics..."), {}, commands.statistics);
     ReviewLast =
@@ -88,6 +90,9 @@ MainMenu::MainMenu(QMainWindow& window, Commands commands) : QObject(&window) {
     ChanceToWin =
         item(options, "ChanceToWin", QT_TRANSLATE_NOOP("velkaro::TForm1", "Chance to &Win"), {}, commands.chanceToWin);
     ChanceToWin->setCheckable(true);
+    WholeTable = item(options, "WholeTable", QT_TRANSLATE_NOOP("velkaro::TForm1", "Whole &Table"),
+                      QKeySequence(Qt::CTRL | Qt::Key_T), commands.wholeTable);
+    WholeTable->setCheckable(true);
     separator(options, "N3");
     PlayerSettings =
         item(options, "PlayerSettings", QT_TRANSLATE_NOOP("velkaro::TForm1", "&Players..."), {}, commands.players);

@@ -23,9 +23,9 @@ public:
     // What the items run. `before` runs ahead of every command, from the menu or by its shortcut.
     struct Commands {
         std::function<void(const QAction*)> before;
-        std::function<void()> newGame, highScores, scoreSheet, statistics, reviewLast, playOnline;
+        std::function<void()> newGame, highScores, scoreSheet, standings, statistics, reviewLast, playOnline;
         std::function<void(QObject*)> rules;  // the item of the rule set chosen
-        std::function<void()> undo, leaveTable, exit, sound, coach, chanceToWin, players, settings;
+        std::function<void()> undo, leaveTable, exit, sound, coach, chanceToWin, wholeTable, players, settings;
         std::function<void()> zoomIn, zoomOut, actualSize, help, about;
         // The Options menu is about to open: the zoom items are measured then.
         std::function<void()> optionsOpening;
@@ -56,9 +56,11 @@ public:
 
     // The switches, whose check marks the window reads and sets.
     QAction* ScoreSheet = nullptr;
+    QAction* StandingsItem = nullptr;
     QAction* Ljud = nullptr;
     QAction* Coach = nullptr;
     QAction* ChanceToWin = nullptr;
+    QAction* WholeTable = nullptr;
 
 private:
     State shown_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 
+#include "dialogs/captions.h"
 #include "dialogs/players_set.h"
 #include "game/checked_array.h"
 #include "game/saved_game.h"
@@ -18,8 +19,9 @@
 #include "online/online_table.h"
 #include "players/computer_seat.h"
 #include "window/online_connection.h"
+#include "window/online_lobby.h"
 #include "window/strategy_service.h"
-#include "window/yatzy.h"
+#include "window/table_host.h"
 
 namespace velkaro {
 namespace {
@@ -48,7 +50,7 @@ int TableFaces::Face() {
     return face;
 }
 
-OnlineGame::OnlineGame(TForm1& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
+OnlineGame::OnlineGame(TableHost& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
                        std::unique_ptr<StepTimer> timer)
     : window_(window),
       table_(std::move(table)),
@@ -90,7 +92,7 @@ const online::Table& OnlineGame::Table() const { return table_->table(); }
 
 void OnlineGame::SetUpGame() {
     const GameState& t = Table().State();
-    GameState& s = window_.state_;
+    GameState& s = window_.State();
     window_.ClosePlayersWindow();
     s.ActiveRules = t.ActiveRules;
     window_.ApplyLayout();
@@ -99,8 +101,7 @@ void OnlineGame::SetUpGame() {
         s.PlayerName[p] = t.PlayerName[p];
         s.Seats[p] = t.Seats[p];
     }
-    window_.game_.NewGame();
-    window_.overSeen_ = false;
+    window_.NewTableGame();
     for (int p = 1; p <= kMaxPlayers; ++p) seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     if (Table().CurrentPhase() != online::Table::Phase::Committing && (Table().Step() > 0 || t.Thrown)) {
         Resync();
@@ -113,13 +114,14 @@ void OnlineGame::SetUpGame() {
 // up again through the move log, whose moves were not told one by one.
 void OnlineGame::Resync() {
     queue_.clear();
+    undone_.clear();
     const GameState& t = Table().State();
-    GameState& s = window_.state_;
+    GameState& s = window_.State();
     window_.ClosePlayersWindow();
     s.ActiveRules = t.ActiveRules;
     window_.ApplyLayout();
     applying_ = true;
-    window_.game_.Restore(SavedGameOf(t));
+    window_.RestoreTableGame(SavedGameOf(t));
     applying_ = false;
     // What a saved game leaves out: the last throw and booking, for the undo and the digests.
     for (int i = 1; i <= kMaxDice; ++i) s.LastThrow[i] = t.LastThrow[i];
@@ -131,8 +133,6 @@ void OnlineGame::Resync() {
         s.Seats[p] = t.Seats[p];
         seats_[static_cast<std::size_t>(p)] = t.Seats[p];
     }
-    for (int i = 1; i <= kMaxDice; ++i) held_[static_cast<std::size_t>(i)] = t.Held[i];
-    window_.overSeen_ = s.GameOver;
     window_.GameMoved();
 }
 
@@ -158,25 +158,25 @@ bool OnlineGame::Finished() const {
 
 void OnlineGame::Throw() {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Throw});
+    outbox_.push_back(Move::Throw());
     Send();
 }
 
 void OnlineGame::Hold(int die) {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Hold, die});
+    outbox_.push_back(Move::Hold(die));
     Send();
 }
 
 void OnlineGame::Book(Category category, int column) {
     if (!LocalTurn()) return;
-    outbox_.push_back({Outgoing::Kind::Book, 0, category, column});
+    outbox_.push_back(Move::Book(category, column));
     Send();
 }
 
 void OnlineGame::Undo() {
     if (stopped_ || left_) return;
-    if (LocalPerson(window_.state_.BookingPlayer())) Table().Undo();
+    if (LocalPerson(window_.State().BookingPlayer())) Table().Undo();
 }
 
 // The person's moves go one at a time: the table takes the next once the room has returned the
@@ -186,19 +186,20 @@ void OnlineGame::Send() {
     online::Table& t = Table();
     if (!LocalPerson(t.State().CurrentPlayer)) outbox_.clear();
     while (!outbox_.empty() && t.ReadyToMove()) {
-        const Outgoing move = outbox_.front();
+        const Move move = outbox_.front();
         outbox_.pop_front();
         switch (move.kind) {
-            case Outgoing::Kind::Throw:
+            case Move::Kind::Throw:
                 t.Throw();
                 break;
-            case Outgoing::Kind::Hold:
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
                 t.Hold(move.die);
                 break;
-            case Outgoing::Kind::Book:
-                t.Book(move.category, move.column);
+            case Move::Kind::Book:
+                t.Book(move.cell.category, move.cell.column);
                 break;
-            case Outgoing::Kind::Undo:
+            case Move::Kind::Undo:
                 t.Undo();
                 break;
         }
@@ -223,28 +224,63 @@ void OnlineGame::Leave() {
 
 QString OnlineGame::MachineLabel(const std::string& machine) const {
     const auto& seats = Table().Seats();
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        if (seats[i].spec.owner != machine) continue;
-        const online::SeatSpec& spec = seats[i].spec;
-        if (spec.name.empty() && !IsComputer(spec.kind))
-            return TPlayerSettings::tr("Player %1").arg(static_cast<int>(i) + 1);
-        return Str(online::SeatLabel(spec.name, spec.kind));
-    }
+    std::vector<QString> labels;
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        labels.push_back(
+            TPlayerSettings::SeatName(Str(seats[i].spec.name), seats[i].spec.kind, static_cast<int>(i) + 1));
+    for (std::size_t i = 0; i < seats.size(); ++i)
+        if (seats[i].spec.owner == machine) return ToldApart(labels, static_cast<int>(i) + 1);
     return Str(machine);
 }
 
-// A drop's reason as the table gives it, in the player's words.
-QString OnlineGame::Words(const std::string& reason) const {
-    const auto starts = [&reason](const char* prefix) { return reason.rfind(prefix, 0) == 0; };
-    if (starts("flooding")) return tr("it sent too many messages");
-    if (starts("illegal move")) return tr("it made a move that is not allowed");
-    if (starts("digest differs")) return tr("its game no longer agreed with the others'");
-    if (starts("withheld reveal")) return tr("it held up a throw");
-    if (starts("did not move in time")) return tr("its turn ran out of time");
-    if (starts("did not commit in time")) return tr("it did not take its part in the dice in time");
-    if (starts("forged reveal") || starts("reveal out of order") || starts("a commit"))
-        return tr("its dice did not check out");
-    return tr("it sent messages that break the table's rules");
+std::vector<QString> OnlineGame::Labels(const GameState& state) {
+    std::vector<QString> labels;
+    for (int p = 1; p <= state.PlayerCount; ++p) labels.push_back(TPlayerSettings::SeatName(state, p));
+    return labels;
+}
+
+QString OnlineGame::SeatName(int seat) const { return ToldApart(Labels(window_.State()), seat); }
+
+QString OnlineGame::ToldApart(const std::vector<QString>& labels, int seat) const {
+    const auto& seats = Table().Seats();
+    const auto at = static_cast<std::size_t>(seat - 1);
+    if (seat < 1 || at >= labels.size()) return {};
+    if (at >= seats.size()) return labels[at];
+    const auto owner = [&seats](std::size_t i) { return MachineName(Str(seats[i].spec.owner)); };
+    int elsewhere = 0, here = 0, number = 0;
+    for (std::size_t i = 0; i < labels.size() && i < seats.size(); ++i) {
+        if (labels[i] != labels[at]) continue;
+        if (owner(i) != owner(at)) {
+            ++elsewhere;
+        } else {
+            ++here;
+            if (i <= at) ++number;
+        }
+    }
+    return TPlayerSettings::ToldApart(labels[at], elsewhere > 0 ? owner(at) : QString(), here > 1 ? number : 0);
+}
+
+// A drop's reason in the player's words.
+QString OnlineGame::Words(online::TableEvent::Reason reason) const {
+    using R = online::TableEvent::Reason;
+    switch (reason) {
+        case R::Flooding:
+            return tr("it sent too many messages");
+        case R::IllegalMove:
+            return tr("it made a move that is not allowed");
+        case R::DigestDiffers:
+            return tr("its game no longer agreed with the others'");
+        case R::WithheldReveal:
+            return tr("it held up a throw");
+        case R::TurnTime:
+            return tr("its turn ran out of time");
+        case R::CommitTime:
+            return tr("it did not take its part in the dice in time");
+        case R::BadDice:
+            return tr("its dice did not check out");
+        default:
+            return tr("it sent messages that break the table's rules");
+    }
 }
 
 void OnlineGame::OnEvent(const online::TableEvent& event) {
@@ -261,8 +297,9 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             break;
         case K::Dice: {
             Step step;
-            step.kind = Step::Kind::Throw;
             step.local = self;
+            step.move = event.move;
+            step.seat = event.seat;
             for (int i = 1; i <= s.DiceCount; ++i)
                 if (!s.Held[i]) step.faces.push_back(s.Dice[i]);
             Queue(std::move(step));
@@ -271,31 +308,11 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
         case K::Move: {
             Step step;
             step.local = self;
-            // The table tells a move before it counts the step: what it was is in its words.
-            const bool undo = event.text.find(" undoes") != std::string::npos;
-            const bool book = event.text.find(" books ") != std::string::npos;
-            if (undo || book) {
+            step.move = event.move;
+            step.seat = event.seat;
+            step.machine = event.machine;
+            if (event.move.kind == Move::Kind::Book || event.move.kind == Move::Kind::Undo)
                 step.digest = online::StateDigest(s);
-                if (undo) {
-                    step.kind = Step::Kind::Undo;
-                } else if (const auto cell = TripleCellOfBookingCode(s.LastBooked);
-                           cell && s.ActiveRules == RuleSet::Triple) {
-                    step.kind = Step::Kind::Book;
-                    step.category = CategoryOfTripleRow(cell->row);
-                    step.column = cell->column;
-                } else if (const auto category = CategoryOfBookingCode(s.LastBooked)) {
-                    step.kind = Step::Kind::Book;
-                    step.category = *category;
-                } else {
-                    Stop(tr("This window lost track of the table's game, so it stops here."));
-                    return;
-                }
-            } else {
-                step.kind = Step::Kind::Hold;
-                for (int i = 1; i <= s.DiceCount; ++i)
-                    if (held_[static_cast<std::size_t>(i)] != s.Held[i]) step.die = i;
-                if (step.die == 0) break;
-            }
             Queue(std::move(step));
             break;
         }
@@ -311,16 +328,16 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
         case K::Dropped:
             away_.erase(event.machine);
             if (self) {
-                notes_[std::string()] = tr("This machine was dropped from the table: %1").arg(Words(event.text));
+                notes_[std::string()] = tr("This machine was dropped from the table: %1").arg(Words(event.reason));
                 left_ = true;
             } else {
-                notes_[event.machine] = tr("%1 was dropped: %2").arg(MachineLabel(event.machine), Words(event.text));
+                notes_[event.machine] = tr("%1 was dropped: %2").arg(MachineLabel(event.machine), Words(event.reason));
             }
             QueueSeats();
             break;
         case K::Refused:
             if (t.CurrentPhase() == online::Table::Phase::Refused) {
-                notes_[std::string()] = event.text.find("version") != std::string::npos
+                notes_[std::string()] = event.reason == online::TableEvent::Reason::Version
                                             ? tr("The table needs another version of Velkaro.")
                                             : tr("The table has no seat for this machine.");
                 Stop(notes_[std::string()]);
@@ -351,10 +368,9 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             notes_[std::string()] = tr("Reconnecting…");
             break;
         case K::Chat:
-            AddChat(MachineLabel(event.machine), Str(event.text));
+            AddChat(MachineLabel(event.machine), Str(event.said));
             break;
     }
-    for (int i = 1; i <= kMaxDice; ++i) held_[static_cast<std::size_t>(i)] = s.Held[i];
     ShowNotes();
     Schedule();
 }
@@ -370,22 +386,20 @@ void OnlineGame::QueueSeats() {
     for (int p = 1; p <= kMaxPlayers; ++p) changed = changed || seats_[static_cast<std::size_t>(p)] != s.Seats[p];
     if (!changed) return;
     Step step;
-    step.kind = Step::Kind::Seats;
     step.local = true;
     for (int p = 1; p <= kMaxPlayers; ++p)
         step.seats[static_cast<std::size_t>(p)] = seats_[static_cast<std::size_t>(p)] = s.Seats[p];
     Queue(std::move(step));
 }
 
-std::chrono::milliseconds OnlineGame::Pause() const { return StepPause(window_.state_.Speed); }
+std::chrono::milliseconds OnlineGame::Pause() const { return StepPause(window_.State().Speed); }
 
 void OnlineGame::Schedule() {
     if (timer_->Pending()) return;
     if (!queue_.empty()) {
         const Step& next = queue_.front();
-        timer_->Start(next.local                      ? std::chrono::milliseconds(0)
-                      : next.kind == Step::Kind::Hold ? Pause() / 2
-                                                      : Pause());
+        const bool hold = next.move && (next.move->kind == Move::Kind::Hold || next.move->kind == Move::Kind::Free);
+        timer_->Start(next.local ? std::chrono::milliseconds(0) : hold ? Pause() / 2 : Pause());
         return;
     }
     if (OwnComputerToMove()) timer_->Start(Pause());
@@ -422,31 +436,44 @@ void OnlineGame::Due() {
 
 void OnlineGame::Apply(const Step& step) {
     applying_ = true;
-    GameState& s = window_.state_;
-    switch (step.kind) {
-        case Step::Kind::Throw:
-            faces_.Feed(step.faces);
-            window_.ApplyMove(Move::Throw());
-            faces_.Release();
-            break;
-        case Step::Kind::Hold:
-            window_.ApplyMove(s.Held[step.die] ? Move::Free(step.die) : Move::Hold(step.die));
-            break;
-        case Step::Kind::Book:
-            window_.ApplyMove(Move::Book(step.category, step.column));
-            break;
-        case Step::Kind::Undo:
-            window_.UndoClick();
-            break;
-        case Step::Kind::Seats:
-            for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
-            if (s.PlayerCount > 1) window_.RefreshPlayersWindow(window_.game_.PlayersContents());
-            window_.GameMoved();
-            break;
+    GameState& s = window_.State();
+    if (step.move) {
+        Move move = *step.move;
+        // A hold message turns its die over: whether it holds or frees follows from the game it
+        // is applied to, here the window's.
+        if (move.kind == Move::Kind::Hold || move.kind == Move::Kind::Free)
+            move = s.Held[move.die] ? Move::Free(move.die) : Move::Hold(move.die);
+        if (move.kind == Move::Kind::Throw) faces_.Feed(step.faces);
+        // What an undo takes back: the last booking, read before it is gone.
+        const std::optional<Category> takenBack = CategoryOfBookingCode(s.LastBooked);
+        const std::optional<TripleCell> tripleTakenBack = TripleCellOfBookingCode(s.LastBooked);
+        window_.ApplyMove(move);
+        if (move.kind == Move::Kind::Throw) faces_.Release();
+        applying_ = false;
+        // The one place where the window's game is held against the table's.
+        if (step.digest && online::StateDigest(s) != *step.digest) {
+            Stop(tr("This window's game no longer agrees with the table's, so it stops here."));
+            return;
+        }
+        if (move.kind == Move::Kind::Book && !undone_.isEmpty()) {
+            undone_.clear();
+            ShowNotes();
+        }
+        if (move.kind == Move::Kind::Undo && !step.local) {
+            std::optional<Category> category = takenBack;
+            if (s.ActiveRules == RuleSet::Triple)
+                category = tripleTakenBack ? std::optional(CategoryOfTripleRow(tripleTakenBack->row)) : std::nullopt;
+            undone_ = category ? tr("%1 took back %2").arg(SeatName(step.seat), CategoryCaption(*category))
+                               : tr("%1 took back a booking").arg(SeatName(step.seat));
+            ShowNotes();
+        }
+        emit MoveShown(move, step.seat);
+        return;
     }
+    for (int p = 1; p <= kMaxPlayers; ++p) s.Seats[p] = step.seats[static_cast<std::size_t>(p)];
+    if (s.PlayerCount > 1) window_.RefreshPlayers();
+    window_.GameMoved();
     applying_ = false;
-    if ((step.kind == Step::Kind::Book || step.kind == Step::Kind::Undo) && online::StateDigest(s) != step.digest)
-        Stop(tr("This window's game no longer agrees with the table's, so it stops here."));
 }
 
 // The game cannot be followed any further: the note says why, and this machine leaves the table so
@@ -540,6 +567,7 @@ QString OnlineGame::NoteText() const { return note_ ? note_->text() : QString();
 void OnlineGame::ShowNotes() {
     EnsurePanel();
     QStringList lines;
+    if (!undone_.isEmpty()) lines << undone_;
     bool counting = false;
     for (const auto& [machine, note] : notes_) {
         if (away_.count(machine)) {
@@ -555,9 +583,7 @@ void OnlineGame::ShowNotes() {
     const GameState& s = Table().State();
     if (const auto left = Table().TurnLeft(); left && !IsComputer(s.Seats[s.CurrentPlayer])) {
         counting = true;
-        const QString name = s.PlayerName[s.CurrentPlayer].empty()
-                                 ? TPlayerSettings::tr("Player %1").arg(s.CurrentPlayer)
-                                 : Str(s.PlayerName[s.CurrentPlayer]);
+        const QString name = ToldApart(Labels(s), s.CurrentPlayer);
         if (*left <= kTurnNoteMs) lines << tr("%1's turn ends in %2").arg(name, MinutesSeconds(*left));
     }
     if (counting && !countdown_->isActive()) countdown_->start();

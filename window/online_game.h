@@ -24,8 +24,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
+#include "game/move.h"
 #include "game/services.h"
 #include "online/table.h"
 #include "window/step_timer.h"
@@ -42,7 +44,7 @@ namespace online {
 class AutoPlayer;
 class OnlineTable;
 }  // namespace online
-class TForm1;
+class TableHost;
 
 // The window's random source: the given one in a local game; at a table, the faces that the
 // table's throw gave, in the order the dice are thrown.
@@ -78,7 +80,7 @@ public:
     static constexpr std::size_t kCatchUpKeep = 4;
 
     // `table` has its seats (its SeatList has arrived). The window's game becomes the table's.
-    OnlineGame(TForm1& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
+    OnlineGame(TableHost& window, std::unique_ptr<online::OnlineTable> table, TableFaces& faces,
                std::unique_ptr<StepTimer> timer);
     // Still at the table: leaves it (the others give this machine's seats to the computer).
     ~OnlineGame() override;
@@ -109,33 +111,34 @@ public:
     // Leaves the table on purpose, and the room.
     void Leave();
 
-    // The label of the seats of `machine`, as the players' window names its first seat.
+    // The label of the seats of `machine`, as the setup named its first seat, told apart as
+    // SeatName tells seats apart.
     QString MachineLabel(const std::string& machine) const;
+    // How every window names seat 1..PlayerCount of the table's game shown: as the player setup
+    // names a seat (TPlayerSettings::SeatName); where another seat has the same name, followed by
+    // its machine ("Computer (good) at anna"), and numbered where that seat is at the same
+    // machine ("Computer (good) #2").
+    QString SeatName(int seat) const;
     // The note under the card, as shown ("" when none).
     QString NoteText() const;
 
 signals:
     // Every move of the table so far is shown (tests wait on it).
     void CaughtUp();
+    // The window's game has taken `move` of the table, made for `seat`, as ApplyMove was given it.
+    void MoveShown(const velkaro::Move& move, int seat);
 
 private:
+    // One display step: a move the table applied, or a change of who plays the seats.
     struct Step {
-        enum class Kind { Throw, Hold, Book, Undo, Seats };
-        Kind kind = Kind::Throw;
-        bool local = false;  // a move of this machine: shown at once
-        std::deque<int> faces;
-        int die = 0;
-        Category category = Category::Ones;
-        int column = 1;
+        bool local = false;        // a move of this machine, or the seats: shown at once
+        std::optional<Move> move;  // none: the seats changed
+        int seat = 0;              // the seat the move was made for
+        std::string machine;       // the machine that made the move
+        std::deque<int> faces;     // a throw's faces, for the dice not held
         std::array<SeatKind, kMaxPlayers + 1> seats{};
-        online::Hash digest{};
-    };
-    struct Outgoing {
-        enum class Kind { Throw, Hold, Book, Undo };
-        Kind kind;
-        int die = 0;
-        Category category = Category::Ones;
-        int column = 1;
+        // A booking's or an undo's: the table's state after it, which the window's must match.
+        std::optional<online::Hash> digest;
     };
 
     void SetUpGame();
@@ -150,20 +153,23 @@ private:
     void Send();
     bool OwnComputerToMove();
     std::chrono::milliseconds Pause() const;
-    QString Words(const std::string& reason) const;
+    QString Words(online::TableEvent::Reason reason) const;
+    // Seat `seat` among seats named `labels` (by seat - 1), told apart by their machines.
+    QString ToldApart(const std::vector<QString>& labels, int seat) const;
+    // Every seat's name in `state` as the player setup names it.
+    static std::vector<QString> Labels(const GameState& state);
     void EnsurePanel();
     void ShowNotes();
     void AddChat(const QString& from, const QString& text);
 
-    TForm1& window_;
+    TableHost& window_;
     std::unique_ptr<online::OnlineTable> table_;
     TableFaces& faces_;
     std::unique_ptr<StepTimer> timer_;
     std::unique_ptr<online::AutoPlayer> computer_;
     std::deque<Step> queue_;
-    std::deque<Outgoing> outbox_;
-    // The table's state as the last event left it: what the next one changed.
-    std::array<bool, kMaxDice + 1> held_{};
+    std::deque<Move> outbox_;
+    // Who played each seat as the last display step of the seats left it.
     std::array<SeatKind, kMaxPlayers + 1> seats_{};
     bool applying_ = false;
     bool stopped_ = false;
@@ -172,6 +178,8 @@ private:
     // Notes by machine ("" for this machine's own), and the machines whose wait counts down.
     std::map<std::string, QString> notes_;
     std::map<std::string, bool> away_;
+    // Another machine's last undo, said until the next booking is shown ("Bo took back Chance").
+    QString undone_;
     QPointer<QWidget> panel_;
     QPointer<QLabel> note_;
     QPointer<QPlainTextEdit> chatLog_;

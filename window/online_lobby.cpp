@@ -21,12 +21,13 @@
 #include <utility>
 
 #include "dialogs/captions.h"
+#include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "online/online_table.h"
 #include "online/xmpp_client.h"
 #include "strategy/names.h"
 #include "window/online_connection.h"
-#include "window/yatzy.h"
+#include "window/table_host.h"
 
 namespace velkaro {
 namespace {
@@ -443,8 +444,8 @@ void GuestDialog::ShowTable(const online::Lobby* lobby) {
 
 // ---------------------------------------------------------------------------------------------
 
-OnlineLobby::OnlineLobby(TForm1& window, OnlineConnection& connection)
-    : QObject(&window), window_(window), connection_(connection) {
+OnlineLobby::OnlineLobby(TableHost& window, OnlineConnection& connection)
+    : QObject(window.DialogParent()), window_(window), connection_(connection) {
     handOver_ = [this](std::unique_ptr<online::OnlineTable> table) { window_.PlayOnline(std::move(table)); };
     online::XmppClient& client = Client();
     connect(&client, &online::XmppClient::invited, this, &OnlineLobby::Invited);
@@ -485,7 +486,8 @@ void OnlineLobby::Host() {
         ShowNote(tr("Finish joining the table first."), tr("Close"));
         return;
     }
-    host_ = new HostDialog(window_.OwnSetup(), &window_);
+    host_ = new HostDialog(window_.OwnSetup(), window_.DialogParent());
+    KeepPlaced(host_, window_.DialogParent());
     host_->setAttribute(Qt::WA_DeleteOnClose);
     connect(host_, &HostDialog::InviteChosen, this, [this] {
         if (mode_ != Mode::Idle) return;
@@ -581,7 +583,8 @@ void OnlineLobby::RoomJoined() {
     mode_ = Mode::Joining;
     MakeTable(from_);
     CloseNote();
-    guest_ = new GuestDialog(window_.OwnSetup(), from_, invitedRules_, &window_);
+    guest_ = new GuestDialog(window_.OwnSetup(), from_, invitedRules_, window_.DialogParent());
+    KeepPlaced(guest_, window_.DialogParent());
     guest_->setAttribute(Qt::WA_DeleteOnClose);
     connect(guest_, &QDialog::accepted, this, [this] {
         if (mode_ != Mode::Joining || !table_) return;
@@ -654,11 +657,12 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
     // This machine was refused by the host.
     const QString name = MachineName(from_);
     QString text;
-    if (event.text.rfind("the table speaks protocol version", 0) == 0)
+    using Reason = online::TableEvent::Reason;
+    if (event.reason == Reason::Version)
         text = tr("%1's table runs another version of online play; this program cannot join it.").arg(name);
-    else if (event.text == "refused: late" || event.text == "this machine has no seat at the table")
+    else if (event.reason == Reason::Late || event.reason == Reason::NoSeat)
         text = tr("The game at %1's table has started without you.").arg(name);
-    else if (event.text == "refused: full")
+    else if (event.reason == Reason::Full)
         text = tr("%1's table is full.").arg(name);
     else
         text = tr("%1's table did not take you in.").arg(name);
@@ -679,8 +683,8 @@ void OnlineLobby::EndTable() {
 void OnlineLobby::ShowNote(const QString& text, const QString& first, const QString& second) {
     noteFor_ = NoteFor::Message;
     if (!note_) {
-        note_ = new CardNote({"OnlineNote", "OnlineNoteText", "OnlineNoteFirst", "OnlineNoteSecond"},
-                             window_.centralWidget()->width());
+        note_ =
+            new CardNote({"OnlineNote", "OnlineNoteText", "OnlineNoteFirst", "OnlineNoteSecond"}, window_.CardWidth());
         connect(note_, &CardNote::FirstChosen, this, [this] { NoteButton(true); });
         connect(note_, &CardNote::SecondChosen, this, [this] { NoteButton(false); });
         window_.ShowBelowCard(note_);

@@ -6,7 +6,7 @@
 // orders every seat at the table; Start sends the setup with the machines that have joined.
 // Guest: an invitation is a note under the card (never a modal box) with Join and Decline; Join
 // enters the room and asks who sits at this machine, then says hello.
-// Either way, the table's SeatList event hands the table to the window (TForm1::PlayOnline), in
+// Either way, the table's SeatList event hands the table to the window (TableHost::PlayOnline), in
 // that very event handler.
 
 #include <QDialog>
@@ -44,7 +44,7 @@ class XmppClient;
 }  // namespace online
 
 class OnlineConnection;
-class TForm1;
+class TableHost;
 
 // At most this many other machines are invited: the table has six seats.
 inline constexpr int kMostInvitees = online::kMaxMachines - 1;
@@ -152,13 +152,13 @@ private:
 class OnlineLobby : public QObject {
     Q_OBJECT
 public:
-    OnlineLobby(TForm1& window, OnlineConnection& connection);
+    OnlineLobby(TableHost& window, OnlineConnection& connection);
     ~OnlineLobby() override;
 
     // Opens the host's dialog (or raises it).
     void Host();
 
-    // Where a table whose seats are set goes: TForm1::PlayOnline unless a test says otherwise.
+    // Where a table whose seats are set goes: TableHost::PlayOnline unless a test says otherwise.
     using HandOver = std::function<void(std::unique_ptr<online::OnlineTable>)>;
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
 
@@ -182,7 +182,7 @@ private:
     void NoteButton(bool first);
     online::XmppClient& Client();
 
-    TForm1& window_;
+    TableHost& window_;
     OnlineConnection& connection_;
     HandOver handOver_;
     Mode mode_ = Mode::Idle;

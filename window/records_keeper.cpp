@@ -141,7 +141,7 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
             RunAside(false);
             emit GameRecorded(game);
         });
-        recorder_->Observe(state_);
+        recorder_->Joined(state_);
     } else if (opening.newerSchema) {
         emit Problem(tr("The game records in %1 come from a newer version of Velkaro. They are shown in the "
                         "statistics, but no game is added to them.")
@@ -156,9 +156,26 @@ void RecordsKeeper::Opened(RecordStore::Opening opening) {
     if (auto unfinished = TakeUnfinished(*store_)) Offer(std::move(*unfinished));
 }
 
-void RecordsKeeper::Observe() {
+void RecordsKeeper::MoveApplied(const Move& move, int player, const GameState& state) {
     if (!recorder_) return;
-    recorder_->Observe(state_);
+    recorder_->MoveApplied(move, player, state);
+    NoteTable();
+}
+
+void RecordsKeeper::GameStarted(const GameState& state) {
+    if (!recorder_) return;
+    recorder_->GameStarted(state);
+    NoteTable();
+}
+
+void RecordsKeeper::SeatsChanged() {
+    if (!recorder_) return;
+    recorder_->SeatsChanged(state_);
+    NoteTable();
+}
+
+void RecordsKeeper::NoteTable() {
+    if (!recorder_) return;
     // The record of a table's game begins at its first throw: its note goes beside it.
     if (table_ && !tableGame_ && recorder_->CurrentGame()) {
         tableGame_ = recorder_->CurrentGame();
@@ -171,7 +188,7 @@ void RecordsKeeper::Observe() {
 void RecordsKeeper::AtTable(const TableNote& note) {
     table_ = note;
     tableGame_.reset();
-    Observe();
+    NoteTable();
 }
 
 void RecordsKeeper::DropTableGame(qint64 game) {

@@ -1,11 +1,11 @@
 #pragma once
 // The window's game records: the records file, the recorder that writes the game in progress to
-// it after every operation, and the note that offers an unfinished game back. It stands beside
-// the main window, which tells it about each operation and lends it the place below the card for
-// the note.
+// it after every move, and the note that offers an unfinished game back. It stands beside the
+// main window: it observes the window's game session, and the window lends it the place below
+// the card for the note.
 //
 // Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
-// after its first frame. Until then, and when the file cannot be opened, Observe does nothing.
+// after its first frame. Until then, and when the file cannot be opened, nothing is recorded.
 
 #include <QObject>
 #include <QString>
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/saved_game.h"
 #include "records/game_lock.h"
@@ -50,7 +51,7 @@ private:
     std::optional<TableNote> table_;
 };
 
-class RecordsKeeper : public QObject {
+class RecordsKeeper : public QObject, public GameObserver {
     Q_OBJECT
 public:
     // `state` is the window's one game state; the note goes `belowCard`. `path` empty: no records
@@ -72,8 +73,11 @@ public:
     // damaged one is then set aside and a new one begun, as at the start. Does nothing once begun.
     void Open();
     bool Opened() const { return store_ != nullptr && store_->CurrentAccess() != RecordStore::Access::Closed; }
-    // After each operation of the game.
-    void Observe();
+    // The window's session tells it every move and new game, once each is complete.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
+    // After a change beside the moves: the seats' names or kinds.
+    void SeatsChanged();
     // The store, for the statistics; null before Open or without a path.
     RecordStore* Store() { return store_.get(); }
     const QString& Path() const { return path_; }
@@ -114,6 +118,8 @@ private:
     void CheckWhole();
     void SetDamagedAside();
     void Tell(const QString& message);
+    // At a table, the note beside the record of its game once the record has begun.
+    void NoteTable();
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
 

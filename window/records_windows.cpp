@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "dialogs/messages.h"
+#include "dialogs/placement.h"
 #include "window/records_keeper.h"
 #include "window/review_window.h"
 #include "window/statistics_loader.h"
@@ -38,6 +39,7 @@ void RecordsWindows::ShowReview(qint64 game) {
     const auto record = store != nullptr ? store->Load(game) : std::nullopt;
     if (!record) return;
     auto* review = new TReview(*record, window_.strategy(), window_.window);
+    KeepPlaced(review, window_.window);
     review->show();
 }
 

@@ -1,6 +1,8 @@
 #include "window/review_window.h"
 
+#include <QComboBox>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -49,11 +51,18 @@ QString TReview::ChoiceText(const strategy::Choice& choice, RuleSet rules, bool 
     return (made ? tr("kept %1") : tr("keep %1")).arg(kept);
 }
 
-QString TReview::CostLine(const Decision& d, RuleSet rules) {
-    return tr("turn %1: %2; best was %3, %4")
-        .arg(d.turn)
-        .arg(ChoiceText(d.chosen, rules, true), ChoiceText(d.best, rules, false))
-        .arg(CostText(d.cost));
+QString TReview::CostLine(const Decision& d, RuleSet rules, const QString& who) {
+    const QString line = tr("turn %1: %2; best was %3, %4")
+                             .arg(d.turn)
+                             .arg(ChoiceText(d.chosen, rules, true), ChoiceText(d.best, rules, false))
+                             .arg(CostText(d.cost));
+    return who.isEmpty() ? line : tr("%1, %2", "whose choice, then the choice").arg(who, line);
+}
+
+QString TReview::SeatName(int seat) const {
+    for (const SeatRecord& record : record_.seats)
+        if (record.seat == seat) return TPlayerSettings::SeatName(record.name, record.kind, seat);
+    return TPlayerSettings::SeatName(QString(), SeatKind::Person, seat);
 }
 
 TReview::TReview(GameRecord record, StrategyService& strategy, QWidget* parent)
@@ -75,6 +84,23 @@ TReview::TReview(GameRecord record, StrategyService& strategy, QWidget* parent)
     auto* close = new QPushButton(tr("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
+    if (record_.seats.size() >= 2) {
+        whose_ = new QComboBox(this);
+        whose_->setObjectName(QStringLiteral("Whose"));
+        whose_->addItem(tr("Everyone's choices"), 0);
+        for (const SeatRecord& seat : record_.seats) whose_->addItem(SeatName(seat.seat), seat.seat);
+        auto* label = new QLabel(tr("&Show:"), this);
+        label->setBuddy(whose_);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(whose_);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(whose_, &QComboBox::currentIndexChanged, this, [this] {
+            seat_ = whose_->currentData().toInt();
+            Fill();
+        });
+    }
     layout->addWidget(summary_);
     layout->addWidget(table_, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
@@ -92,14 +118,17 @@ void TReview::Fill() {
         strategy_.Request(record_.rules);
         return;
     }
-    const std::vector<Decision> decisions = ReviewOf(record_, strategy_.Engine());
+    const std::vector<Decision> decisions = ReviewOf(record_, strategy_.Engine(), seat_);
     if (decisions.empty()) {
         summary_->setText(tr("This game cannot be replayed."));
         return;
     }
     const std::vector<std::size_t> costliest = Costliest(decisions);
     QStringList lines;
-    for (std::size_t i : costliest) lines << CostLine(decisions[i], record_.rules);
+    // Whose each choice was, where more than one seat played and all of them are shown.
+    const bool named = record_.seats.size() >= 2 && seat_ == 0;
+    for (std::size_t i : costliest)
+        lines << CostLine(decisions[i], record_.rules, named ? SeatName(decisions[i].seat) : QString());
     summary_->setText(lines.isEmpty()
                           ? tr("Every choice was the best.")
                           : tr("The costliest choices:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
@@ -107,9 +136,7 @@ void TReview::Fill() {
     for (std::size_t i = 0; i < decisions.size(); ++i) {
         const Decision& d = decisions[i];
         const int row = static_cast<int>(i);
-        QString name = TPlayerSettings::SeatName(QString(), SeatKind::Person, d.seat);
-        for (const SeatRecord& seat : record_.seats)
-            if (seat.seat == d.seat) name = TPlayerSettings::SeatName(seat.name, seat.kind, d.seat);
+        const QString name = SeatName(d.seat);
         QString dice = DiceText(d.dice);
         if (d.throwNumber > 1) {
             const QString held = DiceText(d.dice, &d.held);

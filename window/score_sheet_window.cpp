@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -37,6 +38,8 @@ constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
 constexpr int kGridLine = 1;
 // Wide enough for about this many letters of a name over a player's column.
 constexpr int kNameLetters = 16;
+// A longer name widens the heading up to about this many letters, where the screen has room.
+constexpr int kMostNameLetters = 22;
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -128,6 +131,7 @@ void SetBold(QLabel* label, bool bold) {
 
 ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+    names_ = [this](int seat) { return TPlayerSettings::SeatName(state_, seat); };
     setObjectName(QStringLiteral("ScoreSheetWindow"));
     setWindowTitle(tr("Score Sheet"));
     setAccessibleName(tr("Score Sheet"));
@@ -151,17 +155,16 @@ ScoreSheetWindow::ScoreSheetWindow(const GameState& state, QWidget* parent)
             QSize client = frame.size() - decoration;
             // A narrowed sheet scrolls sideways; its bar takes room below the rows, where the
             // screen has it.
-            const QScreen* screen = this->screen();
-            if (client.width() < whole.width() && screen != nullptr)
+            if (client.width() < whole.width())
                 client.setHeight(std::min(whole.height() + scroll_->horizontalScrollBar()->sizeHint().height(),
-                                          screen->availableGeometry().height() - decoration.height()));
+                                          AvailableArea(this).height() - decoration.height()));
             // Scroll bars only where the sheet does not fit: a bar shown for a moment while the
             // window grew would otherwise stay and take room from the cells.
             const bool fits = client.width() >= whole.width() && client.height() >= whole.height();
             scroll_->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
             scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
             resize(client);
-            move(frame.topLeft());
+            MoveFrame(this, frame.topLeft());
         });
 }
 
@@ -184,6 +187,18 @@ ScoreSheetWindow::Metrics ScoreSheetWindow::FontMetrics() const {
     const int columns = InfoOf(state_.ActiveRules).columns;
     m.headingWidth = std::max(columns * m.cellWidth + (columns - 1) * kGridLine,
                               bold.horizontalAdvance(QLatin1Char('x')) * kNameLetters + 2 * m.pad);
+    // A longer name is shown whole as far as the sheet then still fits beside the card.
+    int widest = 0;
+    for (int p = 1; p <= state_.PlayerCount; ++p)
+        widest = std::max(widest, bold.horizontalAdvance(TPlayerSettings::SeatName(state_, p)) + 2 * m.pad + 1);
+    if (widest > m.headingWidth && state_.PlayerCount > 0) {
+        const QWidget* card = parentWidget();
+        const int room = AvailableArea(this).width() - (card != nullptr ? card->frameGeometry().width() : 0) - 2 * 8 -
+                         (frameGeometry().width() - width()) - m.captionWidth -
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        widest = std::min(widest, bold.horizontalAdvance(QLatin1Char('x')) * kMostNameLetters + 2 * m.pad);
+        m.headingWidth = std::max(m.headingWidth, std::min(widest, room / state_.PlayerCount - kGridLine));
+    }
     // The columns share the heading's width.
     m.cellWidth = std::max(m.cellWidth, (m.headingWidth - (columns - 1) * kGridLine) / columns);
     m.headingWidth = columns * m.cellWidth + (columns - 1) * kGridLine;
@@ -198,6 +213,7 @@ void ScoreSheetWindow::Rebuild() {
     rows_ = RowsOf(builtRules_);
 
     const Metrics m = FontMetrics();
+    builtHeadingWidth_ = m.headingWidth;
     const int columns = InfoOf(builtRules_).columns;
     sheet_ = new QWidget;
     sheet_->setObjectName(QStringLiteral("ScoreSheetGrid"));
@@ -292,14 +308,21 @@ void ScoreSheetWindow::ShowChanceRow() {
         if (!shown) continue;
         const QString text = tr("%1 %").arg(QLocale().toString(100.0 * chances_[i], 'f', 0));
         cell->setText(text);
-        cell->setAccessibleName(SheetCellAccessibleName(TPlayerSettings::SeatName(state_, static_cast<int>(i) + 1),
-                                                        chanceCaption_->text(), 1, 1, text));
+        cell->setAccessibleName(
+            SheetCellAccessibleName(names_(static_cast<int>(i) + 1), chanceCaption_->text(), 1, 1, text));
     }
+}
+
+void ScoreSheetWindow::SetSeatNames(SeatNames names) {
+    names_ = std::move(names);
+    GameChanged();
 }
 
 void ScoreSheetWindow::Refresh() {
     refreshQueued_ = false;
-    if (sheet_ == nullptr || builtRules_ != state_.ActiveRules || builtPlayers_ != state_.PlayerCount) Rebuild();
+    if (sheet_ == nullptr || builtRules_ != state_.ActiveRules || builtPlayers_ != state_.PlayerCount ||
+        FontMetrics().headingWidth != builtHeadingWidth_)
+        Rebuild();
     const SheetView view = SheetContents(state_);
     const Metrics m = FontMetrics();
     QFont boldFont = font();
@@ -307,11 +330,11 @@ void ScoreSheetWindow::Refresh() {
     const QFontMetrics bold(boldFont);
     std::vector<QString> names;
     for (int p = 1; p <= view.playerCount; ++p) {
-        const QString whole = TPlayerSettings::SeatName(state_, p);
+        const QString whole = names_(p);
         names.push_back(whole);
         QLabel* heading = headings_[static_cast<std::size_t>(p - 1)];
         const bool turn = p == view.turn;
-        heading->setText(TPlayerSettings::FittedSeatName(state_, p, bold, m.headingWidth - 2 * m.pad));
+        heading->setText(TPlayerSettings::FittedName(whole, bold, m.headingWidth - 2 * m.pad));
         heading->setToolTip(heading->text() == whole ? QString() : whole);
         heading->setAccessibleName(whole);
         heading->setAccessibleDescription(turn ? tr("whose turn it is") : QString());
@@ -349,6 +372,10 @@ void ScoreSheetWindow::GameChanged() {
         },
         Qt::QueuedConnection);
 }
+
+void ScoreSheetWindow::MoveApplied(const Move&, int, const GameState&) { GameChanged(); }
+
+void ScoreSheetWindow::GameStarted(const GameState&) { GameChanged(); }
 
 void ScoreSheetWindow::Place(const std::vector<QWidget*>& others) {
     if (sheet_ != nullptr) beside_->Place(others);

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "dialogs/placement.h"
+#include "game/game_session.h"
 #include "game/game_state.h"
+#include "window/seat_names.h"
 
 class QLabel;
 class QScrollArea;
 
 namespace velkaro {
 
-class ScoreSheetWindow : public QWidget {
+class ScoreSheetWindow : public QWidget, public GameObserver {
     Q_OBJECT
 public:
     // Hidden until shown. `parent` is the main window: the sheet takes its font and stays above
@@ -33,6 +35,9 @@ public:
     // After a change of the game: a sheet that is shown refreshes once the operation under way
     // has finished (one refresh for the several displays of one booking).
     void GameChanged();
+    // GameObserver: every move and new game of the window's session is such a change.
+    void MoveApplied(const Move& move, int player, const GameState& state) override;
+    void GameStarted(const GameState& state) override;
 
     // Each seat's chance to win, by seat - 1, in a row under the totals ("Chance to win",
     // "63 %"); empty hides the row.
@@ -46,6 +51,9 @@ public:
     // The heading of player 1..6, and the cell named as the card's control, with the column
     // suffix under Triple and the player after an underscore ("PoangKokx2_3"); for tests.
     QLabel* Heading(int player) const;
+
+    // How the headings name the seats; TPlayerSettings::SeatName of the state until given.
+    void SetSeatNames(SeatNames names);
     QLabel* Cell(const QString& name) const;
 
 signals:
@@ -69,10 +77,12 @@ private:
     void Rebuild();
 
     const GameState& state_;
+    SeatNames names_;
     QScrollArea* scroll_;
     QWidget* sheet_ = nullptr;
     RuleSet builtRules_ = RuleSet::American;
     int builtPlayers_ = 0;
+    int builtHeadingWidth_ = 0;
     bool refreshQueued_ = false;
     BesideCard* beside_;
     std::vector<QLabel*> headings_;  // by player - 1

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -50,11 +51,14 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     grid_->setHorizontalSpacing(12);
     grid_->setVerticalSpacing(2);
     for (int row = 1; row <= kMaxPlayers; ++row) {
-        std::array<QLabel*, 3> labels{NewLabel(this, QStringLiteral("StandingsRank%1").arg(row)),
+        std::array<QLabel*, 4> labels{NewLabel(this, QStringLiteral("StandingsRank%1").arg(row)),
                                       NewLabel(this, QStringLiteral("StandingsName%1").arg(row)),
-                                      NewLabel(this, QStringLiteral("StandingsTotal%1").arg(row))};
+                                      NewLabel(this, QStringLiteral("StandingsTotal%1").arg(row)),
+                                      NewLabel(this, QStringLiteral("StandingsChance%1").arg(row))};
         labels[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         labels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels[3]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels[3]->hide();
         for (std::size_t c = 0; c < labels.size(); ++c) grid_->addWidget(labels[c], row - 1, static_cast<int>(c));
         rows_.push_back(labels);
     }
@@ -69,7 +73,8 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     buttons->addWidget(sheet_);
     layout->addLayout(buttons);
     beside_ = new BesideCard(
-        this, parent, [this] { return size(); }, [this](const QRect& frame, const QSize&) { move(frame.topLeft()); });
+        this, parent, [this] { return size(); },
+        [this](const QRect& frame, const QSize&) { MoveFrame(this, frame.topLeft()); });
 }
 
 void StandingsWindow::FitVerdictFont() {
@@ -95,6 +100,16 @@ QString StandingsWindow::Verdict(const std::vector<QString>& firstPlace, int tot
     return tr("%1 share first place").arg(names);
 }
 
+QString StandingsWindow::Lead(const std::vector<QString>& firstPlace, int total, int seats) {
+    if (seats > 2 && static_cast<int>(firstPlace.size()) == seats)
+        return tr("All %1 players share the lead with %2").arg(seats).arg(total);
+    if (firstPlace.size() == 1) return tr("%1 leads with %2").arg(firstPlace.front()).arg(total);
+    QString names = firstPlace.empty() ? QString() : firstPlace.front();
+    for (std::size_t i = 1; i < firstPlace.size(); ++i)
+        names = (i + 1 == firstPlace.size() ? tr("%1 and %2") : tr("%1, %2")).arg(names, firstPlace[i]);
+    return tr("%1 share the lead with %2").arg(names).arg(total);
+}
+
 void StandingsWindow::ShowStandings(const GameState& state, const std::vector<QWidget*>& others) {
     std::vector<std::int32_t> totals;
     for (int p = 1; p <= state.PlayerCount; ++p) totals.push_back(FinalTotal(state, p));
@@ -103,27 +118,54 @@ void StandingsWindow::ShowStandings(const GameState& state, const std::vector<QW
     const int nameWidth = metrics.horizontalAdvance(QLatin1Char('x')) * kNameLetters;
     std::vector<QString> first;
     std::size_t row = 0;
+    rowSeats_.clear();
+    inProgress_ = !state.GameOver;
     for (const StandingsPlace& place : places) {
         for (int seat : place.seats) {
-            const QString whole = TPlayerSettings::SeatName(state, seat);
+            const QString whole = names_ ? names_(seat) : TPlayerSettings::SeatName(state, seat);
             if (place.rank == 1) first.push_back(whole);
-            const std::array<QLabel*, 3>& labels = rows_[row++];
+            rowSeats_.push_back(seat);
+            const std::array<QLabel*, 4>& labels = rows_[row++];
             labels[0]->setText(tr("%1.").arg(place.rank));
-            labels[1]->setText(TPlayerSettings::FittedSeatName(state, seat, metrics, nameWidth));
+            labels[1]->setText(TPlayerSettings::FittedName(whole, metrics, nameWidth));
             labels[1]->setToolTip(labels[1]->text() == whole ? QString() : whole);
             labels[2]->setText(QString::number(place.total));
             // One line for a screen reader: the place, the whole name and the total.
             labels[1]->setAccessibleName(tr("%1. %2, %3").arg(place.rank).arg(whole).arg(place.total));
-            for (QLabel* label : labels) label->show();
+            for (std::size_t c = 0; c < 3; ++c) labels[c]->show();
         }
     }
     for (; row < rows_.size(); ++row)
         for (QLabel* label : rows_[row]) label->hide();
-    verdict_->setText(places.empty() ? QString() : Verdict(first, places.front().total));
+    verdict_->setText(places.empty() ? QString()
+                      : inProgress_  ? Lead(first, places.front().total, state.PlayerCount)
+                                     : Verdict(first, places.front().total));
     verdict_->setAccessibleName(verdict_->text());
+    ShowChanceColumn();
     layout()->activate();
     show();
     beside_->Place(others);
+}
+
+void StandingsWindow::ShowChances(const std::vector<double>& chances) {
+    if (chances == chances_) return;
+    chances_ = chances;
+    ShowChanceColumn();
+    // A new width is placed again beside the card by BesideCard, which sees the resize.
+    layout()->activate();
+}
+
+void StandingsWindow::ShowChanceColumn() {
+    const bool shown = inProgress_ && !chances_.empty() && chances_.size() == rowSeats_.size();
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        QLabel* cell = rows_[row][3];
+        const bool here = shown && row < rowSeats_.size();
+        cell->setVisible(here);
+        if (!here) continue;
+        const double chance = chances_[static_cast<std::size_t>(rowSeats_[row] - 1)];
+        cell->setText(tr("%1 %").arg(QLocale().toString(100.0 * chance, 'f', 0)));
+        cell->setAccessibleName(tr("chance to win %1").arg(cell->text()));
+    }
 }
 
 }  // namespace velkaro

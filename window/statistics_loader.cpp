@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLibrary>
 
+#include "dialogs/placement.h"
 #include "window/records_keeper.h"
 #include "window/skill_filler.h"
 #include "window/strategy_service.h"
@@ -36,6 +37,7 @@ bool StatisticsLoader::Show() {
         const auto create = reinterpret_cast<CreateStatisticsFunction>(module.resolve(kCreateStatisticsSymbol));
         if (create == nullptr) return false;
         view_ = create(*records_.Store(), *this, parent_);
+        if (view_ != nullptr) KeepPlaced(view_->Dialog(), parent_);
     }
     if (!connected_) {
         connected_ = true;

@@ -6,6 +6,7 @@
 
 #include "config/zoom.h"
 #include "dialogs/players_window.h"
+#include "game/game_session.h"
 #include "window/card_font.h"
 #include "window/chance_watcher.h"
 #include "window/coach_tracker.h"
@@ -13,6 +14,7 @@
 #include "window/score_sheet_window.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
+#include "window/table_view.h"
 
 namespace velkaro {
 
@@ -23,9 +25,13 @@ ToolWindows::ToolWindows(Window window)
       coachTracker_(window_.coachTracker),
       players_(window_.players),
       zoom_(window_.zoom),
-      sumCaptions_(window_.sumCaptions) {}
+      sumCaptions_(window_.sumCaptions),
+      session_(window_.session),
+      tableView_(window_.tableView) {}
 
 ToolWindows::~ToolWindows() {
+    // No move is applied from here on.
+    if (sheet_ != nullptr) session_.RemoveObserver(*sheet_);
     delete sheet_;
     delete standings_;
     delete coach_;
@@ -66,10 +72,12 @@ void ToolWindows::ShowCoach() {
     if (!state_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), &window_.window);
+        coach_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         coach_->SetZoom(zoom_, font());
         ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
         connect(coach_, &CoachWindow::ApplyRequested, this, window_.applyKeep);
     }
+    if (TableViewShown()) tableView_->DockCoach(coach_);
     const bool placed = coach_->isVisible();
     const bool active = isActiveWindow();
     coach_->SetApplyAllowed(!ComputerTurn());
@@ -85,6 +93,7 @@ void ToolWindows::ShowCoach() {
 bool ToolWindows::CoachShown() const { return coach_ != nullptr && coach_->isVisible(); }
 
 void ToolWindows::PlaceCoach() {
+    if (tableView_ != nullptr && tableView_->CoachDocked()) return;  // a panel of the table view
     const bool players = players_ != nullptr && players_->isVisible();
     // At a larger zoom the coach may have no room beside the card: it steps down as far as it
     // must, as the card does on a small screen, and no further than its own size.
@@ -92,12 +101,15 @@ void ToolWindows::PlaceCoach() {
         coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
         if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
     }
+    if (players) players_->PlaceAgain(frameGeometry());
 }
 
 void ToolWindows::ShowScoreSheet() {
-    if (!state_.ScoreSheetOn) return;
+    if (!state_.ScoreSheetOn || TableViewShown()) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, &window_.window);
+        session_.AddObserver(*sheet_);
+        sheet_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
         // A rule switch or another number of players gives the sheet another size.
         connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
@@ -123,7 +135,8 @@ void ToolWindows::AskChances() {
             chancesQueued_ = false;
             const bool sheet = sheet_ != nullptr && sheet_->isVisible();
             const bool coach = coach_ != nullptr && coach_->isVisible();
-            if (!sheet && !coach) return;
+            const bool standings = standings_ != nullptr && standings_->isVisible();
+            if (!sheet && !coach && !standings && !TableViewShown()) return;
             const RuleSet rules = state_.ActiveRules;
             if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
                 ShowChances(false);
@@ -154,6 +167,8 @@ void ToolWindows::ShowChances(bool known) {
     const std::vector<double> none;
     const std::vector<double>& chances = known ? chances_->Latest() : none;
     if (sheet_ != nullptr) sheet_->ShowChances(chances);
+    if (tableView_ != nullptr) tableView_->ShowChances(chances);
+    if (standings_ != nullptr) standings_->ShowChances(chances);
     if (coach_ == nullptr) return;
     // The coach speaks to the person on turn, not to a computer's turn.
     const int seat = state_.CurrentPlayer;
@@ -168,15 +183,20 @@ void ToolWindows::ShowChances(bool known) {
                                                InfoOf(state_.ActiveRules).columns));
 }
 
-void ToolWindows::PlaceScoreSheet() { sheet_->Place({players_, coach_, standings_}); }
+void ToolWindows::PlaceScoreSheet() {
+    sheet_->Place({players_, coach_, standings_});
+    if (players_ != nullptr) players_->PlaceAgain(frameGeometry());
+}
 
 void ToolWindows::ShowStandings() {
     if (standings_ == nullptr) {
         standings_ = new StandingsWindow(&window_.window);
+        standings_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, window_.scoreSheetRequested);
     }
-    standings_->ShowStandings(state_, {sheet_, coach_});
+    standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
+    if (!state_.GameOver) AskChances();
 }
 
 }  // namespace velkaro

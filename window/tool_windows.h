@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -22,7 +23,9 @@ class CoachTracker;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
+class GameSession;
 class StrategyService;
+class TableView;
 class TPlayers;
 
 class ToolWindows : public QObject {
@@ -46,6 +49,13 @@ public:
         std::function<void(const strategy::DiceCounts&)> applyKeep;
         // The standings' button: the Score Sheet shown, switched on if it is off.
         std::function<void()> scoreSheetRequested;
+        // The session the Score Sheet observes; how the windows name a seat (TForm1::ShownSeatName).
+        GameSession& session;
+        std::function<QString(int)> seatName;
+        // The table view (null until it is made), and whether it is shown in place of the card:
+        // the coach is its panel then, and the Score Sheet stays closed.
+        TableView* const& tableView;
+        std::function<bool()> tableViewShown;
     };
     explicit ToolWindows(Window window);
     // The sheet, the standings, the coach and the chances' worker go, in that order.
@@ -64,9 +74,11 @@ public:
     bool CoachShown() const;
     void ShowScoreSheet();
     void PlaceScoreSheet();
-    // A game of two or more players has ended: its standings, until the next game starts.
+    // The standings: at a game's end, until the next game starts, and during the game when asked
+    // for, with the chances.
     void ShowStandings();
-    // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
+    // Each seat's chance to win for the Score Sheet, the coach, the standings and the table view,
+    // asked once the operation under way is done.
     void AskChances();
 
     CoachWindow* const& Coach() const { return coach_; }
@@ -74,7 +86,7 @@ public:
     StandingsWindow* const& Standings() const { return standings_; }
 
 private:
-    // The latest chances (`known`), or none, to the sheet and the coach.
+    // The latest chances (`known`), or none, to the sheet, the table view, the standings and the coach.
     void ShowChances(bool known);
     // The main window's, as the windows here measure and keep the keyboard.
     QFont font() const;
@@ -83,6 +95,8 @@ private:
     void activateWindow();
     StrategyService& Strategy() { return window_.strategy(); }
     bool ComputerTurn() const { return window_.computerTurn(); }
+    QString ShownSeatName(int seat) const { return window_.seatName(seat); }
+    bool TableViewShown() const { return window_.tableViewShown(); }
     void ShareGameKeys(QWidget* window) { window_.shareGameKeys(window); }
 
     Window window_;
@@ -91,6 +105,8 @@ private:
     TPlayers* const& players_;
     const int& zoom_;
     const QStringList& sumCaptions_;
+    GameSession& session_;
+    TableView* const& tableView_;
     CoachWindow* coach_ = nullptr;
     ScoreSheetWindow* sheet_ = nullptr;
     StandingsWindow* standings_ = nullptr;

@@ -29,6 +29,7 @@
 #include "window/card_layout.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
+#include "window/cell_keys.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
@@ -45,6 +46,7 @@
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
+#include "window/table_view.h"
 #include "window/tool_windows.h"
 
 namespace velkaro {
@@ -55,6 +57,36 @@ struct TForm1::CategoryControls {
     Category category;
     std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
     void (TForm1::*click)(QObject*);
+};
+
+// What the window itself does after each move of its session.
+class TForm1::Follower : public GameObserver {
+public:
+    explicit Follower(TForm1& window) : window_(window) {}
+    void MoveApplied(const Move& move, int, const GameState&) override {
+        // The coach shows the record as the move left it, also when a dialog of the move (the
+        // game end's) had the coach refreshed in the middle of it.
+        window_.NoteGameChange();
+        switch (move.kind) {
+            case Move::Kind::Throw:
+                // With every die held no die is shown anew, and the throws left change all the same.
+                window_.UpdateThrowName();
+                break;
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
+                break;
+            case Move::Kind::Book:
+            case Move::Kind::Undo:
+                window_.TurnFollowed();
+                break;
+        }
+    }
+    // A new or restored game: whoever began it follows it up (TurnFollowed), once its own state
+    // around the game (the demonstration, the standings) is set.
+    void GameStarted(const GameState&) override { window_.NoteGameChange(); }
+
+private:
+    TForm1& window_;
 };
 
 namespace {
@@ -109,9 +141,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
-      random_(std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>())),
-      clock_(std::make_unique<SystemClock>()),
-      game_(state_, *this, *random_, *clock_),
+      session_(*this, std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>()),
+               std::make_unique<SystemClock>()),
+      state_(session_.Setup()),
       belowCard_(*this),
       fit_(*this, state_, sumCaptions_, belowCard_),
       tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
@@ -124,11 +156,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                                   } else {
                                       menu_->ScoreSheet->trigger();
                                   }
-                              }})),
+                              },
+                              session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
+                              [this] { return TableViewShown(); }})),
       coach_(tools_->Coach()),
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
-    tableFaces_ = static_cast<TableFaces*>(random_.get());
+    tableFaces_ = static_cast<TableFaces*>(&session_.Random());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
     sound_ = new SoundPlayer(this);
@@ -149,18 +183,22 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     sumCaptions_ = CardPanel::SumCaptions();
     setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
+    cellKeys_ = new CellKeys(*this);
     BuildCard();
     std::array<QWidget*, kMaxDice> dice{};
     for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
     keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
                           [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
-                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); }});
+                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); },
+                          [this](QKeyEvent* event) { return cellKeys_->Key(event); }});
+    // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
+    panel_->ThrowButton()->installEventFilter(keys_);
     // The client area follows the central widget's fixed size, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
     state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-    config_.LoadConfiguration(state_, *clock_);
+    config_.LoadConfiguration(state_, session_.GameClock());
     menu_->CheckRules(state_.ActiveRules);
     ApplyLayout();
     if (!state_.SoundOn) menu_->Ljud->setChecked(false);
@@ -168,8 +206,16 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
     tools_->SetChanceRow(config_.ChanceToWin());
     menu_->ChanceToWin->setChecked(config_.ChanceToWin());
+    menu_->WholeTable->setChecked(config_.WholeTable());
+    if (config_.WholeTable()) ShowTableView(true);
+    // The session's observers, in the order they are told: the coach's record, the records, the
+    // window itself; the Score Sheet and the computer seats join when they are made.
+    session_.AddObserver(coachTracker_);
+    session_.AddObserver(*records_);
+    follower_ = std::make_unique<Follower>(*this);
+    session_.AddObserver(*follower_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
-    game_.NewGame();
+    session_.NewGame();
 }
 
 // The statistics, the skill worker and the coach go before the engine they ask, and the engine
@@ -182,6 +228,12 @@ TForm1::~TForm1() {
         records_->TableEnded();
     }
     rejoining_.reset();
+    // No move is applied from here on: the observers leave the session before they go (the
+    // Score Sheet with the tool windows).
+    session_.RemoveObserver(coachTracker_);
+    session_.RemoveObserver(*records_);
+    session_.RemoveObserver(*follower_);
+    if (computer_) session_.RemoveObserver(*computer_);
     delete tools_;           // the sheet, the standings, the coach, the chances' worker
     delete recordsWindows_;  // the statistics
     delete strategy_;
@@ -192,6 +244,7 @@ void TForm1::BuildMenu() {
                                  .newGame = [this] { NyttspelClick(); },
                                  .highScores = [this] { Topplista1Click(); },
                                  .scoreSheet = [this] { ScoreSheetClick(); },
+                                 .standings = [this] { StandingsClick(); },
                                  .statistics = [this] { StatisticsClick(); },
                                  .reviewLast = [this] { ReviewLastClick(); },
                                  .playOnline = [this] { PlayOnlineClick(); },
@@ -202,6 +255,7 @@ void TForm1::BuildMenu() {
                                  .sound = [this] { LjudClick(); },
                                  .coach = [this] { CoachClick(); },
                                  .chanceToWin = [this] { ChanceToWinClick(); },
+                                 .wholeTable = [this] { WholeTableClick(); },
                                  .players = [this] { PlayerSettingsClick(); },
                                  .settings = [this] { SettingsClick(); },
                                  .zoomIn = [this] { ZoomInClick(); },
@@ -215,6 +269,7 @@ void TForm1::BuildMenu() {
 void TForm1::BuildCard() {
     panel_ = new CardPanel(this);
     setCentralWidget(panel_);
+    cardArea_ = panel_;
     panel_->Build();
     // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryControls& row : CategoryTable()) {
@@ -240,7 +295,8 @@ void TForm1::BuildCard() {
 }
 
 void TForm1::ApplyLayout() {
-    game_.SetRules(state_.ActiveRules);  // DiceCount follows the rule set
+    // DiceCount follows the rule set.
+    if (state_.DiceCount != InfoOf(state_.ActiveRules).diceCount) session_.SetRules(state_.ActiveRules);
     const int zoom = fit_.Fitting(state_.Zoom);
     const bool rescaled = zoom != zoom_;
     if (rescaled) {
@@ -273,11 +329,24 @@ void TForm1::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
 
+bool TForm1::focusNextPrevChild(bool next) {
+    if (QWidget* focus = QApplication::focusWidget(); focus == nullptr || focus == this) {
+        QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+        if (cellKeys_->Key(&tab)) return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event) {
     if (!keys_->Take(event)) QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::ShareGameKeys(QWidget* window) { keys_->Share(window); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && keys_->Take(static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
 
 // --- GameDisplay ---
 
@@ -349,13 +418,13 @@ void TForm1::TableHighScores() {
         if (onlineGame_->LocalPerson(p)) own.push_back(p);
     for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
         entrySeat_ = own[i];
-        game_.HighScoreEntry(own[i], i + 1 == own.size());
+        session_.HighScoreEntry(own[i], i + 1 == own.size());
     }
     entrySeat_ = 0;
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
-    PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
+    if (!TableViewShown()) PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
     NoteGameChange();
 }
 
@@ -367,8 +436,13 @@ void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().
 
 PlayersView TForm1::Labelled(PlayersView players) const {
     for (int k = 1; k <= kMaxPlayers; ++k)
-        players.names[static_cast<std::size_t>(k - 1)] = TPlayerSettings::SeatName(state_, k).toStdString();
+        players.names[static_cast<std::size_t>(k - 1)] = ShownSeatName(k).toStdString();
     return players;
+}
+
+QString TForm1::ShownSeatName(int seat) const {
+    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return onlineGame_->SeatName(seat);
+    return TPlayerSettings::SeatName(state_, seat);
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
@@ -411,8 +485,8 @@ void TForm1::NyttspelClick() {
         EndTableGame();
         return;
     }
-    game_.NewGame();
-    GameMoved();
+    session_.NewGame();
+    TurnFollowed();
 }
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
@@ -429,7 +503,10 @@ bool TForm1::ResumeGame(const SavedGame& game) {
     ClosePlayersWindow();
     state_.ActiveRules = game.rules;
     ApplyLayout();
-    if (!game_.Restore(game)) {
+    // The computer seats follow the restored game as they follow a new one.
+    const bool stopped = std::exchange(demonstrationStopped_, false);
+    if (!session_.Restore(game)) {
+        demonstrationStopped_ = stopped;
         state_.ActiveRules = before;
         ApplyLayout();
         return false;
@@ -442,9 +519,8 @@ bool TForm1::ResumeGame(const SavedGame& game) {
             ReportWriteError(error);
         }
     }
-    demonstrationStopped_ = false;
     overSeen_ = state_.GameOver;
-    GameMoved();
+    TurnFollowed();
     return true;
 }
 
@@ -460,7 +536,7 @@ void TForm1::ReglerClick(QObject* sender) {
     }
     // The exclusive group takes the check mark off the other four items.
     menu_->CheckRules(*chosen);
-    game_.SetRules(*chosen);
+    session_.SetRules(*chosen);
     ApplyLayout();
     // The layout already belongs to the new rule set, so the game must follow it, also when the
     // rule set could not be stored. The error box runs an event loop of its own, in which the
@@ -471,19 +547,12 @@ void TForm1::ReglerClick(QObject* sender) {
     } catch (const ConfigWriteError& error) {
         failed = error;
     }
-    game_.NewGame();
-    GameMoved();
+    session_.NewGame();
+    TurnFollowed();
     if (failed) ReportWriteError(*failed);
 }
 
-void TForm1::UndoClick() {
-    if (AtTable() && !onlineGame_->Applying()) {
-        onlineGame_->Undo();
-        return;
-    }
-    game_.UndoLastBooking();
-    GameMoved();
-}
+void TForm1::UndoClick() { ApplyMove(Move::Undo()); }
 
 void TForm1::Avsluta1Click() { close(); }
 
@@ -516,9 +585,9 @@ void TForm1::AskChances() { tools_->AskChances(); }
 void TForm1::ShowStandings() { tools_->ShowStandings(); }
 
 void TForm1::NoteGameChange() {
-    coachTracker_.Observe(state_);
-    if (sheet_ != nullptr) sheet_->GameChanged();
-    if (sheet_ != nullptr || coach_ != nullptr) AskChances();
+    if (cellKeys_ != nullptr) cellKeys_->Follow();
+    if (tableView_ != nullptr) tableView_->GameChanged();
+    if (sheet_ != nullptr || coach_ != nullptr || standings_ != nullptr || tableView_ != nullptr) AskChances();
     if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
     coachRefreshQueued_ = true;
     QMetaObject::invokeMethod(
@@ -539,7 +608,7 @@ void TForm1::NoteGameChange() {
 
 void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
     if (ComputerTurn()) return;  // the dice are the computer's to hold
-    for (int die : DiceToToggle(state_, keep)) DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]);
+    for (int die : DiceToToggle(state_, keep)) ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
     // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
     activateWindow();
 }
@@ -561,6 +630,64 @@ void TForm1::ChanceToWinClick() {
         config_.StoreChanceToWin(on);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
+    }
+}
+
+void TForm1::WholeTableClick() {
+    // The item is checkable, so the click has already inverted its check mark.
+    ShowTableView(menu_->WholeTable->isChecked());
+    try {
+        config_.StoreWholeTable(menu_->WholeTable->isChecked());
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+bool TForm1::TableViewShown() const { return tableView_ != nullptr && centralWidget() == tableView_; }
+
+void TForm1::ShowTableView(bool on) {
+    if (on == TableViewShown()) return;
+    const bool coach = CoachShown();
+    if (on) {
+        if (tableView_ == nullptr) tableView_ = new TableView(*this, *cellKeys_, this);
+        takeCentralWidget();
+        cardArea_->setParent(this);
+        cardArea_->hide();
+        setCentralWidget(tableView_);
+        tableView_->show();
+        // One window for the whole table: the players' window and the Score Sheet are not needed.
+        ClosePlayersWindow();
+        if (sheet_ != nullptr) sheet_->hide();
+        if (coach) {
+            coach_->hide();
+            tableView_->DockCoach(coach_);
+            coach_->show();
+        }
+        tableView_->Refresh();
+        tableView_->ThrowButton()->setFocus();
+        AskChances();
+    } else {
+        tableView_->UndockCoach();
+        takeCentralWidget();
+        tableView_->setParent(this);
+        tableView_->hide();
+        setCentralWidget(cardArea_);
+        cardArea_->show();
+        panel_->ThrowButton()->setFocus();
+        if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(session_.PlayersContents());
+        tools_->ShowScoreSheet();
+        if (coach) tools_->ShowCoach();
+    }
+    // The sheet's switch is kept, and acts again with the card.
+    menu_->ScoreSheet->setEnabled(!on);
+    layout()->activate();
+}
+
+void TForm1::StandingsClick() {
+    if (menu_->StandingsItem->isChecked()) {
+        ShowStandings();
+    } else if (standings_ != nullptr && !state_.GameOver) {
+        standings_->hide();
     }
 }
 
@@ -587,10 +714,10 @@ void TForm1::PlayerSettingsClick() {
             ReportWriteError(error);
         }
     }
-    if (state_.PlayerCount > 1) ShowPlayersWindow(game_.PlayersContents());
+    if (state_.PlayerCount > 1) ShowPlayersWindow(session_.PlayersContents());
     bool seatsChanged = false;
     for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];
-    if (state_.PlayerCount != old || seatsChanged) game_.NewGame();
+    if (state_.PlayerCount != old || seatsChanged) session_.NewGame();
     GameMoved();
 }
 
@@ -624,6 +751,7 @@ void TForm1::PlayOnlineClick() {
         online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    KeepPlaced(dialog, this);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
             connectionLabel_ = new ConnectionLabel(Online());
@@ -759,7 +887,7 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     if (standings_ != nullptr) standings_->hide();
     const QString host = table->Host();
     onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
-    game_.DeferHighScores(true);
+    session_.DeferHighScores(true);
     onlineGame_->Begin();
     // Beside the record of the table's game: the way back to it after this program was gone.
     online::XmppClient& client = Online().Client();
@@ -783,6 +911,20 @@ GameState TForm1::OwnSetup() const {
 
 void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
 
+int TForm1::CardWidth() const { return centralWidget()->width(); }
+
+void TForm1::NewTableGame() {
+    session_.NewGame();
+    overSeen_ = false;
+}
+
+void TForm1::RestoreTableGame(const SavedGame& game) {
+    session_.Restore(game);
+    overSeen_ = state_.GameOver;
+}
+
+void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents()); }
+
 void TForm1::LeaveTableClick() {
     if (!AtTable()) return;
     if (!onlineGame_->Finished()) {
@@ -795,7 +937,7 @@ void TForm1::LeaveTableClick() {
 void TForm1::EndTableGame() {
     if (!onlineGame_) return;
     onlineGame_.reset();
-    game_.DeferHighScores(false);
+    session_.DeferHighScores(false);
     records_->TableEnded();
     ClosePlayersWindow();
     if (localSetup_) {
@@ -809,11 +951,11 @@ void TForm1::EndTableGame() {
     }
     ApplyLayout();
     menu_->CheckRules(state_.ActiveRules);
-    game_.NewGame();
     overSeen_ = false;
     demonstrationStopped_ = false;
+    session_.NewGame();
     UpdateTableItems();
-    GameMoved();
+    TurnFollowed();
 }
 
 void TForm1::UpdateTableItems() {
@@ -848,7 +990,7 @@ THighscore& TForm1::HighScoreDialog() {
         highscore_ = new THighscore(
             state_, [this] { config_.SaveHighScores(state_); },
             [this] {
-                game_.ClearHighScores();
+                session_.ClearHighScores();
                 config_.TableCleared(state_.ActiveRules);
             },
             this);
@@ -883,12 +1025,7 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
         for (int column = 1; column <= columns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member != nullptr && this->*member == sender) {
-                if (AtTable() && !onlineGame_->Applying()) {
-                    if (state_.Thrown && state_.CellFree(category, column, state_.CurrentPlayer))
-                        onlineGame_->Book(category, column);
-                    return;
-                }
-                if (game_.BookCategory(category, column)) GameMoved();
+                ApplyMove(Move::Book(category, column));
                 return;
             }
         }
@@ -920,27 +1057,13 @@ void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::To
 void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
         if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
-            if (AtTable() && !onlineGame_->Applying()) {
-                if (state_.Thrown) onlineGame_->Hold(die);
-                return;
-            }
-            game_.ToggleHold(die);
-            records_->Observe();
+            ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
             return;
         }
     }
 }
 
-void TForm1::ThrowClick() {
-    if (AtTable() && !onlineGame_->Applying()) {
-        onlineGame_->Throw();
-        return;
-    }
-    game_.ThrowDice();
-    records_->Observe();
-    // With every die held no die is shown anew, and the throws left change all the same.
-    UpdateThrowName();
-}
+void TForm1::ThrowClick() { ApplyMove(Move::Throw()); }
 
 // --- Computer seats ---
 
@@ -958,34 +1081,30 @@ bool TForm1::AnyComputerInPlay() const {
 
 bool TForm1::ApplyMove(const Move& move) {
     VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
-    switch (move.kind) {
-        case Move::Kind::Throw:
-            if (!throwAllowed_) return false;
-            ThrowClick();
-            return true;
-        case Move::Kind::Hold:
-        case Move::Kind::Free: {
-            const bool held = state_.Held[move.die];
-            if (held != (move.kind == Move::Kind::Free)) return false;
-            DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(move.die - 1)]);
-            return state_.Held[move.die] != held;
+    // At a table this machine's person's move goes to the table, which sends it; it comes back
+    // as the table's, which OnlineGame applies here.
+    if (AtTable() && !onlineGame_->Applying()) {
+        switch (move.kind) {
+            case Move::Kind::Throw:
+                onlineGame_->Throw();
+                return true;
+            case Move::Kind::Hold:
+            case Move::Kind::Free:
+                if (!state_.Thrown || state_.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
+                onlineGame_->Hold(move.die);
+                return true;
+            case Move::Kind::Book:
+                if (!state_.Thrown || !state_.CellFree(move.cell.category, move.cell.column, state_.CurrentPlayer))
+                    return false;
+                onlineGame_->Book(move.cell.category, move.cell.column);
+                return true;
+            case Move::Kind::Undo:
+                onlineGame_->Undo();
+                return true;
         }
-        case Move::Kind::Book: {
-            const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(move.cell.category)];
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(move.cell.column - 1)];
-            VELKARO_CHECK(member != nullptr, "a booked cell is on the card");
-            const int player = state_.CurrentPlayer;
-            if (!state_.CellFree(move.cell.category, move.cell.column, player)) return false;
-            (this->*row.click)(this->*member);
-            return !state_.CellFree(move.cell.category, move.cell.column, player);
-        }
-        case Move::Kind::Undo: {
-            if (!game_.CanUndo()) return false;
-            UndoClick();
-            return true;
-        }
+        return false;
     }
-    return false;
+    return session_.Apply(move);
 }
 
 void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
@@ -1013,18 +1132,30 @@ void TForm1::BeforeMenuCommand(const QAction* action) {
 }
 
 void TForm1::GameMoved() {
-    records_->Observe();
+    records_->SeatsChanged();
+    if (sheet_ != nullptr) sheet_->GameChanged();
+    if (computer_ && !demonstrationStopped_) computer_->Follow();
+    TurnFollowed();
+}
+
+void TForm1::TurnFollowed() {
     // At a table the table's own computer plays (OnlineGame).
     if (!computer_ && AnyComputerInPlay() && !AtTable()) {
         computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
+        // From the next change on the session tells it; this one it is told here.
+        session_.AddObserver(*computer_);
+        if (!demonstrationStopped_) computer_->Follow();
     }
-    if (computer_ && !demonstrationStopped_) computer_->Follow();
     ShowWhoseTurn();
     CueTurn();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
-    // The standings stay until the next game starts.
-    if (!state_.GameOver && standings_ != nullptr) standings_->hide();
+    // The standings stay until the next game starts, and all through it when asked for.
+    if (!state_.GameOver && menu_->StandingsItem->isChecked() && !AtTable()) {
+        ShowStandings();
+    } else if (!state_.GameOver && standings_ != nullptr) {
+        standings_->hide();
+    }
     if (ended && state_.PlayerCount >= 2) {
         ShowStandings();
     } else if (ended && AnyComputerInPlay()) {
@@ -1053,7 +1184,7 @@ void TForm1::CueTurn() {
     if (!state_.GameOver && !foreign && w.othersPlayed) {
         w.othersPlayed = false;
         if (!isActiveWindow()) {
-            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(TPlayerSettings::SeatName(state_, seat)));
+            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
             turnCued_ = true;
             QApplication::alert(this);
         }
@@ -1074,7 +1205,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 // A computer playing alone ends its game with its total, which no high-score step shows.
 void TForm1::ShowFinalTotals() {
-    const PlayersView players = Labelled(game_.PlayersContents());
+    const PlayersView players = Labelled(session_.PlayersContents());
     QString text = tr("The game is over.") + QLatin1Char('\n');
     for (int p = 1; p <= state_.PlayerCount; ++p) {
         const auto k = static_cast<std::size_t>(p - 1);

@@ -1,7 +1,9 @@
 #pragma once
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
-// the menu. It shows what the game tells it through GameDisplay and forwards every click to
-// Game; it decides nothing about the rules itself.
+// the menu. It shows what the game tells it through GameDisplay and turns every click and key on
+// the card into a Move for its GameSession, the one way the game changes; it decides nothing
+// about the rules itself. The records, the coach's record, the Score Sheet and the computer seats
+// observe the session.
 
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +18,7 @@
 #include "game/card_view.h"
 #include "game/display.h"
 #include "game/game.h"
+#include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/move.h"
 #include "game/saved_game.h"
@@ -25,6 +28,8 @@
 #include "window/card_fit.h"
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
+#include "window/computer_host.h"
+#include "window/table_host.h"
 
 class QAction;
 
@@ -33,6 +38,8 @@ namespace velkaro {
 namespace online {
 class OnlineTable;
 }
+class CellKeys;
+class TableView;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
@@ -62,7 +69,7 @@ class TPlayers;
 class THighscore;
 class TNamnInput;
 
-class TForm1 : public QMainWindow, public GameDisplay {
+class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -75,22 +82,30 @@ public:
                     std::optional<QString> recordsPath = std::nullopt, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // For the dialogs, which show and change the one state through the game's operations.
-    GameState& State() { return state_; }
+    // For the dialogs, which show and change the one state: the session's settings, seats and
+    // high-score tables (GameSession::Setup); the game in progress changes only through moves.
+    GameState& State() override { return state_; }
+    // The game session: its state, its observers, the one way a move takes effect.
+    GameSession& Session() { return session_; }
+    // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
+    const CoachTracker& CoachRecord() const { return coachTracker_; }
+    // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
+    // told apart (OnlineGame::SeatName).
+    QString ShownSeatName(int seat) const;
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
-    GameState OwnSetup() const;
+    GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
-    Configuration& Config() { return config_; }
+    Configuration& Config() override { return config_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
-    StrategyService& Strategy();
+    StrategyService& Strategy() override;
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
     // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
     // window fits its screen (FittingZoom).
-    void ApplyLayout();
+    void ApplyLayout() override;
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
@@ -100,13 +115,13 @@ public:
     // The statistics window's loader; its view exists once the statistics have been opened.
     StatisticsLoader& StatisticsWindow();
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
-    OnlineConnection& Online();
+    OnlineConnection& Online() override;
     // Below the card, one under the other in the window's status bar: the note that offers an
     // unfinished game back, the connection's state and the notes and chat of online play. The bar
     // exists only while one of them is shown; the window then grows by its height. Remove takes
     // `widget` out and deletes it once the event in hand has been handled (it may be the sender).
-    void ShowBelowCard(QWidget* widget);
-    void RemoveBelowCard(QWidget* widget);
+    void ShowBelowCard(QWidget* widget) override;
+    void RemoveBelowCard(QWidget* widget) override;
     // The desktop's keyring for online play's passwords, made at its first use.
     Keyring& Passwords();
     // Hosting and joining tables over that connection: made with it.
@@ -118,16 +133,18 @@ public:
     // Whether the game goes on and the seat whose turn it is is played by the computer. The
     // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
     // usable, and Undo takes back only a person's booking (Game::CanUndo).
-    bool ComputerTurn() const;
+    bool ComputerTurn() const override;
     // Whether the coach is on the screen (it shows the progress of a table being prepared).
-    bool CoachShown() const;
+    bool CoachShown() const override;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
-    bool HelpShown() const;
-    // A move made for the seat on turn by a computer seat or another machine, through the handler
-    // that the same click of a person runs (an undo through Undo's). False, changing nothing, for a
-    // move that cannot act now: a hold of a held die, a free of a free one, a booked cell, ...
+    bool HelpShown() const override;
+    // A move made for the seat on turn: by the card's controls and keys, the coach's apply, a
+    // computer seat or another machine. In a local game (and for a table's own moves) it goes to
+    // the session's Apply; at a table a move of this machine's person goes to the table, which
+    // sends it. False, changing nothing, for a move that cannot act now: a hold of a held die, a
+    // free of a free one, a booked cell, ...
     // Precondition: FitsRules(move, State().ActiveRules).
-    bool ApplyMove(const Move& move);
+    bool ApplyMove(const Move& move) override;
     // The timer of the computer seats' steps, in place of the event loop's (tests fire it
     // themselves). Before the first computer seat is made.
     void SetComputerTimer(std::unique_ptr<StepTimer> timer);
@@ -135,7 +152,12 @@ public:
     // The game's keys (the menu's shortcuts, Enter for Throw, 1 to 6 for the dice) act on the
     // card also while `window`, one of the game's own non-modal windows, holds the keyboard:
     // the keys that its controls do not take themselves.
-    void ShareGameKeys(QWidget* window);
+    void ShareGameKeys(QWidget* window) override;
+
+    // ComputerHost, beside the above.
+    const GameState& GameInPlay() const override { return session_.State(); }
+    bool DemonstrationStopped() const override { return demonstrationStopped_; }
+    QWidget& HostWindow() override { return *this; }
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -159,6 +181,9 @@ public:
     void Topplista1Click();
     // The Score Sheet item: shows or hides every player's card and stores the switch.
     void ScoreSheetClick();
+    // The Standings item: the standings during the game too, with each seat's chance to win
+    // where that is on; unchecked, they show only at a game's end, as before.
+    void StandingsClick();
     // The statistics window of the game records, made at its first use and kept.
     void StatisticsClick();
     // The review of the game that ended last in this run.
@@ -169,7 +194,7 @@ public:
     void PlayOnlineClick();
     // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
     // window from now on, until it ends or this machine leaves it.
-    void PlayOnline(std::unique_ptr<online::OnlineTable> table);
+    void PlayOnline(std::unique_ptr<online::OnlineTable> table) override;
     // Back to the table of an unfinished game whose program was gone (the records' note): signed
     // in as the account of that game (through the sign-in dialog when not), the window enters the
     // table's room and asks for its move log; once the log has verified it plays the table's game
@@ -181,7 +206,7 @@ public:
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const { return onlineGame_ != nullptr; }
+    bool AtTable() const override { return onlineGame_ != nullptr; }
     OnlineGame* TableGame() const { return onlineGame_.get(); }
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
@@ -196,6 +221,9 @@ public:
     void CoachClick();
     // The Chance to Win item: shows or hides the Score Sheet's chance row and stores the switch.
     void ChanceToWinClick();
+    // The Whole Table item: every player's column in place of the card, or the card again; the
+    // switch is stored.
+    void WholeTableClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -236,6 +264,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab move the mark over the cells (CellKeys) while no control of the window
+    // holds the keyboard.
+    bool focusNextPrevChild(bool next) override;
+    // The Throw buttons of the card and the table view: the game's keys (GameKeys) before the
+    // button's own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The turn has come back to a person at this machine after other seats (computers, or other
@@ -249,7 +283,6 @@ private:
         bool othersPlayed = false;
     } turnWatch_;
     bool turnCued_ = false;
-    friend class OnlineGame;
     struct CategoryControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
@@ -261,10 +294,18 @@ private:
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
-    // After anything that may have changed whose turn it is or the game itself: the computer
-    // seats follow, and a game that has just ended shows its standings when two or more played,
-    // or the total when the computer played alone.
-    void GameMoved();
+    // After a change of the seats or their names beside the moves (the player setup, a table's
+    // seat taken over): the records and the Score Sheet see it, the computer seats follow, and
+    // TurnFollowed.
+    void GameMoved() override;
+    // After a booking, an undo or a new game: the computer seats are made at the first computer
+    // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
+    // just ended shows its standings when two or more played, or the total when the computer
+    // played alone.
+    void TurnFollowed();
+    // The window's own observer of the session (Follower in the source).
+    class Follower;
+    std::unique_ptr<GameObserver> follower_;
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
@@ -282,7 +323,7 @@ private:
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
     // person's. During a computer's turn the dice and the cells look as before, and say whose turn
     // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
-    void ShowWhoseTurn();
+    void ShowWhoseTurn() override;
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
@@ -300,10 +341,9 @@ private:
     // Start-up state, in the order the window's start-up fills it.
     QString helpFile_;
     Configuration config_;
-    GameState state_;
-    std::unique_ptr<RandomSource> random_;
-    std::unique_ptr<Clock> clock_;
-    Game game_;
+    // The game, the random source (a TableFaces) and the clock.
+    GameSession session_;
+    GameState& state_;  // session_.Setup()
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
@@ -322,6 +362,15 @@ private:
     StandingsWindow* const& standings_;
     RecordsWindows* recordsWindows_ = nullptr;
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
+    // The keyboard's mark over the free cells, in the card and the table view alike.
+    CellKeys* cellKeys_ = nullptr;
+    // The table view, made at its first use; shown in place of the card (cardArea_, the card
+    // panel) while the Whole Table item is checked, with the players' window and the Score Sheet
+    // closed.
+    TableView* tableView_ = nullptr;
+    QWidget* cardArea_ = nullptr;
+    void ShowTableView(bool on);
+    bool TableViewShown() const;
     OnlineConnection* online_ = nullptr;
     Keyring* keyring_ = nullptr;
     ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
@@ -334,7 +383,7 @@ private:
         std::array<SeatKind, kMaxPlayers + 1> seats{};
     };
     std::optional<LocalSetup> localSetup_;
-    TableFaces* tableFaces_ = nullptr;  // random_, which gives a table's faces at a table
+    TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
     std::unique_ptr<StepTimer> onlineTimer_;
     std::unique_ptr<OnlineGame> onlineGame_;
     // A rejoin under way: the table until its log has verified, or the table waiting for a sign-in.
@@ -348,7 +397,13 @@ private:
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
     // off until the table's game is over.
-    void UpdateTableItems();
+    void UpdateTableItems() override;
+    // TableHost: the table's game on the card.
+    QWidget* DialogParent() override { return this; }
+    int CardWidth() const override;
+    void NewTableGame() override;
+    void RestoreTableGame(const SavedGame& game) override;
+    void RefreshPlayers() override;
     // Whether the game end's high-score steps are the window's to take for the player on turn
     // (or the seat whose entry runs): always in a local game, at a table only for this machine's
     // persons.

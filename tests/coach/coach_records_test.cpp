@@ -1,8 +1,8 @@
 // The coach and the records agree on what every seat gave away, and so on its luck: whole games
 // of every rule set, played through the game's operations by computer seats (some by the quick
 // estimate until the table is ready, as the window's computer plays meanwhile) and by a seat that
-// plays at random and now and then takes its booking back; the coach's tracker and the recorder
-// see the state after every operation, as the main window shows it to them.
+// plays at random and now and then takes its booking back, as moves of a game session; the
+// coach's tracker and the recorder observe the session, as they observe the main window's.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <random>
 
-#include "game/game.h"
+#include "game/game_session.h"
 #include "game/move.h"
 #include "players/computer_seat.h"
 #include "records/record_store.h"
@@ -29,37 +29,6 @@ namespace {
 
 using players::Advice;
 using players::ComputerSeat;
-
-// The tracker may also see the states half-way through an operation, as a display would show
-// them; the recorder sees only whole operations.
-class ObservingDisplay : public testing::RecordingDisplay {
-public:
-    ObservingDisplay(CoachTracker& tracker, const GameState& state) : tracker_(tracker), state_(state) {}
-    void ShowCard(const CardView& card) override {
-        Observe();
-        RecordingDisplay::ShowCard(card);
-    }
-    void ShowDie(int die, int picture) override {
-        Observe();
-        RecordingDisplay::ShowDie(die, picture);
-    }
-    void EnableThrow(bool enabled) override {
-        Observe();
-        RecordingDisplay::EnableThrow(enabled);
-    }
-    void EnableUndo(bool enabled) override {
-        Observe();
-        RecordingDisplay::EnableUndo(enabled);
-    }
-    bool halfWay = false;
-
-private:
-    void Observe() {
-        if (halfWay) tracker_.Observe(state_);
-    }
-    CoachTracker& tracker_;
-    const GameState& state_;
-};
 
 const strategy::QuickEstimate& EstimateOf(RuleSet rules) {
     static std::map<RuleSet, strategy::QuickEstimate> made;
@@ -80,7 +49,6 @@ struct Case {
     RuleSet rules;
     std::vector<SeatKind> seats;
     int tableAfter;  // the computers play by the quick estimate until this many bookings are made
-    bool halfWay;    // the tracker also sees the states half-way through an operation
 };
 
 class CoachRecordsTest : public ::testing::Test {
@@ -108,40 +76,36 @@ protected:
             valuation = std::make_unique<strategy::Valuation>(c.rules, byEstimate);
         }
 
-        GameState state = testing::FreshState(c.rules, static_cast<int>(c.seats.size()));
+        GameState setup = testing::FreshState(c.rules, static_cast<int>(c.seats.size()));
         std::vector<ComputerSeat> computers;
         for (std::size_t i = 0; i < c.seats.size(); ++i) {
             const int p = static_cast<int>(i) + 1;
-            state.Seats[p] = c.seats[i];
-            state.PlayerName[p] = "Seat " + std::to_string(p);
+            setup.Seats[p] = c.seats[i];
+            setup.PlayerName[p] = "Seat " + std::to_string(p);
             computers.emplace_back(c.seats[i] == SeatKind::Person ? SeatKind::Good : c.seats[i], seed + p);
         }
         CoachTracker tracker;
-        ObservingDisplay display(tracker, state);
-        display.halfWay = c.halfWay;
-        testing::SeededRandom dice(seed);
-        testing::FixedClock clock;
-        Game game(state, display, dice, clock);
+        testing::RecordingDisplay display;
+        GameSession session(display, std::make_unique<testing::SeededRandom>(seed),
+                            std::make_unique<testing::FixedClock>(), setup);
+        const GameState& state = session.State();
+        session.AddObserver(tracker);
         std::vector<QString> failures;
         Recorder recorder(store_, [&failures](const QString& message) { failures.push_back(message); });
         std::optional<qint64> finished;
         recorder.OnFinished([&finished](qint64 id) { finished = id; });
-        const auto observe = [&] {
-            tracker.Observe(state);
-            recorder.Observe(state);
-        };
-        game.NewGame();
-        observe();
+        session.AddObserver(recorder);
+        session.NewGame();
 
         std::mt19937 person(seed);
         int bookings = 0, undos = 0;
         for (int step = 0; !state.GameOver; ++step) {
             ASSERT_LT(step, 100'000) << "the game does not end";
             const int p = state.CurrentPlayer;
-            if (game.CanUndo() && (undos == 0 || person() % 4 == 0)) {
+            if (session.CanUndo() && (undos == 0 || person() % 4 == 0)) {
                 // A person's booking taken back (the first that can be, the game's first booking
                 // where a person begins), also when the next seat is a computer's.
-                game.UndoLastBooking();
+                ASSERT_TRUE(session.Apply(Move::Undo()));
                 --bookings;
                 ++undos;
             } else if (state.Seats[p] == SeatKind::Person) {
@@ -155,33 +119,21 @@ protected:
                             if (state.CellFree(category, column, p)) free.push_back({category, column});
                     }
                     const strategy::Cell cell = free[person() % free.size()];
-                    ASSERT_TRUE(game.BookCategory(cell.category, cell.column));
+                    ASSERT_TRUE(session.Apply(Move::Book(cell.category, cell.column)));
                     ++bookings;
                 } else if (state.Thrown && person() % 2 == 0) {
-                    game.ToggleHold(static_cast<int>(person() % static_cast<unsigned>(state.DiceCount)) + 1);
+                    const int die = static_cast<int>(person() % static_cast<unsigned>(state.DiceCount)) + 1;
+                    session.Apply(state.Held[die] ? Move::Free(die) : Move::Hold(die));
                 } else {
-                    game.ThrowDice();
+                    session.Apply(Move::Throw());
                 }
             } else {
                 const velkaro::Move move = computers[static_cast<std::size_t>(p - 1)].NextMove(
                     state, bookings < c.tableAfter ? byEstimate : byTable);
-                switch (move.kind) {
-                    case velkaro::Move::Kind::Throw:
-                        game.ThrowDice();
-                        break;
-                    case velkaro::Move::Kind::Hold:
-                    case velkaro::Move::Kind::Free:
-                        game.ToggleHold(move.die);
-                        break;
-                    case velkaro::Move::Kind::Book:
-                        ASSERT_TRUE(game.BookCategory(move.cell.category, move.cell.column));
-                        ++bookings;
-                        break;
-                    case velkaro::Move::Kind::Undo:
-                        FAIL() << "a computer seat undid a booking";
-                }
+                if (move.kind == velkaro::Move::Kind::Undo) FAIL() << "a computer seat undid a booking";
+                ASSERT_TRUE(session.Apply(move)) << Describe(move);
+                if (move.kind == velkaro::Move::Kind::Book) ++bookings;
             }
-            observe();
         }
         ASSERT_TRUE(failures.empty()) << failures.front().toStdString();
         ASSERT_TRUE(finished) << "the recorder did not end the game";
@@ -223,17 +175,17 @@ TEST_F(CoachRecordsTest, TheCoachAndTheRecordsAgreeOnEverySeatOfWholeGames) {
     using K = SeatKind;
     const Case cases[] = {
         // Computers by the quick estimate first, then by the table, beside a random person.
-        {RuleSet::American, {K::Good, K::Person, K::Expert}, 12, false},
-        {RuleSet::Swedish, {K::Person, K::Good, K::Easy}, 15, false},
-        {RuleSet::Triple, {K::Good, K::Person}, 30, false},
-        // By the table from the start, the tracker seeing every half-way state too.
-        {RuleSet::American, {K::Good, K::Good}, 0, true},
-        {RuleSet::Swedish, {K::Good, K::Person}, 0, true},
-        {RuleSet::Triple, {K::Expert, K::Good}, 0, true},
-        {RuleSet::American, {K::Person}, 0, true},
+        {RuleSet::American, {K::Good, K::Person, K::Expert}, 12},
+        {RuleSet::Swedish, {K::Person, K::Good, K::Easy}, 15},
+        {RuleSet::Triple, {K::Good, K::Person}, 30},
+        // By the table from the start.
+        {RuleSet::American, {K::Good, K::Good}, 0},
+        {RuleSet::Swedish, {K::Good, K::Person}, 0},
+        {RuleSet::Triple, {K::Expert, K::Good}, 0},
+        {RuleSet::American, {K::Person}, 0},
         // By the quick estimate throughout, whose values stand in for the tables.
-        {RuleSet::Kismet, {K::Good, K::Person, K::Easy}, 1000, false},
-        {RuleSet::Maxi, {K::Person, K::Good, K::Expert}, 1000, true},
+        {RuleSet::Kismet, {K::Good, K::Person, K::Easy}, 1000},
+        {RuleSet::Maxi, {K::Person, K::Good, K::Expert}, 1000},
     };
     std::uint32_t seed = 1;
     for (const Case& c : cases) {

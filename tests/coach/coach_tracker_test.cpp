@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
-#include "game/game.h"
+#include "game/game_session.h"
 #include "tests/game/fakes.h"
 
 namespace velkaro {
@@ -17,34 +18,20 @@ using testing::FreshState;
 using testing::RecordingDisplay;
 using testing::ScriptedRandom;
 
-// The record follows every change the game shows, as the main window's display does.
-class ObservingDisplay : public RecordingDisplay {
+// The game's operations as moves of a session that the tracker observes, as it observes the main
+// window's.
+class SessionGame {
 public:
-    ObservingDisplay(CoachTracker& tracker, const GameState& state) : tracker_(tracker), state_(state) {}
-    void ShowCard(const CardView& card) override {
-        RecordingDisplay::ShowCard(card);
-        tracker_.Observe(state_);
-    }
-    void ShowDie(int die, int picture) override {
-        RecordingDisplay::ShowDie(die, picture);
-        tracker_.Observe(state_);
-    }
-    void EnableDice(bool enabled) override {
-        RecordingDisplay::EnableDice(enabled);
-        tracker_.Observe(state_);
-    }
-    void EnableThrow(bool enabled) override {
-        RecordingDisplay::EnableThrow(enabled);
-        tracker_.Observe(state_);
-    }
-    void EnableUndo(bool enabled) override {
-        RecordingDisplay::EnableUndo(enabled);
-        tracker_.Observe(state_);
-    }
+    explicit SessionGame(GameSession& session) : session_(session) {}
+    void NewGame() { session_.NewGame(); }
+    void SetRules(RuleSet rules) { session_.SetRules(rules); }
+    void ThrowDice() { session_.Apply(Move::Throw()); }
+    void ToggleHold(int die) { session_.Apply(session_.State().Held[die] ? Move::Free(die) : Move::Hold(die)); }
+    bool BookCategory(Category category, int column) { return session_.Apply(Move::Book(category, column)); }
+    void UndoLastBooking() { session_.Apply(Move::Undo()); }
 
 private:
-    CoachTracker& tracker_;
-    const GameState& state_;
+    GameSession& session_;
 };
 
 const strategy::Engine& AmericanTable() {
@@ -70,18 +57,21 @@ double KeepValue(const std::vector<strategy::Choice>& choices, const strategy::D
 
 class CoachTrackerTest : public ::testing::Test {
 protected:
-    explicit CoachTrackerTest(int players = 1) : state_(FreshState(RuleSet::American, players)) {}
+    explicit CoachTrackerTest(int players = 1)
+        : session_(display_, std::make_unique<ScriptedRandom>(), std::make_unique<FixedClock>(),
+                   FreshState(RuleSet::American, players)) {
+        session_.AddObserver(tracker_);
+    }
     void Throw(const std::string& faces) {
-        random_.Push(faces);
+        static_cast<ScriptedRandom&>(session_.Random()).Push(faces);
         game_.ThrowDice();
     }
 
-    GameState state_;
     CoachTracker tracker_;
-    ObservingDisplay display_{tracker_, state_};
-    ScriptedRandom random_;
-    FixedClock clock_;
-    Game game_{state_, display_, random_, clock_};
+    RecordingDisplay display_;
+    GameSession session_;
+    GameState& state_ = session_.Setup();
+    SessionGame game_{session_};
 };
 
 TEST_F(CoachTrackerTest, ABookingCostsWhatTheBestChoiceOfItsThrowWasWorthMore) {
@@ -187,8 +177,9 @@ TEST_F(CoachTrackerTest, KeepsCountOnlyForThrowsSeenOfTheGameBeingPlayed) {
 
     // A tracker that first sees a turn after its second throw has not seen the keep before it.
     CoachTracker late;
+    session_.AddObserver(late);
     Throw("66612");
-    late.Observe(state_);
+    session_.RemoveObserver(late);
     EXPECT_TRUE(late.Keeps().empty());
     EXPECT_FALSE(late.Complete());
 }

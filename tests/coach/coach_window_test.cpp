@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <memory>
@@ -224,7 +225,13 @@ TEST_F(CoachTest, F4TurnsTheCoachOnAndOffAndStoresOnlyItsKey) {
     EXPECT_TRUE(item->isChecked());
     ASSERT_NE(Coach(), nullptr);
     EXPECT_TRUE(Coach()->isVisible());
-    EXPECT_FALSE(Coach()->frameGeometry().intersects(window_->frameGeometry())) << "the coach covers the card";
+    // On the screen always; off the card where a side of it has room for the coach.
+    const QRect screen = Coach()->screen()->availableGeometry();
+    const QRect card = window_->frameGeometry();
+    EXPECT_TRUE(screen.contains(Coach()->frameGeometry())) << "the coach runs off the screen";
+    if (std::max(screen.right() - card.right(), card.left() - screen.left()) - 8 >= Coach()->frameGeometry().width()) {
+        EXPECT_FALSE(Coach()->frameGeometry().intersects(card)) << "the coach covers the card";
+    }
     QCoreApplication::processEvents();  // an activation of the coach, had it asked for one
     EXPECT_EQ(QApplication::activeWindow(), window_.get()) << "the coach took the keyboard from the card";
     EXPECT_EQ(Ini(), "[Settings]\nSound=0\nHints=1\nRules=1\nCoach=1\n[Sounds]\nSound1=/x/a.wav\n");

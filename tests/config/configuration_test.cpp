@@ -262,6 +262,25 @@ TEST_F(ConfigurationTest, TheChanceToWinSwitchIsReadWithTheSettingsAndFollowsIts
     EXPECT_EQ(Bytes(), "[Settings]\nSound=0\nChanceToWin=0\n");
 }
 
+// The whole-table switch: off unless stored as not 0, and added without touching other lines.
+TEST_F(ConfigurationTest, TheWholeTableSwitchIsOffByDefaultAndAddedWithoutTouchingOtherLines) {
+    for (const auto& [ini, on] : {std::pair{"", false}, std::pair{"[Settings]\nWholeTable=0\n", false},
+                                  std::pair{"[settings]\nwholetable=1\n", true}}) {
+        Put(ini);
+        Configuration configuration(path_);
+        GameState state = StaleState();
+        configuration.LoadConfiguration(state, clock_);
+        EXPECT_EQ(configuration.WholeTable(), on) << ini;
+    }
+    Put("; kept\n[Settings]\nSound=0\n");
+    Configuration configuration(path_);
+    GameState state = StaleState();
+    configuration.LoadConfiguration(state, clock_);
+    configuration.StoreWholeTable(true);
+    EXPECT_TRUE(configuration.WholeTable());
+    EXPECT_EQ(Bytes(), "; kept\n[Settings]\nSound=0\nWholeTable=1\n");
+}
+
 TEST_F(ConfigurationTest, TheLastTableIsAddedWithoutTouchingAnyOtherLineAndReadBack) {
     const std::string before = "; kept as the player wrote it\n[Settings]\nSound=0\n";
     Put(before);

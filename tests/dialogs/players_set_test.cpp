@@ -244,6 +244,36 @@ TEST(PlayerSettingsLabels, EverySeatHasANameThatFitsItsPlace) {
     }
 }
 
+// A name told apart from an equal one keeps what tells it apart where it is shortened: the name
+// before it gives way, a computer's strength staying whole as ever.
+TEST(PlayerSettingsLabels, WhatTellsANameApartStaysWholeWhereItIsShortened) {
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("Computer (good) at an"));
+    const struct {
+        QString name;
+        QString machine;
+        int number;
+        const char* told;
+        const char* endsWith;  // of the fitted name
+    } cases[] = {
+        {QStringLiteral("Anna"), QStringLiteral("anna"), 0, "Anna at anna", "Anna at anna"},
+        {QStringLiteral("Computer (good)"), QStringLiteral("anna"), 0, "Computer (good) at anna",
+         "\u2026 (good) at anna"},
+        {QStringLiteral("Computer (good)"), QString(), 2, "Computer (good) #2", "Computer (good) #2"},
+        {QStringLiteral("Bartholomew Smithers-Lindqvist"), QStringLiteral("bo"), 1,
+         "Bartholomew Smithers-Lindqvist at bo #1", "\u2026 at bo #1"},
+        {QStringLiteral("Anna"), QString(), 0, "Anna", "Anna"},
+    };
+    for (const auto& c : cases) {
+        const QString told = TPlayerSettings::ToldApart(c.name, c.machine, c.number);
+        EXPECT_EQ(told, QString::fromUtf8(c.told));
+        const QString fitted = TPlayerSettings::FittedName(told, metrics, width);
+        EXPECT_TRUE(fitted.endsWith(QString::fromUtf8(c.endsWith))) << fitted.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(fitted), width) << fitted.toStdString();
+    }
+}
+
 TEST_F(PlayerSettingsTest, NamesAboveTheCountSurviveFewerPlayers) {
     Open([&](TPlayerSettings* d) {
         Pick(4);

@@ -69,7 +69,10 @@ public:
         const std::string sent = rewrite ? rewrite(payload) : payload;
         if (!sent.empty()) room_.Post(table.Self(), sent);
     }
-    void OnEvent(const TableEvent& event) override { events.push_back(event); }
+    void OnEvent(const TableEvent& event) override {
+        events.push_back(event);
+        if (told) told(event);
+    }
 
     // The events of one kind, as "machine: text".
     std::vector<std::string> Told(TableEvent::Kind kind) const {
@@ -91,6 +94,8 @@ public:
     Table table;
     AutoPlayer player;
     std::vector<TableEvent> events;
+    // Hears each event as it is told, with the table as the event left it.
+    std::function<void(const TableEvent&)> told;
     // Changes what this machine sends; an empty result swallows it (a hostile machine).
     std::function<std::string(const std::string&)> rewrite;
 };

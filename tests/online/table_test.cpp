@@ -10,8 +10,10 @@
 #include <iostream>
 #include <map>
 
+#include "game/game_session.h"
 #include "strategy/names.h"
 #include "strategy/strategy.h"
+#include "tests/game/fakes.h"
 #include "tests/online/advice.h"
 #include "tests/online/memory_room.h"
 
@@ -1356,6 +1358,65 @@ TEST(Undo, OnlyTheMoverTakesBackItsBookingBeforeTheNextThrow) {
     EXPECT_TRUE(run.machines[0]->Told(TableEvent::Kind::Dropped).empty());
 }
 
+// Every move a table applies is told as the game's Move with its seat, in the order applied: a
+// game session given those moves (and each throw's faces) alone plays the very same game. Both
+// machines tell the same moves.
+TEST(TableEvents, TheMovesToldReplayToTheSameGame) {
+    TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Good, SeatKind::Easy})},
+                 AdviceFor(RuleSet::Swedish));
+    using Told = std::vector<std::pair<Move, int>>;
+    std::vector<Told> told(run.machines.size());
+    std::deque<int> faces;  // of every throw, as the guest's table had them when it told the throw
+    for (std::size_t i = 0; i < run.machines.size(); ++i) {
+        Machine& m = *run.machines[i];
+        m.told = [&m, &list = told[i], &faces, i](const TableEvent& e) {
+            if (e.kind != TableEvent::Kind::Move && e.kind != TableEvent::Kind::Dice) return;
+            list.emplace_back(e.move, e.seat);
+            if (i != 1 || e.kind != TableEvent::Kind::Dice) return;
+            const GameState& s = m.table.State();
+            for (int d = 1; d <= s.DiceCount; ++d)
+                if (!s.Held[d]) faces.push_back(s.Dice[d]);
+        };
+    }
+    run.Run({0, 1});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const Table& guest = run.machines[1]->table;
+    ASSERT_EQ(guest.CurrentPhase(), Table::Phase::Over);
+    EXPECT_EQ(told[0], told[1]);
+    std::map<Move::Kind, int> kinds;
+    for (const auto& [move, seat] : told[1]) ++kinds[move.kind];
+    EXPECT_GT(kinds[Move::Kind::Throw], 0);
+    EXPECT_GT(kinds[Move::Kind::Hold], 0);
+    EXPECT_EQ(kinds[Move::Kind::Book], guest.Step());
+
+    QuietDisplay display;
+    auto random = std::make_unique<velkaro::testing::ScriptedRandom>();
+    velkaro::testing::ScriptedRandom& dice = *random;
+    GameState start;
+    start.SoundOn = false;
+    start.HintsOn = false;
+    GameSession session(display, std::move(random), std::make_unique<velkaro::testing::FixedClock>(), start);
+    session.Setup().PlayerCount = guest.State().PlayerCount;
+    for (int p = 1; p <= kMaxPlayers; ++p) session.Setup().Seats[p] = guest.State().Seats[p];
+    session.SetRules(RuleSet::Swedish);
+    session.NewGame();
+    for (const auto& [move, seat] : told[1]) {
+        const GameState& s = session.State();
+        ASSERT_EQ(seat, move.kind == Move::Kind::Undo ? s.BookingPlayer() : s.CurrentPlayer) << Describe(move);
+        if (move.kind == Move::Kind::Throw) {
+            for (int d = 1; d <= s.DiceCount; ++d) {
+                if (s.Held[d]) continue;
+                ASSERT_FALSE(faces.empty());
+                dice.faces.push_back(faces.front());
+                faces.pop_front();
+            }
+        }
+        ASSERT_TRUE(session.Apply(move)) << Describe(move) << " for seat " << seat;
+    }
+    EXPECT_TRUE(faces.empty());
+    EXPECT_EQ(StateDigest(session.State()), StateDigest(guest.State()));
+}
+
 TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     MemoryRoom room;
     const players::Advice advice = AdviceFor(RuleSet::American);
@@ -1383,6 +1444,73 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     EXPECT_EQ(lone.Told(TableEvent::Kind::Refused),
               std::vector<std::string>{std::string(kAddresses[0]) +
                                        ": the table speaks protocol version 3, this client speaks 2"});
+}
+
+// A refusal tells its reason as a kind beside its words, for the window to say in its own: another
+// version, a table already full, a hello after the setup, a setup without this machine.
+TEST(Versions, ARefusalTellsItsReasonAsAKind) {
+    const players::Advice advice = AdviceFor(RuleSet::American);
+    const auto reasons = [](const Machine& m) {
+        std::vector<TableEvent::Reason> list;
+        for (const auto& e : m.events)
+            if (e.kind == TableEvent::Kind::Refused) list.push_back(e.reason);
+        return list;
+    };
+    using R = TableEvent::Reason;
+    {
+        MemoryRoom room;
+        Machine lone(room, kAddresses[1], kAddresses[0], advice, 3, 3);
+        lone.table.Join(Seats({SeatKind::Good}));
+        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(lone), std::vector<R>{R::Version});
+    }
+    {
+        MemoryRoom room;
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Join(Seats({SeatKind::Good, SeatKind::Good, SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good, SeatKind::Good, SeatKind::Good}));
+        cid.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::Full});
+        EXPECT_TRUE(reasons(bea).empty());
+    }
+    {
+        MemoryRoom room;
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Declined(kAddresses[2]);
+        room.Remove(&cid.table);  // it comes into the room after the setup
+        host.table.Join(Seats({SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        room.Add(&cid.table);
+        cid.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::Late});
+    }
+    {
+        MemoryRoom room;  // in the room when the setup comes, without a seat in it
+        Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+        Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+        Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+        host.table.Open(RuleSet::American, {kAddresses[1], kAddresses[2]});
+        host.table.Declined(kAddresses[2]);
+        host.table.Join(Seats({SeatKind::Good}));
+        bea.table.Join(Seats({SeatKind::Good}));
+        while (room.DeliverOne()) {
+        }
+        EXPECT_EQ(reasons(cid), std::vector<R>{R::NoSeat});
+    }
 }
 
 TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {

@@ -1,13 +1,14 @@
 #pragma once
-// A table of one game played at random through the game's operations, for the records' tests
-// and their writer program: every step is a throw, a hold, a booking or now and then an undo,
-// and the recorder, when there is one, sees the state after each.
+// A table of one game played at random as moves of a game session, for the records' tests and
+// their writer program: every step is a throw, a hold, a booking or now and then an undo, and
+// the recorder, when there is one, observes the session as it observes the main window's.
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/game_session.h"
 #include "records/recorder.h"
 #include "tests/game/fakes.h"
 
@@ -15,9 +16,13 @@ namespace velkaro::testing {
 
 struct RandomTable {
     explicit RandomTable(RuleSet rules, int players, std::uint32_t seed)
-        : state(FreshState(rules, players)), rng(seed) {
+        : session(display, std::make_unique<ScriptedRandom>(), std::make_unique<FixedClock>(),
+                  FreshState(rules, players)),
+          rng(seed) {
         for (int p = 1; p <= players; ++p) state.PlayerName[p] = "Seat " + std::to_string(p);
+        session.AddObserver(toRecorder);
     }
+    ~RandomTable() { session.RemoveObserver(toRecorder); }
 
     std::vector<std::pair<Category, int>> FreeCells() const {
         std::vector<std::pair<Category, int>> cells;
@@ -30,7 +35,7 @@ struct RandomTable {
         return cells;
     }
 
-    // One operation; returns true when it was a booking.
+    // One move; returns true when it was a booking.
     bool Step() {
         bool booked = false;
         const bool canThrow = state.ThrowsLeft[state.CurrentPlayer] > 0;
@@ -49,22 +54,41 @@ struct RandomTable {
             random.Push(faces);
             game.ThrowDice();
         }
-        if (recorder != nullptr) recorder->Observe(state);
         return booked;
     }
 
-    void NewGame() {
-        game.NewGame();
-        if (recorder != nullptr) recorder->Observe(state);
-    }
+    void NewGame() { session.NewGame(); }
 
-    GameState state;
-    std::mt19937 rng;
+    // The game's operations, as the moves that make them.
+    struct Moves {
+        GameSession& session;
+        void ThrowDice() { session.Apply(Move::Throw()); }
+        void ToggleHold(int die) { session.Apply(session.State().Held[die] ? Move::Free(die) : Move::Hold(die)); }
+        bool BookCategory(Category category, int column) { return session.Apply(Move::Book(category, column)); }
+        void UndoLastBooking() { session.Apply(Move::Undo()); }
+        bool CanUndo() const { return session.CanUndo(); }
+        bool Restore(const SavedGame& game) { return session.Restore(game); }
+    };
+    // Tells `recorder`, while one is set.
+    struct ToRecorder : GameObserver {
+        Recorder*& recorder;
+        explicit ToRecorder(Recorder*& to) : recorder(to) {}
+        void MoveApplied(const Move& move, int player, const GameState& state) override {
+            if (recorder != nullptr) recorder->MoveApplied(move, player, state);
+        }
+        void GameStarted(const GameState& state) override {
+            if (recorder != nullptr) recorder->GameStarted(state);
+        }
+    };
+
     QuietDisplay display;
-    ScriptedRandom random;
-    FixedClock clock;
-    Game game{state, display, random, clock};
+    GameSession session;
+    GameState& state = session.Setup();
+    ScriptedRandom& random = static_cast<ScriptedRandom&>(session.Random());
+    Moves game{session};
+    std::mt19937 rng;
     Recorder* recorder = nullptr;
+    ToRecorder toRecorder{recorder};
 };
 
 }  // namespace velkaro::testing

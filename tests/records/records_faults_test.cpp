@@ -286,7 +286,6 @@ TEST(RecordsFaults, AGameWhoseRecordFailedIsNotOfferedBack) {
         const auto free = table.FreeCells();
         ASSERT_EQ(free.size(), 1u);
         ASSERT_TRUE(table.game.BookCategory(free.front().first, free.front().second));
-        recorder.Observe(table.state);
         ASSERT_TRUE(table.state.GameOver);
         ASSERT_EQ(told.size(), 1u) << "the end was refused";
         EXPECT_TRUE(finished.empty());

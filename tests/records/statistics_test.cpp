@@ -233,12 +233,10 @@ GameRecord PlayedGame(RecordStore& store, const strategy::Engine& engine, int& c
         table.random.faces.clear();
         table.random.Push(last ? "66666" : "123456123456");
         table.game.ThrowDice();
-        recorder.Observe(table.state);
         if (!id) id = recorder.CurrentGame();
         if (last) {
             chanceTurn = turn;
             table.game.BookCategory(Category::Chance, 1);
-            recorder.Observe(table.state);
             continue;
         }
         // Book where the engine says, or, when it says keep, the best booking.
@@ -247,7 +245,6 @@ GameRecord PlayedGame(RecordStore& store, const strategy::Engine& engine, int& c
             return c.kind == strategy::Choice::Kind::Book;
         });
         table.game.BookCategory(book->cell.category, book->cell.column);
-        recorder.Observe(table.state);
     }
     return *store.Load(*id);
 }

@@ -262,6 +262,46 @@ TEST(ChanceToWin, BehindItGambles) {
     EXPECT_GT(toWin.front().value, toWin[1].value);
 }
 
+// Playing the whole turn to win is worth at least playing its later throws for points, choice
+// by choice; with no throw left the two agree, and behind with one cell left the plan gambles too.
+TEST(ChanceToWin, PlanTurnToWinIsWorthAtLeastAdviseToWin) {
+    const Engine& engine = ChanceEngine();
+    const Position behind = Card({}, 63, 229);
+    const Position ahead = Card({}, 63, 180);
+    const struct {
+        Position against;
+        Position onTurn;
+    } cases[] = {
+        {behind, Thrown(Card({Category::Chance}, 63, 200), 2, "55366")},
+        {behind, Thrown(Card({Category::Chance}, 63, 200), 1, "55366")},
+        {behind, Thrown(Card({Category::Chance}, 63, 200), 0, "55366")},
+        {ahead, Thrown(Card({Category::Chance, Category::Yahtzee}, 63, 200), 2, "66612")},
+        {Card({Category::Chance, Category::Yahtzee}, 63, 190),
+         Thrown(Card({Category::Chance, Category::FourOfAKind}, 63, 200), 1, "66612")},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Position> seats{c.against, c.onTurn};
+        const std::vector<Choice> advise = engine.AdviseToWin(seats, 1);
+        const std::vector<Choice> plan = engine.PlanTurnToWin(seats, 1);
+        ASSERT_EQ(plan.size(), advise.size());
+        for (const Choice& a : advise) {
+            const auto same = std::find_if(plan.begin(), plan.end(), [&](const Choice& p) {
+                return p.kind == a.kind && p.keep == a.keep && p.cell == a.cell;
+            });
+            ASSERT_NE(same, plan.end());
+            if (c.onTurn.throwsLeft == 0)
+                EXPECT_NEAR(same->value, a.value, 1e-12);
+            else
+                EXPECT_GE(same->value, a.value - 1e-12);
+        }
+        for (std::size_t i = 1; i < plan.size(); ++i)
+            EXPECT_GE(plan[i - 1].value, plan[i].value - 1e-9);  // sorted as rounded to 9 decimals
+    }
+    const std::vector<Choice> gamble =
+        engine.PlanTurnToWin({behind, Thrown(Card({Category::Chance}, 63, 200), 2, "55366")}, 1);
+    EXPECT_EQ(gamble.front().keep, Dice("66"));
+}
+
 // Equal cards have equal chances, and points ahead count.
 TEST(ChanceToWin, PointsAheadCount) {
     const Engine& engine = ChanceEngine();

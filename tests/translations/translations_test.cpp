@@ -121,6 +121,24 @@ TEST_P(SwedishAndGermanTest, CaptionsMenusAndMessagesReadFromTheControls) {
     EXPECT_EQ(yes.remove(QLatin1Char('&')), QStringLiteral("Ja"));
 }
 
+// In Swedish a rule set is named in sentences and in the statistics as the menu and the
+// high-score dialog name it ("svensk Yatzy"), never by a bare adjective ("svensk").
+TEST(RuleSetNamesTest, SwedishNamesTheRuleSetsAsTheMenuDoes) {
+    const Translation translation(QLocale(QStringLiteral("sv")));
+    const struct {
+        RuleSet rules;
+        const char* name;
+    } cases[] = {{RuleSet::Swedish, "svensk Yatzy"},
+                 {RuleSet::American, "amerikansk Yahtzee"},
+                 {RuleSet::Kismet, "Kismet"},
+                 {RuleSet::Maxi, "Maxi Yatzy"},
+                 {RuleSet::Triple, "Trippel-Yatzy"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RulesShortName(c.rules), QString::fromUtf8(c.name));
+        EXPECT_TRUE(HighScoreCaption(c.rules).contains(RulesShortName(c.rules))) << c.name;
+    }
+}
+
 // Every caption label of the window, those of the rows the current rule set hides included, fits
 // its box also in bold (a hinted caption turns bold), in the font the window chose; returns the
 // captions measured.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <condition_variable>
 #include <memory>
@@ -703,7 +704,13 @@ TEST_F(ComputerTest, TheCoachKeepsItsWidthWithLongNamesToTheEnd) {
     }
     EXPECT_EQ(widest, width) << "the coach grew";
     EXPECT_EQ(coach->width(), width) << "the summary widened the coach";
-    EXPECT_FALSE(coach->frameGeometry().intersects(window_->frameGeometry()));
+    // On the screen always; off the card where a side of it has room for the coach.
+    const QRect screen = coach->screen()->availableGeometry();
+    const QRect card = window_->frameGeometry();
+    EXPECT_TRUE(screen.contains(coach->frameGeometry()));
+    if (std::max(screen.right() - card.right(), card.left() - screen.left()) - 8 >= coach->frameGeometry().width()) {
+        EXPECT_FALSE(coach->frameGeometry().intersects(card));
+    }
 }
 
 TEST_F(ComputerTest, AMenuCommandStopsADemonstrationAndNewGameStartsAnother) {

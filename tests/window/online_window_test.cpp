@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "dialogs/players_window.h"
 #include "game/rules.h"
 #include "online/auto_player.h"
 #include "online/online_table.h"
@@ -46,6 +47,7 @@
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
+#include "window/score_sheet_window.h"
 #include "window/sign_in_dialog.h"
 #include "window/yatzy.h"
 
@@ -661,6 +663,147 @@ TEST_F(OnlineWindow, OnlyTheMoverUndoesBeforeTheNextThrow) {
     EXPECT_EQ(anna->Table().Step(), 4) << "book, undo, book, book";
     EXPECT_FALSE(anna->window->State().CellFree(Category::Chance, 1, 1));
     EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+// Each window takes the table's moves as the game's Move values: Bo's window is handed Anna's
+// throw, hold, free, booking and undo as the very moves that Anna's own window took, for her seat.
+TEST_F(OnlineWindow, TheOtherMachinesMovesArriveAsTheMovesMade) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    using Shown = std::vector<std::pair<Move, int>>;
+    Shown annas, bos;
+    const auto words = [](const Shown& shown) {
+        std::string text;
+        for (const auto& [move, seat] : shown) text += Describe(move) + " for " + std::to_string(seat) + "; ";
+        return text;
+    };
+    QObject::connect(anna->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) {
+        annas.push_back({m, seat});
+    });
+    QObject::connect(bo->Game(), &OnlineGame::MoveShown, [&](const Move& m, int seat) { bos.push_back({m, seat}); });
+    const auto both = [&](std::size_t n) { return Settle([&] { return annas.size() >= n && bos.size() >= n; }); };
+    Click(anna->Throw());
+    ASSERT_TRUE(both(1));
+    auto* die = anna->Find<DieImage>(QStringLiteral("DiceImage2"));
+    Click(die);
+    ASSERT_TRUE(both(2));
+    Click(die);
+    ASSERT_TRUE(both(3));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(both(4));
+    ASSERT_TRUE(CaughtUp());
+    anna->window->findChild<QAction*>(QStringLiteral("Undo"))->trigger();
+    ASSERT_TRUE(both(5));
+    ASSERT_TRUE(CaughtUp());
+    const Shown made{{Move::Throw(), 1},
+                     {Move::Hold(2), 1},
+                     {Move::Free(2), 1},
+                     {Move::Book(Category::Chance), 1},
+                     {Move::Undo(), 1}};
+    EXPECT_EQ(annas, made) << words(annas);
+    EXPECT_EQ(bos, made) << words(bos);
+    EXPECT_EQ(online::StateDigest(anna->window->State()), online::StateDigest(bo->window->State()));
+}
+
+// Another machine's undo is said below the card until the next booking; the machine that took
+// its booking back is not told.
+TEST_F(OnlineWindow, AnUndoByAnotherMachineIsSaidInTheNotes) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    Click(anna->Throw());
+    ASSERT_TRUE(Settle([&] { return anna->window->State().Thrown && bo->window->State().Thrown; }));
+    Click(CellOf(*anna->window, Category::Chance));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(CaughtUp());
+    anna->window->findChild<QAction*>(QStringLiteral("Undo"))->trigger();
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 1; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(bo->Note(), QStringLiteral("Anna took back Chance"));
+    EXPECT_EQ(anna->Note(), QString());
+    Click(CellOf(*anna->window, Category::Yahtzee));
+    ASSERT_TRUE(Settle([&] { return bo->window->State().CurrentPlayer == 2; }));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(bo->Note(), QString()) << "said until the next booking";
+}
+
+// Seats of equal names are told apart by their machines in every window of both machines: the
+// players' window, the Score Sheet's headings, the coach, the notes and the chat; equal names at one machine
+// are numbered besides. Names that differ stay.
+TEST_F(OnlineWindow, EqualNamesAreToldApartByTheirMachines) {
+    ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
+    Guest(*bo, {SeatSpec{SeatKind::Person, "Anna", ""}, SeatSpec{SeatKind::Good, "", ""}});
+    Host(*anna, RuleSet::Swedish,
+         {SeatSpec{SeatKind::Person, "Anna", ""}, SeatSpec{SeatKind::Good, "", ""},
+          SeatSpec{SeatKind::Person, "Cy", ""}, SeatSpec{SeatKind::Good, "", ""}},
+         QStringLiteral("bo@localhost"));
+    ASSERT_TRUE(Settle([this] {
+        return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+    }));
+    ASSERT_TRUE(CaughtUp());
+    const QStringList told{QStringLiteral("Anna at anna"), QStringLiteral("Computer (good) at anna #1"),
+                           QStringLiteral("Cy"),           QStringLiteral("Computer (good) at anna #2"),
+                           QStringLiteral("Anna at bo"),   QStringLiteral("Computer (good) at bo")};
+    for (Machine* m : {anna.get(), bo.get()}) {
+        SCOPED_TRACE(m->name.toStdString());
+        auto* players = m->window->findChild<TPlayers*>();
+        ASSERT_NE(players, nullptr);
+        const std::array<QLabel*, 6> names{players->Namn1, players->Namn2, players->Namn3,
+                                           players->Namn4, players->Namn5, players->Namn6};
+        for (int i = 0; i < 6; ++i) {
+            QLabel* name = names[static_cast<std::size_t>(i)];
+            EXPECT_EQ(name->toolTip().isEmpty() ? name->text() : name->toolTip(), told[i]);
+        }
+        m->window->findChild<QAction*>(QStringLiteral("ScoreSheet"))->trigger();
+        auto* sheet = m->window->findChild<ScoreSheetWindow*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->Refresh();
+        for (int p = 1; p <= 6; ++p) EXPECT_EQ(sheet->Heading(p)->accessibleName(), told[p - 1]);
+        m->window->findChild<QAction*>(QStringLiteral("Coach"))->trigger();
+        auto* coach = m->window->findChild<QLabel*>(QStringLiteral("CoachPlayer"));
+        ASSERT_NE(coach, nullptr);
+        EXPECT_EQ(coach->accessibleName(), QStringLiteral("Advice for Anna at anna"));
+        EXPECT_TRUE(coach->text().endsWith(QStringLiteral(" at anna"))) << coach->text().toStdString();
+    }
+    ASSERT_TRUE(bo->Game()->Say(QStringLiteral("hello")));
+    auto* log = anna->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QStringLiteral("Anna at bo: hello")); }))
+        << log->toPlainText().toStdString();
+    OnModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    bo->window->findChild<QAction*>(QStringLiteral("LeaveTable"))->trigger();
+    ASSERT_TRUE(Settle([&] { return anna->Note() == QStringLiteral("Anna at bo's seat is played by the computer"); }))
+        << anna->Note().toStdString();
+}
+
+// Two persons of the same name: the standings at the end tell them apart on both machines.
+TEST_F(OnlineWindow, TheStandingsTellEqualNamesApart) {
+    ASSERT_TRUE(SignIn(*anna) && SignIn(*bo));
+    Guest(*bo, {SeatSpec{SeatKind::Person, "Sam", ""}});
+    Host(*anna, RuleSet::Swedish, {SeatSpec{SeatKind::Person, "Sam", ""}}, QStringLiteral("bo@localhost"));
+    ASSERT_TRUE(Settle([this] {
+        return anna->Game() && bo->Game() && anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing;
+    }));
+    QTimer closer;  // the end's high-score dialogs
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    closer.start(20);
+    for (int turn = 0; turn < 2 * CategoriesOnCard(RuleSet::Swedish); ++turn) {
+        PlayTurn();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(Settle([this] { return anna->window->State().GameOver && bo->window->State().GameOver; }));
+    for (Machine* m : {anna.get(), bo.get()}) {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == m->window.get() && w->isVisible()) window = w;
+        ASSERT_NE(window, nullptr) << m->name.toStdString() << " shows no standings";
+        QStringList texts;
+        for (QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+        const std::string shown = texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("Sam at anna")), 1) << shown;
+        EXPECT_EQ(texts.count(QStringLiteral("Sam at bo")), 1) << shown;
+        EXPECT_EQ(texts.count(QStringLiteral("Sam")), 0) << shown;
+    }
 }
 
 TEST_F(OnlineWindow, ChatIsPlainTextAndBounded) {

@@ -1,6 +1,7 @@
 // The window with game records: a game closed in the middle is offered back by a note under the
 // card at the next start, and Resume puts it back exactly; Discard forgets it.
 
+#include <QComboBox>
 #include <QDir>
 #include <QListView>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 
 #include "records/game_lock.h"
 #include "records/record_store.h"
+#include "tests/support/prepared_tables.h"
 #include "tests/window/window_fixture.h"
 #include "window/records_keeper.h"
 #include "window/statistics_loader.h"
@@ -331,6 +333,68 @@ TEST_F(RecordsWindowTest, AnUnwritableFolderIsToldOnceAndTheGameGoesOn) {
 
 namespace velkaro::testing {
 namespace {
+
+// In the review of a game of two seats the costliest choices say whose each was, and the review
+// narrows to one seat's choices.
+TEST_F(RecordsWindowTest, TheReviewOfTwoSeatsNamesWhoseChoiceAndShowsOneSeat) {
+    testing::UsePreparedTable(RuleSet::Swedish);
+    QFile ini(IniPath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Score-Swedish]\nScore10=9999\n");  // a top ten out of reach: no name entry
+    ini.close();
+    StartWithRecords();
+    AnnaAndBo();
+    QTimer answer;  // the game end's messages
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            box->accept();
+    });
+    answer.start(10);
+    const char* const cells[] = {"Poang1",   "Poang2",     "Poang3",     "Poang4",          "Poang5",
+                                 "Poang6",   "Poang1par",  "Poang2par",  "PoangTretal",     "PoangFyrtal",
+                                 "PoangKok", "PoangChans", "PoangYatzy", "PoangLitenStege", "PoangStorStege"};
+    for (const char* cell : cells) {
+        for (int seat = 1; seat <= 2; ++seat) {
+            ThrowWith(seat == 1 ? "12345" : "66655");
+            ClickCell(QString::fromLatin1(cell));
+        }
+    }
+    ASSERT_TRUE(window_->State().GameOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Item(QStringLiteral("ReviewLast"))->isEnabled(); }, 60'000));
+    Item(QStringLiteral("ReviewLast"))->trigger();
+    auto* review = window_->findChild<QDialog*>(QStringLiteral("Review"));
+    ASSERT_NE(review, nullptr);
+    auto* costliest = review->findChild<QLabel*>(QStringLiteral("Costliest"));
+    auto* decisions = review->findChild<QTableWidget*>(QStringLiteral("Decisions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decisions->rowCount() == 30; }, 120'000));
+    QStringList lines = costliest->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << costliest->text().toStdString();
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Anna|Bo), turn \\d+: booked .+ for \\d+; best was .+, "
+                                                      "\u2212\\d+\\.\\d$"))
+                        .match(lines[i])
+                        .hasMatch())
+            << lines[i].toStdString();
+
+    // Bo's choices alone: his rows, and his costliest choices without his name before each.
+    auto* whose = review->findChild<QComboBox*>(QStringLiteral("Whose"));
+    ASSERT_NE(whose, nullptr);
+    EXPECT_EQ(whose->currentText(), QStringLiteral("Everyone's choices"));
+    ASSERT_EQ(whose->count(), 3);
+    EXPECT_EQ(whose->itemText(2), QStringLiteral("Bo"));
+    whose->setCurrentIndex(2);
+    ASSERT_EQ(decisions->rowCount(), 15);
+    for (int row = 0; row < decisions->rowCount(); ++row)
+        EXPECT_EQ(decisions->item(row, 1)->text(), QStringLiteral("Bo"));
+    lines = costliest->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << costliest->text().toStdString();
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("turn "))) << lines[i].toStdString();
+    whose->setCurrentIndex(0);
+    EXPECT_EQ(decisions->rowCount(), 30);
+    review->close();
+    delete review;
+}
 
 TEST_F(RecordsWindowTest, FinishedGamesAreReviewedCountedAndExported) {
     // A top ten out of reach, so that a game ends with the "Sorry" message alone.

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -243,6 +244,20 @@ TEST_F(ScoreSheetTest, TripleGivesEachPlayerThreeColumnsUnderOneHeadingAndARuleS
               Sheet()->findChild<QLabel*>(QStringLiteral("TotalSumma"))->y());
 }
 
+// A name somewhat longer than a column, a computer's with its strength among them, is shown
+// whole where the screen has room for the wider heading.
+TEST_F(ScoreSheetTest, ANameALittleLongerThanAColumnIsShownWholeWhereThereIsRoom) {
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    const QString name = QStringLiteral("Marianne Lindqvist");
+    SetUpPlayers(2, {name, QStringLiteral("Bo")});
+    ASSERT_TRUE(WaitFor([&] { return Sheet() != nullptr && Sheet()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Sheet()->Heading(1)->text(), name);
+    EXPECT_EQ(Sheet()->Heading(1)->toolTip(), QString());
+    EXPECT_LE(Sheet()->Heading(1)->sizeHint().width(), Sheet()->Heading(1)->width());
+    EXPECT_TRUE(Sheet()->screen()->availableGeometry().contains(Sheet()->frameGeometry()));
+}
+
 TEST_F(ScoreSheetTest, ALongNameEndsInAnEllipsisWithTheWholeNameInItsTooltip) {
     Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
     const QString longName = QStringLiteral("Bartholomew Smithers-Lindqvist");
@@ -323,6 +338,63 @@ TEST_F(ScoreSheetTest, TheChanceToWinOfEverySeatStandsUnderTheTotals) {
     item->trigger();
     ASSERT_TRUE(WaitFor([&] { return percent(1) >= 0; }));
     EXPECT_TRUE(Ini().contains("ChanceToWin=1\n"));
+}
+
+// Game > Standings during the game: who leads, the totals so far and each seat's chance to win,
+// the same as the Score Sheet's; after each booking again; hidden by the item, and the end of a
+// game shows its standings without the chances as before.
+TEST_F(ScoreSheetTest, TheStandingsDuringTheGameShowEachSeatsChanceToWin) {
+    testing::UsePreparedTable(RuleSet::American);
+    Start("[Settings]\nRules=1\nSound=0\nScoreSheet=1\n");
+    SetUpPlayers(2, {QStringLiteral("Anna"), QStringLiteral("Bo")});
+    EXPECT_EQ(Standings(), nullptr) << "no standings during the game unless asked for";
+    QAction* item = Item(QStringLiteral("Standings"));
+    EXPECT_EQ(item->text(), QStringLiteral("St&andings"));
+    ASSERT_FALSE(item->isChecked());
+    item->trigger();
+    ASSERT_NE(Standings(), nullptr);
+    ASSERT_TRUE(Standings()->isVisible());
+    const auto sheetPercent = [&](int seat) {
+        QLabel* cell = Sheet()->Cell(QStringLiteral("ChanceToWin_%1").arg(seat));
+        return cell != nullptr && cell->isVisible() ? cell->text() : QString();
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return StandingsText("StandingsChance1") != QStringLiteral("(hidden)"); }, 120'000))
+        << "no chances in the standings";
+    EXPECT_EQ(StandingsText("StandingsVerdict"), QStringLiteral("Anna and Bo share the lead with 0"));
+    EXPECT_EQ(StandingsText("StandingsName1"), QStringLiteral("Anna"));
+    EXPECT_EQ(StandingsText("StandingsChance1"), sheetPercent(1));
+    EXPECT_EQ(StandingsText("StandingsChance2"), sheetPercent(2));
+
+    // Bo leads after Anna's 0 and his Yahtzee; his row first, with his chance.
+    ThrowWith("12346");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ThrowWith("66666");
+    ClickCell(QStringLiteral("PoangYatzy"));
+    ASSERT_TRUE(WaitFor([&] { return StandingsText("StandingsName1") == QStringLiteral("Bo"); }));
+    EXPECT_EQ(StandingsText("StandingsVerdict"), QStringLiteral("Bo leads with 50"));
+    EXPECT_EQ(StandingsText("StandingsTotal1"), QStringLiteral("50"));
+    ASSERT_TRUE(WaitFor([&] { return sheetPercent(2).section(QLatin1Char(' '), 0, 0).toInt() > 50; }))
+        << sheetPercent(2).toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return StandingsText("StandingsChance1") == sheetPercent(2) &&
+               StandingsText("StandingsChance2") == sheetPercent(1);
+    })) << StandingsText("StandingsChance1").toStdString()
+        << " " << sheetPercent(2).toStdString();
+
+    // The Chance to Win item hides them here too.
+    Item(QStringLiteral("ChanceToWin"))->trigger();
+    ASSERT_TRUE(WaitFor([&] { return StandingsText("StandingsChance1") == QStringLiteral("(hidden)"); }));
+    item->trigger();
+    EXPECT_FALSE(Standings()->isVisible());
+}
+
+TEST(StandingsLeadTest, WhoLeadsDuringTheGame) {
+    const QString anna = QStringLiteral("Anna"), bo = QStringLiteral("Bo"), cy = QStringLiteral("Cy");
+    EXPECT_EQ(StandingsWindow::Lead({anna}, 120, 3), QStringLiteral("Anna leads with 120"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo}, 0, 2), QStringLiteral("Anna and Bo share the lead with 0"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo}, 40, 3), QStringLiteral("Anna and Bo share the lead with 40"));
+    EXPECT_EQ(StandingsWindow::Lead({anna, bo, cy}, 0, 3), QStringLiteral("All 3 players share the lead with 0"));
 }
 
 TEST_F(ScoreSheetTest, TwoPlayersEndWithTheStandingsWhoseButtonOpensTheSheet) {
