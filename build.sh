@@ -71,13 +71,9 @@ configure_and_build() {  # dir, extra cmake args...
   build "$1"
 }
 
-# A test that fails is run once more, and its first failure stays in the log: one online window
-# test (OnlineWindow.TheGuestsConnectionCutAndRestored) has failed about once in ten runs beside
-# a full machine's other tests, for a cause not yet found; a fault that fails twice still fails.
 run_tests() {  # dir, extra ctest args...; $timeout: seconds a test may take at the most
   local dir=$1; shift
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout "${timeout:-600}" \
-    --repeat until-pass:2 "$@"
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout "${timeout:-600}" "$@"
 }
 
 case "${1:-}" in
@@ -93,7 +89,7 @@ case "${1:-}" in
     ;;
   sanitize-test)
     install_missing
-    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_WERROR="$werror"
+    configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_BENCH=OFF -DVELKARO_WERROR="$werror"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
     ;;
   tsan-test)
@@ -127,7 +123,7 @@ case "${1:-}" in
       # which compute the Triple table and its spreads on two threads (over ten minutes under
       # ThreadSanitizer); the chance's own threads are the engine's ChanceToWin tests'.
       run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" \
-        -E '^(CommandLineProgress\.NothingWhenEveryTripleFile|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)'
+        -E '^(CommandLineProgress\.NothingWhenEveryTripleFileIsCached|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)$'
     fi
     if $computer; then
       run_tests build-tsan -L '^window_tests$' -R '^ComputerTest\.'

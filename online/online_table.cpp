@@ -98,4 +98,12 @@ void OnlineTable::Send(const std::string& payload) { client_.SendToRoom(QByteArr
 
 void OnlineTable::OnEvent(const TableEvent& event) { emit happened(event); }
 
+void OnlineTable::Invite(const QStringList& invitees) {
+    QStringList invited;
+    for (const QString& who : invitees)
+        if (table_->Invite(who.toLower().toStdString())) invited << who.toLower();
+    if (!invited.isEmpty()) client_.InviteMore(invited);
+    emit changed();
+}
+
 }  // namespace velkaro::online

@@ -31,6 +31,9 @@ public:
     // `hostStarts`). Guest: its seats.
     void Open(RuleSet rules, const QStringList& invitees, std::vector<SeatSpec> seats, bool hostStarts = false);
     void Join(std::vector<SeatSpec> seats);
+    // Host, after Open and before the setup: invites `invitees` as well (Table::Invite), making
+    // them members of the room; those that cannot be invited now are left out.
+    void Invite(const QStringList& invitees);
     // Back in the room of a game that this account was playing (a new process, or after a lost
     // connection): asks for the move log and plays on once it has verified.
     void Rejoin();

@@ -134,6 +134,13 @@ void Table::Declined(const std::string& who) {
     MaybeSendSetup();
 }
 
+bool Table::Invite(const std::string& who) {
+    if (!IsHost() || !opened_ || setupSent_ || who.empty() || who == self_) return false;
+    if (std::find(invitees_.begin(), invitees_.end(), who) == invitees_.end()) invitees_.push_back(who);
+    resolved_.erase(std::remove(resolved_.begin(), resolved_.end(), who), resolved_.end());
+    return true;
+}
+
 void Table::Entered(const std::string& who) {
     // A rejoin sent while no other machine was back in the room (all of them lost the server at
     // once) was heard by none: a machine coming in is asked at once, not only after a while.

@@ -145,6 +145,9 @@ public:
     // with `refuse reason="late"`. False, sending nothing, for any other order or moment.
     bool StartWith(const std::vector<SeatOrder>& order);
     void Declined(const std::string& who);
+    // Host, opened, before the setup: `who` is invited as well (again, after a decline or a
+    // refusal); awaited from here on. False, changing nothing, when it cannot be now.
+    bool Invite(const std::string& who);
     // `who` has entered the room. Host, opened with `hostStarts`: an invitee is shown the table so
     // far (a `lobby` message, also posted after each hello). Rejoining with no log part yet: the
     // rejoin is asked again, since the one before may have gone out while no other machine was in
@@ -208,6 +211,7 @@ public:
     const std::optional<Lobby>& HostLobby() const { return lobby_; }
     bool IsHost() const { return self_ == host_; }
     const std::string& Self() const { return self_; }
+    const std::string& Host() const { return host_; }
     const GameState& State() const { return state_; }
     const std::vector<TableSeat>& Seats() const { return seats_; }
     // Bookings and undos applied so far.

@@ -35,6 +35,7 @@ thread_local std::map<const xmpp_conn_t*, int> thread_local_sockets;
 constexpr char kMucNs[] = "http://jabber.org/protocol/muc";
 constexpr char kMucUserNs[] = "http://jabber.org/protocol/muc#user";
 constexpr char kTableNs[] = "urn:x-velkaro:table";
+constexpr char kRosterNs[] = "jabber:iq:roster";
 
 QString Escape(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -234,9 +235,12 @@ struct XmppClient::Connection {
     QStringList members;
     QString reason = QStringLiteral("A Velkaro table");  // of the invitations
     int membersPending = 0;
+    std::map<QString, QString> moreMembers;  // the request's id -> the member it makes (InviteMore)
     QString service;
     std::map<QString, QString> occupants;  // nick -> bare address
     std::map<QString, QString> sessions;   // nick -> full address, as the room last gave it
+    // The sessions as they stood, while this machine is back in the room after a lost connection.
+    std::map<QString, QString> sessionsBefore;
     struct Rate {
         std::chrono::steady_clock::time_point start;
         int count = 0;
@@ -244,6 +248,9 @@ struct XmppClient::Connection {
     std::map<QString, Rate> rates;
     int nextId = 0;
     std::vector<QString> discoItems;
+    // The roster by bare address, and the sessions of each address that are available now.
+    std::map<QString, Contact> roster;
+    std::map<QString, std::set<QString>> available;
 
     std::mutex ownerMutex;
     XmppClient* owner = nullptr;
@@ -275,8 +282,12 @@ struct XmppClient::Connection {
         members.clear();
         occupants.clear();
         sessions.clear();
+        sessionsBefore.clear();
         rates.clear();
         discoItems.clear();
+        moreMembers.clear();
+        roster.clear();
+        available.clear();
         account = a;
         self = Bare(a.jid);
         conn = strophe::xmpp_conn_new(loop->ctx);
@@ -375,6 +386,11 @@ struct XmppClient::Connection {
             strophe::xmpp_handler_add(conn, &OnMessage, nullptr, "message", nullptr, c);
             strophe::xmpp_handler_add(conn, &OnPresence, nullptr, "presence", nullptr, c);
             strophe::xmpp_handler_add(conn, &OnIq, nullptr, "iq", nullptr, c);
+            // The roster first: the contacts' presence that the initial presence brings finds
+            // them known.
+            c->available.clear();
+            c->Send(QStringLiteral("<iq type='get' id='%1'><query xmlns='%2'/></iq>")
+                        .arg(c->NewId("roster"), QLatin1String(kRosterNs)));
             c->Send(QStringLiteral("<presence/>"));
             if (!again) {
                 c->Tell([](XmppClient* cl) { emit cl->connected(); });
@@ -459,6 +475,9 @@ struct XmppClient::Connection {
     void Enter() {
         nick = self;
         occupants.clear();
+        // Back after a lost connection, the room lists its occupants again before this machine's
+        // own presence; those still in the session they had before have not come in anew.
+        sessionsBefore = reentering ? std::move(sessions) : std::map<QString, QString>{};
         sessions.clear();
         Send(QStringLiteral("<presence to='%1/%2'><x xmlns='%3'><history maxstanzas='0'/></x></presence>")
                  .arg(Escape(room), Escape(nick), QLatin1String(kMucNs)));
@@ -515,10 +534,79 @@ struct XmppClient::Connection {
         Tell([why](XmppClient* cl) { emit cl->roomFailed(why); });
     }
 
+    // One <item/> of a roster result or push.
+    void TakeRosterItem(xmpp_stanza_t* item) {
+        const QString address = Bare(Attribute(item, "jid"));
+        if (address.isEmpty() || address == self) return;
+        const QString subscription = Attribute(item, "subscription");
+        if (subscription == QLatin1String("remove")) {
+            roster.erase(address);
+            return;
+        }
+        Contact& contact = roster[address];
+        contact.address = address;
+        contact.name = Attribute(item, "name").left(64);
+        contact.seen = subscription == QLatin1String("to") || subscription == QLatin1String("both");
+        contact.seesUs = subscription == QLatin1String("from") || subscription == QLatin1String("both");
+        contact.asked = Attribute(item, "ask") == QLatin1String("subscribe");
+    }
+    void TellContacts() {
+        QList<Contact> list;
+        for (auto [address, contact] : roster) {
+            auto it = available.find(address);
+            contact.online = it != available.end() && !it->second.empty();
+            list.push_back(contact);
+        }
+        Tell([list](XmppClient* cl) {
+            cl->contacts_ = list;
+            emit cl->contactsChanged();
+        });
+    }
+    void TakeRoster(xmpp_stanza_t* s, bool whole) {
+        xmpp_stanza_t* q = strophe::xmpp_stanza_get_child_by_name_and_ns(s, "query", kRosterNs);
+        if (!q) return;
+        if (whole) roster.clear();
+        for (xmpp_stanza_t* i = strophe::xmpp_stanza_get_children(q); i; i = strophe::xmpp_stanza_get_next(i))
+            if (const char* name = strophe::xmpp_stanza_get_name(i); name && std::string_view(name) == "item")
+                TakeRosterItem(i);
+        TellContacts();
+    }
+    // Presence from outside the table's room: a contact's sessions coming and going, or a request
+    // to see this account's presence, which waits for the player's answer.
+    void TakeContactPresence(xmpp_stanza_t* s) {
+        const QString from = Attribute(s, "from");
+        const QString address = Bare(from);
+        if (address.isEmpty() || address.size() > 320) return;  // no address a person would type
+        const QString type = Attribute(s, "type");
+        if (type == QLatin1String("subscribe")) {
+            if (address != self) Tell([address](XmppClient* cl) { emit cl->contactAsked(address); });
+            return;
+        }
+        if (!type.isEmpty() && type != QLatin1String("unavailable")) return;
+        if (address == self) return;  // this account's own other sessions
+        std::set<QString>& sessions = available[address];
+        const std::size_t before = sessions.size();
+        if (type.isEmpty())
+            sessions.insert(Resource(from));
+        else
+            sessions.erase(Resource(from));
+        if (sessions.empty()) available.erase(address);
+        if ((before == 0) == sessions.empty() || roster.count(address) == 0) return;
+        TellContacts();
+    }
+
     static int OnIq(xmpp_conn_t*, xmpp_stanza_t* s, void* data) {
         auto* c = static_cast<Connection*>(data);
         const QString id = Attribute(s, "id");
         const QString type = Attribute(s, "type");
+        if (type == QLatin1String("set") && strophe::xmpp_stanza_get_child_by_name_and_ns(s, "query", kRosterNs)) {
+            // A roster push comes from the account itself (no address, or its own bare one).
+            const QString from = Attribute(s, "from");
+            if (!from.isEmpty() && Bare(from) != c->self) return 1;
+            c->TakeRoster(s, false);
+            c->Send(QStringLiteral("<iq type='result' id='%1'/>").arg(Escape(id)));
+            return 1;
+        }
         if (type != QLatin1String("result") && type != QLatin1String("error")) {
             // Answer requests we do not serve, as the protocol asks (ping included).
             if (type == QLatin1String("get") || type == QLatin1String("set")) {
@@ -560,6 +648,8 @@ struct XmppClient::Connection {
             } else {
                 c->AskNextInfo();
             }
+        } else if (id.startsWith(QLatin1String("roster-"))) {
+            if (ok) c->TakeRoster(s, true);
         } else if (id.startsWith(QLatin1String("room-"))) {
             TellRoomStanding(c, s, ok);
         } else if (id.startsWith(QLatin1String("config-"))) {
@@ -567,6 +657,13 @@ struct XmppClient::Connection {
                 c->MakeMembers();
             else
                 c->RoomFailed(QStringLiteral("the room could not be made members-only"));
+        } else if (id.startsWith(QLatin1String("more-"))) {
+            auto it = c->moreMembers.find(id);
+            if (it != c->moreMembers.end()) {
+                const QString member = it->second;
+                c->moreMembers.erase(it);
+                if (ok && c->joined) c->SendInvitations({member});
+            }
         } else if (id.startsWith(QLatin1String("members-"))) {
             if (!ok)
                 c->RoomFailed(QStringLiteral("the invitees could not be made members"));
@@ -624,7 +721,10 @@ struct XmppClient::Connection {
     static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* s, void* data) {
         auto* c = static_cast<Connection*>(data);
         const QString from = Attribute(s, "from");
-        if (c->room.isEmpty() || Bare(from) != c->room.toLower()) return 1;
+        if (c->room.isEmpty() || Bare(from) != c->room.toLower()) {
+            c->TakeContactPresence(s);
+            return 1;
+        }
         const QString nick = Resource(from);
         const QString type = Attribute(s, "type");
         if (type == QLatin1String("error")) {
@@ -691,6 +791,9 @@ struct XmppClient::Connection {
             bool entered = c->occupants.emplace(nick, real).second;
             auto session = c->sessions.find(nick);
             if (session != c->sessions.end() && session->second != full && full != real) entered = true;
+            if (auto before = c->sessionsBefore.find(nick);
+                entered && before != c->sessionsBefore.end() && before->second == full && full != real)
+                entered = false;
             c->sessions[nick] = full;
             c->occupants[nick] = real;
             if (entered && real != c->self && !statuses.count(QStringLiteral("110")))
@@ -698,6 +801,7 @@ struct XmppClient::Connection {
         }
         if (statuses.count(QStringLiteral("110"))) {
             c->occupants[nick] = c->self;
+            c->sessionsBefore.clear();
             if (!c->creating && !c->joined && !c->reentering && statuses.count(QStringLiteral("201"))) {
                 // The server made a new room of that name: the table's room is gone. This
                 // machine owns the new one and takes it away again.
@@ -837,6 +941,22 @@ void XmppClient::InviteAgain(const QStringList& invitees) {
     });
 }
 
+void XmppClient::InviteMore(const QStringList& invitees) {
+    loop_.Post([c = connection_, invitees] {
+        if (!c->joined || c->room.isEmpty()) return;
+        for (const QString& who : invitees) {
+            const QString member = Bare(who);
+            if (member.isEmpty() || member == c->self) continue;
+            if (!c->members.contains(member, Qt::CaseInsensitive)) c->members << member;
+            const QString id = c->NewId("more");
+            c->moreMembers[id] = member;
+            c->Send(QStringLiteral("<iq type='set' id='%1' to='%2'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+                                   "<item affiliation='member' jid='%3'/></query></iq>")
+                        .arg(id, Escape(c->room), Escape(member)));
+        }
+    });
+}
+
 void XmppClient::JoinRoom(const QString& room) {
     loop_.Post([c = connection_, room] {
         c->room = Bare(room);
@@ -903,6 +1023,25 @@ void XmppClient::Reconnect() {
             c->reentering = false;
             c->Tell([](XmppClient* cl) { emit cl->disconnected(); });
         }
+    });
+}
+
+void XmppClient::AddContact(const QString& address) {
+    loop_.Post([c = connection_, address = Bare(address)] {
+        if (address.isEmpty() || address == c->self) return;
+        c->Send(QStringLiteral("<presence to='%1' type='subscribe'/>").arg(Escape(address)));
+    });
+}
+
+void XmppClient::AnswerContact(const QString& address, bool accept) {
+    loop_.Post([c = connection_, address = Bare(address), accept] {
+        if (address.isEmpty()) return;
+        c->Send(QStringLiteral("<presence to='%1' type='%2'/>")
+                    .arg(Escape(address), accept ? QStringLiteral("subscribed") : QStringLiteral("unsubscribed")));
+        if (!accept) return;
+        auto it = c->roster.find(address);
+        if (it == c->roster.end() || (!it->second.seen && !it->second.asked))
+            c->Send(QStringLiteral("<presence to='%1' type='subscribe'/>").arg(Escape(address)));
     });
 }
 

@@ -14,6 +14,7 @@
 // are not history, and their sender stays within the rate limit.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,19 @@ struct XmppAccount {
     // this connection only.
     QString trustedServer;
     QString trustedFingerprint;
+};
+
+// A contact of the account's roster (RFC 6121), as the server last told it, with its presence.
+struct Contact {
+    QString address;  // bare
+    QString name;     // as the roster names it; may be empty
+    // Whether this account sees the contact's presence ("to" or "both"), and whether the contact
+    // sees this account's ("from" or "both").
+    bool seen = false;
+    bool seesUs = false;
+    bool asked = false;   // this account has asked to see the contact's presence: no answer yet
+    bool online = false;  // some session of the contact is available
+    friend bool operator==(const Contact&, const Contact&) = default;
 };
 
 // Why a connection or login failed, for a window to word it itself.
@@ -108,6 +122,9 @@ public:
     // Host: sends the invitation again to those of the room's members named (an invitation to
     // an address that was not online yet is lost on a server that keeps no offline messages).
     void InviteAgain(const QStringList& invitees);
+    // Host, in the room: makes `invitees` members as well and invites each once the room has
+    // taken it as a member.
+    void InviteMore(const QStringList& invitees);
     void JoinRoom(const QString& room);
     // Asks the server how `room` stands, without entering it (XEP-0030 disco#info):
     // roomStanding follows.
@@ -124,6 +141,14 @@ public:
     // Takes another nick in the table's room (XEP-0045 nick change); this machine stays in it.
     void ChangeNick(const QString& nick);
     void Disconnect();
+    // Asks `address` to let this account see its presence (a subscription request), which adds it
+    // to the roster; contactsChanged follows once the server has it.
+    void AddContact(const QString& address);
+    // The player's answer to contactAsked: accepted, `address` sees this account's presence, and
+    // is asked in return when this account does not see its presence yet; refused, it does not.
+    void AnswerContact(const QString& address, bool accept);
+    // The roster as last heard, sorted by address; empty before the first answer.
+    const QList<Contact>& Contacts() const { return contacts_; }
     // Tries the lost connection again (on the reconnection's timer).
     void Reconnect();
     QString Self() const { return self_; }
@@ -158,6 +183,11 @@ signals:
     // AskRoom's answer: the room is not there (the server says it is gone or unknown); or it is,
     // with `occupants` in it (-1 when the server does not say).
     void roomStanding(const QString& room, bool there, int occupants);
+    // The roster or a contact's presence changed (Contacts() holds the new list). The roster is
+    // fetched at each connection, before this account's presence goes out.
+    void contactsChanged();
+    // `address` asks to see this account's presence; nothing is answered until AnswerContact.
+    void contactAsked(const QString& address);
 
 public:
     struct Connection;
@@ -168,6 +198,7 @@ private:
     std::shared_ptr<Connection> connection_;
     QString self_;
     QString room_;
+    QList<Contact> contacts_;
 };
 
 }  // namespace velkaro::online

@@ -555,6 +555,14 @@
         <source>The connection to the server was lost. The next attempt to connect again is in %1 s.</source>
         <translation>Die Verbindung zum Server ist abgebrochen. Der nächste Versuch, sie wiederherzustellen, folgt in %1 s.</translation>
     </message>
+    <message>
+        <source>Online, waiting for invitations</source>
+        <translation>Online, wartet auf Einladungen</translation>
+    </message>
+    <message>
+        <source>Signed in as %1, waiting for an invitation to a table. To host a table, choose Play Online... again.</source>
+        <translation>Angemeldet als %1, wartet auf eine Einladung an einen Tisch. Um selbst einen Tisch zu eröffnen, wählen Sie erneut Online spielen...</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::GuestDialog</name>
@@ -712,6 +720,62 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>%1 is asked to be your contact.</source>
+        <translation>%1 wird gefragt, Ihr Kontakt zu werden.</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>asked</source>
+        <translation>gefragt</translation>
+    </message>
+    <message>
+        <source>not shared</source>
+        <translation>nicht geteilt</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not joined yet, and left out if the game starts now: %1. Start again to play without them.</source>
+        <translation>Noch nicht beigetreten und ausgelassen, wenn das Spiel jetzt beginnt: %1. Erneut Starten, um ohne sie zu spielen.</translation>
+    </message>
+    <message>
+        <source>&amp;Start Without Them</source>
+        <translation>Ohne sie &amp;starten</translation>
+    </message>
+    <message>
+        <source>C&amp;ontacts:</source>
+        <translation>K&amp;ontakte:</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>In&amp;vite Contact</source>
+        <translation>Kontakt ein&amp;laden</translation>
+    </message>
+    <message>
+        <source>Add a contact by its address:</source>
+        <translation>Einen Kontakt über seine Adresse hinzufügen:</translation>
+    </message>
+    <message>
+        <source>Add &amp;Contact</source>
+        <translation>&amp;Kontakt hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineGame</name>
@@ -776,10 +840,6 @@
         <translation>Sag etwas zum Tisch</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 hat die Verbindung verloren; Wartezeit %2</translation>
     </message>
@@ -802,6 +862,18 @@
     <message>
         <source>%1 took back a booking</source>
         <translation>%1 hat einen Eintrag zurückgenommen</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>Drag to make the chat taller or shorter</source>
+        <translation>Ziehen, um den Chat höher oder niedriger zu machen</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
     </message>
 </context>
 <context>
@@ -885,6 +957,42 @@
     <message>
         <source>%1&apos;s table did not take you in.</source>
         <translation>%1s Tisch hat Sie nicht aufgenommen.</translation>
+    </message>
+    <message>
+        <source>%1 asks for a rematch</source>
+        <translation>%1 bittet um eine Revanche</translation>
+    </message>
+    <message>
+        <source>%1. You can join once this game is over.</source>
+        <translation>%1. Sie können beitreten, sobald dieses Spiel zu Ende ist.</translation>
+    </message>
+    <message>
+        <source>%1 asks to be your contact and to see when you are online.</source>
+        <translation>%1 möchte Ihr Kontakt werden und sehen, wann Sie online sind.</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Refuse</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Nobody took up the rematch.</source>
+        <translation>Niemand hat die Revanche angenommen.</translation>
+    </message>
+    <message>
+        <source>The rematch could not be started.</source>
+        <translation>Die Revanche konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to take up the rematch.</source>
+        <translation>Warten, bis %1 die Revanche annimmt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1243,14 @@ Vertrauen Sie ihm nur, wenn der Betreiber Ihres Servers Ihnen denselben Fingerab
     <message>
         <source>chance to win %1</source>
         <translation>Gewinnchance %1</translation>
+    </message>
+    <message>
+        <source>&amp;Play Again</source>
+        <translation>&amp;Noch einmal spielen</translation>
+    </message>
+    <message>
+        <source>Invites the same machines to another game with the same seats</source>
+        <translation>Lädt dieselben Computer zu einem weiteren Spiel mit denselben Plätzen ein</translation>
     </message>
 </context>
 <context>

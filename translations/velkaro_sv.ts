@@ -555,6 +555,14 @@
         <source>The connection to the server was lost. The next attempt to connect again is in %1 s.</source>
         <translation>Anslutningen till servern bröts. Nästa försök att ansluta igen görs om %1 s.</translation>
     </message>
+    <message>
+        <source>Online, waiting for invitations</source>
+        <translation>Online, väntar på inbjudningar</translation>
+    </message>
+    <message>
+        <source>Signed in as %1, waiting for an invitation to a table. To host a table, choose Play Online... again.</source>
+        <translation>Inloggad som %1, väntar på en inbjudan till ett bord. För att själv vara värd för ett bord, välj Spela online... igen.</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::GuestDialog</name>
@@ -712,6 +720,62 @@
         <source>Close</source>
         <translation>Stäng</translation>
     </message>
+    <message>
+        <source>%1 is asked to be your contact.</source>
+        <translation>%1 tillfrågas om att bli din kontakt.</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>frånkopplad</translation>
+    </message>
+    <message>
+        <source>asked</source>
+        <translation>tillfrågad</translation>
+    </message>
+    <message>
+        <source>not shared</source>
+        <translation>inte delad</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not joined yet, and left out if the game starts now: %1. Start again to play without them.</source>
+        <translation>Inte anslutna än, och utelämnade om spelet börjar nu: %1. Starta igen för att spela utan dem.</translation>
+    </message>
+    <message>
+        <source>&amp;Start Without Them</source>
+        <translation>&amp;Starta utan dem</translation>
+    </message>
+    <message>
+        <source>C&amp;ontacts:</source>
+        <translation>K&amp;ontakter:</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>In&amp;vite Contact</source>
+        <translation>Bjud in &amp;kontakt</translation>
+    </message>
+    <message>
+        <source>Add a contact by its address:</source>
+        <translation>Lägg till en kontakt med dess adress:</translation>
+    </message>
+    <message>
+        <source>Add &amp;Contact</source>
+        <translation>Lägg till k&amp;ontakt</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::OnlineGame</name>
@@ -776,10 +840,6 @@
         <translation>Säg något till bordet</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>%1 lost the connection; waiting %2</source>
         <translation>%1 tappade anslutningen; väntar %2</translation>
     </message>
@@ -802,6 +862,18 @@
     <message>
         <source>%1 took back a booking</source>
         <translation>%1 tog tillbaka en införing</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>%1 kvar</translation>
+    </message>
+    <message>
+        <source>Drag to make the chat taller or shorter</source>
+        <translation>Dra för att göra chatten högre eller lägre</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
     </message>
 </context>
 <context>
@@ -885,6 +957,42 @@
     <message>
         <source>%1&apos;s table did not take you in.</source>
         <translation>%1s bord tog inte emot dig.</translation>
+    </message>
+    <message>
+        <source>%1 asks for a rematch</source>
+        <translation>%1 vill ha en revansch</translation>
+    </message>
+    <message>
+        <source>%1. You can join once this game is over.</source>
+        <translation>%1. Du kan ansluta när det här spelet är slut.</translation>
+    </message>
+    <message>
+        <source>%1 asks to be your contact and to see when you are online.</source>
+        <translation>%1 vill bli din kontakt och se när du är online.</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Godta</translation>
+    </message>
+    <message>
+        <source>Refuse</source>
+        <translation>Avböj</translation>
+    </message>
+    <message>
+        <source>Nobody took up the rematch.</source>
+        <translation>Ingen antog revanschen.</translation>
+    </message>
+    <message>
+        <source>The rematch could not be started.</source>
+        <translation>Revanschen kunde inte startas.</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 to take up the rematch.</source>
+        <translation>Väntar på att %1 antar revanschen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1243,14 @@ Lita bara på det om din servers operatör ger dig samma fingeravtryck.</transla
     <message>
         <source>chance to win %1</source>
         <translation>chans att vinna %1</translation>
+    </message>
+    <message>
+        <source>&amp;Play Again</source>
+        <translation>&amp;Spela igen</translation>
+    </message>
+    <message>
+        <source>Invites the same machines to another game with the same seats</source>
+        <translation>Bjuder in samma datorer till ett nytt spel med samma platser</translation>
     </message>
 </context>
 <context>

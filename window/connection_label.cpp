@@ -1,17 +1,19 @@
 #include "window/connection_label.h"
 
 #include "window/online_connection.h"
+#include "window/online_lobby.h"
 
 namespace velkaro {
 
-ConnectionLabel::ConnectionLabel(OnlineConnection& connection, QWidget* parent)
-    : QLabel(parent), connection_(connection) {
+ConnectionLabel::ConnectionLabel(OnlineConnection& connection, OnlineLobby* lobby, QWidget* parent)
+    : QLabel(parent), connection_(connection), lobby_(lobby) {
     setObjectName(QStringLiteral("ConnectionState"));
     setTextFormat(Qt::PlainText);
     setContentsMargins(6, 0, 6, 0);
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, &ConnectionLabel::Update);
     connect(&connection_, &OnlineConnection::stateChanged, this, &ConnectionLabel::Update);
+    if (lobby_) connect(lobby_, &OnlineLobby::activityChanged, this, &ConnectionLabel::Update);
     Update();
 }
 
@@ -19,8 +21,15 @@ void ConnectionLabel::Update() {
     using State = OnlineConnection::State;
     switch (connection_.CurrentState()) {
         case State::Online:
-            setText(tr("Online"));
-            setToolTip(tr("Signed in as %1").arg(connection_.Address()));
+            if (lobby_ && lobby_->Waiting()) {
+                setText(tr("Online, waiting for invitations"));
+                setToolTip(tr("Signed in as %1, waiting for an invitation to a table. To host a table, choose "
+                              "Play Online... again.")
+                               .arg(connection_.Address()));
+            } else {
+                setText(tr("Online"));
+                setToolTip(tr("Signed in as %1").arg(connection_.Address()));
+            }
             break;
         case State::Connecting:
             setText(tr("Signing in..."));

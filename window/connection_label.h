@@ -9,17 +9,20 @@
 namespace velkaro {
 
 class OnlineConnection;
+class OnlineLobby;
 
 class ConnectionLabel : public QLabel {
     Q_OBJECT
 public:
-    ConnectionLabel(OnlineConnection& connection, QWidget* parent = nullptr);
+    // With `lobby`, signed in and waiting for invitations (OnlineLobby::Waiting) is said too.
+    ConnectionLabel(OnlineConnection& connection, OnlineLobby* lobby = nullptr, QWidget* parent = nullptr);
 
     // Reads the connection's state again; called on each change and each second while reconnecting.
     void Update();
 
 private:
     OnlineConnection& connection_;
+    OnlineLobby* lobby_;
     QTimer tick_;
 };
 

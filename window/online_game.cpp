@@ -1,6 +1,7 @@
 #include "window/online_game.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "online/auto_player.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
+#include "window/chat_field.h"
 #include "window/online_connection.h"
 #include "window/online_lobby.h"
 #include "window/strategy_service.h"
@@ -539,12 +541,15 @@ void OnlineGame::EnsurePanel() {
     chatLog_->setObjectName(QStringLiteral("ChatLog"));
     chatLog_->setReadOnly(true);
     chatLog_->setMaximumBlockCount(kChatLines);
-    chatLog_->setFixedHeight(chatLog_->fontMetrics().lineSpacing() * 4 + 10);
+    // Eight lines at least; the grip under it makes it taller.
+    chatLog_->setFixedHeight(chatLog_->fontMetrics().lineSpacing() * 8 + 10);
+    auto* grip = new GrowGrip(chatLog_, chatLog_->fontMetrics().lineSpacing() * 40 + 10, panel_);
     chatLog_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     chatLine_ = new QLineEdit(panel_);
     chatLine_->setObjectName(QStringLiteral("ChatLine"));
-    chatLine_->setMaxLength(online::kMaxChatCharacters);
     chatLine_->setPlaceholderText(tr("Say something to the table"));
+    auto* chatLeft = new QLabel(panel_);
+    BoundChatLine(chatLine_, chatLeft);
     connect(chatLine_, &QLineEdit::returnPressed, this, [this] {
         if (Say(chatLine_->text())) chatLine_->clear();
     });
@@ -553,13 +558,17 @@ void OnlineGame::EnsurePanel() {
         w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     layout->addWidget(note_);
     layout->addWidget(chatLog_);
-    layout->addWidget(chatLine_);
+    layout->addWidget(grip);
+    auto* lineRow = new QHBoxLayout;
+    lineRow->addWidget(chatLine_, 1);
+    lineRow->addWidget(chatLeft);
+    layout->addLayout(lineRow);
     window_.ShowBelowCard(panel_);
 }
 
 void OnlineGame::AddChat(const QString& from, const QString& text) {
     EnsurePanel();
-    chatLog_->appendPlainText(tr("%1: %2").arg(from, text));
+    chatLog_->appendPlainText(ChatLogLine(QTime::currentTime(), from, text));
 }
 
 QString OnlineGame::NoteText() const { return note_ ? note_->text() : QString(); }

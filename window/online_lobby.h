@@ -26,6 +26,7 @@
 #include "online/protocol.h"
 #include "online/table.h"
 #include "window/card_note.h"
+#include "online/xmpp_client.h"
 
 class QComboBox;
 class QLabel;
@@ -51,9 +52,12 @@ inline constexpr int kMostInvitees = online::kMaxMachines - 1;
 
 // The invitation's text for a table of `rules`: "A Velkaro table of swedish".
 QString InvitationReason(RuleSet rules);
-// The rule set that an invitation's text names in the form InvitationReason writes; nothing for
-// any other text.
+// The invitation's text for another game of the same table: "A Velkaro rematch of swedish".
+QString RematchReason(RuleSet rules);
+// The rule set that an invitation's text names in the form InvitationReason or RematchReason
+// writes; nothing for any other text.
 std::optional<RuleSet> InvitationRules(const QString& reason);
+bool IsRematchReason(const QString& reason);
 // Whether `text` is a bare XMPP address (local@domain, no resource) that can be invited.
 bool IsBareAddress(const QString& text);
 // How a machine is named to the player: the local part of its address, at most 30 characters.
@@ -101,29 +105,55 @@ public:
     QLabel* Status;
     QPushButton* Start;
     QPushButton* Close;
+    // The account's contacts (address, whether online now), the one chosen invited by
+    // InviteContact or a double click; a contact added by its address.
+    QTreeWidget* Contacts;
+    QPushButton* InviteContact;
+    QLineEdit* ContactAddress;
+    QPushButton* AddContact;
 
     RuleSet ChosenRules() const;
     QStringList Addresses() const;
     // Fills the answers and the seats from the table; null before the room is made.
     void Refresh(const online::Table* table, const std::set<std::string>& refused);
     std::vector<online::SeatOrder> Order() const { return order_; }
-    // The invitations are out: the rule set, the players and the addresses are fixed.
+    // The invitations are on their way: the rule set and the players are fixed, and nothing is
+    // invited until the room is there (Hosting).
     void Invited();
+    // The room is there: further addresses (another after a decline) are invited at once.
+    void Hosting();
     void SetStatus(const QString& text);
+    // The account's contacts, online ones first.
+    void ShowContacts(const QList<online::Contact>& contacts);
 
 signals:
     void InviteChosen();
+    // Hosting: the addresses added since, to be invited at once.
+    void InviteMoreChosen(const QStringList& addresses);
     void StartChosen();
+    // The player asks `address` to be a contact.
+    void ContactAddChosen(const QString& address);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void AddTyped();
+    // Start: once those still invited have been named (LeftOut), a second Start starts.
+    void StartClicked();
+    QStringList LeftOut() const;
+    QStringList leftOut_;  // named by a Start, which the next Start confirms
+    // Send Invitations: the first ones (the room is made), or, hosting, the addresses not sent yet.
+    void SendInvitations();
+    void InviteChosenContact();
+    void AddTypedContact();
     void Move(int by);
     void ShowOrder();
     void Retranslate();
-    QLabel *rulesLabel_, *playersLabel_, *inviteLabel_, *seatsLabel_;
+    QLabel *rulesLabel_, *playersLabel_, *inviteLabel_, *seatsLabel_, *contactsLabel_, *contactAddressLabel_;
+    QList<online::Contact> contacts_;
+    std::set<QString> sent_;  // the addresses invited so far (hosting)
+    bool hosting_ = false;
     std::vector<online::SeatOrder> order_;
     std::vector<QString> orderLabels_;
     std::set<std::string> joinedOnce_;  // invitees that have said hello
@@ -157,15 +187,29 @@ public:
 
     // Opens the host's dialog (or raises it).
     void Host();
+    // The host of the table whose game the window shows, over: another game with the same rule
+    // set, machines and seats in the same order. A new room, the machines still at the table
+    // invited ("Anna asks for a rematch"); each that joins brings its seats of the last game, and
+    // the game starts once every one has answered.
+    bool CanRematch() const;
+    void Rematch();
 
     // Where a table whose seats are set goes: TableHost::PlayOnline unless a test says otherwise.
     using HandOver = std::function<void(std::unique_ptr<online::OnlineTable>)>;
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
 
+    // Signed in, with no table being hosted or joined, no host's dialog open, no invitation to
+    // answer and no game at a table going on: this machine waits for invitations.
+    bool Waiting() const;
+
     HostDialog* HostWindow() const { return host_; }
     GuestDialog* GuestWindow() const { return guest_; }
     // The note under the card (an invitation, a wait, a failure), while shown.
     CardNote* Note() const { return note_; }
+
+signals:
+    // Waiting() may have changed.
+    void activityChanged();
 
 private:
     enum class Mode { Idle, Creating, Hosting, Entering, Joining, Joined };
@@ -195,7 +239,30 @@ private:
     // The invitation the note offers, or the table being joined.
     QString room_, from_;
     std::optional<RuleSet> invitedRules_;
-    enum class NoteFor { Nothing, Invitation, Waiting, Message } noteFor_ = NoteFor::Nothing;
+    // Later: an invitation that came during a game, which it can be joined after.
+    enum class NoteFor { Nothing, Invitation, Later, Waiting, Message, Request, Rematch } noteFor_ = NoteFor::Nothing;
+    // Invitations that came while this machine was busy with another table, in the order they
+    // came, one per room: each is offered once the lobby is free.
+    struct Invitation {
+        QString room, from, reason;
+    };
+    std::vector<Invitation> invitations_;
+    void ShowInvitation();
+    // Whether the window plays a table's game that has not ended.
+    bool InGame() const;
+    // A rematch: hosting, what the last game had; joining, this machine's seats of it.
+    struct RematchPlan {
+        RuleSet rules = RuleSet::Swedish;
+        QStringList machines;
+        std::vector<online::SeatSpec> seats;   // this machine's own
+        std::vector<online::SeatOrder> order;  // every seat of the last game
+    };
+    std::optional<RematchPlan> rematch_;
+    bool invitedToRematch_ = false;  // the invitation shown asks for a rematch
+    void StartRematchWhenAnswered();
+    // Requests to be a contact, not yet answered; the first is the note's when no other is shown.
+    QStringList requests_;
+    void ShowRequest();
     // The host's dialog was closed while its room was being made: the room goes once made.
     bool abandoned_ = false;
     // While an invitation is offered, the server is asked now and then whether its table is still

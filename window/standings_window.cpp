@@ -68,8 +68,17 @@ StandingsWindow::StandingsWindow(QWidget* parent)
     sheet_->setObjectName(QStringLiteral("StandingsSheet"));
     sheet_->setAccessibleDescription(tr("Shows every player's card"));
     connect(sheet_, &QPushButton::clicked, this, &StandingsWindow::ScoreSheetRequested);
+    again_ = new QPushButton(tr("&Play Again"), this);
+    again_->setObjectName(QStringLiteral("StandingsPlayAgain"));
+    again_->setAccessibleDescription(tr("Invites the same machines to another game with the same seats"));
+    again_->hide();
+    connect(again_, &QPushButton::clicked, this, [this] {
+        again_->setEnabled(false);  // once: the invitations are on their way
+        emit PlayAgainRequested();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(again_);
     buttons->addWidget(sheet_);
     layout->addLayout(buttons);
     beside_ = new BesideCard(
@@ -87,6 +96,11 @@ void StandingsWindow::FitVerdictFont() {
 
 // A font set on a label is its own and no longer follows the window's: the zoom reaches the
 // heading through here.
+void StandingsWindow::OfferPlayAgain(bool offered) {
+    again_->setVisible(offered);
+    again_->setEnabled(offered);
+}
+
 void StandingsWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && verdict_ != nullptr) FitVerdictFont();
     QWidget::changeEvent(event);

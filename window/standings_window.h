@@ -46,9 +46,15 @@ public:
     // How the standings name the seats; TPlayerSettings::SeatName of the state until given.
     void SetSeatNames(SeatNames names) { names_ = std::move(names); }
 
+    // The host of a table's game offers the same machines and seats another game: a Play Again
+    // button beside the Score Sheet's (hidden unless offered).
+    void OfferPlayAgain(bool offered);
+
 signals:
     // The Score Sheet button was pressed.
     void ScoreSheetRequested();
+    // Play Again was pressed.
+    void PlayAgainRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -68,6 +74,7 @@ private:
     std::vector<double> chances_;
     bool inProgress_ = false;
     QPushButton* sheet_;
+    QPushButton* again_;
     BesideCard* beside_;
     SeatNames names_;
 };

@@ -18,6 +18,7 @@ class OnlineTable;
 }  // namespace online
 class Configuration;
 class OnlineConnection;
+class OnlineGame;
 class StrategyService;
 
 class TableHost {
@@ -29,6 +30,8 @@ public:
     // This machine's own rule set and seats, which the online dialogs offer (see TForm1).
     virtual GameState OwnSetup() const = 0;
     virtual Configuration& Config() = 0;
+    // The table's game shown in the window; none outside a table.
+    virtual OnlineGame* TableGame() const = 0;
     virtual OnlineConnection& Online() = 0;
     virtual StrategyService& Strategy() = 0;
     // The window as the parent of the online dialogs and the lobby, and the width that a note

@@ -194,7 +194,9 @@ void ToolWindows::ShowStandings() {
         standings_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
         ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
         connect(standings_, &StandingsWindow::ScoreSheetRequested, this, window_.scoreSheetRequested);
+        connect(standings_, &StandingsWindow::PlayAgainRequested, this, window_.playAgain);
     }
+    standings_->OfferPlayAgain(window_.canRematch());
     standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
     if (!state_.GameOver) AskChances();
 }

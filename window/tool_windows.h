@@ -56,6 +56,9 @@ public:
         // the coach is its panel then, and the Score Sheet stays closed.
         TableView* const& tableView;
         std::function<bool()> tableViewShown;
+        // The standings' Play Again, and whether it is offered: a rematch of the table's game.
+        std::function<void()> playAgain;
+        std::function<bool()> canRematch;
     };
     explicit ToolWindows(Window window);
     // The sheet, the standings, the coach and the chances' worker go, in that order.

@@ -158,7 +158,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                                   }
                               },
                               session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
-                              [this] { return TableViewShown(); }})),
+                              [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
+                              [this] { return lobby_ != nullptr && lobby_->CanRematch(); }})),
       coach_(tools_->Coach()),
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
@@ -754,7 +755,7 @@ void TForm1::PlayOnlineClick() {
     KeepPlaced(dialog, this);
     connect(dialog, &QDialog::accepted, this, [this] {
         if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online());
+            connectionLabel_ = new ConnectionLabel(Online(), lobby_);
             ShowBelowCard(connectionLabel_);
         }
         OnlinePlay();

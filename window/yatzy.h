@@ -207,7 +207,7 @@ public:
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
     bool AtTable() const override { return onlineGame_ != nullptr; }
-    OnlineGame* TableGame() const { return onlineGame_.get(); }
+    OnlineGame* TableGame() const override { return onlineGame_.get(); }
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
     void SetOnlineTimer(std::unique_ptr<StepTimer> timer);

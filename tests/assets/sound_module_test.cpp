@@ -38,7 +38,8 @@ TEST(SoundModuleTest, WithADeviceLoadsEachDefaultFileInTurn) {
         EXPECT_EQ(player.findChildren<QSoundEffect*>().size(), 1) << "one sound at a time";
         EXPECT_EQ(effect->source(), QUrl::fromLocalFile(file));
         EXPECT_EQ(effect->loopCount(), 1);
-        for (int i = 0; i < 200 && effect->status() == QSoundEffect::Loading; ++i) QTest::qWait(10);
+        // Loading ends on its own; the bound only guards against a hang.
+        EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->status() != QSoundEffect::Loading; }, 60'000));
         EXPECT_EQ(effect->status(), QSoundEffect::Ready);
     }
 }

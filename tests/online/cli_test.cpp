@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +11,7 @@
 
 #include "online/command_line.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
 
 namespace velkaro::online {
 namespace {
@@ -87,16 +87,10 @@ TEST(OnlineCommandLine, RefusesBadArgumentsWithOneLine) {
 
 class OnlineProgram : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"host", "bea"}) ASSERT_FALSE(server->AddUser(name).isEmpty());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    static inline const QStringList kNames = {"host", "bea"};
+    void SetUp() override { ASSERT_TRUE(velkaro::testing::UseSharedServer(server, kNames)); }
+    // For a test that stops, restarts or pauses the server.
+    void UseOwnServer() { ASSERT_TRUE(velkaro::testing::UseOwnServer(own, server, kNames)); }
 
     // A velkaro-online process with a settings and a cache folder of its own.
     std::unique_ptr<QProcess> Start(const QString& user, QStringList args, const QString& caFile = {},
@@ -122,10 +116,10 @@ protected:
         return QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
+    std::unique_ptr<ProsodyServer> own;
     QTemporaryDir home;
 };
-ProsodyServer* OnlineProgram::server = nullptr;
 
 TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
     auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good,easy"});
@@ -149,6 +143,7 @@ TEST_F(OnlineProgram, AHostAndAGuestPlayAGameAndPrintTheSameFinalLines) {
 }
 
 TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     auto guest = Start(QStringLiteral("bea"), {"wait", "--from", "host@localhost", "--seats", "good"}, {},
                        QStringLiteral("fast"));
     auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "bea@localhost"}, {},
@@ -176,7 +171,12 @@ TEST_F(OnlineProgram, BothProgramsGoOnThroughARestartOfTheServer) {
     }
     const QRegularExpression finals(QStringLiteral("^final "));
     ASSERT_EQ(hostLines.filter(finals).size(), 2) << hostLines.join('\n').toStdString();
-    EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals));
+    EXPECT_EQ(hostLines.filter(finals), guestLines.filter(finals))
+        << "host:\n"
+        << hostLines.join('\n').toStdString() << "\n"
+        << Lines(*host, QProcess::StandardError).join('\n').toStdString() << "\nguest:\n"
+        << guestLines.join('\n').toStdString() << "\n"
+        << Lines(*guest, QProcess::StandardError).join('\n').toStdString();
 }
 
 // The guest's program is killed mid-game and a new one rejoins the table from its room's name:
@@ -266,9 +266,3 @@ TEST_F(OnlineProgram, FailuresEndWithStatusOneAndOneLine) {
 
 }  // namespace
 }  // namespace velkaro::online
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1529,6 +1529,37 @@ TEST(Lobby, AFloodBeforeTheGameDoesNotBuryTheSetup) {
     EXPECT_EQ(host.table.Seats().size(), 3u) << "the flooder's first hello seated it";
 }
 
+// A host that invites more after opening: one who declined is awaited again once invited again,
+// a new address is awaited and may then say hello; nothing can be invited once the setup is out,
+// nor by a guest, nor the host itself.
+TEST(Lobby, TheHostInvitesMoreBeforeTheSetupAndADeclinerAgain) {
+    MemoryRoom room;
+    const players::Advice advice = AdviceFor(RuleSet::Swedish);
+    Machine host(room, kAddresses[0], kAddresses[0], advice, 1, 1);
+    Machine bea(room, kAddresses[1], kAddresses[0], advice, 2, 2);
+    Machine cid(room, kAddresses[2], kAddresses[0], advice, 3, 3);
+    EXPECT_FALSE(host.table.Invite(kAddresses[1])) << "not opened yet";
+    host.table.Open(RuleSet::Swedish, {kAddresses[1]}, true);
+    host.table.Join({{SeatKind::Person, "Anna", ""}});
+    host.table.Declined(kAddresses[1]);
+    EXPECT_TRUE(host.table.Awaited().empty());
+    EXPECT_FALSE(host.table.Invite(kAddresses[0])) << "not the host itself";
+    EXPECT_FALSE(bea.table.Invite(kAddresses[2])) << "only the host invites";
+    ASSERT_TRUE(host.table.Invite(kAddresses[2]));
+    ASSERT_TRUE(host.table.Invite(kAddresses[1]));
+    EXPECT_EQ(host.table.Awaited(), (std::vector<std::string>{kAddresses[1], kAddresses[2]}));
+    cid.table.Join({{SeatKind::Person, "Cy", ""}});
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(host.table.Hellos().count(kAddresses[2]), 1u) << "the new invitee's hello is taken";
+    EXPECT_EQ(host.table.Awaited(), std::vector<std::string>{kAddresses[1]});
+    ASSERT_TRUE(host.table.StartWith({{kAddresses[2], 0}, {kAddresses[0], 0}}));
+    EXPECT_FALSE(host.table.Invite("dag@four.example")) << "the setup is out";
+    while (room.DeliverOne()) {
+    }
+    EXPECT_EQ(cid.table.CurrentPhase(), Table::Phase::Playing);
+}
+
 // A host that starts the game itself: nothing goes out until StartWith, which seats the machines
 // that have said hello in the host's order; an invitee still silent has no seat, and its hello
 // after the setup is answered with a refusal.

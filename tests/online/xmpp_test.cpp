@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +25,9 @@
 #include "strategy/names.h"
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
+#include "tests/window/tcp_proxy.h"
 
 namespace velkaro::online {
 namespace {
@@ -37,27 +39,12 @@ using velkaro::testing::WaitUntil;
 
 class Server : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"host", "bea", "cid", "mallory"})
-            ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    static inline const QStringList kNames = {"host", "bea", "cid", "mallory"};
+    void SetUp() override { ASSERT_TRUE(velkaro::testing::UseSharedServer(server, kNames)); }
+    // For a test that stops, restarts or pauses the server.
+    void UseOwnServer() { ASSERT_TRUE(velkaro::testing::UseOwnServer(own, server, kNames)); }
 
-    static XmppAccount Account(const QString& name) {
-        XmppAccount a;
-        a.jid = name + QStringLiteral("@localhost");
-        a.password = server->PasswordOf(name);
-        a.host = QStringLiteral("127.0.0.1");
-        a.port = server->Port();
-        a.caFile = server->CaFile();
-        return a;
-    }
+    static XmppAccount Account(const QString& name) { return velkaro::testing::AccountOf(*server, name); }
 
     // bea as a velkaro-online process that waits for host's invitation with one good seat, its
     // settings and cache in `home`.
@@ -72,10 +59,10 @@ protected:
                      QString::fromLatin1(speed), "wait", "--from", "host@localhost", "--seats", "good"});
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
+    std::unique_ptr<ProsodyServer> own;  // goes after the loop and the test's clients
     XmppLoop loop;
 };
-ProsodyServer* Server::server = nullptr;
 
 // One machine: its connection, its table once in the room, the computer that plays its seats.
 struct Player {
@@ -229,6 +216,7 @@ TEST_F(Server, ThreeMachinesFindTheConferenceServiceAndAgreeToTheEnd) {
 // server is too busy to take them: every connection must wait in the server's queue, since
 // libstrophe gives up on a connection that is not established within five seconds.
 TEST_F(Server, ABurstOfConnectionsWaitsInTheQueueOfABusyServer) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     constexpr int kBurst = 300;
     server->Pause();
     std::vector<int> sockets;
@@ -568,7 +556,40 @@ TEST_F(Server, ANickChangeIsNoDeparture) {
     EXPECT_EQ(host.table->table().Controller(2), "bea@localhost");
 }
 
+// Back in the room after its own connection was lost (the server and the others stayed), a
+// machine finds the others listed again: none of them has come in anew. A table would count an
+// entry of a machine it counts present as that machine gone without a word, and the throws from
+// then on would no longer await its reveals on this machine alone.
+TEST_F(Server, BackInTheRoomAfterItsOwnLostConnectionAMachineHearsNoEntryOfThoseWhoStayed) {
+    velkaro::testing::TcpProxy proxy(server->Port());
+    ASSERT_NE(proxy.Port(), 0);
+    XmppClient host(loop), bea(loop);
+    bool connected[2] = {false, false}, hostIn = false, beaIn = false, beaBack = false, beaLost = false;
+    std::vector<QString> beaHeard;
+    QObject::connect(&host, &XmppClient::connected, [&] { connected[0] = true; });
+    QObject::connect(&bea, &XmppClient::connected, [&] { connected[1] = true; });
+    QObject::connect(&host, &XmppClient::roomJoined, [&] { hostIn = true; });
+    QObject::connect(&bea, &XmppClient::invited, [&](const QString& room) { bea.JoinRoom(room); });
+    QObject::connect(&bea, &XmppClient::roomJoined, [&] { beaIn = true; });
+    QObject::connect(&bea, &XmppClient::reconnecting, [&] { beaLost = true; });
+    QObject::connect(&bea, &XmppClient::roomRejoined, [&] { beaBack = true; });
+    QObject::connect(&bea, &XmppClient::occupantJoined, [&](const QString& who) { beaHeard.push_back(who); });
+    host.Connect(Account(QStringLiteral("host")));
+    bea.Connect(velkaro::testing::AccountOf(*server, QStringLiteral("bea"), proxy.Port()));
+    ASSERT_TRUE(WaitUntil([&] { return connected[0] && connected[1]; }));
+    host.CreateRoom(server->Conference(), {QStringLiteral("bea@localhost")});
+    ASSERT_TRUE(WaitUntil([&] { return hostIn && beaIn; }));
+    EXPECT_EQ(beaHeard, std::vector<QString>{QStringLiteral("host@localhost")}) << "the host was there first";
+    beaHeard.clear();
+    proxy.Cut();
+    ASSERT_TRUE(WaitUntil([&] { return beaLost; }));
+    ASSERT_TRUE(proxy.Open());
+    ASSERT_TRUE(WaitUntil([&] { return beaBack; }));
+    EXPECT_TRUE(beaHeard.empty()) << beaHeard.front().toStdString() << " came in anew";
+}
+
 TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     const players::Advice advice = AdviceFor(RuleSet::American);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
     Player bea(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
@@ -599,9 +620,3 @@ TEST_F(Server, ARestartOfTheServerMidGameIsSurvivedAndTheGameEndsAgreed) {
 
 }  // namespace
 }  // namespace velkaro::online
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -163,15 +164,24 @@ QString ProsodyServer::Restart() {
     return Start();
 }
 
-bool ProsodyServer::RoomStored(const QString& room) const {
-    // prosody's file storage names a room's configuration by its node, every character other
-    // than a letter or digit written as %xx.
+namespace {
+
+// prosody's file storage names what it keeps of a user or room by its node, every character other
+// than a letter or digit written as %xx.
+QString StoredName(const QString& node) {
     QString file;
-    for (const char c : room.section(QLatin1Char('@'), 0, 0).toUtf8()) {
+    for (const char c : node.toUtf8()) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         file += plain ? QString(QLatin1Char(c))
                       : QStringLiteral("%%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
     }
+    return file;
+}
+
+}  // namespace
+
+bool ProsodyServer::RoomStored(const QString& room) const {
+    const QString file = StoredName(room.section(QLatin1Char('@'), 0, 0));
     // A destroyed room stays there for a while as a tombstone, marked destroyed.
     QFile f(dir_.filePath(QStringLiteral("data/conference%2elocalhost/config/") + file + QStringLiteral(".dat")));
     return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[\"destroyed\"] = true");
@@ -188,6 +198,13 @@ void ProsodyServer::Resume() {
 bool ProsodyServer::Running() const { return process_ && process_->state() == QProcess::Running; }
 
 QString ProsodyServer::AddUser(const QString& name) {
+    // Whatever the server keeps of an account of that name goes first: the account itself, its
+    // roster and every other store of the user.
+    const QString stored = StoredName(name);
+    QDir host(dir_.filePath(QStringLiteral("data/localhost")));
+    for (const QString& store : host.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const char* suffix : {".dat", ".list", ".lidx"})
+            QFile::remove(host.filePath(store + QLatin1Char('/') + stored + QLatin1String(suffix)));
     const QString password = RandomPassword();
     const QString file = dir_.filePath(name + QStringLiteral(".password"));
     QFile f(file);

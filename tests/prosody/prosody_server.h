@@ -33,7 +33,8 @@ public:
     void Resume();
     bool Running() const;
 
-    // An account with a fresh random password; returns the password file's path (mode 0600).
+    // An account with a fresh random password and nothing stored, in place of any account of that
+    // name before; returns the password file's path (mode 0600), or an empty string.
     QString AddUser(const QString& name);
     QString PasswordOf(const QString& name) const;
 

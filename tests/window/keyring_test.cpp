@@ -27,10 +27,8 @@ protected:
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         // Read by GLib when the keyring module first asks for the session bus.
         qputenv("DBUS_SESSION_BUS_ADDRESS", secrets->Address().toUtf8());
-        SignInFixture::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
-        SignInFixture::TearDownTestSuite();
         delete secrets;
         secrets = nullptr;
     }

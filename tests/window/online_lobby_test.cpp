@@ -21,6 +21,8 @@
 
 #include "online/online_table.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/manual_step_timer.h"
 #include "window/online_connection.h"
 #include "window/yatzy.h"
@@ -61,12 +63,7 @@ struct Player {
         window = std::make_unique<TForm1>(nullptr, dir.filePath(QStringLiteral("Velkaro.ini")), QString());
         window->SetComputerTimer(std::make_unique<testing::ManualStepTimer>());
         window->show();
-        online::XmppAccount account;
-        account.jid = name + QStringLiteral("@localhost");
-        account.password = server.PasswordOf(name);
-        account.host = QStringLiteral("127.0.0.1");
-        account.port = server.Port();
-        account.caFile = server.CaFile();
+        const online::XmppAccount account = testing::AccountOf(server, name);
         window->Lobby().SetHandOver([this](std::unique_ptr<online::OnlineTable> t) {
             phaseAtHandOver = t->table().CurrentPhase();
             table = std::move(t);
@@ -104,17 +101,9 @@ QString Answer(HostDialog& dialog, int row) {
 
 class OnlineLobbyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
+        ASSERT_TRUE(
+            testing::UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo"), QStringLiteral("cy")}));
         host = std::make_unique<Player>(*server, QStringLiteral("anna"));
         guest = std::make_unique<Player>(*server, QStringLiteral("bo"));
     }
@@ -148,10 +137,9 @@ protected:
         return *dialog;
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
     std::unique_ptr<Player> host, guest;
 };
-ProsodyServer* OnlineLobbyTest::server = nullptr;
 
 TEST_F(OnlineLobbyTest, TheGuestJoinsTheHostArrangesTheSeatsAndBothWindowsTakeTheSameTable) {
     HostDialog& dialog = HostInvites(RuleSet::Swedish);
@@ -321,6 +309,141 @@ TEST_F(OnlineLobbyTest, ATableTheServerWillNotMakeIsSaidInTheDialog) {
     EXPECT_FALSE(dialog->Start->isEnabled());
     EXPECT_EQ(guest->Lobby().Note(), nullptr) << "no invitation went out";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The host's dialog lists the account's contacts with who is online, and invites one with a
+// click; a contact is added by its address; a request from another account is a note that the
+// player answers, never accepted without it.
+TEST_F(OnlineLobbyTest, TheHostInvitesAContactWithAClickAndContactsAreAddedOnlyByThePlayersAnswer) {
+    host->window->OnlinePlay();
+    HostDialog* dialog = host->Lobby().HostWindow();
+    ASSERT_NE(dialog, nullptr);
+    const auto contact = [&](const QString& address) -> QTreeWidgetItem* {
+        for (int i = 0; i < dialog->Contacts->topLevelItemCount(); ++i)
+            if (dialog->Contacts->topLevelItem(i)->data(0, Qt::UserRole).toString() == address)
+                return dialog->Contacts->topLevelItem(i);
+        return nullptr;
+    };
+    const auto state = [&](const QString& address) {
+        QTreeWidgetItem* item = contact(address);
+        return item ? item->text(1) : QString();
+    };
+    EXPECT_EQ(dialog->Contacts->topLevelItemCount(), 0) << "a new account has no contacts";
+    QTest::keyClicks(dialog->ContactAddress, QStringLiteral("no address"));
+    Click(dialog->AddContact);
+    EXPECT_TRUE(dialog->Status->text().startsWith(QStringLiteral("\"no address\" is not an address")));
+    dialog->ContactAddress->clear();
+    QTest::keyClicks(dialog->ContactAddress, QStringLiteral("Bo@localhost"));
+    Click(dialog->AddContact);
+    ASSERT_TRUE(WaitUntil([&] { return state(QStringLiteral("bo@localhost")) == QStringLiteral("asked"); }))
+        << state(QStringLiteral("bo@localhost")).toStdString();
+
+    // Bo is asked by a note, and nothing is accepted until he answers.
+    const QString asked = QStringLiteral("anna@localhost asks to be your contact and to see when you are online.");
+    ASSERT_TRUE(WaitUntil([&] { return guest->NoteText() == asked; })) << guest->NoteText().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no modal box";
+    EXPECT_EQ(state(QStringLiteral("bo@localhost")), QStringLiteral("asked"));
+    EXPECT_EQ(guest->Lobby().Note()->First->text(), QStringLiteral("Accept"));
+    EXPECT_EQ(guest->Lobby().Note()->Second->text(), QStringLiteral("Refuse"));
+    Click(guest->Lobby().Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return state(QStringLiteral("bo@localhost")) == QStringLiteral("online"); }));
+    // Bo asks back: Anna's own note, answered by her.
+    const QString back = QStringLiteral("bo@localhost asks to be your contact and to see when you are online.");
+    ASSERT_TRUE(WaitUntil([&] { return host->NoteText() == back; })) << host->NoteText().toStdString();
+    Click(host->Lobby().Note()->First);
+    EXPECT_EQ(host->Lobby().Note(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return guest->NoteText().isEmpty(); })) << guest->NoteText().toStdString();
+
+    // Cy asks Anna, who refuses: Cy stays out of her contacts' presence.
+    {
+        Player cy(*server, QStringLiteral("cy"));
+        cy.window->Online().Client().AddContact(QStringLiteral("anna@localhost"));
+        const QString cyAsks = QStringLiteral("cy@localhost asks to be your contact and to see when you are online.");
+        ASSERT_TRUE(WaitUntil([&] { return host->NoteText() == cyAsks; })) << host->NoteText().toStdString();
+        Click(host->Lobby().Note()->Second);
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const auto& c : cy.window->Online().Client().Contacts())
+                if (c.address == QStringLiteral("anna@localhost")) return !c.asked && !c.seen;
+            return false;
+        }));
+    }
+    EXPECT_NE(state(QStringLiteral("cy@localhost")), QStringLiteral("online"));
+
+    // Bo signs out and in again: Anna's list follows.
+    guest.reset();
+    ASSERT_TRUE(WaitUntil([&] { return state(QStringLiteral("bo@localhost")) == QStringLiteral("offline"); }));
+    guest = std::make_unique<Player>(*server, QStringLiteral("bo"));
+    ASSERT_TRUE(WaitUntil([&] { return state(QStringLiteral("bo@localhost")) == QStringLiteral("online"); }));
+
+    // A double click on Bo invites him.
+    dialog->Players->Count->setValue(1);
+    QTreeWidgetItem* bo = contact(QStringLiteral("bo@localhost"));
+    ASSERT_NE(bo, nullptr);
+    const QRect cell = dialog->Contacts->visualItemRect(bo);
+    QTest::mouseClick(dialog->Contacts->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(dialog->Contacts->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(dialog->Invitees->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog->Invitees->topLevelItem(0)->text(0), QStringLiteral("bo@localhost"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return guest->NoteText() == QStringLiteral("anna invites you to a game of Swedish") ||
+               guest->NoteText().startsWith(QStringLiteral("anna invites you"));
+    })) << guest->NoteText().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return Answer(*dialog, 0) == QStringLiteral("invited"); }));
+}
+
+// A decline leaves the dialog open for another address: the next one is invited from the same
+// dialog, and the one who declined may be invited again.
+TEST_F(OnlineLobbyTest, AfterADeclineTheHostInvitesAnotherAddressInTheSameDialog) {
+    HostDialog& dialog = HostInvites(RuleSet::Swedish);
+    ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
+    Click(guest->Lobby().Note()->Second);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("declined"); }));
+
+    // Cy, not signed in: invited from the same dialog, and waited for.
+    QTest::keyClicks(dialog.Address, QStringLiteral("cy@localhost"));
+    Click(dialog.Invite);
+    ASSERT_EQ(dialog.Invitees->topLevelItemCount(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 1) == QStringLiteral("invited"); }))
+        << Answer(dialog, 1).toStdString();
+    // Bo again: he is asked once more, and joins.
+    QTest::keyClicks(dialog.Address, QStringLiteral("bo@localhost"));
+    Click(dialog.Invite);
+    EXPECT_EQ(dialog.Invitees->topLevelItemCount(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("invited"); }));
+    ASSERT_TRUE(WaitUntil([&] { return guest->NoteText() == QStringLiteral("anna invites you to a game of Swedish"); }))
+        << guest->NoteText().toStdString();
+    Click(guest->Lobby().Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return guest->Lobby().GuestWindow() != nullptr; }));
+    guest->Lobby().GuestWindow()->Players->Count->setValue(1);
+    guest->Lobby().GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+    Click(guest->Lobby().GuestWindow()->Join);
+    ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("joined"); }));
+    ASSERT_TRUE(dialog.Start->isEnabled());
+
+    // Start with Cy still invited: who is left out is said first, and a second Start starts.
+    Click(dialog.Start);
+    EXPECT_EQ(dialog.Status->text(),
+              QStringLiteral("Not joined yet, and left out if the game starts now: cy@localhost. Start again to play "
+                             "without them."));
+    EXPECT_EQ(dialog.Start->text(), QStringLiteral("&Start Without Them"));
+    EXPECT_EQ(host->table, nullptr) << "nothing started yet";
+    Click(dialog.Start);
+    ASSERT_TRUE(WaitUntil([&] { return host->table && guest->table; }));
+    EXPECT_EQ(host->table->table().Seats().size(), 3u);
+}
+
+// A table that the lobby lets go (the host closed its dialog) goes with the window at the latest,
+// even when no event loop deletes it later: it never outlives the connection its timer uses.
+TEST_F(OnlineLobbyTest, ATableLetGoIsGoneWithTheWindow) {
+    HostDialog& dialog = HostInvites(RuleSet::Swedish);
+    Click(dialog.Close);
+    const auto tables = host->window->findChildren<online::OnlineTable*>();
+    ASSERT_EQ(tables.size(), 1) << "kept by the lobby until it goes";
+    bool gone = false;
+    QObject::connect(tables.front(), &QObject::destroyed, [&gone] { gone = true; });
+    host->window.reset();  // no DeferredDelete is delivered first
+    EXPECT_TRUE(gone);
+    host.reset();
 }
 
 }  // namespace

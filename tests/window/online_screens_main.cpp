@@ -16,6 +16,7 @@
 #include "game/rules.h"
 #include "online/online_table.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/tcp_proxy.h"
 #include "window/card_widgets.h"
 #include "window/online_connection.h"
@@ -32,16 +33,6 @@ struct Seat {
     std::unique_ptr<TForm1> window;
     std::unique_ptr<online::OnlineTable> pending;
 };
-
-online::XmppAccount Account(const velkaro::testing::ProsodyServer& server, const QString& name, quint16 port) {
-    online::XmppAccount a;
-    a.jid = name + QStringLiteral("@localhost");
-    a.password = server.PasswordOf(name);
-    a.host = QStringLiteral("127.0.0.1");
-    a.port = port;
-    a.caFile = server.CaFile();
-    return a;
-}
 
 void HandOver(Seat& s) {
     QObject::connect(s.pending.get(), &online::OnlineTable::happened, s.window.get(),
@@ -86,8 +77,8 @@ int main(int argc, char** argv) {
     }
     bo.window->move(640, 0);
     anna.window->move(0, 0);
-    anna.window->Online().SignIn(Account(server, QStringLiteral("anna"), server.Port()));
-    bo.window->Online().SignIn(Account(server, QStringLiteral("bo"), proxy.Port()));
+    anna.window->Online().SignIn(velkaro::testing::AccountOf(server, QStringLiteral("anna")));
+    bo.window->Online().SignIn(velkaro::testing::AccountOf(server, QStringLiteral("bo"), proxy.Port()));
     if (!WaitUntil([&] {
             return anna.window->Online().CurrentState() == OnlineConnection::State::Online &&
                    bo.window->Online().CurrentState() == OnlineConnection::State::Online;

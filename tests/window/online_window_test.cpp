@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +43,8 @@
 #include "tests/game/fakes.h"
 #include "tests/online/advice.h"
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
+#include "tests/prosody/test_account.h"
 #include "tests/window/manual_step_timer.h"
 #include "tests/window/resident_memory.h"
 #include "tests/window/tcp_proxy.h"
@@ -103,6 +109,7 @@ struct Machine {
     ManualStepTimer* steps = nullptr;
     std::unique_ptr<OnlineTable> pending;  // until its SeatList hands it to the window
     std::function<qint64()> clock;         // the table's clock when given; else a steady one
+    std::vector<std::string> told;         // what its table has told, for a failure's message
 };
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -124,32 +131,18 @@ std::optional<Category> FirstFree(const GameState& s) {
 
 class OnlineWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        for (const char* name : {"anna", "bo"}) ASSERT_FALSE(server->AddUser(name).isEmpty()) << name;
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
-    static XmppAccount Account(const QString& name, quint16 port = 0) {
-        XmppAccount a;
-        a.jid = name + QStringLiteral("@localhost");
-        a.password = server->PasswordOf(name);
-        a.host = QStringLiteral("127.0.0.1");
-        a.port = port != 0 ? port : server->Port();
-        a.caFile = server->CaFile();
-        return a;
-    }
+    static XmppAccount Account(const QString& name, quint16 port = 0) { return AccountOf(*server, name, port); }
 
     void SetUp() override {
+        ASSERT_TRUE(UseSharedServer(server, {QStringLiteral("anna"), QStringLiteral("bo"), QStringLiteral("cy")}));
         anna = std::make_unique<Machine>(QStringLiteral("anna"));
         bo = std::make_unique<Machine>(QStringLiteral("bo"));
     }
     void TearDown() override {
+        // A table that a window let go (deleteLater) goes now, while the connection it holds is
+        // still there: the test's loop (processEvents) deletes nothing later, and its timer would
+        // outlive the connection into the next test of this process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Each leaves its table before the next test's machines sign in with the same accounts.
         bo.reset();
         anna.reset();
@@ -164,6 +157,7 @@ protected:
     static void HandOver(Machine& m) {
         if (m.clock) m.pending->SetClock(m.clock);
         QObject::connect(m.pending.get(), &OnlineTable::happened, m.window.get(), [&m](const TableEvent& e) {
+            m.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + e.machine + ": " + e.text);
             if (e.kind == TableEvent::Kind::SeatList && m.pending) m.window->PlayOnline(std::move(m.pending));
         });
     }
@@ -214,9 +208,10 @@ protected:
             },
             kWait);
     }
-    // Every window shows its table's game as it stands, and the tables agree.
-    bool CaughtUp() {
-        return Settle([this] {
+    // Every window shows its table's game as it stands, and the tables agree; else where each
+    // machine stands.
+    ::testing::AssertionResult CaughtUp() {
+        const bool caughtUp = Settle([this] {
             std::optional<online::Hash> agreed;
             for (Machine* m : {anna.get(), bo.get()}) {
                 if (!m || !m->Game() || !m->Table().Live(m->Table().Self())) continue;
@@ -228,6 +223,27 @@ protected:
             }
             return true;
         });
+        if (caughtUp) return ::testing::AssertionSuccess();
+        const auto hex = [](const online::Hash& h) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%02x%02x%02x%02x", h[0], h[1], h[2], h[3]);
+            return std::string(text);
+        };
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        for (Machine* m : {anna.get(), bo.get()}) {
+            if (!m || !m->Game()) continue;
+            online::Table& t = m->Table();
+            failure << "\n"
+                    << m->name.toStdString() << ": table step " << t.Step() << " phase "
+                    << static_cast<int>(t.CurrentPhase()) << " live " << t.Live(t.Self()) << " digest "
+                    << hex(online::StateDigest(t.State())) << ", window digest "
+                    << hex(online::StateDigest(m->window->State())) << " player " << m->window->State().CurrentPlayer
+                    << " thrown " << m->window->State().Thrown << ", table player " << t.State().CurrentPlayer
+                    << " thrown " << t.State().Thrown << ", step pending " << m->steps->Pending() << ", note \""
+                    << m->Note().toStdString() << "\"";
+            for (const std::string& line : m->told) failure << "\n  " << line;
+        }
+        return failure;
     }
     Machine& OnTurn() {
         return anna->Table().Controller(anna->Table().State().CurrentPlayer) == anna->Table().Self() ? *anna : *bo;
@@ -333,10 +349,9 @@ protected:
             kWait);
     }
 
-    static ProsodyServer* server;
+    static inline ProsodyServer* server = nullptr;
     std::unique_ptr<Machine> anna, bo;
 };
-ProsodyServer* OnlineWindow::server = nullptr;
 
 TEST_F(OnlineWindow, TwoWindowsPlayAWholeGameByClicksAndAgree) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
@@ -1206,6 +1221,182 @@ TEST_F(TableLeftBehind, DiscardLeavesTheTable) {
     store.Open();
     EXPECT_TRUE(store.Unfinished().empty());
     EXPECT_TRUE(QDir(kept.path()).entryList({QStringLiteral("games.sqlite.table-*")}).isEmpty());
+}
+
+// An invitation that comes during a game at a table is shown at once, with Decline only, and the
+// game goes on under it; once the game is over it can be joined.
+TEST_F(OnlineWindow, AnInvitationDuringAGameIsShownAndCanBeJoinedOnceTheGameIsOver) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    Machine cy(QStringLiteral("cy"));
+    ASSERT_TRUE(SignIn(cy));
+    Host(cy, RuleSet::Swedish, {SeatSpec{SeatKind::Person, "Cy", ""}}, QStringLiteral("bo@localhost"));
+
+    OnlineLobby& lobby = bo->window->Lobby();
+    const QString later = QStringLiteral("cy invites you to a game. You can join once this game is over.");
+    ASSERT_TRUE(WaitUntil([&] { return lobby.Note() && lobby.Note()->Text->text() == later; }, kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Decline"));
+    EXPECT_FALSE(lobby.Note()->Second->isVisible()) << "no Join during the game";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("cy invites you to a game"); },
+        kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Join"));
+    EXPECT_EQ(lobby.Note()->Second->text(), QStringLiteral("Decline"));
+    // The next game's display steps, fired by the test as the last game's were.
+    auto timer = std::make_unique<ManualStepTimer>();
+    bo->steps = timer.get();
+    bo->window->SetOnlineTimer(std::move(timer));
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(WaitUntil([&] { return lobby.GuestWindow() != nullptr && lobby.GuestWindow()->isVisible(); }, kWait));
+    lobby.GuestWindow()->Players->Count->setValue(1);
+    lobby.GuestWindow()->Players->Names[0]->setText(QStringLiteral("Bo"));
+    Click(lobby.GuestWindow()->Join);
+    ASSERT_TRUE(Settle([&] {
+        cy.Fire();
+        return bo->Game() && bo->Game()->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Game()->MachineLabel("cy@localhost") == QStringLiteral("Cy");
+    })) << (bo->Game() ? bo->Game()->MachineLabel("cy@localhost").toStdString() : std::string("no game"));
+}
+
+// The chat's field refuses, as typed or pasted, what would take a line beyond the chat's bounds,
+// and says how much is left; each line of the log shows its time; the log shows eight lines at
+// least and grows with the window.
+TEST_F(OnlineWindow, TheChatFieldRefusesTooLongALineAndTheLogShowsTimesAndGrows) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    auto* line = anna->Find<QLineEdit>(QStringLiteral("ChatLine"));
+    auto* left = anna->Find<QLabel>(QStringLiteral("ChatLeft"));
+    EXPECT_EQ(left->text(), QStringLiteral("200 left"));
+    QTest::keyClicks(line, QStringLiteral("hello"));
+    EXPECT_EQ(left->text(), QStringLiteral("195 left"));
+    // A paste that would go beyond the bound is refused whole, not cut.
+    QApplication::clipboard()->setText(QString(250, QLatin1Char('x')));
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("hello"));
+    EXPECT_EQ(left->text(), QStringLiteral("195 left"));
+    QApplication::clipboard()->setText(QStringLiteral(" there"));
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("hello there"));
+    EXPECT_EQ(left->text(), QStringLiteral("189 left"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(line->text().isEmpty());
+    // Beyond ASCII the bytes bind first: 128 of these fill a line.
+    for (int i = 0; i < 150; ++i)
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(QChar(0x00e9)), Qt::NoModifier);
+    EXPECT_EQ(line->text(), QString(128, QChar(0x00e9)));
+    EXPECT_EQ(left->text(), QStringLiteral("0 left"));
+    QTest::keyClick(line, Qt::Key_Return);
+
+    auto* log = bo->Find<QPlainTextEdit>(QStringLiteral("ChatLog"));
+    ASSERT_TRUE(Settle([&] { return log->toPlainText().contains(QString(128, QChar(0x00e9))); }))
+        << log->toPlainText().toStdString();
+    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d Anna: hello there$")).match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d Anna: \u00e9{128}$")).match(lines[1]).hasMatch())
+        << lines[1].toStdString();
+
+    EXPECT_GE(log->height(), 8 * log->fontMetrics().lineSpacing());
+    // The grip under the log, dragged down, makes it and the window taller.
+    const int before = log->height(), window = bo->window->height();
+    auto* grip = bo->Find<QWidget>(QStringLiteral("ChatGrip"));
+    const auto send = [grip](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(grip->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grip, &event);
+    };
+    const QPoint from = grip->rect().center(), to = from + QPoint(0, 40);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_TRUE(WaitUntil([&] { return log->height() >= before + 30 && bo->window->height() >= window + 30; }, kWait))
+        << before << " " << log->height() << " min " << log->minimumHeight() << " window " << window << " "
+        << bo->window->height();
+}
+
+// At the end of a table's game the host's standings offer Play Again: a new room, the same
+// machines invited, the guest's note asks in the host's name, and the next game has the same rule
+// set and seats in the same order. A guest's standings offer nothing of the kind.
+TEST_F(OnlineWindow, PlayAgainAtTheHostsStandingsStartsTheSameTableAgain) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    const QString firstRoom = anna->Client().Room();
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    const auto again = [](Machine& m) -> QPushButton* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("velkaro::StandingsWindow") && w->parent() == m.window.get())
+                return w->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain"));
+        return nullptr;
+    };
+    ASSERT_NE(again(*anna), nullptr);
+    ASSERT_TRUE(again(*anna)->isVisible());
+    ASSERT_NE(again(*bo), nullptr);
+    EXPECT_FALSE(again(*bo)->isVisible()) << "only the host offers it";
+    for (Machine* m : {anna.get(), bo.get()}) {
+        auto timer = std::make_unique<ManualStepTimer>();
+        m->steps = timer.get();
+        m->window->SetOnlineTimer(std::move(timer));
+    }
+    Click(again(*anna));
+
+    OnlineLobby& lobby = bo->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("Anna asks for a rematch"); }, kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_EQ(lobby.Note()->First->text(), QStringLiteral("Join"));
+    EXPECT_EQ(lobby.Note()->Second->text(), QStringLiteral("Decline"));
+    Click(lobby.Note()->First);
+    EXPECT_EQ(lobby.GuestWindow(), nullptr) << "the same seats, asked no more";
+    ASSERT_TRUE(Settle([&] {
+        return anna->Game() && bo->Game() && anna->Game()->Table().Step() == 0 &&
+               anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing && !anna->window->State().GameOver;
+    }));
+    EXPECT_NE(anna->Client().Room(), firstRoom) << "a new room";
+    for (Machine* m : {anna.get(), bo.get()}) {
+        const auto& seats = m->Table().Seats();
+        ASSERT_EQ(seats.size(), 2u);
+        EXPECT_EQ(seats[0].spec, (SeatSpec{SeatKind::Person, "Anna", "anna@localhost"}));
+        EXPECT_EQ(seats[1].spec, (SeatSpec{SeatKind::Person, "Bo", "bo@localhost"}));
+        EXPECT_EQ(m->Table().State().ActiveRules, RuleSet::Swedish);
+    }
+    EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
+}
+
+// A rematch that every guest declines: the host's note says so, and the table's room goes.
+TEST_F(OnlineWindow, ARematchDeclinedByEveryGuestIsSaidAtTheHost) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    QPushButton* again = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("velkaro::StandingsWindow") && w->parent() == anna->window.get())
+            again = w->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain"));
+    ASSERT_TRUE(again && again->isVisible());
+    Click(again);
+    OnlineLobby& lobby = bo->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("Anna asks for a rematch"); },
+        kWait));
+    OnlineLobby& host = anna->window->Lobby();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return host.Note() && host.Note()->Text->text() == QStringLiteral("Waiting for bo to take up the rematch.");
+        },
+        kWait));
+    Click(lobby.Note()->Second);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return host.Note() && host.Note()->Text->text() == QStringLiteral("Nobody took up the rematch."); },
+        kWait))
+        << (host.Note() ? host.Note()->Text->text().toStdString() : std::string("no note"));
+    EXPECT_TRUE(anna->window->AtTable()) << "the finished game stays on the card";
+    EXPECT_TRUE(anna->window->TableGame()->Finished());
+    Click(host.Note()->First);
+    EXPECT_EQ(host.Note(), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "dialogs/players_window.h"
 #include "tests/dialogs/modal.h"
 #include "tests/game/fakes.h"
-#include "tests/support/plain_locale.h"
 #include "tests/window/manual_step_timer.h"
 #include "window/coach_window.h"
 #include "window/score_sheet_window.h"
@@ -196,17 +195,3 @@ INSTANTIATE_TEST_SUITE_P(SixPlayers, PlacementOnScreens, ::testing::ValuesIn(All
 
 }  // namespace
 }  // namespace velkaro
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" VELKARO_TEST_SCREENS));
-    velkaro::testing::UsePlainLocale();
-    QTemporaryDir cache;
-    QTemporaryDir data;
-    if (!cache.isValid() || !data.isValid()) return 1;
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velkaro"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

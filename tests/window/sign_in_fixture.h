@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "tests/prosody/prosody_server.h"
+#include "tests/prosody/shared_server.h"
 #include "tests/window/window_fixture.h"
 #include "window/connection_label.h"
 #include "window/online_connection.h"
@@ -14,19 +15,16 @@ namespace velkaro::testing {
 
 class SignInFixture : public WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        server = new ProsodyServer;
-        const QString error = server->Start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_FALSE(server->AddUser(QStringLiteral("anna")).isEmpty());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(UseSharedServer(server, {QStringLiteral("anna")}));
     }
     void TearDown() override {
         window_.reset();  // its connection before the server
+        WindowTest::TearDown();
     }
+    // For a test that stops or restarts the server.
+    void UseOwnServer() { ASSERT_TRUE(testing::UseOwnServer(own_, server, {QStringLiteral("anna")})); }
 
     static QByteArray Trusted() {
         return QStringLiteral("TrustedServer=localhost\nTrustedFingerprint=%1\n").arg(server->Fingerprint()).toUtf8();
@@ -76,6 +74,7 @@ protected:
     bool SignedIn() { return window_->Online().CurrentState() == OnlineConnection::State::Online; }
 
     static inline ProsodyServer* server = nullptr;
+    std::unique_ptr<ProsodyServer> own_;
 };
 
 }  // namespace velkaro::testing

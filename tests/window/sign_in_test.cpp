@@ -10,6 +10,8 @@
 
 #include "tests/window/sign_in_fixture.h"
 #include "window/keyring.h"
+#include "window/online_lobby.h"
+#include "window/yatzy.h"
 
 namespace velkaro {
 namespace {
@@ -22,7 +24,6 @@ protected:
     static void SetUpTestSuite() {
         // No session bus: the keyring never answers, as on a desktop without a Secret Service.
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velkaro-test-bus");
-        SignInFixture::SetUpTestSuite();
     }
 };
 
@@ -128,6 +129,7 @@ TEST_F(SignInTest, ASignInAddsTheAddressAndServiceToItsSectionAndChangesNoOtherL
 }
 
 TEST_F(SignInTest, TheLabelShowsOnlineThenReconnectingWithTheSecondsThenOnlineAgain) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
     Start("[Online]\n" + Trusted());
     // A player who has not signed in sees no label, and no status bar.
     EXPECT_EQ(window_->findChild<ConnectionLabel*>(), nullptr);
@@ -251,6 +253,31 @@ TEST(ParseServerTest, TakesHostPortHostAloneAndBracketedAddresses) {
         EXPECT_EQ(host, QString::fromLatin1(c.host)) << c.text;
         EXPECT_EQ(port, c.port) << c.text;
     }
+}
+
+// Signed in, with the host's dialog closed, the label says that this machine waits for
+// invitations; the host's dialog can still be opened, and the label says "Online" while it is.
+TEST_F(SignInTest, SignedInWithoutAHostsDialogTheLabelSaysItWaitsForInvitations) {
+    Start("[Online]\n" + Trusted());
+    SignInDialog* dialog = OpenSignIn();
+    ASSERT_NE(dialog, nullptr);
+    SignIn(dialog, server->PasswordOf(QStringLiteral("anna")));
+    ASSERT_TRUE(WaitUntil([&] { return SignedIn() && window_->findChild<ConnectionLabel*>() != nullptr; }));
+    auto* label = window_->findChild<ConnectionLabel*>();
+    HostDialog* host = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (host = window_->findChild<HostDialog*>()) && host->isVisible(); }));
+    EXPECT_EQ(label->text(), QStringLiteral("Online"));
+
+    Click(host->Close);
+    ASSERT_TRUE(WaitUntil([&] { return label->text() == QStringLiteral("Online, waiting for invitations"); }))
+        << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Signed in as anna@localhost, waiting for an invitation to a table. To "
+                                               "host a table, choose Play Online... again."));
+    EXPECT_EQ(window_->Lobby().Note(), nullptr) << "no note for it";
+
+    Item(QStringLiteral("PlayOnline"))->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return (host = window_->findChild<HostDialog*>()) && host->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return label->text() == QStringLiteral("Online"); })) << label->text().toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The zoom of the card, through the real menu items and keys, on a desktop screen of 1280 × 1024
-// and a small one of 800 × 500 (two_screens_main.cpp).
+// and a small one of 800 × 500 (two_screens.json).
 
 #include "config/zoom.h"
 
