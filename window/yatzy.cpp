@@ -36,6 +36,7 @@
 #include "window/game_keys.h"
 #include "window/keyring.h"
 #include "window/main_menu.h"
+#include "window/online_access.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
@@ -159,7 +160,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                               },
                               session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
                               [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
-                              [this] { return lobby_ != nullptr && lobby_->CanRematch(); }})),
+                              [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
       coach_(tools_->Coach()),
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
@@ -177,6 +178,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
          }},
         recordsPath ? *recordsPath : RecordStore::DefaultPath());
     records_ = &recordsWindows_->Records();
+    access_ = new OnlineAccess(
+        {*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
                       [this](const TableNote& note) { LeaveTableOf(note); });
     // One font for the whole window, the menu bar included: it is the window's font in the
@@ -228,7 +231,7 @@ TForm1::~TForm1() {
         onlineGame_.reset();
         records_->TableEnded();
     }
-    rejoining_.reset();
+    access_->DropRejoin();
     // No move is applied from here on: the observers leave the session before they go (the
     // Score Sheet with the tool windows).
     session_.RemoveObserver(coachTracker_);
@@ -726,151 +729,19 @@ void TForm1::ShowBelowCard(QWidget* widget) { belowCard_.Show(widget); }
 
 void TForm1::RemoveBelowCard(QWidget* widget) { belowCard_.Remove(widget); }
 
-OnlineConnection& TForm1::Online() {
-    if (online_ == nullptr) {
-        online_ = new OnlineConnection(this);
-        // Invitations reach the window from the moment it signs in.
-        lobby_ = new OnlineLobby(*this, *online_);
-    }
-    return *online_;
-}
+OnlineConnection& TForm1::Online() { return access_->Online(); }
 
-Keyring& TForm1::Passwords() {
-    if (keyring_ == nullptr) keyring_ = new Keyring({}, this);
-    return *keyring_;
-}
+Keyring& TForm1::Passwords() { return access_->Passwords(); }
 
-void TForm1::PlayOnlineClick() {
-    OnlineConnection& online = Online();
-    if (online.CurrentState() == OnlineConnection::State::Online ||
-        online.CurrentState() == OnlineConnection::State::Reconnecting) {
-        OnlinePlay();
-        return;
-    }
-    if (findChild<SignInDialog*>() != nullptr) return;  // open already
-    auto* dialog = new SignInDialog(
-        online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    KeepPlaced(dialog, this);
-    connect(dialog, &QDialog::accepted, this, [this] {
-        if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online(), lobby_);
-            ShowBelowCard(connectionLabel_);
-        }
-        OnlinePlay();
-    });
-    dialog->open();
-}
+void TForm1::PlayOnlineClick() { access_->PlayOnlineClick(); }
 
-OnlineLobby& TForm1::Lobby() {
-    Online();
-    return *lobby_;
-}
+OnlineLobby& TForm1::Lobby() { return access_->Lobby(); }
 
-// Hosting and joining: see window/online_lobby.*. Signed in for the way back to a table, or
-// with the records' note offering one of this account, the host's dialog does not open.
-void TForm1::OnlinePlay() {
-    const QString self = Online().Address();
-    if (pendingRejoin_ && pendingRejoin_->self.compare(self, Qt::CaseInsensitive) == 0) {
-        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
-        StartRejoin(note);
-        return;
-    }
-    if (pendingRejoin_) {
-        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
-        RejoinFailed(
-            tr("The game at %1's table was played as %2: sign in as %2 to rejoin it.").arg(note.hostLabel, note.self),
-            false);
-        return;
-    }
-    if (rejoining_) return;
-    if (const auto& offered = records_->OfferedTable();
-        offered && offered->self.compare(self, Qt::CaseInsensitive) == 0)
-        return;  // the note under the card offers the way back to that table
-    Lobby().Host();
-}
+void TForm1::OnlinePlay() { access_->OnlinePlay(); }
 
-void TForm1::RejoinTable(const TableNote& note) {
-    if (AtTable() || rejoining_) {
-        RejoinFailed(tr("This window is at a table already."), false);
-        return;
-    }
-    OnlineConnection& online = Online();
-    if (online.CurrentState() == OnlineConnection::State::Online) {
-        pendingRejoin_ = note;
-        OnlinePlay();
-        return;
-    }
-    pendingRejoin_ = note;
-    PlayOnlineClick();
-    // Cancelled: the note offers the game again.
-    if (auto* dialog = findChild<SignInDialog*>())
-        connect(dialog, &QDialog::rejected, this, [this] {
-            if (!pendingRejoin_) return;
-            pendingRejoin_.reset();
-            records_->OfferRejoinAgain();
-        });
-}
+void TForm1::RejoinTable(const TableNote& note) { access_->RejoinTable(note); }
 
-void TForm1::StartRejoin(const TableNote& note) {
-    online::XmppClient& client = Online().Client();
-    rejoining_ = std::make_unique<online::OnlineTable>(client, note.host);
-    online::OnlineTable* table = rejoining_.get();
-    const QString host = note.hostLabel;
-    connect(
-        &client, &online::XmppClient::roomJoined, table, [table] { table->Rejoin(); }, Qt::SingleShotConnection);
-    connect(table, &online::OnlineTable::happened, this, [this, table, host](const online::TableEvent& e) {
-        if (rejoining_.get() != table) return;
-        using K = online::TableEvent::Kind;
-        if (e.kind == K::Rejoined && e.machine == table->table().Self()) {
-            disconnect(table, nullptr, this, nullptr);
-            PlayOnline(std::move(rejoining_));
-        } else if (e.kind == K::LogRefused) {
-            RejoinFailed(tr("The game could not be taken up again: the others' record of it did not check out."), true);
-        } else if (e.kind == K::Refused) {
-            RejoinFailed(tr("%1's table did not take you in.").arg(host), true);
-        }
-    });
-    // Only while the rejoin is under way: the table, once the window plays it, goes on with these.
-    connect(&client, &online::XmppClient::roomGone, table, [this, table, host] {
-        if (rejoining_.get() == table) RejoinFailed(tr("%1's table is gone: its game is over.").arg(host), true);
-    });
-    connect(&client, &online::XmppClient::roomFailed, table, [this, table, host](const QString& why) {
-        if (rejoining_.get() == table) RejoinFailed(tr("%1's table could not be entered: %2").arg(host, why), false);
-    });
-    client.JoinRoom(note.room);
-}
-
-void TForm1::RejoinFailed(const QString& why, bool tableGone) {
-    if (rejoining_) {
-        disconnect(rejoining_.get(), nullptr, this, nullptr);
-        // It may be what is telling us: it goes once its signal has returned.
-        rejoining_.release()->deleteLater();
-        Online().Client().LeaveRoom();
-    }
-    if (tableGone)
-        records_->TableEnded();
-    else
-        records_->OfferRejoinAgain();
-    ShowMessage(this, why);
-}
-
-void TForm1::LeaveTableOf(const TableNote& note) {
-    OnlineConnection& online = Online();
-    if (online.CurrentState() != OnlineConnection::State::Online ||
-        online.Address().compare(note.self, Qt::CaseInsensitive) != 0 || AtTable() || rejoining_)
-        return;
-    online::XmppClient& client = online.Client();
-    connect(
-        &client, &online::XmppClient::roomJoined, this,
-        [&client] {
-            client.SendToRoom(QByteArray::fromStdString(online::Serialise(online::Message{online::Leave{}})));
-            client.LeaveRoom();
-        },
-        Qt::SingleShotConnection);
-    client.JoinRoom(note.room);
-}
+void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); }
 
 // Playing a table's game: see window/online_game.*.
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {

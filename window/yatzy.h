@@ -46,7 +46,7 @@ class StandingsWindow;
 class ToolWindows;
 class ComputerPlayer;
 class OnlineConnection;
-class ConnectionLabel;
+class OnlineAccess;
 class Keyring;
 class OnlineLobby;
 class OnlineGame;
@@ -371,10 +371,8 @@ private:
     QWidget* cardArea_ = nullptr;
     void ShowTableView(bool on);
     bool TableViewShown() const;
-    OnlineConnection* online_ = nullptr;
-    Keyring* keyring_ = nullptr;
-    ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
-    OnlineLobby* lobby_ = nullptr;
+    // The connection, the keyring, the sign-in, the lobby and the way back to a table.
+    OnlineAccess* access_ = nullptr;
     // A table's game: the window's own seats and rule set, kept while it lasts.
     struct LocalSetup {
         RuleSet rules = RuleSet::American;
@@ -386,13 +384,6 @@ private:
     TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
     std::unique_ptr<StepTimer> onlineTimer_;
     std::unique_ptr<OnlineGame> onlineGame_;
-    // A rejoin under way: the table until its log has verified, or the table waiting for a sign-in.
-    std::unique_ptr<online::OnlineTable> rejoining_;
-    std::optional<TableNote> pendingRejoin_;
-    void StartRejoin(const TableNote& note);
-    // The rejoin did not lead back to the table: `why` is told; the note offers the game again
-    // unless the table is gone.
-    void RejoinFailed(const QString& why, bool tableGone);
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
