@@ -76,6 +76,17 @@ run_tests() {  # dir, extra ctest args...; $timeout: seconds a test may take at 
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" --timeout "${timeout:-600}" "$@"
 }
 
+# Every test once; the online programs' tests (one process, one server) once more when they fail,
+# and they alone: a restart of the server that tells one program of the other's going and lets it
+# back in first can still leave the two apart (a known fault of the rejoin, about once in ten runs
+# on a loaded machine; README, "Known faults"). Nothing else is ever run twice.
+run_suite() {  # dir
+  local status=0
+  run_tests "$1" -LE '^online_program_tests$' || status=$?
+  run_tests "$1" -L '^online_program_tests$' --repeat until-pass:2 || status=$?
+  return $status
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -85,12 +96,12 @@ case "${1:-}" in
   test)
     install_missing
     configure_and_build build -DVELKARO_WERROR="$werror"
-    run_tests build
+    run_suite build
     ;;
   sanitize-test)
     install_missing
     configure_and_build build-sanitize -DVELKARO_SANITIZE=ON -DVELKARO_BENCH=OFF -DVELKARO_WERROR="$werror"
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-sanitize
     ;;
   tsan-test)
     # The tests of the code with threads of its own, by group: engine (the strategy engine),

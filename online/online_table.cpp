@@ -40,6 +40,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     // The room's word that an occupant has gone comes in the room's order, between its messages.
     connect(&client_, &XmppClient::occupantLeft, this, [this](const QString& who) {
         const std::string gone = who.toStdString();
+        occupants_.erase(who.toLower().toStdString());
         Feed([&](Table& t) { t.Away(gone); });
         emit changed();
     });
@@ -47,6 +48,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     // back in the room after this one hears the rejoin asked again.
     connect(&client_, &XmppClient::occupantJoined, this, [this](const QString& who) {
         const std::string entered = who.toLower().toStdString();
+        occupants_.insert(entered);
         table_->Entered(entered);
         if (fresh_) fresh_->Entered(entered);
         emit changed();
@@ -66,6 +68,7 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
             std::make_unique<Table>(client_.Self().toStdString(), host_.toStdString(), *this, HashChain::Generate());
         fresh_->Tick(now_());
         fresh_->Rejoin(true, table_.get());
+        for (const std::string& who : occupants_) fresh_->InRoom(who);
         emit changed();
     });
     tick_.start();

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "online/table.h"
 #include "online/xmpp_client.h"
@@ -55,7 +57,8 @@ public:
 private:
     XmppClient& client_;
     std::unique_ptr<Table> table_;
-    std::unique_ptr<Table> fresh_;  // rejoining after a lost connection, until its log verified
+    std::unique_ptr<Table> fresh_;     // rejoining after a lost connection, until its log verified
+    std::set<std::string> occupants_;  // the others in the room, as its entries and departures say
     QString host_;
     void Feed(const std::function<void(Table&)>& give);
     QElapsedTimer clock_;

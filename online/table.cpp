@@ -705,7 +705,9 @@ void Table::Tick(std::int64_t nowMs) {
     now_ = nowMs;
     // A rejoin that no machine of the table heard (it was not back in the room yet) is asked
     // again, with a new chain, so that the log that answers it names which request it answers.
-    if (phase_ == Phase::Rejoining && parts_.empty() && now_ - rejoinSince_ >= kRejoinAgainMs) AskForLogAgain();
+    if (phase_ == Phase::Rejoining && ownLog_ && now_ - ownLogSince_ >= kOwnLogWaitMs) TakeOwnLog();
+    if (phase_ == Phase::Rejoining && parts_.empty() && !ownLog_ && now_ - rejoinSince_ >= kRejoinAgainMs)
+        AskForLogAgain();
     if (phase_ == Phase::Playing && Live(self_) && !Find(self_)->away) {
         for (auto& m : machines_) {
             if (!m.live || !m.away || m.waitedOut || now_ - m.awaySince < kRejoinWaitMs) continue;
@@ -977,6 +979,10 @@ void Table::AskForLogAgain() {
     Post(online::Rejoin{chain_.Anchor(), chain_.Length()});
 }
 
+void Table::InRoom(const std::string& who) {
+    if (phase_ == Phase::Rejoining && who != self_) othersInRoom_ = true;
+}
+
 void Table::Rejoin(bool replacing, const Table* earlier) {
     if (phase_ != Phase::Lobby || !log_.empty()) return;
     if (earlier) {
@@ -1106,6 +1112,12 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
             if (part->part == part->parts) {
                 std::vector<LogPart> complete = std::move(list->second);
                 parts_.erase(list);
+                if (sender == self_ && othersInRoom_) {
+                    ownLog_ = std::move(complete);
+                    ownLogSince_ = now_;
+                    return;
+                }
+                ownLog_.reset();
                 Replay(sender, complete);
             }
             return;
@@ -1113,6 +1125,14 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
     }
     kept_.push_back({away, sender, std::string(payload)});
     keptBytes_ += payload.size() + sender.size();
+    // Another machine said something else after the own log came: it sends none.
+    if (ownLog_ && !away && sender != self_) TakeOwnLog();
+}
+
+void Table::TakeOwnLog() {
+    const std::vector<LogPart> own = std::move(*ownLog_);
+    ownLog_.reset();
+    Replay(self_, own);
 }
 
 void Table::RefuseLog(const std::string& from, const std::string& why) {

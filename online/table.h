@@ -40,6 +40,10 @@ inline constexpr std::int64_t kHelloLimitMs = 2 * 60'000;
 // A rejoining machine that has no log part yet asks again after this long, at most so many times.
 inline constexpr std::int64_t kRejoinAgainMs = 10'000;
 inline constexpr int kRejoinRequests = 30;
+// A rejoining machine that found another machine in the room waits for that machine's log
+// before it takes its own earlier table's, which may have missed what the other did meanwhile:
+// until the other says anything else, or this long at most.
+inline constexpr std::int64_t kOwnLogWaitMs = 3'000;
 // The chat: each machine's lines beyond this many in kChatWindowMs are not shown. Chat lines do
 // not count towards kMessagesPerStep: a talkative player is never dropped for talking.
 inline constexpr int kChatLinesPerWindow = 10;
@@ -185,6 +189,10 @@ public:
     // `earlier`: this machine's table before the lost connection, if it is still at hand: its
     // chains reveal what a throw opened before this rejoin still awaits from this machine.
     void Rejoin(bool replacing = false, const Table* earlier = nullptr);
+    // Rejoining: `who` was in the room already when this table began to rejoin. It may have come
+    // back before this machine, rejoined and played on, which this machine's earlier table never
+    // heard: its log is taken before the earlier table's (see kOwnLogWaitMs).
+    void InRoom(const std::string& who);
     // This machine is back in the room after a lost connection that the room may not have told
     // the others: from here it is away, as the others count it from its entry.
     void Reentered();
@@ -297,6 +305,8 @@ private:
     void NoteEndSeen(const std::string& sender, std::string_view payload);
     void SendLog(const std::string& to);
     void KeepWhileRejoining(const std::string& sender, std::string_view payload, bool away);
+    // Replays the earlier table's log held back (ownLog_).
+    void TakeOwnLog();
     void Replay(const std::string& from, const std::vector<LogPart>& parts);
     // The log of `from` did not verify and no other will come: this machine leaves the table.
     void RefuseLog(const std::string& from, const std::string& why);
@@ -379,6 +389,9 @@ private:
     std::vector<LogEntry> kept_;
     std::size_t keptBytes_ = 0;
     std::map<std::string, std::vector<LogPart>> parts_;
+    bool othersInRoom_ = false;                   // rejoining: another machine was in the room
+    std::optional<std::vector<LogPart>> ownLog_;  // the earlier table's log, held back meanwhile
+    std::int64_t ownLogSince_ = 0;
     std::string rejoinLogSender_;                                // the machine that sends the log to the last rejoiner
     std::optional<std::pair<std::string, std::string>> badLog_;  // the sender and fault of the last bad log
     // The seat on turn when its owner came back, and the machine that played it until then:

@@ -668,12 +668,27 @@ TEST(ConnectionFaults, AForgedLogFromAnotherMachineIsPassedOver) {
 struct Replacement final : TableListener {
     Replacement(MemoryRoom& r, const std::string& self, int secret)
         : room(r), table(self, kAddresses[0], *this, HashChain(Machine::SecretOf(secret), 1024)) {}
-    void Send(const std::string& payload) override { room.Post(table.Self(), payload); }
+    void Send(const std::string& payload) override {
+        if (hold && hold(payload))
+            held.push_back(payload);
+        else
+            room.Post(table.Self(), payload);
+    }
     void OnEvent(const TableEvent& event) override { events.push_back(event); }
     MemoryRoom& room;
     Table table;
     std::vector<TableEvent> events;
+    // What this machine sends and `hold` says to keep back, until the test posts it.
+    std::function<bool(const std::string&)> hold;
+    std::vector<std::string> held;
 };
+
+bool IsLogPartTo(const std::string& payload, const std::string& to) {
+    const ParseResult parsed = Parse(payload);
+    const auto* message = std::get_if<Message>(&parsed);
+    const auto* part = message ? std::get_if<LogPart>(message) : nullptr;
+    return part && part->to == to;
+}
 
 TEST(ConnectionFaults, EveryMachineComingBackAtOnceRejoinsThroughTheOthersLogs) {
     for (bool duringThrow : {false, true}) {
@@ -759,6 +774,79 @@ TEST(ConnectionFaults, ARejoinSentBeforeTheOtherMachineIsBackIsAskedAgainWhenItE
         for (const auto& e : f->events) {
             EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
             EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+        }
+    }
+}
+
+// The server restarts and the room tells the host that bea went: the host is back first, takes
+// the log from its own earlier table alone and plays on. Bea, back later with the host in the
+// room, counts it away from its entry and asks for the log: her own earlier table answers, and so
+// does the host, whose log holds the host's rejoin, which her earlier table never heard. Even when
+// her own log comes first, she takes the host's, and both end alike.
+TEST(ConnectionFaults, AMachineBackLaterTakesTheLogOfTheMachineBackFirstOverItsOwn) {
+    for (bool hostSends : {true, false}) {
+        SCOPED_TRACE(hostSends ? "the host's log comes after her own" : "no log of the host comes");
+        TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good})},
+                     AdviceFor(RuleSet::American));
+        std::vector<std::unique_ptr<Replacement>> fresh;
+        run.Run({0, 1}, [&] {
+            const Table& t = run.Host().table;
+            if (!fresh.empty() || t.Step() <= 5 || t.PendingThrow() != 0) return;
+            while (run.room.Waiting() > 0) run.room.DropOne();
+            // The host hears bea go; bea hears nothing more.
+            run.room.Remove(&run.machines[1]->table);
+            run.room.PostAway(kAddresses[1]);
+            while (run.room.DeliverOne()) {
+            }
+            fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[0], 62));
+            run.Host().table.Reentered();
+            run.Host().table.Retire();
+            run.room.Add(&fresh[0]->table);
+            fresh[0]->table.Rejoin(true, &run.Host().table);
+            while (run.room.DeliverOne()) {
+            }
+            ASSERT_EQ(fresh[0]->table.CurrentPhase(), Table::Phase::Playing) << "the host caught up alone";
+            // Caught up, the host's new table stands alone, as the program keeps it.
+            run.room.Remove(&run.Host().table);
+            // Bea is back; the host's log to her is held until her own earlier table's has come.
+            run.room.Add(&run.machines[1]->table);
+            fresh.push_back(std::make_unique<Replacement>(run.room, kAddresses[1], 63));
+            run.machines[1]->table.Entered(kAddresses[0]);
+            run.machines[1]->table.Reentered();
+            run.machines[1]->table.Retire();
+            run.room.Add(&fresh[1]->table);
+            fresh[0]->table.Entered(kAddresses[1]);
+            fresh[0]->hold = [](const std::string& payload) { return IsLogPartTo(payload, kAddresses[1]); };
+            fresh[1]->table.Rejoin(true, &run.machines[1]->table);
+            fresh[1]->table.InRoom(kAddresses[0]);
+            while (run.room.DeliverOne()) {
+            }
+            ASSERT_FALSE(fresh[0]->held.empty()) << "the host answers bea's rejoin with its log";
+            EXPECT_EQ(fresh[1]->table.CurrentPhase(), Table::Phase::Rejoining) << "her own log waits";
+            fresh[0]->hold = nullptr;
+            if (hostSends) {
+                for (const std::string& payload : fresh[0]->held) run.room.Post(kAddresses[0], payload);
+            } else {
+                // Then only the clock takes her own log: what the host missed of hers is none.
+                fresh[1]->table.Tick(kOwnLogWaitMs);
+            }
+        });
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        ASSERT_EQ(fresh.size(), 2u);
+        if (!hostSends) {
+            // Her own log lacks the host's rejoin: the clock's way out is no fix, only an end to waiting.
+            EXPECT_NE(fresh[1]->table.CurrentPhase(), Table::Phase::Rejoining);
+            continue;
+        }
+        PlayOn(run, fresh, 500);
+        for (const auto& f : fresh) {
+            SCOPED_TRACE(f->table.Self());
+            EXPECT_EQ(f->table.CurrentPhase(), Table::Phase::Over);
+            EXPECT_EQ(StateDigest(f->table.State()), StateDigest(fresh[0]->table.State()));
+            for (const auto& e : f->events) {
+                EXPECT_NE(e.kind, TableEvent::Kind::Dropped) << e.machine << ": " << e.text;
+                EXPECT_NE(e.kind, TableEvent::Kind::LogRefused) << e.text;
+            }
         }
     }
 }
