@@ -533,7 +533,7 @@ void OnlineGame::EnsurePanel() {
     auto* layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(4, 2, 4, 2);
     note_ = new QLabel(panel_);
-    note_->setObjectName(QStringLiteral("OnlineNote"));
+    note_->setObjectName(QStringLiteral("TableNotes"));
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->hide();

@@ -167,44 +167,6 @@ void SeatEditor::changeEvent(QEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 
-OnlineNote::OnlineNote(int width, QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("OnlineNote"));
-    setFrameShape(QFrame::StyledPanel);
-    Text = new QLabel(this);
-    Text->setObjectName(QStringLiteral("OnlineNoteText"));
-    Text->setTextFormat(Qt::PlainText);  // names come from other machines
-    Text->setWordWrap(true);
-    First = new QPushButton(this);
-    First->setObjectName(QStringLiteral("OnlineNoteFirst"));
-    Second = new QPushButton(this);
-    Second->setObjectName(QStringLiteral("OnlineNoteSecond"));
-    // The card keeps the keyboard: Enter still throws in the game on the table.
-    First->setFocusPolicy(Qt::TabFocus);
-    Second->setFocusPolicy(Qt::TabFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(First);
-    buttons->addWidget(Second);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(Text);
-    layout->addLayout(buttons);
-    connect(First, &QPushButton::clicked, this, &OnlineNote::FirstChosen);
-    connect(Second, &QPushButton::clicked, this, &OnlineNote::SecondChosen);
-    setFixedWidth(width);
-}
-
-void OnlineNote::Say(const QString& text, const QString& first, const QString& second) {
-    Text->setText(text);
-    First->setText(first);
-    First->setVisible(!first.isEmpty());
-    Second->setText(second);
-    Second->setVisible(!second.isEmpty());
-    setFixedHeight(layout()->totalHeightForWidth(width()));
-}
-
-// ---------------------------------------------------------------------------------------------
-
 HostDialog::HostDialog(const GameState& state, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HostDialog"));
     rulesLabel_ = new QLabel(this);
@@ -1146,9 +1108,10 @@ void OnlineLobby::ShowNote(const QString& text, const QString& first, const QStr
     noteFor_ = NoteFor::Message;
     QTimer::singleShot(0, this, &OnlineLobby::activityChanged);
     if (!note_) {
-        note_ = new OnlineNote(window_.CardWidth());
-        connect(note_, &OnlineNote::FirstChosen, this, [this] { NoteButton(true); });
-        connect(note_, &OnlineNote::SecondChosen, this, [this] { NoteButton(false); });
+        note_ =
+            new CardNote({"OnlineNote", "OnlineNoteText", "OnlineNoteFirst", "OnlineNoteSecond"}, window_.CardWidth());
+        connect(note_, &CardNote::FirstChosen, this, [this] { NoteButton(true); });
+        connect(note_, &CardNote::SecondChosen, this, [this] { NoteButton(false); });
         window_.ShowBelowCard(note_);
     }
     note_->Say(text, first, second);

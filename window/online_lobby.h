@@ -25,6 +25,7 @@
 #include "game/rules.h"
 #include "online/protocol.h"
 #include "online/table.h"
+#include "window/card_note.h"
 #include "online/xmpp_client.h"
 
 class QComboBox;
@@ -83,22 +84,6 @@ private:
     void Retranslate();
     void Show();
     QLabel* countLabel_ = nullptr;
-};
-
-// A note under the card for online play: a plain text and up to two buttons.
-class OnlineNote : public QFrame {
-    Q_OBJECT
-public:
-    explicit OnlineNote(int width, QWidget* parent = nullptr);
-    // `first` and `second` empty: no such button.
-    void Say(const QString& text, const QString& first = {}, const QString& second = {});
-    QLabel* Text;
-    QPushButton* First;
-    QPushButton* Second;
-
-signals:
-    void FirstChosen();
-    void SecondChosen();
 };
 
 // The host's dialog: rule set, own players, invitees with their answers, the order of the seats.
@@ -220,7 +205,7 @@ public:
     HostDialog* HostWindow() const { return host_; }
     GuestDialog* GuestWindow() const { return guest_; }
     // The note under the card (an invitation, a wait, a failure), while shown.
-    OnlineNote* Note() const { return note_; }
+    CardNote* Note() const { return note_; }
 
 signals:
     // Waiting() may have changed.
@@ -248,7 +233,7 @@ private:
     std::unique_ptr<online::OnlineTable> table_;
     QPointer<HostDialog> host_;
     QPointer<GuestDialog> guest_;
-    QPointer<OnlineNote> note_;
+    QPointer<CardNote> note_;
     std::set<std::string> refused_;
     RuleSet rules_ = RuleSet::Swedish;
     // The invitation the note offers, or the table being joined.

@@ -2,47 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QStringList>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
-#include "window/yatzy.h"
 
 namespace velkaro {
 
 ResumeNote::ResumeNote(const SavedGame& game, int width, std::optional<TableNote> table, QWidget* parent)
-    : QFrame(parent), game_(game), table_(std::move(table)) {
-    setObjectName(QStringLiteral("ResumeNote"));
-    setFrameShape(QFrame::StyledPanel);
-    text_ = new QLabel(this);
-    text_->setObjectName(QStringLiteral("ResumeText"));
-    text_->setTextFormat(Qt::PlainText);  // a host's name comes from another machine
-    text_->setWordWrap(true);
-    resume_ = new QPushButton(this);
-    resume_->setObjectName(QStringLiteral("ResumeButton"));
-    discard_ = new QPushButton(this);
-    discard_->setObjectName(QStringLiteral("DiscardButton"));
-    // The card keeps the keyboard: Enter still throws in the game on the table.
-    resume_->setFocusPolicy(Qt::TabFocus);
-    discard_->setFocusPolicy(Qt::TabFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(resume_);
-    buttons->addWidget(discard_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(text_);
-    layout->addLayout(buttons);
-    connect(resume_, &QPushButton::clicked, this, &ResumeNote::ResumeChosen);
-    connect(discard_, &QPushButton::clicked, this, &ResumeNote::DiscardChosen);
-    setFixedWidth(width);
+    : CardNote({"ResumeNote", "ResumeText", "ResumeButton", "DiscardButton"}, width, parent),
+      game_(game),
+      table_(std::move(table)) {
+    connect(this, &CardNote::FirstChosen, this, &ResumeNote::ResumeChosen);
+    connect(this, &CardNote::SecondChosen, this, &ResumeNote::DiscardChosen);
     Retranslate();
 }
 
@@ -65,21 +38,16 @@ QString ResumeNote::Question(const SavedGame& game, const std::optional<TableNot
         .arg(turn);
 }
 
-void ResumeNote::Retranslate() {
-    text_->setText(Question(game_, table_));
-    resume_->setText(table_ ? tr("Rejoin") : tr("Resume"));
-    discard_->setText(tr("Discard"));
-    setFixedHeight(layout()->totalHeightForWidth(width()));
-}
+void ResumeNote::Retranslate() { Say(Question(game_, table_), table_ ? tr("Rejoin") : tr("Resume"), tr("Discard")); }
 
 void ResumeNote::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
-    QFrame::changeEvent(event);
+    CardNote::changeEvent(event);
 }
 
-RecordsKeeper::RecordsKeeper(TForm1& window, const GameState& state, QString path,
+RecordsKeeper::RecordsKeeper(QObject& window, BelowCard& belowCard, const GameState& state, QString path,
                              std::function<bool(const SavedGame&)> resume)
-    : QObject(&window), window_(window), state_(state), path_(std::move(path)), resume_(std::move(resume)) {
+    : QObject(&window), belowCard_(belowCard), state_(state), path_(std::move(path)), resume_(std::move(resume)) {
     connect(
         this, &RecordsKeeper::WorkerOpened, this,
         [this] {
@@ -259,8 +227,8 @@ void RecordsKeeper::Offer(UnfinishedGame unfinished) {
     offeredLock_ = std::move(unfinished.lock);
     // The game of a table goes on at the table, never as a local game.
     offeredTable_ = ReadTableNote(path_, unfinished.id);
-    note_ = new ResumeNote(saved, window_.centralWidget()->width(), offeredTable_);
-    window_.ShowBelowCard(note_);
+    note_ = new ResumeNote(saved, belowCard_.CardWidth(), offeredTable_);
+    belowCard_.Show(note_);
     connect(note_, &ResumeNote::ResumeChosen, this, [this, saved] {
         const qint64 game = *offered_;
         std::unique_ptr<QLockFile> lock = std::move(offeredLock_);
@@ -291,7 +259,7 @@ void RecordsKeeper::CloseNote() {
     offeredTable_.reset();
     offered_.reset();
     offeredLock_.reset();
-    window_.RemoveBelowCard(note_);
+    belowCard_.Remove(note_);
     note_ = nullptr;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // The window's game records: the records file, the recorder that writes the game in progress to
 // it after every move, and the note that offers an unfinished game back. It stands beside the
-// main window: it observes the window's game session, and the window lends it its status area
-// for the note.
+// main window: it observes the window's game session, and the window lends it the place below
+// the card for the note.
 //
 // Nothing here runs on the start-up path: the file is opened by Open(), which the window queues
 // after its first frame. Until then, and when the file cannot be opened, nothing is recorded.
 
-#include <QFrame>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,19 +22,15 @@
 #include "records/record_store.h"
 #include "records/recorder.h"
 #include "records/table_note.h"
-
-class QLabel;
-class QPushButton;
+#include "window/card_note.h"
 
 namespace velkaro {
-
-class TForm1;
 
 // "Resume the unfinished game of Swedish (Anna, Bo, turn 7)?" with Resume and Discard: a note
 // under the card, not a dialog; the game on the table goes on until the player chooses. The game
 // of an online table is never resumed as a local game: its note asks "Rejoin Anna's table
 // (Swedish, turn 7)?" with Rejoin and Discard.
-class ResumeNote : public QFrame {
+class ResumeNote : public CardNote {
     Q_OBJECT
 public:
     ResumeNote(const SavedGame& game, int width, std::optional<TableNote> table = std::nullopt,
@@ -54,18 +49,16 @@ private:
     void Retranslate();
     SavedGame game_;
     std::optional<TableNote> table_;
-    QLabel* text_ = nullptr;
-    QPushButton* resume_ = nullptr;
-    QPushButton* discard_ = nullptr;
 };
 
 class RecordsKeeper : public QObject, public GameObserver {
     Q_OBJECT
 public:
-    // `state` is the window's one game state. `path` empty: no records at all (Open does
-    // nothing). `resume` puts a saved game in place of the game on the table and says whether it
-    // could.
-    RecordsKeeper(TForm1& window, const GameState& state, QString path, std::function<bool(const SavedGame&)> resume);
+    // `state` is the window's one game state; the note goes `belowCard`. `path` empty: no records
+    // at all (Open does nothing). `resume` puts a saved game in place of the game on the table and
+    // says whether it could.
+    RecordsKeeper(QObject& window, BelowCard& belowCard, const GameState& state, QString path,
+                  std::function<bool(const SavedGame&)> resume);
     // What Rejoin and Discard do for the unfinished game of a table: go back to it, or leave it.
     void OnTable(std::function<void(const TableNote&)> rejoin, std::function<void(const TableNote&)> leave) {
         rejoin_ = std::move(rejoin);
@@ -130,7 +123,7 @@ private:
     void Offer(UnfinishedGame unfinished);
     void CloseNote();
 
-    TForm1& window_;
+    BelowCard& belowCard_;
     const GameState& state_;
     QString path_;
     std::function<bool(const SavedGame&)> resume_;

@@ -1,34 +1,18 @@
 #include "window/yatzy.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStatusBar>
 #include <QStringList>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "config/system_clock.h"
 #include "dialogs/captions.h"
-#include "dialogs/cell_tips.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -40,52 +24,40 @@
 #include "game/checked_array.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
-#include "resources/dice_pictures.h"
-#include "window/accessible_names.h"
+#include "window/card_fit.h"
+#include "window/card_font.h"
 #include "window/card_layout.h"
+#include "window/card_panel.h"
 #include "window/card_widgets.h"
 #include "window/cell_keys.h"
-#include "window/chance_watcher.h"
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/connection_label.h"
+#include "window/game_keys.h"
 #include "window/keyring.h"
+#include "window/main_menu.h"
+#include "window/online_access.h"
 #include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
-#include "window/review_window.h"
+#include "window/records_windows.h"
 #include "window/score_sheet_window.h"
 #include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
-#include "window/statistics_loader.h"
 #include "window/strategy_service.h"
 #include "window/table_view.h"
+#include "window/tool_windows.h"
 
 namespace velkaro {
 
 // One row of the card: its cells in columns 1 to 3 (columns 2 and 3 only for the categories
-// Triple has), its caption and the click handler of its cells.
+// Triple has) and the click handler of its cells.
 struct TForm1::CategoryControls {
     Category category;
     std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
-    QLabel* TForm1::*caption;
     void (TForm1::*click)(QObject*);
-};
-
-// A sum row: cells by column, caption, and the cell's name for column 1.
-struct TForm1::SumControls {
-    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
-    const char* cellName;
-    QLabel* TForm1::*caption;
-    const char* captionName;
-    struct {
-        const char* source;
-        const char* comment;  // tells the two "Total" rows apart for a translation
-    } captionText;
-    bool boldCaption;
-    QString Caption() const { return tr(captionText.source, captionText.comment); }
 };
 
 // What the window itself does after each move of its session.
@@ -123,136 +95,37 @@ namespace {
 // The main window's title, as the program's name and version.
 const QString kWindowTitle = QStringLiteral("Velkaro 2.2");
 
-constexpr std::array<const char*, kTripleColumns> kColumnSuffix{"", "x2", "x3"};
-
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-int CaptionLeft(Category category) {
-    return category == Category::SmallStraight || category == Category::LargeStraight ? kWideCaptionLeft : kCaptionLeft;
-}
-
-QSize CaptionSize(Category category) {
-    if (category == Category::SmallStraight || category == Category::LargeStraight)
-        return {kWideCaptionWidth, kCaptionHeight};
-    if (category == Category::Sixes) return {kCaptionWidth, kSixesCaptionHeight};
-    return {kCaptionWidth, kCaptionHeight};
-}
-
-void SetBold(QLabel* label, bool bold) {
-    QFont font = label->font();
-    if (font.bold() == bold) return;
-    font.setBold(bold);
-    label->setFont(font);
-}
-
-// A hinted caption is bold, and says so to a screen reader.
-void MarkHint(QLabel* caption, bool hinted) {
-    SetBold(caption, hinted);
-    caption->setAccessibleDescription(hinted ? TForm1::tr("the dice fit") : QString());
-}
-
-// "MS Sans Serif" where it is installed, else the system's sans serif; at the largest pixel size
-// up to 11 at which every caption fits its box also in bold, since a hinted caption turns bold.
-// `sumCaptions` are the captions in boxes of the standard width besides the categories'. At a
-// zoom, the sizes and the boxes are the zoom's.
-QFont CardFont(const QStringList& sumCaptions, int zoom) {
-    const QString wanted = QStringLiteral("MS Sans Serif");
-    // families() only lists what is installed; hasFamily would also resolve the name as an alias
-    // through fontconfig's substitution rules, which costs the start-up several milliseconds.
-    const QString family = QFontDatabase::families().contains(wanted)
-                               ? wanted
-                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QFont font(family);
-    for (int pixels = ScaledLength(11, zoom); pixels >= ScaledLength(7, zoom); --pixels) {
-        font.setPixelSize(pixels);
-        QFont bold = font;
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        bool fits = metrics.height() <= ScaledLength(kSixesCaptionHeight, zoom);
-        for (const QString& caption : sumCaptions)
-            fits = fits && metrics.horizontalAdvance(caption) + 2 <= ScaledLength(kCaptionWidth, zoom);
-        for (int c = 0; c < kCategoryCount && fits; ++c) {
-            const auto category = static_cast<Category>(c);
-            fits = metrics.horizontalAdvance(CategoryCaption(category)) + 2 <=
-                   ScaledLength(CaptionSize(category).width(), zoom);
-        }
-        if (fits) break;
-    }
-    return font;
-}
-
-// The tops of the upper sum, the bonus and the card total rows; the card total's is the Swedish
-// card's, where columns 2 and 3 keep it.
-std::array<int, 3> SumTops() { return {kUpperSumTop, kBonusTop, TotalTop(LayoutOf(RuleSet::Swedish))}; }
-
-// The part of the window's screen that windows may take.
-WindowExtent AvailableExtent(const QWidget* window) {
-    const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
-    const QRect area = screen->availableGeometry();
-    return {area.width(), area.height()};
-}
-
 }  // namespace
 
 const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTable() {
     using C = Category;
     using F = TForm1;
     static const std::array<CategoryControls, kCategoryCount> table{{
-        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::Label1, &F::SifferButtonClick},
-        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::Label2, &F::SifferButtonClick},
-        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::Label3, &F::SifferButtonClick},
-        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::Label4, &F::SifferButtonClick},
-        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::Label5, &F::SifferButtonClick},
-        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::Label6, &F::SifferButtonClick},
-        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Label1par, &F::Button1parClick},
-        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Label2par, &F::Button2parClick},
-        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Label3par, &F::Poang3parClick},
-        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Label2ColorPair, &F::Poang2ColorPairClick},
-        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::LabelTretal, &F::CheckOfAKind},
-        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::LabelFyrtal, &F::CheckOfAKind},
-        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::LabelFemtal, &F::CheckOfAKind},
+        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::SifferButtonClick},
+        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::SifferButtonClick},
+        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::SifferButtonClick},
+        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::SifferButtonClick},
+        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::SifferButtonClick},
+        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::SifferButtonClick},
+        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Button1parClick},
+        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Button2parClick},
+        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Poang3parClick},
+        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Poang2ColorPairClick},
+        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::CheckOfAKind},
+        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::CheckOfAKind},
+        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::CheckOfAKind},
         {C::SmallStraight,
          {&F::PoangLitenStege, &F::PoangLitenStegex2, &F::PoangLitenStegex3},
-         &F::LabelLitenStege,
          &F::ButtonLitenStegeClick},
-        {C::LargeStraight,
-         {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3},
-         &F::LabelStorStege,
-         &F::ButtonStorStegeClick},
-        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::LabelFullStraight, &F::PoangFullStraightClick},
-        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::LabelFlush, &F::PoangFlushClick},
-        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::LabelColorHouse, &F::PoangColorHouseClick},
-        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::LabelKok, &F::ButtonKokClick},
-        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::LabelVilla, &F::PoangVillaClick},
-        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::LabelTower, &F::PoangTowerClick},
-        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::LabelChans, &F::ButtonChansClick},
-        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::LabelYatzy, &F::ButtonYatzyClick},
-    }};
-    return table;
-}
-
-const std::array<TForm1::SumControls, 3>& TForm1::SumTable() {
-    using F = TForm1;
-    static const std::array<SumControls, 3> table{{
-        {{&F::TotalSifferPoang, &F::TotalSifferPoangx2, &F::TotalSifferPoangx3},
-         "TotalSifferPoang",
-         &F::SifferSumma,
-         "SifferSumma",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "upper sum"),
-         true},
-        {{&F::Bonus, &F::Bonusx2, &F::Bonusx3},
-         "Bonus",
-         &F::BonusLabel,
-         "BonusLabel",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Bonus", "upper bonus"),
-         false},
-        {{&F::TotalPoang, &F::TotalPoangx2, &F::TotalPoangx3},
-         "TotalPoang",
-         &F::TotalSumma,
-         "TotalSumma",
-         QT_TRANSLATE_NOOP3("velkaro::TForm1", "Total", "card total"),
-         true},
+        {C::LargeStraight, {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3}, &F::ButtonStorStegeClick},
+        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::PoangFullStraightClick},
+        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::PoangFlushClick},
+        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::PoangColorHouseClick},
+        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::ButtonKokClick},
+        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::PoangVillaClick},
+        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::PoangTowerClick},
+        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::ButtonChansClick},
+        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::ButtonYatzyClick},
     }};
     return table;
 }
@@ -271,45 +144,73 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
       session_(*this, std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>()),
                std::make_unique<SystemClock>()),
-      state_(session_.Setup()) {
+      state_(session_.Setup()),
+      belowCard_(*this),
+      fit_(*this, state_, sumCaptions_, belowCard_),
+      tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+                              [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
+                              [this](QWidget* window) { ShareGameKeys(window); },
+                              [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                              [this] {
+                                  if (menu_->ScoreSheet->isChecked()) {
+                                      tools_->ShowScoreSheet();
+                                  } else {
+                                      menu_->ScoreSheet->trigger();
+                                  }
+                              },
+                              session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
+                              [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
+                              [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
+      coach_(tools_->Coach()),
+      sheet_(tools_->Sheet()),
+      standings_(tools_->Standings()) {
     tableFaces_ = static_cast<TableFaces*>(&session_.Random());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
     sound_ = new SoundPlayer(this);
-    records_ = new RecordsKeeper(*this, state_, recordsPath ? *recordsPath : RecordStore::DefaultPath(),
-                                 [this](const SavedGame& game) { return ResumeGame(game); });
-    // Told after the operation under way, never in the middle of it.
-    connect(
-        records_, &RecordsKeeper::Problem, this, [this](const QString& message) { ShowError(this, message); },
-        Qt::QueuedConnection);
-    connect(records_, &RecordsKeeper::GameRecorded, this, &TForm1::GameRecorded, Qt::QueuedConnection);
+    recordsWindows_ = new RecordsWindows(
+        {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
+         [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; },
+         [this] {
+             MainMenu::State items = menu_->Shown();
+             items.review = true;
+             menu_->Refresh(items);
+         }},
+        recordsPath ? *recordsPath : RecordStore::DefaultPath());
+    records_ = &recordsWindows_->Records();
+    access_ = new OnlineAccess(
+        {*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
                       [this](const TableNote& note) { LeaveTableOf(note); });
-    statistics_ = new StatisticsLoader(
-        *records_, [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; }, this);
-    connect(statistics_, &StatisticsLoader::ReviewRequested, this, &TForm1::ShowReview);
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
-    sumCaptions_ << tr("Grand Total");
-    for (const SumControls& sum : SumTable()) sumCaptions_ << sum.Caption();
+    sumCaptions_ = CardPanel::SumCaptions();
     setFont(CardFont(sumCaptions_, zoom_));
     BuildMenu();
     cellKeys_ = new CellKeys(*this);
     BuildCard();
+    std::array<QWidget*, kMaxDice> dice{};
+    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
+    keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
+                          [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
+                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); },
+                          [this](QKeyEvent* event) { return cellKeys_->Key(event); }});
+    // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
+    panel_->ThrowButton()->installEventFilter(keys_);
     // The client area follows the central widget's fixed size, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
     state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
     config_.LoadConfiguration(state_, session_.GameClock());
-    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    menu_->CheckRules(state_.ActiveRules);
     ApplyLayout();
-    if (!state_.SoundOn) Ljud->setChecked(false);
-    Coach->setChecked(state_.CoachOn);
-    ScoreSheet->setChecked(state_.ScoreSheetOn);
-    chanceOn_ = config_.ChanceToWin();
-    ChanceToWin->setChecked(chanceOn_);
-    WholeTable->setChecked(config_.WholeTable());
+    if (!state_.SoundOn) menu_->Ljud->setChecked(false);
+    menu_->Coach->setChecked(state_.CoachOn);
+    menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
+    tools_->SetChanceRow(config_.ChanceToWin());
+    menu_->ChanceToWin->setChecked(config_.ChanceToWin());
+    menu_->WholeTable->setChecked(config_.WholeTable());
     if (config_.WholeTable()) ShowTableView(true);
     // The session's observers, in the order they are told: the coach's record, the records, the
     // window itself; the Score Sheet and the computer seats join when they are made.
@@ -330,196 +231,69 @@ TForm1::~TForm1() {
         onlineGame_.reset();
         records_->TableEnded();
     }
-    rejoining_.reset();
-    // No move is applied from here on: the observers leave the session before they go.
+    access_->DropRejoin();
+    // No move is applied from here on: the observers leave the session before they go (the
+    // Score Sheet with the tool windows).
     session_.RemoveObserver(coachTracker_);
     session_.RemoveObserver(*records_);
     session_.RemoveObserver(*follower_);
     if (computer_) session_.RemoveObserver(*computer_);
-    if (sheet_ != nullptr) session_.RemoveObserver(*sheet_);
-    delete sheet_;
-    delete standings_;
-    delete statistics_;
-    delete coach_;
-    delete chances_;  // its worker asks the engine
+    delete tools_;           // the sheet, the standings, the coach, the chances' worker
+    delete recordsWindows_;  // the statistics
     delete strategy_;
 }
 
 void TForm1::BuildMenu() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
-                             void (TForm1::*click)()) {
-        QAction* action = menu->addAction(tr(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, [this, action] { BeforeMenuCommand(action); });
-        connect(action, &QAction::triggered, this, click);
-        return action;
-    };
-    const auto separator = [](QMenu* menu, const char* name) {
-        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-    };
-
-    QMenu* game = menuBar()->addMenu(tr("&Game"));
-    game->setObjectName(QStringLiteral("Game"));
-    Nyttspel = item(game, "Nyttspel", QT_TR_NOOP("&New Game"), Qt::Key_F2, &TForm1::NyttspelClick);
-    Topplista1 = item(game, "Topplista1", QT_TR_NOOP("&High Scores..."), Qt::Key_F3, &TForm1::Topplista1Click);
-    ScoreSheet = item(game, "ScoreSheet", QT_TR_NOOP("Score &Sheet"), Qt::Key_F5, &TForm1::ScoreSheetClick);
-    ScoreSheet->setCheckable(true);
-    StandingsItem = item(game, "Standings", QT_TR_NOOP("St&andings"), {}, &TForm1::StandingsClick);
-    StandingsItem->setCheckable(true);
-    Statistics = item(game, "Statistics", QT_TR_NOOP("S&tatistics..."), {}, &TForm1::StatisticsClick);
-    ReviewLast = item(game, "ReviewLast", QT_TR_NOOP("Re&view Last Game..."), {}, &TForm1::ReviewLastClick);
-    ReviewLast->setEnabled(false);
-    OnlineItem = item(game, "PlayOnline", QT_TR_NOOP("Play &Online..."), {}, &TForm1::PlayOnlineClick);
-    separator(game, "N2");
-    QMenu* rules = game->addMenu(tr("&Rules"));
-    rules->setObjectName(QStringLiteral("Rules"));
-    ruleItems_ = new QActionGroup(this);
-    ruleItems_->setExclusive(true);
-    for (RuleSet set : RulesMenuOrder()) {
-        const RuleSetInfo& info = InfoOf(set);
-        QAction* action = rules->addAction(RulesMenuCaption(set));
-        action->setObjectName(FromView(info.menuItem));
-        action->setCheckable(true);
-        ruleItems_->addAction(action);
-        ruleItem_[static_cast<std::size_t>(set)] = action;
-        connect(action, &QAction::triggered, this, [this, action] {
-            BeforeMenuCommand(action);
-            ReglerClick(action);
-        });
-    }
-    separator(game, "N4");
-    Undo = item(game, "Undo", QT_TR_NOOP("Undo"), Qt::Key_Delete, &TForm1::UndoClick);
-    LeaveTable = item(game, "LeaveTable", QT_TR_NOOP("&Leave the Table"), {}, &TForm1::LeaveTableClick);
-    LeaveTable->setVisible(false);
-    separator(game, "N1");
-    Avsluta1 = item(game, "Avsluta1", QT_TR_NOOP("E&xit"), {}, &TForm1::Avsluta1Click);
-
-    QMenu* options = menuBar()->addMenu(tr("&Options"));
-    options->setObjectName(QStringLiteral("Regler"));
-    Ljud = item(options, "Ljud", QT_TR_NOOP("S&ound"), {}, &TForm1::LjudClick);
-    Ljud->setCheckable(true);
-    Ljud->setChecked(true);
-    Coach = item(options, "Coach", QT_TR_NOOP("&Coach"), Qt::Key_F4, &TForm1::CoachClick);
-    Coach->setCheckable(true);
-    ChanceToWin = item(options, "ChanceToWin", QT_TR_NOOP("Chance to &Win"), {}, &TForm1::ChanceToWinClick);
-    ChanceToWin->setCheckable(true);
-    WholeTable = item(options, "WholeTable", QT_TR_NOOP("Whole &Table"), QKeySequence(Qt::CTRL | Qt::Key_T),
-                      &TForm1::WholeTableClick);
-    WholeTable->setCheckable(true);
-    separator(options, "N3");
-    PlayerSettings = item(options, "PlayerSettings", QT_TR_NOOP("&Players..."), {}, &TForm1::PlayerSettingsClick);
-    Settings = item(options, "Settings", QT_TR_NOOP("&Settings..."), {}, &TForm1::SettingsClick);
-    separator(options, "N6");
-    ZoomIn =
-        item(options, "ZoomIn", QT_TR_NOOP("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), &TForm1::ZoomInClick);
-    // Ctrl+= too: the key that carries "+" where a shift gives it.
-    ZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    ZoomOut = item(options, "ZoomOut", QT_TR_NOOP("&Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                   &TForm1::ZoomOutClick);
-    ActualSize = item(options, "ActualSize", QT_TR_NOOP("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
-                      &TForm1::ActualSizeClick);
-    // The zoom items say so when the card would not fit the screen at a larger step. Whether it
-    // would is measured when the menu opens, not for the first frame.
-    options->setToolTipsVisible(true);
-    connect(options, &QMenu::aboutToShow, this, &TForm1::UpdateZoomItems);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("Hjlp1"));
-    Hjlp2 = item(help, "Hjlp2", QT_TR_NOOP("&Help"), Qt::Key_F1, &TForm1::Hjlp2Click);
-    separator(help, "N5");
-    Om1 = item(help, "Om1", QT_TR_NOOP("&About..."), {}, &TForm1::Om1Click);
+    menu_ = new MainMenu(*this, {.before = [this](const QAction* action) { BeforeMenuCommand(action); },
+                                 .newGame = [this] { NyttspelClick(); },
+                                 .highScores = [this] { Topplista1Click(); },
+                                 .scoreSheet = [this] { ScoreSheetClick(); },
+                                 .standings = [this] { StandingsClick(); },
+                                 .statistics = [this] { StatisticsClick(); },
+                                 .reviewLast = [this] { ReviewLastClick(); },
+                                 .playOnline = [this] { PlayOnlineClick(); },
+                                 .rules = [this](QObject* item) { ReglerClick(item); },
+                                 .undo = [this] { UndoClick(); },
+                                 .leaveTable = [this] { LeaveTableClick(); },
+                                 .exit = [this] { Avsluta1Click(); },
+                                 .sound = [this] { LjudClick(); },
+                                 .coach = [this] { CoachClick(); },
+                                 .chanceToWin = [this] { ChanceToWinClick(); },
+                                 .wholeTable = [this] { WholeTableClick(); },
+                                 .players = [this] { PlayerSettingsClick(); },
+                                 .settings = [this] { SettingsClick(); },
+                                 .zoomIn = [this] { ZoomInClick(); },
+                                 .zoomOut = [this] { ZoomOutClick(); },
+                                 .actualSize = [this] { ActualSizeClick(); },
+                                 .help = [this] { Hjlp2Click(); },
+                                 .about = [this] { Om1Click(); },
+                                 .optionsOpening = [this] { UpdateZoomItems(); }});
 }
 
 void TForm1::BuildCard() {
-    auto* card = new QWidget(this);
-    card->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(card);
-    cardArea_ = card;
-
-    const auto caption = [card](const QString& name, const QString& text, bool bold) {
-        auto* label = new QLabel(text, card);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedSize(kCaptionWidth, kCaptionHeight);
-        if (bold) SetBold(label, true);
-        return label;
-    };
-
-    // Hidden rows keep the place they had when they were last shown; before that, their place on
-    // the Maxi card, or the Kismet card for the colour rows.
-    const CardLayout& maxi = LayoutOf(RuleSet::Maxi);
-    const CardLayout& kismet = LayoutOf(RuleSet::Kismet);
+    panel_ = new CardPanel(this);
+    setCentralWidget(panel_);
+    cardArea_ = panel_;
+    panel_->Build();
+    // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryControls& row : CategoryTable()) {
-        const CategoryInfo& info = InfoOf(row.category);
-        const int top = CellTop(maxi, row.category) >= 0 ? CellTop(maxi, row.category) : CellTop(kismet, row.category);
         for (int column = 1; column <= kTripleColumns; ++column) {
             ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
             if (member == nullptr) continue;
-            auto* cell = new ScoreCell(FromView(info.cell) + QLatin1String(kColumnSuffix[column - 1]), true, card);
-            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)],
-                       column == 1 ? top : FixedColumnTop(row.category));
-            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+            this->*member = panel_->Cell(row.category, column);
+            connect(this->*member, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
                 if (!ComputerTurn()) (this->*click)(sender);
             });
-            this->*member = cell;
         }
-        QLabel* label = caption(FromView(info.label), CategoryCaption(row.category), false);
-        label->setFixedSize(CaptionSize(row.category));
-        label->move(CaptionLeft(row.category), top + kCaptionDrop);
-        this->*row.caption = label;
     }
-
-    const std::array<int, 3> sumTops = SumTops();
-    for (std::size_t s = 0; s < SumTable().size(); ++s) {
-        const SumControls& sum = SumTable()[s];
-        for (int column = 1; column <= kTripleColumns; ++column) {
-            auto* cell =
-                new ScoreCell(QLatin1String(sum.cellName) + QLatin1String(kColumnSuffix[column - 1]), false, card);
-            cell->move(kColumnLeft[static_cast<std::size_t>(column - 1)], sumTops[s]);
-            this->*sum.cells[static_cast<std::size_t>(column - 1)] = cell;
-        }
-        QLabel* label = caption(QLatin1String(sum.captionName), sum.Caption(), sum.boldCaption);
-        label->move(kCaptionLeft, sumTops[s] + kCaptionDrop);
-        this->*sum.caption = label;
-    }
-    TripleTotal = new ScoreCell(QStringLiteral("TripleTotal"), false, card);
-    TripleTotal->setFixedSize(kGrandTotalWidth, kCellHeight);
-    TripleTotal->move(kGrandTotalLeft, kGrandTotalTop);
-    TripleTotalLabel = caption(QStringLiteral("TripleTotalLabel"), tr("Grand Total"), true);
-    TripleTotalLabel->move(kGrandTotalCaptionLeft, kGrandTotalCaptionTop);
-
-    MenuBevel = new QFrame(card);
-    MenuBevel->setObjectName(QStringLiteral("MenuBevel"));
-    MenuBevel->setFrameShape(QFrame::HLine);
-    MenuBevel->setFrameShadow(QFrame::Sunken);
-    MenuBevel->setGeometry(0, 0, LayoutOf(RuleSet::Swedish).dice.clientWidth, kMenuBevelHeight);
-
-    Bevel1 = new QFrame(card);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->lower();  // the dice stand inside the frame
-
     for (int die = 1; die <= kMaxDice; ++die) {
-        auto* image = new DieImage(QStringLiteral("DiceImage%1").arg(die), card);
-        image->setAccessibleDescription(DieAccessibleDescription(die));
+        DieImage* image = panel_->Die(die);
         connect(image, &DieImage::clicked, this, [this](QObject* sender) {
             if (!ComputerTurn()) DiceImageClick(sender);
         });
         this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
-
-    Throw = new QPushButton(tr("Throw"), card);
-    Throw->setObjectName(QStringLiteral("Throw"));
-    Throw->setFixedSize(kThrowWidth, kThrowHeight);
-    // Drawn as the default button. A main window has no default-button mechanism of its own, so
-    // keyPressEvent presses it on Enter when another control has the focus.
-    Throw->setDefault(true);
-    // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
-    Throw->installEventFilter(this);
-    connect(Throw, &QPushButton::clicked, this, [this] {
+    connect(panel_->ThrowButton(), &QPushButton::clicked, this, [this] {
         if (!ComputerTurn()) ThrowClick();
     });
 }
@@ -527,52 +301,15 @@ void TForm1::BuildCard() {
 void TForm1::ApplyLayout() {
     // DiceCount follows the rule set.
     if (state_.DiceCount != InfoOf(state_.ActiveRules).diceCount) session_.SetRules(state_.ActiveRules);
-    const CardLayout& card = LayoutOf(state_.ActiveRules);
-    const RuleSetInfo& info = InfoOf(state_.ActiveRules);
-    const bool triple = info.columns == kTripleColumns;
-    const int zoom = FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); });
+    const int zoom = fit_.Fitting(state_.Zoom);
     const bool rescaled = zoom != zoom_;
     if (rescaled) {
         zoom_ = zoom;
         ScaleCard();
     }
-
-    for (const CategoryControls& row : CategoryTable()) {
-        ScoreCell* cell = this->*row.cells[0];
-        QLabel* label = this->*row.caption;
-        const int top = CellTop(card, row.category);
-        if (top >= 0) {
-            cell->move(Z(kColumnLeft[0]), Z(top));
-            label->move(Z(CaptionLeft(row.category)), Z(top + kCaptionDrop));
-        }
-        cell->setVisible(top >= 0);
-        label->setVisible(top >= 0);
-        for (std::size_t column = 1; column < kTripleColumns; ++column) {
-            if (row.cells[column] != nullptr) (this->*row.cells[column])->setVisible(triple);
-        }
-    }
-    for (const SumControls& sum : SumTable()) {
-        for (std::size_t column = 1; column < kTripleColumns; ++column) (this->*sum.cells[column])->setVisible(triple);
-    }
-    TotalPoang->move(Z(kColumnLeft[0]), Z(TotalTop(card)));
-    TotalSumma->move(Z(kCaptionLeft), Z(TotalTop(card) + kCaptionDrop));
-    TripleTotal->setVisible(triple);
-    TripleTotalLabel->setVisible(triple);
-
-    const DiceArea& area = card.dice;
-    MenuBevel->resize(Z(area.clientWidth), Z(kMenuBevelHeight));
-    Bevel1->setGeometry(Z(area.frameLeft), Z(area.frameTop), Z(area.frameWidth), Z(kDiceFrameHeight));
-    for (std::size_t i = 0; i < kMaxDice; ++i) {
-        DieImage* image = this->*DiceTable()[i];
-        const bool inPlay = static_cast<int>(i) < info.diceCount;
-        if (inPlay) image->move(Z(area.diceLefts[i]), Z(area.diceTop));
-        image->setVisible(inPlay);
-    }
-    Throw->move(Z(area.throwLeft), Z(area.throwTop));
-
+    panel_->Layout(state_.ActiveRules);
     // The window follows through its layout's fixed size constraint; a resize keeps its place
     // on the screen.
-    cardArea_->setFixedSize(Z(area.clientWidth), Z(area.clientHeight));
     layout()->activate();
     if (rescaled) ZoomFollowed();
     // Before the first frame the platform's frame is not known; the items are set after it.
@@ -590,38 +327,10 @@ void TForm1::showEvent(QShowEvent* event) {
     if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
     if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
     // After the first frame: the coach's engine is never part of the start-up.
-    if (state_.CoachOn) QMetaObject::invokeMethod(this, &TForm1::ShowCoach, Qt::QueuedConnection);
-    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(this, &TForm1::ShowScoreSheet, Qt::QueuedConnection);
+    if (state_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
+    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
     // Nor the records file.
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
-}
-
-bool TForm1::GameKey(QKeyEvent* event) {
-    // A key typed into a text field (the table's chat line) is the field's, even one that the
-    // field passes on unused, as a line edit does with Enter: it never acts on the game.
-    QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) != nullptr || qobject_cast<QAbstractSpinBox*>(focus) != nullptr) return false;
-    if (cellKeys_->Key(event)) return true;
-    // The Throw button is the window's default button.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Throw->isEnabled() && QApplication::activeModalWidget() == nullptr) {
-        Throw->click();
-        event->accept();
-        return true;
-    }
-    // Keys 1 to 6, on the main row or the keypad, click die 1 to 6: only a die a click would reach
-    // (in play, enabled, no modal dialog open, not the computer's turn), and once per press, as a
-    // click is.
-    const int die = event->key() - Qt::Key_0;
-    if (die >= 1 && die <= kMaxDice && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-        if (!event->isAutoRepeat() && die <= state_.DiceCount && image->isEnabled() && !ComputerTurn() &&
-            QApplication::activeModalWidget() == nullptr)
-            DiceImageClick(image);
-        event->accept();
-        return true;
-    }
-    return false;
 }
 
 bool TForm1::focusNextPrevChild(bool next) {
@@ -633,89 +342,44 @@ bool TForm1::focusNextPrevChild(bool next) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (!GameKey(event)) QMainWindow::keyPressEvent(event);
+    if (!keys_->Take(event)) QMainWindow::keyPressEvent(event);
 }
 
-void TForm1::ShareGameKeys(QWidget* window) {
-    // A shortcut of the window's context acts while any widget it was added to is in the active
-    // window.
-    for (QAction* action : findChildren<QAction*>())
-        if (!action->shortcut().isEmpty()) window->addAction(action);
-    // A key press that the window's controls leave alone reaches the window itself, and here.
-    window->installEventFilter(this);
-}
+void TForm1::ShareGameKeys(QWidget* window) { keys_->Share(window); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the shared windows only.
-    if (event->type() == QEvent::KeyPress && GameKey(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress && keys_->Take(static_cast<QKeyEvent*>(event))) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 // --- GameDisplay ---
 
 void TForm1::ShowCard(const CardView& card) {
-    const int columns = InfoOf(state_.ActiveRules).columns;
-    for (const CategoryControls& row : CategoryTable()) {
-        const auto c = static_cast<std::size_t>(row.category);
-        const QString caption = CategoryCaption(row.category);
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            const std::optional<std::string>& text = card.cells[c][column];
-            if (!text || row.cells[column] == nullptr) continue;
-            ScoreCell* cell = this->*row.cells[column];
-            cell->setText(QString::fromStdString(*text));
-            cell->setAccessibleName(CellAccessibleName(caption, static_cast<int>(column) + 1, columns, cell->text()));
-        }
-        if (card.captionEnabled[c]) (this->*row.caption)->setEnabled(*card.captionEnabled[c]);
-    }
-    const std::array<const std::array<std::optional<std::string>, kTripleColumns>*, 3> sums{&card.upperSum, &card.bonus,
-                                                                                            &card.total};
-    for (std::size_t s = 0; s < sums.size(); ++s) {
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            const std::optional<std::string>& text = (*sums[s])[column];
-            if (!text) continue;
-            ScoreCell* cell = this->*SumTable()[s].cells[column];
-            cell->setText(QString::fromStdString(*text));
-            cell->setAccessibleName(
-                SumAccessibleName(SumTable()[s].Caption(), static_cast<int>(column) + 1, columns, cell->text()));
-        }
-    }
-    if (card.grandTotal) {
-        TripleTotal->setText(QString::fromStdString(*card.grandTotal));
-        TripleTotal->setAccessibleName(SumAccessibleName(tr("Grand Total"), 1, 1, TripleTotal->text()));
-    }
+    panel_->ShowCard(card, InfoOf(state_.ActiveRules).columns);
     NoteGameChange();
 }
 
 void TForm1::ShowHints(const HintMarks& bold) {
-    for (const CategoryControls& row : CategoryTable())
-        MarkHint(this->*row.caption, bold[static_cast<std::size_t>(row.category)]);
+    panel_->MarkHints(bold);
     // Taken here, where the dice on the table are the throw's; held until the hints are cleared.
     pointsShown_ = PointsBeforeBooking(state_);
     ShowWhoseTurn();
 }
 
 void TForm1::ClearHints() {
-    for (const CategoryControls& row : CategoryTable()) MarkHint(this->*row.caption, false);
+    panel_->MarkHints({});
     pointsShown_ = {};
     ShowWhoseTurn();
 }
 
 void TForm1::ShowDie(int die, int picture) {
-    if (die < 1 || die > kMaxDice) IndexViolation("die", die, 1, kMaxDice);
-    if (picture < 0 || picture >= kDicePictureCount) IndexViolation("picture", picture, 0, kDicePictureCount - 1);
-    DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-    QPixmap& cached = pictures_[static_cast<std::size_t>(picture)];
-    // Past the card's own size the dice are drawn from their twice-size pictures.
-    if (cached.isNull()) cached = LoadDicePicture(picture, devicePixelRatioF() * ZoomFactor());
-    image->SetPicture(cached);
-    diePicture_[static_cast<std::size_t>(die - 1)] = picture;
-    image->setAccessibleName(DieAccessibleName(die, picture));
+    panel_->ShowDie(die, picture, devicePixelRatioF() * ZoomFactor());
     UpdateThrowName();
     NoteGameChange();
 }
 
 void TForm1::EnableDice(bool enabled) {
-    for (DieImage* TForm1::*die : DiceTable()) (this->*die)->setEnabled(enabled);
+    panel_->EnableDice(enabled);
     NoteGameChange();
 }
 
@@ -728,40 +392,17 @@ void TForm1::EnableThrow(bool enabled) {
 
 void TForm1::ShowWhoseTurn() {
     const bool computer = ComputerTurn();
-    Throw->setEnabled(throwAllowed_ && !computer);
-    const TurnTips tips{computer, computer ? CellPoints{} : pointsShown_};
-    if (tipsShown_ == tips) return;
-    tipsShown_ = tips;
-    const QString computerTip = computer ? ComputerTurnTip() : QString();
-    // Only what changes is set: each accessible description set is an event to a screen reader.
-    const auto tell = [](QWidget* control, const QString& tip, const QString& description) {
-        if (control->toolTip() != tip) control->setToolTip(tip);
-        if (control->accessibleDescription() != description) control->setAccessibleDescription(description);
-    };
-    for (int die = 1; die <= kMaxDice; ++die) {
-        DieImage* image = this->*DiceTable()[static_cast<std::size_t>(die - 1)];
-        tell(image, computerTip, computer ? computerTip : DieAccessibleDescription(die));
-    }
-    const int columns = InfoOf(state_.ActiveRules).columns;
-    for (const CategoryControls& row : CategoryTable()) {
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            if (row.cells[column] == nullptr) continue;
-            const std::optional<int>& points = tips.points[static_cast<std::size_t>(row.category)][column];
-            const QString tip = computer ? computerTip
-                                : points ? PointsTip(row.category, static_cast<int>(column) + 1, columns, *points)
-                                         : QString();
-            tell(this->*row.cells[column], tip, tip);
-        }
-    }
+    panel_->ThrowButton()->setEnabled(throwAllowed_ && !computer);
+    panel_->ShowTurn(computer, pointsShown_, InfoOf(state_.ActiveRules).columns);
 }
 
-void TForm1::UpdateThrowName() {
-    Throw->setAccessibleName(ThrowAccessibleName(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver));
-}
+void TForm1::UpdateThrowName() { panel_->NameThrow(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver); }
 
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
-    Undo->setEnabled(enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer())));
+    MainMenu::State items = menu_->Shown();
+    items.undo = enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer()));
+    menu_->Refresh(items);
     NoteGameChange();
 }
 
@@ -854,30 +495,11 @@ void TForm1::NyttspelClick() {
 
 void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
 
-void TForm1::StatisticsClick() {
-    if (!statistics_->Show()) ShowMessage(this, tr("No game records are kept."));
-}
+void TForm1::StatisticsClick() { recordsWindows_->ShowStatistics(); }
 
-void TForm1::ReviewLastClick() {
-    if (lastRecorded_) ShowReview(*lastRecorded_);
-}
+void TForm1::ReviewLastClick() { recordsWindows_->ReviewLast(); }
 
-void TForm1::ShowReview(qint64 game) {
-    RecordStore* store = records_->Store();
-    const auto record = store != nullptr ? store->Load(game) : std::nullopt;
-    if (!record) return;
-    auto* review = new TReview(*record, Strategy(), this);
-    KeepPlaced(review, this);
-    review->show();
-}
-
-// A game has ended and is recorded: it can be reviewed, and what its choices gave away is worked
-// out at once when the engine is in use and has the table, else when the statistics are opened.
-void TForm1::GameRecorded(qint64 game) {
-    lastRecorded_ = game;
-    ReviewLast->setEnabled(true);
-    statistics_->GameRecorded(state_.ActiveRules);
-}
+StatisticsLoader& TForm1::StatisticsWindow() { return recordsWindows_->Statistics(); }
 
 bool TForm1::ResumeGame(const SavedGame& game) {
     if (!ValidateSavedGame(game).empty()) return false;
@@ -893,7 +515,7 @@ bool TForm1::ResumeGame(const SavedGame& game) {
         ApplyLayout();
         return false;
     }
-    ruleItem_[static_cast<std::size_t>(game.rules)]->setChecked(true);
+    menu_->CheckRules(game.rules);
     if (game.rules != before) {
         try {
             config_.StoreRules(game.rules);
@@ -907,20 +529,17 @@ bool TForm1::ResumeGame(const SavedGame& game) {
 }
 
 void TForm1::ReglerClick(QObject* sender) {
-    std::optional<RuleSet> chosen;
-    for (RuleSet set : RulesMenuOrder()) {
-        if (ruleItem_[static_cast<std::size_t>(set)] == sender) chosen = set;
-    }
+    const std::optional<RuleSet> chosen = menu_->RulesOf(sender);
     if (!chosen) return;
     if (AtTable()) {
         if (!onlineGame_->Finished()) {
-            ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+            menu_->CheckRules(state_.ActiveRules);
             return;
         }
         EndTableGame();
     }
     // The exclusive group takes the check mark off the other four items.
-    ruleItem_[static_cast<std::size_t>(*chosen)]->setChecked(true);
+    menu_->CheckRules(*chosen);
     session_.SetRules(*chosen);
     ApplyLayout();
     // The layout already belongs to the new rule set, so the game must follow it, also when the
@@ -943,7 +562,7 @@ void TForm1::Avsluta1Click() { close(); }
 
 void TForm1::LjudClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.SoundOn = Ljud->isChecked();
+    state_.SoundOn = menu_->Ljud->isChecked();
     try {
         config_.StoreSound(state_.SoundOn);
     } catch (const ConfigWriteError& error) {
@@ -953,12 +572,7 @@ void TForm1::LjudClick() {
 
 void TForm1::CoachClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.CoachOn = Coach->isChecked();
-    if (state_.CoachOn) {
-        ShowCoach();
-    } else if (coach_ != nullptr) {
-        coach_->hide();
-    }
+    tools_->Switch(ToolWindows::Tool::Coach, menu_->Coach->isChecked());
     try {
         config_.StoreCoach(state_.CoachOn);
     } catch (const ConfigWriteError& error) {
@@ -966,41 +580,13 @@ void TForm1::CoachClick() {
     }
 }
 
-void TForm1::ShowCoach() {
-    if (!state_.CoachOn) return;
-    if (coach_ == nullptr) {
-        coach_ = new CoachWindow(state_, coachTracker_, Strategy(), this);
-        coach_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
-        coach_->SetZoom(zoom_, font());
-        ShareGameKeys(coach_);  // F4, Del, Enter, the zoom keys... also from the coach
-        connect(coach_, &CoachWindow::ApplyRequested, this, &TForm1::ApplyCoachKeep);
-    }
-    if (TableViewShown()) tableView_->DockCoach(coach_);
-    const bool placed = coach_->isVisible();
-    const bool active = isActiveWindow();
-    coach_->SetApplyAllowed(!ComputerTurn());
-    coach_->Refresh();
-    coach_->show();
-    AskChances();
-    if (!placed) PlaceCoach();
-    // The keyboard stays with the card (Enter throws, Del undoes), where the platform would give
-    // it to the new window.
-    if (active) activateWindow();
-}
+bool TForm1::CoachShown() const { return tools_->CoachShown(); }
 
-bool TForm1::CoachShown() const { return coach_ != nullptr && coach_->isVisible(); }
+void TForm1::PlaceCoach() { tools_->PlaceCoach(); }
 
-void TForm1::PlaceCoach() {
-    if (tableView_ != nullptr && tableView_->CoachDocked()) return;  // a panel of the table view
-    const bool players = players_ != nullptr && players_->isVisible();
-    // At a larger zoom the coach may have no room beside the card: it steps down as far as it
-    // must, as the card does on a small screen, and no further than its own size.
-    for (int step = zoom_;; step = ZoomOutFrom(step)) {
-        coach_->SetZoom(step, step == zoom_ ? font() : CardFont(sumCaptions_, step));
-        if (coach_->Place(frameGeometry(), players ? players_->frameGeometry() : QRect()) || step == kActualSize) break;
-    }
-    if (players) players_->PlaceAgain(frameGeometry());
-}
+void TForm1::AskChances() { tools_->AskChances(); }
+
+void TForm1::ShowStandings() { tools_->ShowStandings(); }
 
 void TForm1::NoteGameChange() {
     if (cellKeys_ != nullptr) cellKeys_->Follow();
@@ -1033,12 +619,7 @@ void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
 
 void TForm1::ScoreSheetClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    state_.ScoreSheetOn = ScoreSheet->isChecked();
-    if (state_.ScoreSheetOn) {
-        ShowScoreSheet();
-    } else if (sheet_ != nullptr) {
-        sheet_->hide();
-    }
+    tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
     try {
         config_.StoreScoreSheet(state_.ScoreSheetOn);
     } catch (const ConfigWriteError& error) {
@@ -1046,100 +627,21 @@ void TForm1::ScoreSheetClick() {
     }
 }
 
-void TForm1::ShowScoreSheet() {
-    if (!state_.ScoreSheetOn || TableViewShown()) return;
-    if (sheet_ == nullptr) {
-        sheet_ = new ScoreSheetWindow(state_, this);
-        session_.AddObserver(*sheet_);
-        sheet_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
-        ShareGameKeys(sheet_);  // F5 and the game's other keys also from the sheet's own window
-        // A rule switch or another number of players gives the sheet another size.
-        connect(sheet_, &ScoreSheetWindow::Rebuilt, this, [this] {
-            if (sheet_->isVisible()) PlaceScoreSheet();
-        });
-    }
-    const bool placed = sheet_->isVisible();
-    const bool active = isActiveWindow();
-    sheet_->show();
-    if (!placed) PlaceScoreSheet();
-    AskChances();
-    sheet_->raise();
-    // The keyboard stays with the card, as with the coach.
-    if (active) activateWindow();
-}
-
 void TForm1::ChanceToWinClick() {
-    chanceOn_ = ChanceToWin->isChecked();
-    AskChances();
+    const bool on = menu_->ChanceToWin->isChecked();
+    tools_->Switch(ToolWindows::Tool::ChanceRow, on);
     try {
-        config_.StoreChanceToWin(chanceOn_);
+        config_.StoreChanceToWin(on);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
 }
 
-void TForm1::AskChances() {
-    if (chancesQueued_) return;
-    chancesQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            chancesQueued_ = false;
-            const bool sheet = sheet_ != nullptr && sheet_->isVisible();
-            const bool coach = coach_ != nullptr && coach_->isVisible();
-            const bool standings = standings_ != nullptr && standings_->isVisible();
-            if (!sheet && !coach && !standings && !TableViewShown()) return;
-            const RuleSet rules = state_.ActiveRules;
-            if (!chanceOn_ || state_.PlayerCount < 2 || state_.GameOver) {
-                ShowChances(false);
-                return;
-            }
-            StrategyService& strategy = Strategy();
-            if (!strategy.ChanceReady(rules)) {
-                // The row waits for the rule set's table and its spreads; their signals ask again.
-                if (strategy.TableReady(rules)) {
-                    strategy.RequestChance(rules);
-                } else {
-                    strategy.Request(rules);
-                }
-                ShowChances(false);
-                return;
-            }
-            if (chances_ == nullptr) {
-                chances_ = new ChanceWatcher(strategy, this);
-                connect(chances_, &ChanceWatcher::Chances, this, [this] { ShowChances(true); });
-                connect(chances_, &ChanceWatcher::Cleared, this, [this] { ShowChances(false); });
-            }
-            chances_->Ask(state_);
-        },
-        Qt::QueuedConnection);
-}
-
-void TForm1::ShowChances(bool known) {
-    const std::vector<double> none;
-    const std::vector<double>& chances = known ? chances_->Latest() : none;
-    if (sheet_ != nullptr) sheet_->ShowChances(chances);
-    if (tableView_ != nullptr) tableView_->ShowChances(chances);
-    if (standings_ != nullptr) standings_->ShowChances(chances);
-    if (coach_ == nullptr) return;
-    // The coach speaks to the person on turn, not to a computer's turn.
-    const int seat = state_.CurrentPlayer;
-    if (chances.empty() || ComputerTurn() || seat < 1 || seat > static_cast<int>(chances.size())) {
-        coach_->ShowChance({});
-        return;
-    }
-    const auto& plays = chances_->LatestPlays();
-    coach_->ShowChance(CoachWindow::ChanceText(chances[static_cast<std::size_t>(seat - 1)],
-                                               plays ? &plays->forPoints : nullptr, plays ? plays->forPointsChance : 0,
-                                               plays ? &plays->toWin : nullptr, plays ? plays->toWinChance : 0,
-                                               InfoOf(state_.ActiveRules).columns));
-}
-
 void TForm1::WholeTableClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    ShowTableView(WholeTable->isChecked());
+    ShowTableView(menu_->WholeTable->isChecked());
     try {
-        config_.StoreWholeTable(WholeTable->isChecked());
+        config_.StoreWholeTable(menu_->WholeTable->isChecked());
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -1175,42 +677,18 @@ void TForm1::ShowTableView(bool on) {
         tableView_->hide();
         setCentralWidget(cardArea_);
         cardArea_->show();
-        Throw->setFocus();
+        panel_->ThrowButton()->setFocus();
         if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(session_.PlayersContents());
-        ShowScoreSheet();
-        if (coach) ShowCoach();
+        tools_->ShowScoreSheet();
+        if (coach) tools_->ShowCoach();
     }
     // The sheet's switch is kept, and acts again with the card.
-    ScoreSheet->setEnabled(!on);
+    menu_->ScoreSheet->setEnabled(!on);
     layout()->activate();
 }
 
-void TForm1::PlaceScoreSheet() {
-    sheet_->Place({players_, coach_, standings_});
-    if (players_ != nullptr) players_->PlaceAgain(frameGeometry());
-}
-
-void TForm1::ShowStandings() {
-    if (standings_ == nullptr) {
-        standings_ = new StandingsWindow(this);
-        standings_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
-        ShareGameKeys(standings_);  // F2, F5 and the other keys also from the standings
-        connect(standings_, &StandingsWindow::ScoreSheetRequested, this, [this] {
-            if (ScoreSheet->isChecked()) {
-                ShowScoreSheet();
-            } else {
-                ScoreSheet->trigger();
-            }
-        });
-        connect(standings_, &StandingsWindow::PlayAgainRequested, this, [this] { Lobby().Rematch(); });
-    }
-    standings_->OfferPlayAgain(lobby_ != nullptr && lobby_->CanRematch());
-    standings_->ShowStandings(state_, {sheet_, TableViewShown() ? nullptr : coach_});
-    if (!state_.GameOver) AskChances();
-}
-
 void TForm1::StandingsClick() {
-    if (StandingsItem->isChecked()) {
+    if (menu_->StandingsItem->isChecked()) {
         ShowStandings();
     } else if (standings_ != nullptr && !state_.GameOver) {
         standings_->hide();
@@ -1247,180 +725,23 @@ void TForm1::PlayerSettingsClick() {
     GameMoved();
 }
 
-void TForm1::ShowBelowCard(QWidget* widget) {
-    if (belowCard_ == nullptr) {
-        auto* bar = new QStatusBar;
-        bar->setObjectName(QStringLiteral("BelowCard"));
-        bar->setSizeGripEnabled(false);
-        belowCard_ = new QWidget(bar);
-        auto* layout = new QVBoxLayout(belowCard_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        bar->addWidget(belowCard_, 1);
-        setStatusBar(bar);
-        bar->show();
-    }
-    belowCard_->layout()->addWidget(widget);
-    widget->show();
-}
+void TForm1::ShowBelowCard(QWidget* widget) { belowCard_.Show(widget); }
 
-void TForm1::RemoveBelowCard(QWidget* widget) {
-    if (belowCard_ == nullptr || widget == nullptr || widget->parentWidget() != belowCard_) return;
-    belowCard_->layout()->removeWidget(widget);
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-    if (belowCard_->layout()->count() == 0) {
-        belowCard_ = nullptr;
-        // The bar goes with the last of them, and the window takes the card's size again.
-        setStatusBar(nullptr);
-    }
-}
+void TForm1::RemoveBelowCard(QWidget* widget) { belowCard_.Remove(widget); }
 
-OnlineConnection& TForm1::Online() {
-    if (online_ == nullptr) {
-        online_ = new OnlineConnection(this);
-        // Invitations reach the window from the moment it signs in.
-        lobby_ = new OnlineLobby(*this, *online_);
-    }
-    return *online_;
-}
+OnlineConnection& TForm1::Online() { return access_->Online(); }
 
-Keyring& TForm1::Passwords() {
-    if (keyring_ == nullptr) keyring_ = new Keyring({}, this);
-    return *keyring_;
-}
+Keyring& TForm1::Passwords() { return access_->Passwords(); }
 
-void TForm1::PlayOnlineClick() {
-    OnlineConnection& online = Online();
-    if (online.CurrentState() == OnlineConnection::State::Online ||
-        online.CurrentState() == OnlineConnection::State::Reconnecting) {
-        OnlinePlay();
-        return;
-    }
-    if (findChild<SignInDialog*>() != nullptr) return;  // open already
-    auto* dialog = new SignInDialog(
-        online, Passwords(), config_, [this](const ConfigWriteError& error) { ReportWriteError(error); }, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    KeepPlaced(dialog, this);
-    connect(dialog, &QDialog::accepted, this, [this] {
-        if (connectionLabel_ == nullptr) {  // the status bar appears with the first sign-in
-            connectionLabel_ = new ConnectionLabel(Online(), lobby_);
-            ShowBelowCard(connectionLabel_);
-        }
-        OnlinePlay();
-    });
-    dialog->open();
-}
+void TForm1::PlayOnlineClick() { access_->PlayOnlineClick(); }
 
-OnlineLobby& TForm1::Lobby() {
-    Online();
-    return *lobby_;
-}
+OnlineLobby& TForm1::Lobby() { return access_->Lobby(); }
 
-// Hosting and joining: see window/online_lobby.*. Signed in for the way back to a table, or
-// with the records' note offering one of this account, the host's dialog does not open.
-void TForm1::OnlinePlay() {
-    const QString self = Online().Address();
-    if (pendingRejoin_ && pendingRejoin_->self.compare(self, Qt::CaseInsensitive) == 0) {
-        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
-        StartRejoin(note);
-        return;
-    }
-    if (pendingRejoin_) {
-        const TableNote note = *std::exchange(pendingRejoin_, std::nullopt);
-        RejoinFailed(
-            tr("The game at %1's table was played as %2: sign in as %2 to rejoin it.").arg(note.hostLabel, note.self),
-            false);
-        return;
-    }
-    if (rejoining_) return;
-    if (const auto& offered = records_->OfferedTable();
-        offered && offered->self.compare(self, Qt::CaseInsensitive) == 0)
-        return;  // the note under the card offers the way back to that table
-    Lobby().Host();
-}
+void TForm1::OnlinePlay() { access_->OnlinePlay(); }
 
-void TForm1::RejoinTable(const TableNote& note) {
-    if (AtTable() || rejoining_) {
-        RejoinFailed(tr("This window is at a table already."), false);
-        return;
-    }
-    OnlineConnection& online = Online();
-    if (online.CurrentState() == OnlineConnection::State::Online) {
-        pendingRejoin_ = note;
-        OnlinePlay();
-        return;
-    }
-    pendingRejoin_ = note;
-    PlayOnlineClick();
-    // Cancelled: the note offers the game again.
-    if (auto* dialog = findChild<SignInDialog*>())
-        connect(dialog, &QDialog::rejected, this, [this] {
-            if (!pendingRejoin_) return;
-            pendingRejoin_.reset();
-            records_->OfferRejoinAgain();
-        });
-}
+void TForm1::RejoinTable(const TableNote& note) { access_->RejoinTable(note); }
 
-void TForm1::StartRejoin(const TableNote& note) {
-    online::XmppClient& client = Online().Client();
-    rejoining_ = std::make_unique<online::OnlineTable>(client, note.host);
-    online::OnlineTable* table = rejoining_.get();
-    const QString host = note.hostLabel;
-    connect(
-        &client, &online::XmppClient::roomJoined, table, [table] { table->Rejoin(); }, Qt::SingleShotConnection);
-    connect(table, &online::OnlineTable::happened, this, [this, table, host](const online::TableEvent& e) {
-        if (rejoining_.get() != table) return;
-        using K = online::TableEvent::Kind;
-        if (e.kind == K::Rejoined && e.machine == table->table().Self()) {
-            disconnect(table, nullptr, this, nullptr);
-            PlayOnline(std::move(rejoining_));
-        } else if (e.kind == K::LogRefused) {
-            RejoinFailed(tr("The game could not be taken up again: the others' record of it did not check out."), true);
-        } else if (e.kind == K::Refused) {
-            RejoinFailed(tr("%1's table did not take you in.").arg(host), true);
-        }
-    });
-    // Only while the rejoin is under way: the table, once the window plays it, goes on with these.
-    connect(&client, &online::XmppClient::roomGone, table, [this, table, host] {
-        if (rejoining_.get() == table) RejoinFailed(tr("%1's table is gone: its game is over.").arg(host), true);
-    });
-    connect(&client, &online::XmppClient::roomFailed, table, [this, table, host](const QString& why) {
-        if (rejoining_.get() == table) RejoinFailed(tr("%1's table could not be entered: %2").arg(host, why), false);
-    });
-    client.JoinRoom(note.room);
-}
-
-void TForm1::RejoinFailed(const QString& why, bool tableGone) {
-    if (rejoining_) {
-        disconnect(rejoining_.get(), nullptr, this, nullptr);
-        // It may be what is telling us: it goes once its signal has returned.
-        rejoining_.release()->deleteLater();
-        Online().Client().LeaveRoom();
-    }
-    if (tableGone)
-        records_->TableEnded();
-    else
-        records_->OfferRejoinAgain();
-    ShowMessage(this, why);
-}
-
-void TForm1::LeaveTableOf(const TableNote& note) {
-    OnlineConnection& online = Online();
-    if (online.CurrentState() != OnlineConnection::State::Online ||
-        online.Address().compare(note.self, Qt::CaseInsensitive) != 0 || AtTable() || rejoining_)
-        return;
-    online::XmppClient& client = online.Client();
-    connect(
-        &client, &online::XmppClient::roomJoined, this,
-        [&client] {
-            client.SendToRoom(QByteArray::fromStdString(online::Serialise(online::Message{online::Leave{}})));
-            client.LeaveRoom();
-        },
-        Qt::SingleShotConnection);
-    client.JoinRoom(note.room);
-}
+void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); }
 
 // Playing a table's game: see window/online_game.*.
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
@@ -1501,7 +822,7 @@ void TForm1::EndTableGame() {
         localSetup_.reset();
     }
     ApplyLayout();
-    ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    menu_->CheckRules(state_.ActiveRules);
     overSeen_ = false;
     demonstrationStopped_ = false;
     session_.NewGame();
@@ -1510,13 +831,11 @@ void TForm1::EndTableGame() {
 }
 
 void TForm1::UpdateTableItems() {
-    const bool playing = AtTable() && !onlineGame_->Finished();
-    LeaveTable->setVisible(AtTable());
-    LeaveTable->setEnabled(AtTable());
-    Nyttspel->setEnabled(!playing);
-    PlayerSettings->setEnabled(!playing);
-    for (QAction* rule : ruleItem_) rule->setEnabled(!playing);
-    if (AtTable()) ruleItem_[static_cast<std::size_t>(state_.ActiveRules)]->setChecked(true);
+    MainMenu::State items = menu_->Shown();
+    items.atTable = AtTable();
+    items.tablePlaying = AtTable() && !onlineGame_->Finished();
+    menu_->Refresh(items);
+    if (AtTable()) menu_->CheckRules(state_.ActiveRules);
 }
 
 StrategyService& TForm1::Strategy() {
@@ -1676,9 +995,7 @@ bool TForm1::Demonstration() const {
 
 // Runs before every menu command's own handler, from the menu or by its shortcut.
 void TForm1::BeforeMenuCommand(const QAction* action) {
-    const bool restarts = action == Nyttspel || action == PlayerSettings ||
-                          std::find(ruleItem_.begin(), ruleItem_.end(), action) != ruleItem_.end();
-    if (restarts) {
+    if (menu_->Restarts(action)) {
         demonstrationStopped_ = false;
     } else if (Demonstration() && !demonstrationStopped_) {
         demonstrationStopped_ = true;
@@ -1706,7 +1023,7 @@ void TForm1::TurnFollowed() {
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     // The standings stay until the next game starts, and all through it when asked for.
-    if (!state_.GameOver && StandingsItem->isChecked() && !AtTable()) {
+    if (!state_.GameOver && menu_->StandingsItem->isChecked() && !AtTable()) {
         ShowStandings();
     } else if (!state_.GameOver && standings_ != nullptr) {
         standings_->hide();
@@ -1774,7 +1091,7 @@ void TForm1::ShowFinalTotals() {
 
 void TForm1::ZoomInClick() {
     const int larger = ZoomInFrom(zoom_);
-    if (larger != zoom_ && Fits(larger)) {
+    if (larger != zoom_ && fit_.Fits(larger)) {
         ChooseZoom(larger);
     } else {
         UpdateZoomItems();  // by its key, before the menu has shown why not
@@ -1798,96 +1115,22 @@ void TForm1::ChooseZoom(int step) {
 }
 
 void TForm1::RefitZoom() {
-    if (FittingZoom(state_.Zoom, AvailableExtent(this), [this](int step) { return FrameAt(step); }) != zoom_) {
+    if (fit_.Fitting(state_.Zoom) != zoom_) {
         ApplyLayout();
     } else {
         UpdateZoomItems();
     }
 }
 
-bool TForm1::Fits(int step) const {
-    return FittingZoom(step, AvailableExtent(this), [this](int at) { return FrameAt(at); }) == step;
-}
-
-// The frame the window would have at `step` for the rule set in force. The card and the menu bar's
-// font grow with the zoom; the menu bar's padding and the platform's frame do not.
-WindowExtent TForm1::FrameAt(int step) const {
-    const DiceArea& area = LayoutOf(state_.ActiveRules).dice;
-    const int menu = menuBar()->sizeHint().height() - QFontMetrics(font()).height() +
-                     QFontMetrics(CardFont(sumCaptions_, step)).height();
-    int frameWidth = frameGeometry().width() - geometry().width();
-    int frameHeight = frameGeometry().height() - geometry().height();
-    if (!isVisible()) {
-        // Not yet known: a title bar as the style draws one.
-        frameWidth = 0;
-        frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    }
-    const int status = belowCard_ != nullptr ? statusBar()->sizeHint().height() : 0;
-    return {ScaledLength(area.clientWidth, step) + frameWidth,
-            ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
-}
-
 // Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.
 void TForm1::ScaleCard() {
     setFont(CardFont(sumCaptions_, zoom_));
-    // A caption with a look of its own (a sum's, or a hint's bold) keeps the font it was given;
-    // it takes the new one with its look.
-    for (QLabel* label : cardArea_->findChildren<QLabel*>()) {
-        QFont font = this->font();
-        font.setBold(label->font().bold());
-        label->setFont(font);
-    }
-    for (const CategoryControls& row : CategoryTable()) {
-        const QSize caption = CaptionSize(row.category);
-        (this->*row.caption)->setFixedSize(Z(caption.width()), Z(caption.height()));
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            if (row.cells[column] == nullptr) continue;
-            ScoreCell* cell = this->*row.cells[column];
-            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
-            if (column > 0) cell->move(Z(kColumnLeft[column]), Z(FixedColumnTop(row.category)));
-        }
-    }
-    const std::array<int, 3> sumTops = SumTops();
-    for (std::size_t s = 0; s < SumTable().size(); ++s) {
-        const SumControls& sum = SumTable()[s];
-        for (std::size_t column = 0; column < kTripleColumns; ++column) {
-            ScoreCell* cell = this->*sum.cells[column];
-            cell->setFixedSize(Z(kCellWidth), Z(kCellHeight));
-            cell->move(Z(kColumnLeft[column]), Z(sumTops[s]));
-        }
-        QLabel* label = this->*sum.caption;
-        label->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
-        label->move(Z(kCaptionLeft), Z(sumTops[s] + kCaptionDrop));
-    }
-    TripleTotal->setFixedSize(Z(kGrandTotalWidth), Z(kCellHeight));
-    TripleTotal->move(Z(kGrandTotalLeft), Z(kGrandTotalTop));
-    TripleTotalLabel->setFixedSize(Z(kCaptionWidth), Z(kCaptionHeight));
-    TripleTotalLabel->move(Z(kGrandTotalCaptionLeft), Z(kGrandTotalCaptionTop));
-    Throw->setFixedSize(Z(kThrowWidth), Z(kThrowHeight));
-    // The dice from the pictures of the new size; a die that shows none yet waits for the game.
-    pictures_ = {};
-    for (std::size_t i = 0; i < kMaxDice; ++i) {
-        DieImage* image = this->*DiceTable()[i];
-        image->setFixedSize(Z(kDieSize), Z(kDieSize));
-        if (image->Picture().isNull()) continue;
-        QPixmap& cached = pictures_[static_cast<std::size_t>(diePicture_[i])];
-        if (cached.isNull()) cached = LoadDicePicture(diePicture_[i], devicePixelRatioF() * ZoomFactor());
-        image->SetPicture(cached);
-    }
+    panel_->Scale(zoom_, devicePixelRatioF() * ZoomFactor());
 }
 
 // The windows beside the card follow a new zoom, and the card stays on its screen.
 void TForm1::ZoomFollowed() {
-    if (isVisible()) {
-        if (const QScreen* screen = this->screen(); screen != nullptr) {
-            const QRect area = screen->availableGeometry();
-            const QRect frame = frameGeometry();
-            QPoint corner = frame.topLeft();
-            corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
-            corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
-            if (corner != frame.topLeft()) move(corner);
-        }
-    }
+    if (isVisible()) CardFit::KeepOnScreen(*this);
     if (players_ != nullptr) players_->SetZoom(zoom_, frameGeometry());
     if (coach_ != nullptr) {
         coach_->SetZoom(zoom_, font());
@@ -1897,18 +1140,9 @@ void TForm1::ZoomFollowed() {
 }
 
 void TForm1::UpdateZoomItems() {
-    const int larger = ZoomInFrom(zoom_);
-    const bool fits = larger == zoom_ || Fits(larger);
-    ZoomIn->setEnabled(larger != zoom_ && fits);
-    QString tip;
-    if (state_.Zoom > zoom_) {
-        tip = tr("The card is shown at %1%: at %2% it would not fit the screen.").arg(zoom_).arg(state_.Zoom);
-    } else if (!fits) {
-        tip = tr("At %1% the card would not fit the screen.").arg(larger);
-    }
-    ZoomIn->setToolTip(tip);
-    ZoomOut->setEnabled(zoom_ > kActualSize);
-    ActualSize->setEnabled(state_.Zoom > kActualSize);
+    MainMenu::State items = menu_->Shown();
+    fit_.SetItems(zoom_, items);
+    menu_->Refresh(items);
 }
 
 }  // namespace velkaro

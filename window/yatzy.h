@@ -6,7 +6,6 @@
 // observe the session.
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,38 +25,39 @@
 #include "game/services.h"
 #include "records/table_note.h"
 #include "strategy/strategy.h"
+#include "window/card_fit.h"
+#include "window/card_note.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
 #include "window/table_host.h"
 
 class QAction;
-class QActionGroup;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPushButton;
 
 namespace velkaro {
 
 namespace online {
 class OnlineTable;
 }
-class ChanceWatcher;
 class CellKeys;
 class TableView;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
+class ToolWindows;
 class ComputerPlayer;
 class OnlineConnection;
-class ConnectionLabel;
+class OnlineAccess;
 class Keyring;
 class OnlineLobby;
 class OnlineGame;
 class TableFaces;
+class CardPanel;
 class DieImage;
 class HelpViewer;
+class MainMenu;
+class GameKeys;
 class RecordsKeeper;
+class RecordsWindows;
 class StatisticsLoader;
 class ScoreCell;
 class SoundPlayer;
@@ -113,7 +113,7 @@ public:
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
-    StatisticsLoader& StatisticsWindow() { return *statistics_; }
+    StatisticsLoader& StatisticsWindow();
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     OnlineConnection& Online() override;
     // Below the card, one under the other in the window's status bar: the note that offers an
@@ -262,12 +262,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Tab and Shift+Tab move the mark over the cells (CellKeys) while no control of the window
     // holds the keyboard.
     bool focusNextPrevChild(bool next) override;
+    // The Throw buttons of the card and the table view: the game's keys (GameKeys) before the
+    // button's own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The turn has come back to a person at this machine after other seats (computers, or other
@@ -282,16 +284,13 @@ private:
     } turnWatch_;
     bool turnCued_ = false;
     struct CategoryControls;
-    struct SumControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-    static const std::array<SumControls, 3>& SumTable();
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
     // After each change the game shows: the coach's record follows the state at once, and the
     // coach, while shown, refreshes once the operation under way has finished.
     void NoteGameChange();
-    void ShowCoach();
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
@@ -310,8 +309,6 @@ private:
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
-    void ShowScoreSheet();
-    void PlaceScoreSheet();
     bool AnyComputerInPlay() const;
     // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
     // command stops; New Game, a rule switch or the player setup start it again.
@@ -321,8 +318,6 @@ private:
     PlayersView Labelled(PlayersView players) const;
     THighscore& HighScoreDialog();
     void BuildMenu();
-    // Enter and the keys 1 to 6, wherever they were pressed: whether the card took the key.
-    bool GameKey(QKeyEvent* event);
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
     // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
@@ -334,16 +329,12 @@ private:
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
     // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
     // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
-    // window's frame at a step, as FittingZoom measures it, and whether it fits; the items' state;
-    // a length at the zoom.
+    // items' state.
     void ChooseZoom(int step);
     void RefitZoom();
     void ScaleCard();
     void ZoomFollowed();
-    WindowExtent FrameAt(int step) const;
-    bool Fits(int step) const;
     void UpdateZoomItems();
-    int Z(int length) const { return ScaledLength(length, zoom_); }
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
@@ -353,42 +344,35 @@ private:
     // The game, the random source (a TableFaces) and the clock.
     GameSession session_;
     GameState& state_;  // session_.Setup()
-    std::array<QPixmap, kDicePictureCount> pictures_;
     SoundPlayer* sound_ = nullptr;
     StrategyService* strategy_ = nullptr;
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;
-    CoachWindow* coach_ = nullptr;
     bool coachRefreshQueued_ = false;
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
-    // The latest chances (`known`), or none, to the sheet and the coach.
-    void ShowChances(bool known);
-    bool chanceOn_ = true;
-    bool chancesQueued_ = false;
-    ChanceWatcher* chances_ = nullptr;
+    BelowCard belowCard_;
+    CardFit fit_;
+    // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
+    // them here.
+    ToolWindows* tools_;
+    CoachWindow* const& coach_;
+    ScoreSheetWindow* const& sheet_;
+    StandingsWindow* const& standings_;
+    RecordsWindows* recordsWindows_ = nullptr;
+    RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     // The keyboard's mark over the free cells, in the card and the table view alike.
     CellKeys* cellKeys_ = nullptr;
-    // The table view, made at its first use; shown in place of the card (cardArea_) while the
-    // Whole Table item is checked, with the players' window and the Score Sheet closed.
+    // The table view, made at its first use; shown in place of the card (cardArea_, the card
+    // panel) while the Whole Table item is checked, with the players' window and the Score Sheet
+    // closed.
     TableView* tableView_ = nullptr;
     QWidget* cardArea_ = nullptr;
     void ShowTableView(bool on);
     bool TableViewShown() const;
-    // Made at their first use, like the coach.
-    ScoreSheetWindow* sheet_ = nullptr;
-    StandingsWindow* standings_ = nullptr;
-    RecordsKeeper* records_ = nullptr;
-    OnlineConnection* online_ = nullptr;
-    QWidget* belowCard_ = nullptr;  // in the status bar, while anything is shown below the card
-    Keyring* keyring_ = nullptr;
-    ConnectionLabel* connectionLabel_ = nullptr;  // from the first sign-in on
-    OnlineLobby* lobby_ = nullptr;
-    StatisticsLoader* statistics_ = nullptr;
-    std::optional<qint64> lastRecorded_;  // the game that ended last in this run
-    void ShowReview(qint64 game);
-    void GameRecorded(qint64 game);
+    // The connection, the keyring, the sign-in, the lobby and the way back to a table.
+    OnlineAccess* access_ = nullptr;
     // A table's game: the window's own seats and rule set, kept while it lasts.
     struct LocalSetup {
         RuleSet rules = RuleSet::American;
@@ -400,13 +384,6 @@ private:
     TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
     std::unique_ptr<StepTimer> onlineTimer_;
     std::unique_ptr<OnlineGame> onlineGame_;
-    // A rejoin under way: the table until its log has verified, or the table waiting for a sign-in.
-    std::unique_ptr<online::OnlineTable> rejoining_;
-    std::optional<TableNote> pendingRejoin_;
-    void StartRejoin(const TableNote& note);
-    // The rejoin did not lead back to the table: `why` is told; the note offers the game again
-    // unless the table is gone.
-    void RejoinFailed(const QString& why, bool tableGone);
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
@@ -435,13 +412,6 @@ private:
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
     CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
-    // What the dice and cells last said when pointed at; empty before the first time.
-    struct TurnTips {
-        bool computer = false;
-        CellPoints points{};
-        friend bool operator==(const TurnTips&, const TurnTips&) = default;
-    };
-    std::optional<TurnTips> tipsShown_;
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
@@ -452,47 +422,18 @@ private:
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
-    std::array<int, kMaxDice> diePicture_{};  // the picture each die shows, to draw it anew at another zoom
 
-    // Menu items.
-    QAction* Nyttspel = nullptr;
-    QAction* Topplista1 = nullptr;
-    QAction* ScoreSheet = nullptr;
-    QAction* StandingsItem = nullptr;
-    QAction* Statistics = nullptr;
-    QAction* ReviewLast = nullptr;
-    QAction* OnlineItem = nullptr;  // "Play Online..."
-    QActionGroup* ruleItems_ = nullptr;
-    std::array<QAction*, kRuleSetCount> ruleItem_{};  // by RuleSet value
-    QAction* Undo = nullptr;
-    QAction* LeaveTable = nullptr;
-    QAction* Avsluta1 = nullptr;
-    QAction* Ljud = nullptr;
-    QAction* Coach = nullptr;
-    QAction* ChanceToWin = nullptr;
-    QAction* WholeTable = nullptr;
-    QAction* PlayerSettings = nullptr;
-    QAction* Settings = nullptr;
-    QAction* Hjlp2 = nullptr;
-    QAction* Om1 = nullptr;
-    QAction* ZoomIn = nullptr;
-    QAction* ZoomOut = nullptr;
-    QAction* ActualSize = nullptr;
+    MainMenu* menu_ = nullptr;
+    GameKeys* keys_ = nullptr;
 
-    // The card. Column 1 cells and the captions, in Category order.
+    // The card panel, the client area, and its cells and dice as the game's flow reaches them.
+    CardPanel* panel_ = nullptr;
     ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
               *Poang6 = nullptr, *Poang1par = nullptr, *Poang2par = nullptr, *Poang3par = nullptr,
               *Poang2ColorPair = nullptr, *PoangTretal = nullptr, *PoangFyrtal = nullptr, *PoangFemtal = nullptr,
               *PoangLitenStege = nullptr, *PoangStorStege = nullptr, *PoangFullStraight = nullptr,
               *PoangFlush = nullptr, *PoangColorHouse = nullptr, *PoangKok = nullptr, *PoangVilla = nullptr,
               *PoangTower = nullptr, *PoangChans = nullptr, *PoangYatzy = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr, *Label1par = nullptr, *Label2par = nullptr, *Label3par = nullptr,
-           *Label2ColorPair = nullptr, *LabelTretal = nullptr, *LabelFyrtal = nullptr, *LabelFemtal = nullptr,
-           *LabelLitenStege = nullptr, *LabelStorStege = nullptr, *LabelFullStraight = nullptr, *LabelFlush = nullptr,
-           *LabelColorHouse = nullptr, *LabelKok = nullptr, *LabelVilla = nullptr, *LabelTower = nullptr,
-           *LabelChans = nullptr, *LabelYatzy = nullptr;
-    // Triple's second and third columns.
     ScoreCell *Poang1x2 = nullptr, *Poang2x2 = nullptr, *Poang3x2 = nullptr, *Poang4x2 = nullptr, *Poang5x2 = nullptr,
               *Poang6x2 = nullptr, *Poang1parx2 = nullptr, *Poang2parx2 = nullptr, *PoangTretalx2 = nullptr,
               *PoangFyrtalx2 = nullptr, *PoangLitenStegex2 = nullptr, *PoangStorStegex2 = nullptr,
@@ -501,18 +442,8 @@ private:
               *Poang6x3 = nullptr, *Poang1parx3 = nullptr, *Poang2parx3 = nullptr, *PoangTretalx3 = nullptr,
               *PoangFyrtalx3 = nullptr, *PoangLitenStegex3 = nullptr, *PoangStorStegex3 = nullptr,
               *PoangKokx3 = nullptr, *PoangChansx3 = nullptr, *PoangYatzyx3 = nullptr;
-    // Sums, by column.
-    ScoreCell *TotalSifferPoang = nullptr, *TotalSifferPoangx2 = nullptr, *TotalSifferPoangx3 = nullptr;
-    ScoreCell *Bonus = nullptr, *Bonusx2 = nullptr, *Bonusx3 = nullptr;
-    ScoreCell *TotalPoang = nullptr, *TotalPoangx2 = nullptr, *TotalPoangx3 = nullptr;
-    ScoreCell* TripleTotal = nullptr;
-    QLabel *SifferSumma = nullptr, *BonusLabel = nullptr, *TotalSumma = nullptr, *TripleTotalLabel = nullptr;
-    // The dice area.
-    QFrame* MenuBevel = nullptr;
-    QFrame* Bevel1 = nullptr;
     DieImage *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr, *DiceImage4 = nullptr,
              *DiceImage5 = nullptr, *DiceImage6 = nullptr;
-    QPushButton* Throw = nullptr;
 };
 
 }  // namespace velkaro

@@ -146,7 +146,7 @@ TEST_F(OnlineLobbyTest, TheGuestJoinsTheHostArrangesTheSeatsAndBothWindowsTakeTh
 
     ASSERT_TRUE(WaitUntil([&] { return !guest->NoteText().isEmpty(); }));
     EXPECT_EQ(guest->NoteText(), QStringLiteral("anna invites you to a game of Swedish"));
-    OnlineNote* note = guest->Lobby().Note();
+    CardNote* note = guest->Lobby().Note();
     EXPECT_EQ(note->First->text(), QStringLiteral("Join"));
     EXPECT_EQ(note->Second->text(), QStringLiteral("Decline"));
     Click(note->First);
@@ -236,7 +236,7 @@ TEST_F(OnlineLobbyTest, AGuestThatLeavesBeforeTheStartIsShownAsGone) {
     ASSERT_TRUE(WaitUntil([&] { return Answer(dialog, 0) == QStringLiteral("joined"); }));
     EXPECT_TRUE(dialog.Start->isEnabled());
     EXPECT_EQ(guest->NoteText(), QStringLiteral("Waiting for anna to start the game."));
-    OnlineNote* note = guest->Lobby().Note();
+    CardNote* note = guest->Lobby().Note();
     EXPECT_EQ(note->First->text(), QStringLiteral("Leave"));
     EXPECT_FALSE(note->Second->isVisible());
 
