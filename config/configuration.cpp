@@ -28,6 +28,7 @@ constexpr std::string_view kCoachKey = "Coach";
 constexpr std::string_view kScoreSheetKey = "ScoreSheet";
 constexpr std::string_view kChanceToWinKey = "ChanceToWin";
 constexpr std::string_view kWholeTableKey = "WholeTable";
+constexpr std::string_view kTurnSoundKey = "TurnSound";
 constexpr std::string_view kZoomKey = "Zoom";
 constexpr std::string_view kOnline = "Online";
 constexpr std::string_view kAddressKey = "Address";
@@ -89,6 +90,7 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
     chanceToWin_ = ini.ReadInteger(kSettings, kChanceToWinKey, 1) != 0;
     wholeTable_ = ini.ReadInteger(kSettings, kWholeTableKey, 0) != 0;
+    turnSound_ = ini.ReadInteger(kSettings, kTurnSoundKey, 0) != 0;
     state.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
     state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
     constexpr auto kDefaultSpeed = static_cast<std::int32_t>(ComputerSpeed::Normal);
@@ -168,6 +170,10 @@ void Configuration::StoreChanceToWin(bool on) {
 void Configuration::StoreWholeTable(bool on) {
     file_.WriteInteger(kSettings, kWholeTableKey, on ? 1 : 0);
     wholeTable_ = on;
+}
+void Configuration::StoreTurnSound(bool on) {
+    file_.WriteInteger(kSettings, kTurnSoundKey, on ? 1 : 0);
+    turnSound_ = on;
 }
 void Configuration::StoreZoom(int percent) { file_.WriteInteger(kSettings, kZoomKey, percent); }
 void Configuration::StoreComputerSpeed(ComputerSpeed speed) {

@@ -9,6 +9,8 @@
 //                     ChanceToWin (0 or 1, on when not 0; default 1: the chance row of the Score Sheet),
 //                     WholeTable (0 or 1, on when not 0; default 0: every player's column in the
 //                     main window in place of the card),
+//                     TurnSound (0 or 1, on when not 0; default 0: a short sound when the turn
+//                     comes back to a person at this machine after other seats have played),
 //                     ComputerSpeed (0 slow, 1 normal, 2 fast, 3 instant; default 1),
 //                     Zoom (100, 125, 150 or 200; default 100; see ZoomStepOf for other values)
 //   [Online]          Address (the XMPP address last signed in with), ConferenceService (the
@@ -110,6 +112,11 @@ public:
     bool WholeTable() const { return wholeTable_; }
     // Settings/WholeTable: 1 when on, 0 when off.
     void StoreWholeTable(bool on);
+    // Settings/TurnSound as LoadConfiguration read it (off when the key is missing), or as
+    // StoreTurnSound last stored it: whether the turn coming back is also heard.
+    bool TurnSound() const { return turnSound_; }
+    // Settings/TurnSound: 1 when on, 0 when off.
+    void StoreTurnSound(bool on);
     // Settings/Zoom: the zoom in percent.
     void StoreZoom(int percent);
     // Settings/ComputerSpeed: the speed's number.
@@ -135,6 +142,7 @@ private:
     std::array<bool, kRuleSetCount> cleared_{};  // by RuleSet value
     bool chanceToWin_ = true;
     bool wholeTable_ = false;
+    bool turnSound_ = false;
 };
 
 }  // namespace velkaro

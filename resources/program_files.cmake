@@ -10,6 +10,7 @@ set(VELKARO_PROGRAM_FILES
   ${CMAKE_CURRENT_LIST_DIR}/sounds/unselect.wav
   ${CMAKE_CURRENT_LIST_DIR}/sounds/highscore.wav
   ${CMAKE_CURRENT_LIST_DIR}/sounds/yahtzee.wav
+  ${CMAKE_CURRENT_LIST_DIR}/sounds/turn.wav
   ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro.hlp
   ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro_sv.hlp
   ${CMAKE_CURRENT_LIST_DIR}/help/Velkaro_de.hlp

@@ -1,6 +1,6 @@
-// Synthesizes the five default sound files of the game:
+// Synthesizes the default sound files of the game:
 //   make_sounds <output directory>
-// writes rolldice.wav, select.wav, unselect.wav, highscore.wav and yahtzee.wav there,
+// writes rolldice.wav, select.wav, unselect.wav, highscore.wav, yahtzee.wav and turn.wav there,
 // 16-bit PCM mono at 22050 Hz. The noise comes from a fixed-seed generator, so every run
 // writes the same bytes and the committed files can be regenerated without a diff.
 
@@ -188,6 +188,16 @@ Samples Yahtzee() {
     return out;
 }
 
+// Two soft bell notes a fifth apart, a quarter of a second in all: the turn has come back.
+Samples Turn() {
+    Samples out = Silence(0.32);
+    MixInto(out, Bell(880.0, 0.2), 0.0, 0.8);
+    MixInto(out, Bell(1318.51, 0.22), 0.09, 1.0);
+    Ramp(out, 0.0, 0.06);
+    Normalize(out, kPeak * 0.6);
+    return out;
+}
+
 void PutLe(std::ofstream& f, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
 }
@@ -235,6 +245,7 @@ int main(int argc, char** argv) {
         {"unselect.wav", Blip(800.0, 560.0, 0.08)},
         {"highscore.wav", HighScore()},
         {"yahtzee.wav", Yahtzee()},
+        {"turn.wav", Turn()},
     };
     for (const auto& sound : sounds) {
         const std::string path = dir + sound.name;

@@ -1440,6 +1440,10 @@ Veröffentlicht: 24. November 97</translation>
         <source>St&amp;andings</source>
         <translation>&amp;Ergebnis</translation>
     </message>
+    <message>
+        <source>T&amp;urn Sound</source>
+        <translation>Signal zum &amp;Zug</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

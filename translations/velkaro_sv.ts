@@ -1440,6 +1440,10 @@ Utgiven: 24 november 97</translation>
         <source>St&amp;andings</source>
         <translation>Re&amp;sultat</translation>
     </message>
+    <message>
+        <source>T&amp;urn Sound</source>
+        <translation>&amp;Tursignal</translation>
+    </message>
 </context>
 <context>
     <name>velkaro::THighscore</name>

@@ -93,6 +93,8 @@ MainMenu::MainMenu(QMainWindow& window, Commands commands) : QObject(&window) {
     WholeTable = item(options, "WholeTable", QT_TRANSLATE_NOOP("velkaro::TForm1", "Whole &Table"),
                       QKeySequence(Qt::CTRL | Qt::Key_T), commands.wholeTable);
     WholeTable->setCheckable(true);
+    TurnSound = item(options, "TurnSound", QT_TRANSLATE_NOOP("velkaro::TForm1", "T&urn Sound"), {}, commands.turnSound);
+    TurnSound->setCheckable(true);
     separator(options, "N3");
     PlayerSettings =
         item(options, "PlayerSettings", QT_TRANSLATE_NOOP("velkaro::TForm1", "&Players..."), {}, commands.players);

@@ -25,7 +25,7 @@ public:
         std::function<void(const QAction*)> before;
         std::function<void()> newGame, highScores, scoreSheet, standings, statistics, reviewLast, playOnline;
         std::function<void(QObject*)> rules;  // the item of the rule set chosen
-        std::function<void()> undo, leaveTable, exit, sound, coach, chanceToWin, wholeTable, players, settings;
+        std::function<void()> undo, leaveTable, exit, sound, turnSound, coach, chanceToWin, wholeTable, players, settings;
         std::function<void()> zoomIn, zoomOut, actualSize, help, about;
         // The Options menu is about to open: the zoom items are measured then.
         std::function<void()> optionsOpening;
@@ -59,6 +59,7 @@ public:
     QAction* StandingsItem = nullptr;
     QAction* Ljud = nullptr;
     QAction* Coach = nullptr;
+    QAction* TurnSound = nullptr;
     QAction* ChanceToWin = nullptr;
     QAction* WholeTable = nullptr;
 

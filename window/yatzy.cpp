@@ -211,6 +211,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     tools_->SetChanceRow(config_.ChanceToWin());
     menu_->ChanceToWin->setChecked(config_.ChanceToWin());
     menu_->WholeTable->setChecked(config_.WholeTable());
+    menu_->TurnSound->setChecked(config_.TurnSound());
     if (config_.WholeTable()) ShowTableView(true);
     // The session's observers, in the order they are told: the coach's record, the records, the
     // window itself; the Score Sheet and the computer seats join when they are made.
@@ -257,6 +258,7 @@ void TForm1::BuildMenu() {
                                  .leaveTable = [this] { LeaveTableClick(); },
                                  .exit = [this] { Avsluta1Click(); },
                                  .sound = [this] { LjudClick(); },
+                                 .turnSound = [this] { TurnSoundClick(); },
                                  .coach = [this] { CoachClick(); },
                                  .chanceToWin = [this] { ChanceToWinClick(); },
                                  .wholeTable = [this] { WholeTableClick(); },
@@ -632,6 +634,14 @@ void TForm1::ChanceToWinClick() {
     tools_->Switch(ToolWindows::Tool::ChanceRow, on);
     try {
         config_.StoreChanceToWin(on);
+    } catch (const ConfigWriteError& error) {
+        ReportWriteError(error);
+    }
+}
+
+void TForm1::TurnSoundClick() {
+    try {
+        config_.StoreTurnSound(menu_->TurnSound->isChecked());
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -1055,6 +1065,8 @@ void TForm1::CueTurn() {
     const bool foreign = ComputerTurn();
     if (!state_.GameOver && !foreign && w.othersPlayed) {
         w.othersPlayed = false;
+        if (state_.SoundOn && menu_->TurnSound->isChecked())
+            sound_->Play(QString::fromStdString(state_.ProgramDir) + QStringLiteral("turn.wav"));
         if (!isActiveWindow()) {
             setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
             turnCued_ = true;

@@ -224,6 +224,7 @@ public:
     // The Whole Table item: every player's column in place of the card, or the card again; the
     // switch is stored.
     void WholeTableClick();
+    void TurnSoundClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();

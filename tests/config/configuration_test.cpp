@@ -262,23 +262,35 @@ TEST_F(ConfigurationTest, TheChanceToWinSwitchIsReadWithTheSettingsAndFollowsIts
     EXPECT_EQ(Bytes(), "[Settings]\nSound=0\nChanceToWin=0\n");
 }
 
-// The whole-table switch: off unless stored as not 0, and added without touching other lines.
+// The whole-table and turn-sound switches: off unless stored as not 0, and added without
+// touching other lines.
 TEST_F(ConfigurationTest, TheWholeTableSwitchIsOffByDefaultAndAddedWithoutTouchingOtherLines) {
-    for (const auto& [ini, on] : {std::pair{"", false}, std::pair{"[Settings]\nWholeTable=0\n", false},
-                                  std::pair{"[settings]\nwholetable=1\n", true}}) {
-        Put(ini);
+    const struct {
+        std::string key;
+        bool (Configuration::*read)() const;
+        void (Configuration::*store)(bool);
+    } switches[] = {{"WholeTable", &Configuration::WholeTable, &Configuration::StoreWholeTable},
+                    {"TurnSound", &Configuration::TurnSound, &Configuration::StoreTurnSound}};
+    for (const auto& s : switches) {
+        std::string lower = s.key;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [ini, on] :
+             {std::pair{std::string(), false}, std::pair{"[Settings]\n" + s.key + "=0\n", false},
+              std::pair{"[settings]\n" + lower + "=1\n", true}}) {
+            Put(ini);
+            Configuration configuration(path_);
+            GameState state = StaleState();
+            configuration.LoadConfiguration(state, clock_);
+            EXPECT_EQ((configuration.*s.read)(), on) << ini;
+        }
+        Put("; kept\n[Settings]\nSound=0\n");
         Configuration configuration(path_);
         GameState state = StaleState();
         configuration.LoadConfiguration(state, clock_);
-        EXPECT_EQ(configuration.WholeTable(), on) << ini;
+        (configuration.*s.store)(true);
+        EXPECT_TRUE((configuration.*s.read)()) << s.key;
+        EXPECT_EQ(Bytes(), "; kept\n[Settings]\nSound=0\n" + s.key + "=1\n");
     }
-    Put("; kept\n[Settings]\nSound=0\n");
-    Configuration configuration(path_);
-    GameState state = StaleState();
-    configuration.LoadConfiguration(state, clock_);
-    configuration.StoreWholeTable(true);
-    EXPECT_TRUE(configuration.WholeTable());
-    EXPECT_EQ(Bytes(), "; kept\n[Settings]\nSound=0\nWholeTable=1\n");
 }
 
 TEST_F(ConfigurationTest, TheLastTableIsAddedWithoutTouchingAnyOtherLineAndReadBack) {

@@ -12,7 +12,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 program=$(readlink -f "$prefix/bin/velkaro")
 dir=$(dirname "$program")
-for file in velkaro velkaro-strategy velkaro-online libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav; do
+for file in velkaro velkaro-strategy velkaro-online libvelkaro_sound.so Velkaro.hlp Velkaro_sv.hlp Velkaro_de.hlp rolldice.wav select.wav unselect.wav highscore.wav yahtzee.wav turn.wav; do
   [ -s "$dir/$file" ] || { echo "missing beside the program: $file"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do

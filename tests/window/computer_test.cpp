@@ -30,6 +30,7 @@
 #include "window/coach_window.h"
 #include "window/computer_player.h"
 #include "window/records_keeper.h"
+#include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
 
@@ -202,6 +203,25 @@ TEST_F(ComputerTest, TheTurnComingBackFromTheComputerIsSaidWhileTheWindowIsBehin
     PushRandomFaces(6, 20);
     ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Velkaro 2.2")) << "in front, the window says nothing more";
+}
+
+// With Options > Turn Sound checked (and the sound on) the turn coming back from the computer is
+// heard too, in front or behind; unchecked, as it is by default, nothing more is played.
+TEST_F(ComputerTest, TheTurnComingBackIsHeardWhenTheTurnSoundIsOn) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "Turn Sound on" : "Turn Sound off");
+        StartWith(on ? "[Settings]\nRules=1\nTurnSound=1\n" : "[Settings]\nRules=1\n");
+        EXPECT_EQ(Item(QStringLiteral("TurnSound"))->isChecked(), on);
+        SetUpSeats({{QStringLiteral("Al"), QStringLiteral("Person")}, {QString(), QStringLiteral("Computer (good)")}});
+        auto* sound = window_->findChild<SoundPlayer*>();
+        ASSERT_NE(sound, nullptr);
+        ThrowWith("55555");
+        ClickCell(QStringLiteral("PoangYatzy"));
+        ASSERT_EQ(State().CurrentPlayer, 2);
+        PushRandomFaces(5, 20);
+        ASSERT_TRUE(PlayUntil([&] { return State().CurrentPlayer == 1; }));
+        EXPECT_EQ(sound->LastRequested().endsWith(QStringLiteral("turn.wav")), on) << sound->LastRequested().toStdString();
+    }
 }
 
 // A master seat in the window has the chance to win prepared for it, and plays on to the end.
