@@ -590,8 +590,9 @@ struct XmppClient::Connection {
             sessions.insert(Resource(from));
         else
             sessions.erase(Resource(from));
-        if (sessions.empty()) available.erase(address);
-        if ((before == 0) == sessions.empty() || roster.count(address) == 0) return;
+        const bool gone = sessions.empty();
+        if (gone) available.erase(address);  // `sessions` goes with it
+        if ((before == 0) == gone || roster.count(address) == 0) return;
         TellContacts();
     }
 
