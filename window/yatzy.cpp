@@ -1139,6 +1139,10 @@ void TForm1::ZoomFollowed() {
     emit ZoomChanged(ZoomFactor());
 }
 
+void TForm1::FollowZoom(QObject* context, std::function<void()> follow) {
+    connect(this, &TForm1::ZoomChanged, context, [follow = std::move(follow)] { follow(); });
+}
+
 void TForm1::UpdateZoomItems() {
     MainMenu::State items = menu_->Shown();
     fit_.SetItems(zoom_, items);

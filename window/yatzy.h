@@ -26,6 +26,7 @@
 #include "records/table_note.h"
 #include "strategy/strategy.h"
 #include "window/card_fit.h"
+#include "window/card_host.h"
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
@@ -69,7 +70,7 @@ class TPlayers;
 class THighscore;
 class TNamnInput;
 
-class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost {
+class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -91,7 +92,7 @@ public:
     const CoachTracker& CoachRecord() const { return coachTracker_; }
     // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
     // told apart (OnlineGame::SeatName).
-    QString ShownSeatName(int seat) const;
+    QString ShownSeatName(int seat) const override;
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
@@ -109,7 +110,10 @@ public:
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
-    double ZoomFactor() const { return zoom_ / 100.0; }
+    double ZoomFactor() const override { return zoom_ / 100.0; }
+    // CardHost, beside the above.
+    void FollowZoom(QObject* context, std::function<void()> follow) override;
+    QMainWindow& CardWindow() override { return *this; }
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
