@@ -69,6 +69,8 @@ void HighScoreSteps::Inserted() {
     }
 }
 
+void HighScoreSteps::ShowTable() { Dialog().exec(); }
+
 void HighScoreSteps::ShowDialog() {
     if (Own()) Dialog().exec();
 }

@@ -42,14 +42,16 @@ public:
     void Inserted();
     void ShowDialog();
     void ShowNone();
-    // The high-score table, made at its first use and kept (the High Scores item).
-    THighscore& Dialog();
+    // The High Scores item: the high-score table, whoever's turn it is.
+    void ShowTable();
     // At a table nothing modal opens while the game goes on: once it is over and its standings
     // are shown, this machine's persons take their steps, in seat order, the table shown after
     // the last of them if that one entered.
     void TableEntries();
 
 private:
+    // The high-score table, made at its first use and kept.
+    THighscore& Dialog();
     Context c_;
     THighscore* highscore_ = nullptr;
     TNamnInput* nameInput_ = nullptr;

@@ -18,8 +18,6 @@
 #include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
-#include "dialogs/yat_highscore.h"
-#include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
 #include "online/online_table.h"
@@ -34,6 +32,7 @@
 #include "window/computer_player.h"
 #include "window/connection_label.h"
 #include "window/game_keys.h"
+#include "window/high_score_steps.h"
 #include "window/keyring.h"
 #include "window/main_menu.h"
 #include "window/online_access.h"
@@ -49,6 +48,7 @@
 #include "window/strategy_service.h"
 #include "window/table_view.h"
 #include "window/tool_windows.h"
+#include "window/turn_cue.h"
 
 namespace velkaro {
 
@@ -165,8 +165,14 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
     tableFaces_ = static_cast<TableFaces*>(&session_.Random());
+    highScores_ = std::make_unique<HighScoreSteps>(
+        HighScoreSteps::Context{this, state_, session_, config_, [this] { return onlineGame_.get(); },
+                                [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
+    turnCue_ = std::make_unique<TurnCue>(
+        *this, state_, [this] { return ComputerTurn(); }, [this](int seat) { return ShownSeatName(seat); },
+        kWindowTitle);
     sound_ = new SoundPlayer(this);
     recordsWindows_ = new RecordsWindows(
         {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
@@ -407,24 +413,8 @@ void TForm1::EnableUndo(bool enabled) {
 }
 
 void TForm1::PlaySound(SoundEvent event, const std::string& file) {
-    if (event == SoundEvent::HighScoreSound && !OwnHighScore()) return;
+    if (event == SoundEvent::HighScoreSound && !highScores_->Own()) return;
     sound_->Play(QString::fromStdString(file));
-}
-
-bool TForm1::OwnHighScore() const {
-    return !AtTable() || onlineGame_->LocalPerson(entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer);
-}
-
-void TForm1::TableHighScores() {
-    if (!AtTable() || !state_.GameOver) return;
-    std::vector<int> own;
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (onlineGame_->LocalPerson(p)) own.push_back(p);
-    for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
-        entrySeat_ = own[i];
-        session_.HighScoreEntry(own[i], i + 1 == own.size());
-    }
-    entrySeat_ = 0;
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
@@ -450,36 +440,14 @@ QString TForm1::ShownSeatName(int seat) const {
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
-    // At a table each machine enters only its own persons.
-    if (!OwnHighScore()) return std::nullopt;
-    if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
-    // Among several players a seat without a name is "Player N" in every window, and the entry
-    // offers it so: the box's last text may be another player's name. A lone player's box keeps
-    // the name typed at the previous entry.
-    std::optional<std::string> offered = prefill;
-    const int p = entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer;
-    if (!offered && state_.PlayerCount > 1 && state_.PlayerName[p].empty())
-        offered = TPlayerSettings::SeatName(state_, p).toStdString();
-    return nameInput_->Ask(offered);
+    return highScores_->AskName(prefill);
 }
 
-// A new entry is stored at once: an earlier player's entry would otherwise live in memory only
-// until the high-score dialog is next shown, and be lost if the program ended before that.
-void TForm1::HighScoreInserted() {
-    try {
-        config_.SaveHighScores(state_);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
+void TForm1::HighScoreInserted() { highScores_->Inserted(); }
 
-void TForm1::ShowHighScoreDialog() {
-    if (OwnHighScore()) HighScoreDialog().exec();
-}
+void TForm1::ShowHighScoreDialog() { highScores_->ShowDialog(); }
 
-void TForm1::ShowNoHighScore() {
-    if (OwnHighScore()) ShowMessage(this, tr("Sorry, no high score... Better luck next time!"));
-}
+void TForm1::ShowNoHighScore() { highScores_->ShowNone(); }
 
 // --- Menu commands ---
 
@@ -493,7 +461,7 @@ void TForm1::NyttspelClick() {
     TurnFollowed();
 }
 
-void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
+void TForm1::Topplista1Click() { highScores_->ShowTable(); }
 
 void TForm1::StatisticsClick() { recordsWindows_->ShowStatistics(); }
 
@@ -857,19 +825,6 @@ TPlayers& TForm1::PlayersWindow() {
     return *players_;
 }
 
-THighscore& TForm1::HighScoreDialog() {
-    if (highscore_ == nullptr) {
-        highscore_ = new THighscore(
-            state_, [this] { config_.SaveHighScores(state_); },
-            [this] {
-                session_.ClearHighScores();
-                config_.TableCleared(state_.ActiveRules);
-            },
-            this);
-    }
-    return *highscore_;
-}
-
 void TForm1::SettingsClick() {
     if (settings_ == nullptr) settings_ = new TSettings(state_, config_, this);
     settings_->exec();
@@ -1019,7 +974,7 @@ void TForm1::TurnFollowed() {
         if (!demonstrationStopped_) computer_->Follow();
     }
     ShowWhoseTurn();
-    CueTurn();
+    turnCue_->Follow();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     // The standings stay until the next game starts, and all through it when asked for.
@@ -1033,46 +988,12 @@ void TForm1::TurnFollowed() {
     } else if (ended && AnyComputerInPlay()) {
         ShowFinalTotals();
     }
-    if (ended && AtTable()) TableHighScores();
-}
-
-void TForm1::CueTurn() {
-    const auto booked = [this](int seat) {
-        int cells = 0;
-        for (int c = 0; c < kCategoryCount; ++c)
-            for (int column = 1; column <= InfoOf(state_.ActiveRules).columns; ++column)
-                if (OnCard(state_.ActiveRules, static_cast<Category>(c)) &&
-                    !state_.CellFree(static_cast<Category>(c), column, seat))
-                    ++cells;
-        return cells;
-    };
-    TurnWatch& w = turnWatch_;
-    const int seat = state_.CurrentPlayer;
-    // A foreign seat that has booked since it was seen has played its turn; an undo in its pause
-    // gives the turn back without it having played.
-    if (w.foreign && w.seat != seat && w.seat >= 1 && w.seat <= state_.PlayerCount && booked(w.seat) > w.booked)
-        w.othersPlayed = true;
-    const bool foreign = ComputerTurn();
-    if (!state_.GameOver && !foreign && w.othersPlayed) {
-        w.othersPlayed = false;
-        if (!isActiveWindow()) {
-            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
-            turnCued_ = true;
-            QApplication::alert(this);
-        }
-    }
-    if (state_.GameOver) w.othersPlayed = false;
-    w.seat = seat;
-    w.foreign = foreign;
-    w.booked = booked(seat);
+    if (ended && AtTable()) highScores_->TableEntries();
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && turnCued_) {
-        turnCued_ = false;
-        setWindowTitle(kWindowTitle);
-    }
+    if (event->type() == QEvent::ActivationChange && turnCue_) turnCue_->Activated();
 }
 
 // A computer playing alone ends its game with its total, which no high-score step shows.

@@ -67,8 +67,8 @@ class StepTimer;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
-class THighscore;
-class TNamnInput;
+class HighScoreSteps;
+class TurnCue;
 
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
@@ -276,17 +276,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The turn has come back to a person at this machine after other seats (computers, or other
-    // machines at a table) played: said in the title and the taskbar while the window is not in
-    // front, until it is.
-    void CueTurn();
-    struct TurnWatch {
-        int seat = 0;         // the seat on turn when last seen
-        bool foreign = false; // played by a computer or another machine
-        int booked = 0;       // its booked cells then
-        bool othersPlayed = false;
-    } turnWatch_;
-    bool turnCued_ = false;
+    // The turn come back to a person at this machine, cued while the window is not in front.
+    std::unique_ptr<TurnCue> turnCue_;
     struct CategoryControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
     static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
@@ -320,7 +311,6 @@ private:
     void BeforeMenuCommand(const QAction* action);
     // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
-    THighscore& HighScoreDialog();
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
@@ -399,15 +389,8 @@ private:
     void NewTableGame() override;
     void RestoreTableGame(const SavedGame& game) override;
     void RefreshPlayers() override;
-    // Whether the game end's high-score steps are the window's to take for the player on turn
-    // (or the seat whose entry runs): always in a local game, at a table only for this machine's
-    // persons.
-    bool OwnHighScore() const;
-    // At a table nothing modal opens while the game goes on: once it is over and its standings
-    // are shown, this machine's persons take their high-score steps, in seat order, the table
-    // shown after the last of them if that one entered.
-    void TableHighScores();
-    int entrySeat_ = 0;  // the seat whose high-score entry runs after a table's game; 0: none
+    // The game end's high-score steps, at a table only for this machine's persons.
+    std::unique_ptr<HighScoreSteps> highScores_;
     // Made when a seat first becomes a computer's; gone before the window's state.
     std::unique_ptr<ComputerPlayer> computer_;
     std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made
@@ -421,8 +404,6 @@ private:
     TSettings* settings_ = nullptr;
     TPlayerSettings* playerSettings_ = nullptr;
     TPlayers* players_ = nullptr;
-    THighscore* highscore_ = nullptr;
-    TNamnInput* nameInput_ = nullptr;
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
