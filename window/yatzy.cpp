@@ -46,6 +46,7 @@
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
+#include "window/table_play.h"
 #include "window/table_view.h"
 #include "window/tool_windows.h"
 #include "window/turn_cue.h"
@@ -147,26 +148,26 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       state_(session_.Setup()),
       belowCard_(*this),
       fit_(*this, state_, sumCaptions_, belowCard_),
-      tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
-                              [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
-                              [this](QWidget* window) { ShareGameKeys(window); },
-                              [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
-                              [this] {
-                                  if (menu_->ScoreSheet->isChecked()) {
-                                      tools_->ShowScoreSheet();
-                                  } else {
-                                      menu_->ScoreSheet->trigger();
-                                  }
-                              },
-                              session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
-                              [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
-                              [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
+      tools_(
+          new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+                           [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
+                           [this](QWidget* window) { ShareGameKeys(window); },
+                           [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                           [this] {
+                               if (menu_->ScoreSheet->isChecked()) {
+                                   tools_->ShowScoreSheet();
+                               } else {
+                                   menu_->ScoreSheet->trigger();
+                               }
+                           },
+                           session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
+                           [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
+                           [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
       coach_(tools_->Coach()),
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
-    tableFaces_ = static_cast<TableFaces*>(&session_.Random());
     highScores_ = std::make_unique<HighScoreSteps>(
-        HighScoreSteps::Context{this, state_, session_, config_, [this] { return onlineGame_.get(); },
+        HighScoreSteps::Context{this, state_, session_, config_, [this] { return TableGame(); },
                                 [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
@@ -184,6 +185,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
          }},
         recordsPath ? *recordsPath : RecordStore::DefaultPath());
     records_ = &recordsWindows_->Records();
+    table_ = std::make_unique<TablePlay>(
+        TablePlay::Context{*this, state_, session_, static_cast<TableFaces&>(session_.Random()), *records_});
     access_ = new OnlineAccess(
         {*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
@@ -233,10 +236,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 // joins its thread.
 TForm1::~TForm1() {
     // Still at a table: the others are told that this machine leaves, and take it back no more.
-    if (onlineGame_) {
-        onlineGame_.reset();
-        records_->TableEnded();
-    }
+    table_->Close();
     access_->DropRejoin();
     // No move is applied from here on: the observers leave the session before they go (the
     // Score Sheet with the tool windows).
@@ -407,7 +407,7 @@ void TForm1::UpdateThrowName() { panel_->NameThrow(state_.ThrowsLeft[state_.Curr
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
     MainMenu::State items = menu_->Shown();
-    items.undo = enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer()));
+    items.undo = enabled && (!AtTable() || TableGame()->LocalPerson(state_.BookingPlayer()));
     menu_->Refresh(items);
     NoteGameChange();
 }
@@ -435,7 +435,7 @@ PlayersView TForm1::Labelled(PlayersView players) const {
 }
 
 QString TForm1::ShownSeatName(int seat) const {
-    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return onlineGame_->SeatName(seat);
+    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return TableGame()->SeatName(seat);
     return TPlayerSettings::SeatName(state_, seat);
 }
 
@@ -453,7 +453,7 @@ void TForm1::ShowNoHighScore() { highScores_->ShowNone(); }
 
 void TForm1::NyttspelClick() {
     if (AtTable()) {
-        if (!onlineGame_->Finished()) return;
+        if (!TableGame()->Finished()) return;
         EndTableGame();
         return;
     }
@@ -500,7 +500,7 @@ void TForm1::ReglerClick(QObject* sender) {
     const std::optional<RuleSet> chosen = menu_->RulesOf(sender);
     if (!chosen) return;
     if (AtTable()) {
-        if (!onlineGame_->Finished()) {
+        if (!TableGame()->Finished()) {
             menu_->CheckRules(state_.ActiveRules);
             return;
         }
@@ -665,7 +665,7 @@ void TForm1::StandingsClick() {
 
 void TForm1::PlayerSettingsClick() {
     if (AtTable()) {
-        if (!onlineGame_->Finished()) return;
+        if (!TableGame()->Finished()) return;
         EndTableGame();
     }
     const int old = state_.PlayerCount;
@@ -716,40 +716,16 @@ void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     if (!table) return;
     if (AtTable()) EndTableGame();
     if (computer_) computer_->Follow();  // no step of a local computer seat is left pending
-    LocalSetup local;
-    local.rules = state_.ActiveRules;
-    local.playerCount = state_.PlayerCount;
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        local.names[static_cast<std::size_t>(p)] = state_.PlayerName[p];
-        local.seats[static_cast<std::size_t>(p)] = state_.Seats[p];
-    }
-    localSetup_ = local;
     if (standings_ != nullptr) standings_->hide();
-    const QString host = table->Host();
-    onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
-    session_.DeferHighScores(true);
-    onlineGame_->Begin();
-    // Beside the record of the table's game: the way back to it after this program was gone.
-    online::XmppClient& client = Online().Client();
-    QString label = onlineGame_->MachineLabel(host.toLower().toStdString());
-    if (label.compare(host, Qt::CaseInsensitive) == 0) label = MachineName(host);
-    records_->AtTable(TableNote{client.Room(), host.toLower(), client.Self(), label.left(64)});
+    table_->Begin(std::move(table));
     UpdateTableItems();
 }
 
-GameState TForm1::OwnSetup() const {
-    GameState own = state_;
-    if (!localSetup_) return own;
-    own.ActiveRules = localSetup_->rules;
-    own.PlayerCount = localSetup_->playerCount;
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        own.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
-        own.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
-    }
-    return own;
-}
+GameState TForm1::OwnSetup() const { return table_->OwnSetup(); }
 
-void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
+OnlineGame* TForm1::TableGame() const { return table_->Game(); }
+
+void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { table_->SetTimer(std::move(timer)); }
 
 int TForm1::CardWidth() const { return centralWidget()->width(); }
 
@@ -767,28 +743,17 @@ void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents())
 
 void TForm1::LeaveTableClick() {
     if (!AtTable()) return;
-    if (!onlineGame_->Finished()) {
+    if (!TableGame()->Finished()) {
         if (!AskYesNo(this, tr("Leave the table? The computer plays your seats for the others."))) return;
-        onlineGame_->Leave();
+        TableGame()->Leave();
     }
     EndTableGame();
 }
 
 void TForm1::EndTableGame() {
-    if (!onlineGame_) return;
-    onlineGame_.reset();
-    session_.DeferHighScores(false);
-    records_->TableEnded();
+    if (!table_->Stop()) return;
     ClosePlayersWindow();
-    if (localSetup_) {
-        state_.ActiveRules = localSetup_->rules;
-        state_.PlayerCount = localSetup_->playerCount;
-        for (int p = 1; p <= kMaxPlayers; ++p) {
-            state_.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
-            state_.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
-        }
-        localSetup_.reset();
-    }
+    table_->RestoreOwnSetup();
     ApplyLayout();
     menu_->CheckRules(state_.ActiveRules);
     overSeen_ = false;
@@ -801,7 +766,7 @@ void TForm1::EndTableGame() {
 void TForm1::UpdateTableItems() {
     MainMenu::State items = menu_->Shown();
     items.atTable = AtTable();
-    items.tablePlaying = AtTable() && !onlineGame_->Finished();
+    items.tablePlaying = AtTable() && !TableGame()->Finished();
     menu_->Refresh(items);
     if (AtTable()) menu_->CheckRules(state_.ActiveRules);
 }
@@ -896,7 +861,7 @@ void TForm1::ThrowClick() { ApplyMove(Move::Throw()); }
 
 bool TForm1::ComputerTurn() const {
     // At a table: every turn but those of this machine's persons.
-    if (AtTable()) return !state_.GameOver && !onlineGame_->LocalTurn();
+    if (AtTable()) return !state_.GameOver && !TableGame()->LocalTurn();
     return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]);
 }
 
@@ -910,23 +875,23 @@ bool TForm1::ApplyMove(const Move& move) {
     VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
     // At a table this machine's person's move goes to the table, which sends it; it comes back
     // as the table's, which OnlineGame applies here.
-    if (AtTable() && !onlineGame_->Applying()) {
+    if (AtTable() && !TableGame()->Applying()) {
         switch (move.kind) {
             case Move::Kind::Throw:
-                onlineGame_->Throw();
+                TableGame()->Throw();
                 return true;
             case Move::Kind::Hold:
             case Move::Kind::Free:
                 if (!state_.Thrown || state_.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
-                onlineGame_->Hold(move.die);
+                TableGame()->Hold(move.die);
                 return true;
             case Move::Kind::Book:
                 if (!state_.Thrown || !state_.CellFree(move.cell.category, move.cell.column, state_.CurrentPlayer))
                     return false;
-                onlineGame_->Book(move.cell.category, move.cell.column);
+                TableGame()->Book(move.cell.category, move.cell.column);
                 return true;
             case Move::Kind::Undo:
-                onlineGame_->Undo();
+                TableGame()->Undo();
                 return true;
         }
         return false;

@@ -69,6 +69,7 @@ class TPlayerSettings;
 class TPlayers;
 class HighScoreSteps;
 class TurnCue;
+class TablePlay;
 
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
@@ -210,8 +211,8 @@ public:
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const override { return onlineGame_ != nullptr; }
-    OnlineGame* TableGame() const override { return onlineGame_.get(); }
+    bool AtTable() const override { return TableGame() != nullptr; }
+    OnlineGame* TableGame() const override;
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
     void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
@@ -367,17 +368,8 @@ private:
     bool TableViewShown() const;
     // The connection, the keyring, the sign-in, the lobby and the way back to a table.
     OnlineAccess* access_ = nullptr;
-    // A table's game: the window's own seats and rule set, kept while it lasts.
-    struct LocalSetup {
-        RuleSet rules = RuleSet::American;
-        int playerCount = 1;
-        std::array<std::string, kMaxPlayers + 1> names{};
-        std::array<SeatKind, kMaxPlayers + 1> seats{};
-    };
-    std::optional<LocalSetup> localSetup_;
-    TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
-    std::unique_ptr<StepTimer> onlineTimer_;
-    std::unique_ptr<OnlineGame> onlineGame_;
+    // A table's game, with the window's own seats and rule set kept while it lasts.
+    std::unique_ptr<TablePlay> table_;
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
