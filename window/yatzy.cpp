@@ -53,11 +53,9 @@
 
 namespace velkaro {
 
-// One row of the card: its cells in columns 1 to 3 (columns 2 and 3 only for the categories
-// Triple has) and the click handler of its cells.
+// One row of the card: its category and the click handler of its cells (CardPanel::Cell).
 struct TForm1::CategoryControls {
     Category category;
-    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
     void (TForm1::*click)(QObject*);
 };
 
@@ -102,39 +100,30 @@ const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTabl
     using C = Category;
     using F = TForm1;
     static const std::array<CategoryControls, kCategoryCount> table{{
-        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::SifferButtonClick},
-        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::SifferButtonClick},
-        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::SifferButtonClick},
-        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::SifferButtonClick},
-        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::SifferButtonClick},
-        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::SifferButtonClick},
-        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Button1parClick},
-        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Button2parClick},
-        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Poang3parClick},
-        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Poang2ColorPairClick},
-        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::CheckOfAKind},
-        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::CheckOfAKind},
-        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::CheckOfAKind},
-        {C::SmallStraight,
-         {&F::PoangLitenStege, &F::PoangLitenStegex2, &F::PoangLitenStegex3},
-         &F::ButtonLitenStegeClick},
-        {C::LargeStraight, {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3}, &F::ButtonStorStegeClick},
-        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::PoangFullStraightClick},
-        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::PoangFlushClick},
-        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::PoangColorHouseClick},
-        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::ButtonKokClick},
-        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::PoangVillaClick},
-        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::PoangTowerClick},
-        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::ButtonChansClick},
-        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::ButtonYatzyClick},
+        {C::Ones, &F::SifferButtonClick},
+        {C::Twos, &F::SifferButtonClick},
+        {C::Threes, &F::SifferButtonClick},
+        {C::Fours, &F::SifferButtonClick},
+        {C::Fives, &F::SifferButtonClick},
+        {C::Sixes, &F::SifferButtonClick},
+        {C::OnePair, &F::Button1parClick},
+        {C::TwoPairs, &F::Button2parClick},
+        {C::ThreePairs, &F::Poang3parClick},
+        {C::TwoPairColor, &F::Poang2ColorPairClick},
+        {C::ThreeOfAKind, &F::CheckOfAKind},
+        {C::FourOfAKind, &F::CheckOfAKind},
+        {C::FiveOfAKind, &F::CheckOfAKind},
+        {C::SmallStraight, &F::ButtonLitenStegeClick},
+        {C::LargeStraight, &F::ButtonStorStegeClick},
+        {C::FullStraight, &F::PoangFullStraightClick},
+        {C::Flush, &F::PoangFlushClick},
+        {C::ColorHouse, &F::PoangColorHouseClick},
+        {C::FullHouse, &F::ButtonKokClick},
+        {C::Villa, &F::PoangVillaClick},
+        {C::Tower, &F::PoangTowerClick},
+        {C::Chance, &F::ButtonChansClick},
+        {C::Yahtzee, &F::ButtonYatzyClick},
     }};
-    return table;
-}
-
-const std::array<DieImage * TForm1::*, kMaxDice>& TForm1::DiceTable() {
-    static const std::array<DieImage * TForm1::*, kMaxDice> table{&TForm1::DiceImage1, &TForm1::DiceImage2,
-                                                                  &TForm1::DiceImage3, &TForm1::DiceImage4,
-                                                                  &TForm1::DiceImage5, &TForm1::DiceImage6};
     return table;
 }
 
@@ -199,10 +188,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     cellKeys_ = new CellKeys(*this);
     BuildCard();
     std::array<QWidget*, kMaxDice> dice{};
-    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
+    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = panel_->Die(static_cast<int>(i) + 1);
     keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
                           [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
-                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); },
+                          [this](int die) { DiceImageClick(panel_->Die(die)); },
                           [this](QKeyEvent* event) { return cellKeys_->Key(event); }});
     // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
     panel_->ThrowButton()->installEventFilter(keys_);
@@ -284,10 +273,9 @@ void TForm1::BuildCard() {
     // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryControls& row : CategoryTable()) {
         for (int column = 1; column <= kTripleColumns; ++column) {
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
-            if (member == nullptr) continue;
-            this->*member = panel_->Cell(row.category, column);
-            connect(this->*member, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+            ScoreCell* cell = panel_->Cell(row.category, column);
+            if (cell == nullptr) continue;
+            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
                 if (!ComputerTurn()) (this->*click)(sender);
             });
         }
@@ -297,7 +285,6 @@ void TForm1::BuildCard() {
         connect(image, &DieImage::clicked, this, [this](QObject* sender) {
             if (!ComputerTurn()) DiceImageClick(sender);
         });
-        this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
     connect(panel_->ThrowButton(), &QPushButton::clicked, this, [this] {
         if (!ComputerTurn()) ThrowClick();
@@ -813,10 +800,9 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
     for (Category category : categories) {
         // A category off the card has no visible cell, and the game may not be asked to book it.
         if (!OnCard(state_.ActiveRules, category)) continue;
-        const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(category)];
         for (int column = 1; column <= columns; ++column) {
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
-            if (member != nullptr && this->*member == sender) {
+            const ScoreCell* cell = panel_->Cell(category, column);
+            if (cell != nullptr && cell == sender) {
                 ApplyMove(Move::Book(category, column));
                 return;
             }
@@ -848,7 +834,7 @@ void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::To
 
 void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
-        if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
+        if (panel_->Die(die) == sender) {
             ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
             return;
         }

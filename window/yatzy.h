@@ -281,7 +281,6 @@ private:
     std::unique_ptr<TurnCue> turnCue_;
     struct CategoryControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-    static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
     // After each change the game shows: the coach's record follows the state at once, and the
@@ -403,24 +402,8 @@ private:
     MainMenu* menu_ = nullptr;
     GameKeys* keys_ = nullptr;
 
-    // The card panel, the client area, and its cells and dice as the game's flow reaches them.
+    // The card panel, the client area, with its cells and dice.
     CardPanel* panel_ = nullptr;
-    ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
-              *Poang6 = nullptr, *Poang1par = nullptr, *Poang2par = nullptr, *Poang3par = nullptr,
-              *Poang2ColorPair = nullptr, *PoangTretal = nullptr, *PoangFyrtal = nullptr, *PoangFemtal = nullptr,
-              *PoangLitenStege = nullptr, *PoangStorStege = nullptr, *PoangFullStraight = nullptr,
-              *PoangFlush = nullptr, *PoangColorHouse = nullptr, *PoangKok = nullptr, *PoangVilla = nullptr,
-              *PoangTower = nullptr, *PoangChans = nullptr, *PoangYatzy = nullptr;
-    ScoreCell *Poang1x2 = nullptr, *Poang2x2 = nullptr, *Poang3x2 = nullptr, *Poang4x2 = nullptr, *Poang5x2 = nullptr,
-              *Poang6x2 = nullptr, *Poang1parx2 = nullptr, *Poang2parx2 = nullptr, *PoangTretalx2 = nullptr,
-              *PoangFyrtalx2 = nullptr, *PoangLitenStegex2 = nullptr, *PoangStorStegex2 = nullptr,
-              *PoangKokx2 = nullptr, *PoangChansx2 = nullptr, *PoangYatzyx2 = nullptr;
-    ScoreCell *Poang1x3 = nullptr, *Poang2x3 = nullptr, *Poang3x3 = nullptr, *Poang4x3 = nullptr, *Poang5x3 = nullptr,
-              *Poang6x3 = nullptr, *Poang1parx3 = nullptr, *Poang2parx3 = nullptr, *PoangTretalx3 = nullptr,
-              *PoangFyrtalx3 = nullptr, *PoangLitenStegex3 = nullptr, *PoangStorStegex3 = nullptr,
-              *PoangKokx3 = nullptr, *PoangChansx3 = nullptr, *PoangYatzyx3 = nullptr;
-    DieImage *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr, *DiceImage4 = nullptr,
-             *DiceImage5 = nullptr, *DiceImage6 = nullptr;
 };
 
 }  // namespace velkaro
