@@ -63,6 +63,29 @@ void TablePlay::RestoreOwnSetup() {
     localSetup_.reset();
 }
 
+bool TablePlay::Send(const Move& move) {
+    const GameState& state = c_.state;
+    switch (move.kind) {
+        case Move::Kind::Throw:
+            game_->Throw();
+            return true;
+        case Move::Kind::Hold:
+        case Move::Kind::Free:
+            if (!state.Thrown || state.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
+            game_->Hold(move.die);
+            return true;
+        case Move::Kind::Book:
+            if (!state.Thrown || !state.CellFree(move.cell.category, move.cell.column, state.CurrentPlayer))
+                return false;
+            game_->Book(move.cell.category, move.cell.column);
+            return true;
+        case Move::Kind::Undo:
+            game_->Undo();
+            return true;
+    }
+    return false;
+}
+
 GameState TablePlay::OwnSetup() const {
     GameState own = c_.state;
     if (!localSetup_) return own;

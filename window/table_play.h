@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/move.h"
 
 namespace velkaro {
 
@@ -51,6 +52,9 @@ public:
     void Close();
     // After Stop: the window's own setup back in the state.
     void RestoreOwnSetup();
+    // A move of this machine's person, sent to the table (which applies it and sends it back as
+    // the table's). False, sending nothing, for a move that cannot act now. At a table.
+    bool Send(const Move& move);
     // The window's own rule set and seats: the state's outside a table (see TForm1::OwnSetup).
     GameState OwnSetup() const;
 

@@ -29,7 +29,7 @@
 #include "window/card_widgets.h"
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
-#include "window/computer_player.h"
+#include "window/computer_seats.h"
 #include "window/connection_label.h"
 #include "window/game_keys.h"
 #include "window/high_score_steps.h"
@@ -174,6 +174,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
          }},
         recordsPath ? *recordsPath : RecordStore::DefaultPath());
     records_ = &recordsWindows_->Records();
+    computers_ = std::make_unique<ComputerSeats>(
+        ComputerSeats::Context{*this, session_, state_, [this]() -> StrategyService& { return Strategy(); }});
     table_ = std::make_unique<TablePlay>(
         TablePlay::Context{*this, state_, session_, static_cast<TableFaces&>(session_.Random()), *records_});
     access_ = new OnlineAccess(
@@ -232,7 +234,7 @@ TForm1::~TForm1() {
     session_.RemoveObserver(coachTracker_);
     session_.RemoveObserver(*records_);
     session_.RemoveObserver(*follower_);
-    if (computer_) session_.RemoveObserver(*computer_);
+    computers_->Leave();
     delete tools_;           // the sheet, the standings, the coach, the chances' worker
     delete recordsWindows_;  // the statistics
     delete strategy_;
@@ -463,9 +465,10 @@ bool TForm1::ResumeGame(const SavedGame& game) {
     state_.ActiveRules = game.rules;
     ApplyLayout();
     // The computer seats follow the restored game as they follow a new one.
-    const bool stopped = std::exchange(demonstrationStopped_, false);
+    const bool stopped = computers_->Stopped();
+    computers_->SetStopped(false);
     if (!session_.Restore(game)) {
-        demonstrationStopped_ = stopped;
+        computers_->SetStopped(stopped);
         state_.ActiveRules = before;
         ApplyLayout();
         return false;
@@ -702,7 +705,7 @@ void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); 
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     if (!table) return;
     if (AtTable()) EndTableGame();
-    if (computer_) computer_->Follow();  // no step of a local computer seat is left pending
+    computers_->Settle();  // no step of a local computer seat is left pending
     if (standings_ != nullptr) standings_->hide();
     table_->Begin(std::move(table));
     UpdateTableItems();
@@ -744,7 +747,7 @@ void TForm1::EndTableGame() {
     ApplyLayout();
     menu_->CheckRules(state_.ActiveRules);
     overSeen_ = false;
-    demonstrationStopped_ = false;
+    computers_->SetStopped(false);
     session_.NewGame();
     UpdateTableItems();
     TurnFollowed();
@@ -851,79 +854,33 @@ bool TForm1::ComputerTurn() const {
     return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]);
 }
 
-bool TForm1::AnyComputerInPlay() const {
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (IsComputer(state_.Seats[p])) return true;
-    return false;
-}
-
 bool TForm1::ApplyMove(const Move& move) {
     VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
     // At a table this machine's person's move goes to the table, which sends it; it comes back
     // as the table's, which OnlineGame applies here.
-    if (AtTable() && !TableGame()->Applying()) {
-        switch (move.kind) {
-            case Move::Kind::Throw:
-                TableGame()->Throw();
-                return true;
-            case Move::Kind::Hold:
-            case Move::Kind::Free:
-                if (!state_.Thrown || state_.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
-                TableGame()->Hold(move.die);
-                return true;
-            case Move::Kind::Book:
-                if (!state_.Thrown || !state_.CellFree(move.cell.category, move.cell.column, state_.CurrentPlayer))
-                    return false;
-                TableGame()->Book(move.cell.category, move.cell.column);
-                return true;
-            case Move::Kind::Undo:
-                TableGame()->Undo();
-                return true;
-        }
-        return false;
-    }
+    if (AtTable() && !TableGame()->Applying()) return table_->Send(move);
     return session_.Apply(move);
 }
 
-void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
-    VELKARO_CHECK(!computer_, "the computer's timer is set before its first seat");
-    computerTimer_ = std::move(timer);
-}
+void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) { computers_->SetTimer(std::move(timer)); }
+
+bool TForm1::DemonstrationStopped() const { return computers_->Stopped(); }
 
 bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
 
-bool TForm1::Demonstration() const {
-    if (state_.GameOver || AtTable()) return false;
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (!IsComputer(state_.Seats[p])) return false;
-    return true;
-}
-
 // Runs before every menu command's own handler, from the menu or by its shortcut.
-void TForm1::BeforeMenuCommand(const QAction* action) {
-    if (menu_->Restarts(action)) {
-        demonstrationStopped_ = false;
-    } else if (Demonstration() && !demonstrationStopped_) {
-        demonstrationStopped_ = true;
-        if (computer_) computer_->StopDemonstration();
-    }
-}
+void TForm1::BeforeMenuCommand(const QAction* action) { computers_->BeforeCommand(menu_->Restarts(action)); }
 
 void TForm1::GameMoved() {
     records_->SeatsChanged();
     if (sheet_ != nullptr) sheet_->GameChanged();
-    if (computer_ && !demonstrationStopped_) computer_->Follow();
+    computers_->FollowSeats();
     TurnFollowed();
 }
 
 void TForm1::TurnFollowed() {
     // At a table the table's own computer plays (OnlineGame).
-    if (!computer_ && AnyComputerInPlay() && !AtTable()) {
-        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
-        // From the next change on the session tells it; this one it is told here.
-        session_.AddObserver(*computer_);
-        if (!demonstrationStopped_) computer_->Follow();
-    }
+    computers_->Follow();
     ShowWhoseTurn();
     turnCue_->Follow();
     const bool ended = state_.GameOver && !overSeen_;
@@ -936,7 +893,7 @@ void TForm1::TurnFollowed() {
     }
     if (ended && state_.PlayerCount >= 2) {
         ShowStandings();
-    } else if (ended && AnyComputerInPlay()) {
+    } else if (ended && computers_->AnyInPlay()) {
         ShowFinalTotals();
     }
     if (ended && AtTable()) highScores_->TableEntries();

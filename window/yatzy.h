@@ -45,7 +45,6 @@ class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
 class ToolWindows;
-class ComputerPlayer;
 class OnlineConnection;
 class OnlineAccess;
 class Keyring;
@@ -70,6 +69,7 @@ class TPlayers;
 class HighScoreSteps;
 class TurnCue;
 class TablePlay;
+class ComputerSeats;
 
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
@@ -161,7 +161,7 @@ public:
 
     // ComputerHost, beside the above.
     const GameState& GameInPlay() const override { return session_.State(); }
-    bool DemonstrationStopped() const override { return demonstrationStopped_; }
+    bool DemonstrationStopped() const override;
     QWidget& HostWindow() override { return *this; }
 
     // GameDisplay.
@@ -304,10 +304,6 @@ private:
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
-    bool AnyComputerInPlay() const;
-    // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
-    // command stops; New Game, a rule switch or the player setup start it again.
-    bool Demonstration() const;
     void BeforeMenuCommand(const QAction* action);
     // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
@@ -382,10 +378,8 @@ private:
     void RefreshPlayers() override;
     // The game end's high-score steps, at a table only for this machine's persons.
     std::unique_ptr<HighScoreSteps> highScores_;
-    // Made when a seat first becomes a computer's; gone before the window's state.
-    std::unique_ptr<ComputerPlayer> computer_;
-    std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made
-    bool demonstrationStopped_ = false;
+    // The computer seats and the demonstration; gone before the window's state.
+    std::unique_ptr<ComputerSeats> computers_;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
