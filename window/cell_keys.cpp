@@ -3,9 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 
+#include "window/card_host.h"
 #include "window/card_widgets.h"
-#include "window/yatzy.h"
 
 namespace velkaro {
 namespace {
@@ -20,7 +21,7 @@ QString CardCellName(const Cell& cell) {
 
 }  // namespace
 
-CellKeys::CellKeys(TForm1& window) : QObject(&window), window_(window) {}
+CellKeys::CellKeys(CardHost& window) : QObject(&window.CardWindow()), window_(window) {}
 
 bool CellKeys::Key(QKeyEvent* event) {
     const GameState& state = window_.State();
@@ -82,7 +83,7 @@ void CellKeys::ShowMark() {
     if (cardCell_ != nullptr) cardCell_->SetMarked(false);
     cardCell_ = nullptr;
     if (const auto& cell = cursor_.Marked()) {
-        cardCell_ = window_.findChild<ScoreCell*>(CardCellName(*cell));
+        cardCell_ = window_.CardWindow().findChild<ScoreCell*>(CardCellName(*cell));
         if (cardCell_ != nullptr) {
             cardCell_->SetMarked(true);
             // A screen reader follows the mark as it would the keyboard's focus.

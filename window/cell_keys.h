@@ -1,7 +1,7 @@
 #pragma once
 // CellKeys: booking from the keyboard, in the card and in the table view alike. The arrow keys
 // and Tab move a mark over the free cells of the player on turn (CellCursor), Enter or Space
-// books the marked cell through the main window's move path (TForm1::ApplyMove, as a click on
+// books the marked cell through the main window's move path (CardHost::ApplyMove, as a click on
 // the cell would), Escape takes the mark away. With no cell marked Enter throws and Space
 // presses the control with the focus, as before: the main window goes on with the key.
 
@@ -15,14 +15,14 @@ class QKeyEvent;
 
 namespace velkaro {
 
+class CardHost;
 class ScoreCell;
-class TForm1;
 
 class CellKeys : public QObject {
     Q_OBJECT
 public:
     // `window` outlives the keys (it is their parent).
-    explicit CellKeys(TForm1& window);
+    explicit CellKeys(CardHost& window);
 
     // Whether the key was taken. Keys act only on a person's turn of a game that goes on, with no
     // modal dialog open; the caller has already left keys typed into a text field alone.
@@ -39,7 +39,7 @@ signals:
 
 private:
     void ShowMark();
-    TForm1& window_;
+    CardHost& window_;
     CellCursor cursor_;
     ScoreCell* cardCell_ = nullptr;  // the card's cell drawn marked
 };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -17,16 +18,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "config/zoom.h"
 #include "dialogs/captions.h"
 #include "dialogs/players_set.h"
 #include "game/card_view.h"
 #include "game/sheet_view.h"
 #include "resources/dice_pictures.h"
 #include "window/accessible_names.h"
+#include "window/card_host.h"
 #include "window/card_layout.h"
 #include "window/card_widgets.h"
 #include "window/cell_keys.h"
-#include "window/yatzy.h"
 
 namespace velkaro {
 
@@ -209,7 +211,8 @@ void SetBold(QWidget* widget, bool bold) {
 
 }  // namespace
 
-TableView::TableView(TForm1& window, CellKeys& keys, QWidget* parent) : QWidget(parent), window_(window), keys_(keys) {
+TableView::TableView(CardHost& window, CellKeys& keys, QWidget* parent)
+    : QWidget(parent), window_(window), keys_(keys) {
     setObjectName(QStringLiteral("TableView"));
     setAccessibleName(tr("Whole Table"));
     auto* outer = new QHBoxLayout(this);
@@ -249,7 +252,7 @@ TableView::TableView(TForm1& window, CellKeys& keys, QWidget* parent) : QWidget(
     throw_->setObjectName(QStringLiteral("TableThrow"));
     throw_->setDefault(true);
     // The game's keys (Enter, 1 to 6, the arrows, Tab and Space for the cells) before the button's own.
-    throw_->installEventFilter(&window_);
+    throw_->installEventFilter(&window_.CardWindow());
     connect(throw_, &QPushButton::clicked, this, [this] {
         if (!window_.ComputerTurn()) window_.ApplyMove(Move::Throw());
     });
@@ -262,7 +265,7 @@ TableView::TableView(TForm1& window, CellKeys& keys, QWidget* parent) : QWidget(
     coachSlot_->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(coachSlot_);
     connect(&keys_, &CellKeys::MarkChanged, this, &TableView::ShowMark);
-    connect(&window_, &TForm1::ZoomChanged, this, [this] {
+    window_.FollowZoom(this, [this] {
         if (grid_ != nullptr && isVisible()) Refresh();
     });
 }
@@ -463,18 +466,18 @@ void TableView::Refresh() {
     }
     FitScreen();
     // Once the window has taken the view's new size: it stays on its screen.
-    if (window_.isVisible())
+    if (window_.CardWindow().isVisible())
         QMetaObject::invokeMethod(
             this,
             [this] {
-                const QScreen* screen = window_.screen();
+                const QScreen* screen = window_.CardWindow().screen();
                 if (screen == nullptr || !isVisible()) return;
                 const QRect area = screen->availableGeometry();
-                const QRect frame = window_.frameGeometry();
+                const QRect frame = window_.CardWindow().frameGeometry();
                 QPoint corner = frame.topLeft();
                 corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
                 corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
-                if (corner != frame.topLeft()) window_.move(corner);
+                if (corner != frame.topLeft()) window_.CardWindow().move(corner);
             },
             Qt::QueuedConnection);
 }
@@ -505,7 +508,7 @@ void TableView::ShowDice() {
         image->setEnabled(state.Thrown && !state.GameOver);
     }
     // The card's Throw button, hidden behind the view, says whether a throw can act now.
-    if (const auto* card = window_.findChild<QPushButton*>(QStringLiteral("Throw")); card != nullptr) {
+    if (const auto* card = window_.CardWindow().findChild<QPushButton*>(QStringLiteral("Throw")); card != nullptr) {
         throw_->setEnabled(card->isEnabled());
         throw_->setAccessibleName(card->accessibleName());
     }
@@ -561,17 +564,17 @@ void TableView::ShowChanceRow() {
 // The columns take what the screen leaves beside the coach and below the menu, the turn line,
 // the dice and the notes; the rest scrolls.
 void TableView::FitScreen() {
-    const QScreen* screen = window_.screen();
+    const QScreen* screen = window_.CardWindow().screen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
-    QSize decoration = window_.frameGeometry().size() - window_.geometry().size();
-    if (!window_.isVisible() || decoration.height() <= 0)
+    QSize decoration = window_.CardWindow().frameGeometry().size() - window_.CardWindow().geometry().size();
+    if (!window_.CardWindow().isVisible() || decoration.height() <= 0)
         decoration = {0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
     const QMargins margins = layout()->contentsMargins();
     const int spacing = 4;
-    int height = area.height() - decoration.height() - window_.menuBar()->sizeHint().height() - margins.top() -
-                 margins.bottom() - turn_->sizeHint().height() - throw_->height() - 3 * spacing;
-    if (QStatusBar* bar = window_.findChild<QStatusBar*>(); bar != nullptr && bar->isVisible())
+    int height = area.height() - decoration.height() - window_.CardWindow().menuBar()->sizeHint().height() -
+                 margins.top() - margins.bottom() - turn_->sizeHint().height() - throw_->height() - 3 * spacing;
+    if (QStatusBar* bar = window_.CardWindow().findChild<QStatusBar*>(); bar != nullptr && bar->isVisible())
         height -= bar->sizeHint().height();
     int width = area.width() - decoration.width() - margins.left() - margins.right();
     if (coach_ != nullptr && coach_->isVisible()) width -= coach_->sizeHint().width() + spacing;
@@ -600,7 +603,7 @@ void TableView::UndockCoach() {
     for (const auto& [child, policy] : coachFocus_)
         if (child != nullptr) child->setFocusPolicy(policy);
     coachFocus_.clear();
-    coach_->setParent(&window_, coachFlags_);
+    coach_->setParent(&window_.CardWindow(), coachFlags_);
     coach_->hide();
     coach_ = nullptr;
 }

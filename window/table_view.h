@@ -3,7 +3,7 @@
 // of the Options menu). Every player's column side by side (three per player under Triple, with
 // their ×1, ×2 and ×3 headings), the seat on turn marked, the dice and Throw under the columns,
 // the coach as a panel beside them while it is on. It shows the main window's game and makes
-// its moves through TForm1::ApplyMove, as the card's clicks do: only the free cells of the
+// its moves through CardHost::ApplyMove, as the card's clicks do: only the free cells of the
 // player on turn take clicks, and only on a person's turn. What each cell shows is
 // SheetContents (game/sheet_view.h), as in the Score Sheet.
 
@@ -23,16 +23,16 @@ class QVBoxLayout;
 
 namespace velkaro {
 
+class CardHost;
 class CellKeys;
 class DieImage;
-class TForm1;
 class TableCell;
 
 class TableView : public QWidget {
     Q_OBJECT
 public:
     // `window` and `keys` outlive the view; the view takes the window's font and follows its zoom.
-    TableView(TForm1& window, CellKeys& keys, QWidget* parent = nullptr);
+    TableView(CardHost& window, CellKeys& keys, QWidget* parent = nullptr);
     ~TableView() override;
 
     struct TableRow;
@@ -84,7 +84,7 @@ private:
     void FitScreen();
     void AnnounceTurn(const QString& text);
 
-    TForm1& window_;
+    CardHost& window_;
     CellKeys& keys_;
     QLabel* turn_ = nullptr;
     class Scroll;

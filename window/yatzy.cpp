@@ -18,8 +18,6 @@
 #include "dialogs/placement.h"
 #include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
-#include "dialogs/yat_highscore.h"
-#include "dialogs/yat_inmat.h"
 #include "dialogs/yat_settings.h"
 #include "game/checked_array.h"
 #include "online/online_table.h"
@@ -31,9 +29,10 @@
 #include "window/card_widgets.h"
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
-#include "window/computer_player.h"
+#include "window/computer_seats.h"
 #include "window/connection_label.h"
 #include "window/game_keys.h"
+#include "window/high_score_steps.h"
 #include "window/keyring.h"
 #include "window/main_menu.h"
 #include "window/online_access.h"
@@ -47,16 +46,16 @@
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
+#include "window/table_play.h"
 #include "window/table_view.h"
 #include "window/tool_windows.h"
+#include "window/turn_cue.h"
 
 namespace velkaro {
 
-// One row of the card: its cells in columns 1 to 3 (columns 2 and 3 only for the categories
-// Triple has) and the click handler of its cells.
+// One row of the card: its category and the click handler of its cells (CardPanel::Cell).
 struct TForm1::CategoryControls {
     Category category;
-    std::array<ScoreCell * TForm1::*, kTripleColumns> cells;
     void (TForm1::*click)(QObject*);
 };
 
@@ -101,39 +100,30 @@ const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTabl
     using C = Category;
     using F = TForm1;
     static const std::array<CategoryControls, kCategoryCount> table{{
-        {C::Ones, {&F::Poang1, &F::Poang1x2, &F::Poang1x3}, &F::SifferButtonClick},
-        {C::Twos, {&F::Poang2, &F::Poang2x2, &F::Poang2x3}, &F::SifferButtonClick},
-        {C::Threes, {&F::Poang3, &F::Poang3x2, &F::Poang3x3}, &F::SifferButtonClick},
-        {C::Fours, {&F::Poang4, &F::Poang4x2, &F::Poang4x3}, &F::SifferButtonClick},
-        {C::Fives, {&F::Poang5, &F::Poang5x2, &F::Poang5x3}, &F::SifferButtonClick},
-        {C::Sixes, {&F::Poang6, &F::Poang6x2, &F::Poang6x3}, &F::SifferButtonClick},
-        {C::OnePair, {&F::Poang1par, &F::Poang1parx2, &F::Poang1parx3}, &F::Button1parClick},
-        {C::TwoPairs, {&F::Poang2par, &F::Poang2parx2, &F::Poang2parx3}, &F::Button2parClick},
-        {C::ThreePairs, {&F::Poang3par, nullptr, nullptr}, &F::Poang3parClick},
-        {C::TwoPairColor, {&F::Poang2ColorPair, nullptr, nullptr}, &F::Poang2ColorPairClick},
-        {C::ThreeOfAKind, {&F::PoangTretal, &F::PoangTretalx2, &F::PoangTretalx3}, &F::CheckOfAKind},
-        {C::FourOfAKind, {&F::PoangFyrtal, &F::PoangFyrtalx2, &F::PoangFyrtalx3}, &F::CheckOfAKind},
-        {C::FiveOfAKind, {&F::PoangFemtal, nullptr, nullptr}, &F::CheckOfAKind},
-        {C::SmallStraight,
-         {&F::PoangLitenStege, &F::PoangLitenStegex2, &F::PoangLitenStegex3},
-         &F::ButtonLitenStegeClick},
-        {C::LargeStraight, {&F::PoangStorStege, &F::PoangStorStegex2, &F::PoangStorStegex3}, &F::ButtonStorStegeClick},
-        {C::FullStraight, {&F::PoangFullStraight, nullptr, nullptr}, &F::PoangFullStraightClick},
-        {C::Flush, {&F::PoangFlush, nullptr, nullptr}, &F::PoangFlushClick},
-        {C::ColorHouse, {&F::PoangColorHouse, nullptr, nullptr}, &F::PoangColorHouseClick},
-        {C::FullHouse, {&F::PoangKok, &F::PoangKokx2, &F::PoangKokx3}, &F::ButtonKokClick},
-        {C::Villa, {&F::PoangVilla, nullptr, nullptr}, &F::PoangVillaClick},
-        {C::Tower, {&F::PoangTower, nullptr, nullptr}, &F::PoangTowerClick},
-        {C::Chance, {&F::PoangChans, &F::PoangChansx2, &F::PoangChansx3}, &F::ButtonChansClick},
-        {C::Yahtzee, {&F::PoangYatzy, &F::PoangYatzyx2, &F::PoangYatzyx3}, &F::ButtonYatzyClick},
+        {C::Ones, &F::SifferButtonClick},
+        {C::Twos, &F::SifferButtonClick},
+        {C::Threes, &F::SifferButtonClick},
+        {C::Fours, &F::SifferButtonClick},
+        {C::Fives, &F::SifferButtonClick},
+        {C::Sixes, &F::SifferButtonClick},
+        {C::OnePair, &F::Button1parClick},
+        {C::TwoPairs, &F::Button2parClick},
+        {C::ThreePairs, &F::Poang3parClick},
+        {C::TwoPairColor, &F::Poang2ColorPairClick},
+        {C::ThreeOfAKind, &F::CheckOfAKind},
+        {C::FourOfAKind, &F::CheckOfAKind},
+        {C::FiveOfAKind, &F::CheckOfAKind},
+        {C::SmallStraight, &F::ButtonLitenStegeClick},
+        {C::LargeStraight, &F::ButtonStorStegeClick},
+        {C::FullStraight, &F::PoangFullStraightClick},
+        {C::Flush, &F::PoangFlushClick},
+        {C::ColorHouse, &F::PoangColorHouseClick},
+        {C::FullHouse, &F::ButtonKokClick},
+        {C::Villa, &F::PoangVillaClick},
+        {C::Tower, &F::PoangTowerClick},
+        {C::Chance, &F::ButtonChansClick},
+        {C::Yahtzee, &F::ButtonYatzyClick},
     }};
-    return table;
-}
-
-const std::array<DieImage * TForm1::*, kMaxDice>& TForm1::DiceTable() {
-    static const std::array<DieImage * TForm1::*, kMaxDice> table{&TForm1::DiceImage1, &TForm1::DiceImage2,
-                                                                  &TForm1::DiceImage3, &TForm1::DiceImage4,
-                                                                  &TForm1::DiceImage5, &TForm1::DiceImage6};
     return table;
 }
 
@@ -147,27 +137,37 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       state_(session_.Setup()),
       belowCard_(*this),
       fit_(*this, state_, sumCaptions_, belowCard_),
-      tools_(new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
-                              [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
-                              [this](QWidget* window) { ShareGameKeys(window); },
-                              [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
-                              [this] {
-                                  if (menu_->ScoreSheet->isChecked()) {
-                                      tools_->ShowScoreSheet();
-                                  } else {
-                                      menu_->ScoreSheet->trigger();
-                                  }
-                              },
-                              session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
-                              [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
-                              [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
+      tools_(
+          new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+                           [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
+                           [this](QWidget* window) { ShareGameKeys(window); },
+                           [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                           [this] {
+                               if (menu_->ScoreSheet->isChecked()) {
+                                   tools_->ShowScoreSheet();
+                               } else {
+                                   menu_->ScoreSheet->trigger();
+                               }
+                           },
+                           session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
+                           [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
+                           [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
       coach_(tools_->Coach()),
       sheet_(tools_->Sheet()),
       standings_(tools_->Standings()) {
-    tableFaces_ = static_cast<TableFaces*>(&session_.Random());
+    highScores_ = std::make_unique<HighScoreSteps>(
+        HighScoreSteps::Context{this, state_, session_, config_, [this] { return TableGame(); },
+                                [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
+    turnCue_ = std::make_unique<TurnCue>(
+        *this, state_, [this] { return ComputerTurn(); }, [this](int seat) { return ShownSeatName(seat); },
+        kWindowTitle);
     sound_ = new SoundPlayer(this);
+    turnCue_->SetHeard([this] {
+        if (state_.SoundOn && menu_->TurnSound->isChecked())
+            sound_->Play(QString::fromStdString(state_.ProgramDir) + QStringLiteral("turn.wav"));
+    });
     recordsWindows_ = new RecordsWindows(
         {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
          [this]() -> StrategyService& { return Strategy(); }, [this] { return strategy_ != nullptr; },
@@ -178,6 +178,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
          }},
         recordsPath ? *recordsPath : RecordStore::DefaultPath());
     records_ = &recordsWindows_->Records();
+    computers_ = std::make_unique<ComputerSeats>(
+        ComputerSeats::Context{*this, session_, state_, [this]() -> StrategyService& { return Strategy(); }});
+    table_ = std::make_unique<TablePlay>(
+        TablePlay::Context{*this, state_, session_, static_cast<TableFaces&>(session_.Random()), *records_});
     access_ = new OnlineAccess(
         {*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
@@ -190,10 +194,10 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     cellKeys_ = new CellKeys(*this);
     BuildCard();
     std::array<QWidget*, kMaxDice> dice{};
-    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = this->*DiceTable()[i];
+    for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = panel_->Die(static_cast<int>(i) + 1);
     keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
                           [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
-                          [this](int die) { DiceImageClick(this->*DiceTable()[static_cast<std::size_t>(die - 1)]); },
+                          [this](int die) { DiceImageClick(panel_->Die(die)); },
                           [this](QKeyEvent* event) { return cellKeys_->Key(event); }});
     // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
     panel_->ThrowButton()->installEventFilter(keys_);
@@ -228,17 +232,14 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 // joins its thread.
 TForm1::~TForm1() {
     // Still at a table: the others are told that this machine leaves, and take it back no more.
-    if (onlineGame_) {
-        onlineGame_.reset();
-        records_->TableEnded();
-    }
+    table_->Close();
     access_->DropRejoin();
     // No move is applied from here on: the observers leave the session before they go (the
     // Score Sheet with the tool windows).
     session_.RemoveObserver(coachTracker_);
     session_.RemoveObserver(*records_);
     session_.RemoveObserver(*follower_);
-    if (computer_) session_.RemoveObserver(*computer_);
+    computers_->Leave();
     delete tools_;           // the sheet, the standings, the coach, the chances' worker
     delete recordsWindows_;  // the statistics
     delete strategy_;
@@ -280,10 +281,9 @@ void TForm1::BuildCard() {
     // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryControls& row : CategoryTable()) {
         for (int column = 1; column <= kTripleColumns; ++column) {
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
-            if (member == nullptr) continue;
-            this->*member = panel_->Cell(row.category, column);
-            connect(this->*member, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
+            ScoreCell* cell = panel_->Cell(row.category, column);
+            if (cell == nullptr) continue;
+            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
                 if (!ComputerTurn()) (this->*click)(sender);
             });
         }
@@ -293,7 +293,6 @@ void TForm1::BuildCard() {
         connect(image, &DieImage::clicked, this, [this](QObject* sender) {
             if (!ComputerTurn()) DiceImageClick(sender);
         });
-        this->*DiceTable()[static_cast<std::size_t>(die - 1)] = image;
     }
     connect(panel_->ThrowButton(), &QPushButton::clicked, this, [this] {
         if (!ComputerTurn()) ThrowClick();
@@ -403,30 +402,14 @@ void TForm1::UpdateThrowName() { panel_->NameThrow(state_.ThrowsLeft[state_.Curr
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
     MainMenu::State items = menu_->Shown();
-    items.undo = enabled && (!AtTable() || onlineGame_->LocalPerson(state_.BookingPlayer()));
+    items.undo = enabled && (!AtTable() || TableGame()->LocalPerson(state_.BookingPlayer()));
     menu_->Refresh(items);
     NoteGameChange();
 }
 
 void TForm1::PlaySound(SoundEvent event, const std::string& file) {
-    if (event == SoundEvent::HighScoreSound && !OwnHighScore()) return;
+    if (event == SoundEvent::HighScoreSound && !highScores_->Own()) return;
     sound_->Play(QString::fromStdString(file));
-}
-
-bool TForm1::OwnHighScore() const {
-    return !AtTable() || onlineGame_->LocalPerson(entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer);
-}
-
-void TForm1::TableHighScores() {
-    if (!AtTable() || !state_.GameOver) return;
-    std::vector<int> own;
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (onlineGame_->LocalPerson(p)) own.push_back(p);
-    for (std::size_t i = 0; i < own.size() && AtTable(); ++i) {
-        entrySeat_ = own[i];
-        session_.HighScoreEntry(own[i], i + 1 == own.size());
-    }
-    entrySeat_ = 0;
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
@@ -447,47 +430,25 @@ PlayersView TForm1::Labelled(PlayersView players) const {
 }
 
 QString TForm1::ShownSeatName(int seat) const {
-    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return onlineGame_->SeatName(seat);
+    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return TableGame()->SeatName(seat);
     return TPlayerSettings::SeatName(state_, seat);
 }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
-    // At a table each machine enters only its own persons.
-    if (!OwnHighScore()) return std::nullopt;
-    if (nameInput_ == nullptr) nameInput_ = new TNamnInput(this);
-    // Among several players a seat without a name is "Player N" in every window, and the entry
-    // offers it so: the box's last text may be another player's name. A lone player's box keeps
-    // the name typed at the previous entry.
-    std::optional<std::string> offered = prefill;
-    const int p = entrySeat_ != 0 ? entrySeat_ : state_.CurrentPlayer;
-    if (!offered && state_.PlayerCount > 1 && state_.PlayerName[p].empty())
-        offered = TPlayerSettings::SeatName(state_, p).toStdString();
-    return nameInput_->Ask(offered);
+    return highScores_->AskName(prefill);
 }
 
-// A new entry is stored at once: an earlier player's entry would otherwise live in memory only
-// until the high-score dialog is next shown, and be lost if the program ended before that.
-void TForm1::HighScoreInserted() {
-    try {
-        config_.SaveHighScores(state_);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
+void TForm1::HighScoreInserted() { highScores_->Inserted(); }
 
-void TForm1::ShowHighScoreDialog() {
-    if (OwnHighScore()) HighScoreDialog().exec();
-}
+void TForm1::ShowHighScoreDialog() { highScores_->ShowDialog(); }
 
-void TForm1::ShowNoHighScore() {
-    if (OwnHighScore()) ShowMessage(this, tr("Sorry, no high score... Better luck next time!"));
-}
+void TForm1::ShowNoHighScore() { highScores_->ShowNone(); }
 
 // --- Menu commands ---
 
 void TForm1::NyttspelClick() {
     if (AtTable()) {
-        if (!onlineGame_->Finished()) return;
+        if (!TableGame()->Finished()) return;
         EndTableGame();
         return;
     }
@@ -495,7 +456,7 @@ void TForm1::NyttspelClick() {
     TurnFollowed();
 }
 
-void TForm1::Topplista1Click() { HighScoreDialog().exec(); }
+void TForm1::Topplista1Click() { highScores_->ShowTable(); }
 
 void TForm1::StatisticsClick() { recordsWindows_->ShowStatistics(); }
 
@@ -510,9 +471,10 @@ bool TForm1::ResumeGame(const SavedGame& game) {
     state_.ActiveRules = game.rules;
     ApplyLayout();
     // The computer seats follow the restored game as they follow a new one.
-    const bool stopped = std::exchange(demonstrationStopped_, false);
+    const bool stopped = computers_->Stopped();
+    computers_->SetStopped(false);
     if (!session_.Restore(game)) {
-        demonstrationStopped_ = stopped;
+        computers_->SetStopped(stopped);
         state_.ActiveRules = before;
         ApplyLayout();
         return false;
@@ -534,7 +496,7 @@ void TForm1::ReglerClick(QObject* sender) {
     const std::optional<RuleSet> chosen = menu_->RulesOf(sender);
     if (!chosen) return;
     if (AtTable()) {
-        if (!onlineGame_->Finished()) {
+        if (!TableGame()->Finished()) {
             menu_->CheckRules(state_.ActiveRules);
             return;
         }
@@ -707,7 +669,7 @@ void TForm1::StandingsClick() {
 
 void TForm1::PlayerSettingsClick() {
     if (AtTable()) {
-        if (!onlineGame_->Finished()) return;
+        if (!TableGame()->Finished()) return;
         EndTableGame();
     }
     const int old = state_.PlayerCount;
@@ -757,41 +719,17 @@ void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); 
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
     if (!table) return;
     if (AtTable()) EndTableGame();
-    if (computer_) computer_->Follow();  // no step of a local computer seat is left pending
-    LocalSetup local;
-    local.rules = state_.ActiveRules;
-    local.playerCount = state_.PlayerCount;
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        local.names[static_cast<std::size_t>(p)] = state_.PlayerName[p];
-        local.seats[static_cast<std::size_t>(p)] = state_.Seats[p];
-    }
-    localSetup_ = local;
+    computers_->Settle();  // no step of a local computer seat is left pending
     if (standings_ != nullptr) standings_->hide();
-    const QString host = table->Host();
-    onlineGame_ = std::make_unique<OnlineGame>(*this, std::move(table), *tableFaces_, std::move(onlineTimer_));
-    session_.DeferHighScores(true);
-    onlineGame_->Begin();
-    // Beside the record of the table's game: the way back to it after this program was gone.
-    online::XmppClient& client = Online().Client();
-    QString label = onlineGame_->MachineLabel(host.toLower().toStdString());
-    if (label.compare(host, Qt::CaseInsensitive) == 0) label = MachineName(host);
-    records_->AtTable(TableNote{client.Room(), host.toLower(), client.Self(), label.left(64)});
+    table_->Begin(std::move(table));
     UpdateTableItems();
 }
 
-GameState TForm1::OwnSetup() const {
-    GameState own = state_;
-    if (!localSetup_) return own;
-    own.ActiveRules = localSetup_->rules;
-    own.PlayerCount = localSetup_->playerCount;
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        own.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
-        own.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
-    }
-    return own;
-}
+GameState TForm1::OwnSetup() const { return table_->OwnSetup(); }
 
-void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { onlineTimer_ = std::move(timer); }
+OnlineGame* TForm1::TableGame() const { return table_->Game(); }
+
+void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { table_->SetTimer(std::move(timer)); }
 
 int TForm1::CardWidth() const { return centralWidget()->width(); }
 
@@ -809,32 +747,21 @@ void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents())
 
 void TForm1::LeaveTableClick() {
     if (!AtTable()) return;
-    if (!onlineGame_->Finished()) {
+    if (!TableGame()->Finished()) {
         if (!AskYesNo(this, tr("Leave the table? The computer plays your seats for the others."))) return;
-        onlineGame_->Leave();
+        TableGame()->Leave();
     }
     EndTableGame();
 }
 
 void TForm1::EndTableGame() {
-    if (!onlineGame_) return;
-    onlineGame_.reset();
-    session_.DeferHighScores(false);
-    records_->TableEnded();
+    if (!table_->Stop()) return;
     ClosePlayersWindow();
-    if (localSetup_) {
-        state_.ActiveRules = localSetup_->rules;
-        state_.PlayerCount = localSetup_->playerCount;
-        for (int p = 1; p <= kMaxPlayers; ++p) {
-            state_.PlayerName[p] = localSetup_->names[static_cast<std::size_t>(p)];
-            state_.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
-        }
-        localSetup_.reset();
-    }
+    table_->RestoreOwnSetup();
     ApplyLayout();
     menu_->CheckRules(state_.ActiveRules);
     overSeen_ = false;
-    demonstrationStopped_ = false;
+    computers_->SetStopped(false);
     session_.NewGame();
     UpdateTableItems();
     TurnFollowed();
@@ -843,7 +770,7 @@ void TForm1::EndTableGame() {
 void TForm1::UpdateTableItems() {
     MainMenu::State items = menu_->Shown();
     items.atTable = AtTable();
-    items.tablePlaying = AtTable() && !onlineGame_->Finished();
+    items.tablePlaying = AtTable() && !TableGame()->Finished();
     menu_->Refresh(items);
     if (AtTable()) menu_->CheckRules(state_.ActiveRules);
 }
@@ -865,19 +792,6 @@ TPlayers& TForm1::PlayersWindow() {
         ShareGameKeys(players_);
     }
     return *players_;
-}
-
-THighscore& TForm1::HighScoreDialog() {
-    if (highscore_ == nullptr) {
-        highscore_ = new THighscore(
-            state_, [this] { config_.SaveHighScores(state_); },
-            [this] {
-                session_.ClearHighScores();
-                config_.TableCleared(state_.ActiveRules);
-            },
-            this);
-    }
-    return *highscore_;
 }
 
 void TForm1::SettingsClick() {
@@ -903,10 +817,9 @@ void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categor
     for (Category category : categories) {
         // A category off the card has no visible cell, and the game may not be asked to book it.
         if (!OnCard(state_.ActiveRules, category)) continue;
-        const CategoryControls& row = CategoryTable()[static_cast<std::size_t>(category)];
         for (int column = 1; column <= columns; ++column) {
-            ScoreCell* TForm1::*member = row.cells[static_cast<std::size_t>(column - 1)];
-            if (member != nullptr && this->*member == sender) {
+            const ScoreCell* cell = panel_->Cell(category, column);
+            if (cell != nullptr && cell == sender) {
                 ApplyMove(Move::Book(category, column));
                 return;
             }
@@ -938,7 +851,7 @@ void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::To
 
 void TForm1::DiceImageClick(QObject* sender) {
     for (int die = 1; die <= state_.DiceCount; ++die) {
-        if (this->*DiceTable()[static_cast<std::size_t>(die - 1)] == sender) {
+        if (panel_->Die(die) == sender) {
             ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
             return;
         }
@@ -951,85 +864,39 @@ void TForm1::ThrowClick() { ApplyMove(Move::Throw()); }
 
 bool TForm1::ComputerTurn() const {
     // At a table: every turn but those of this machine's persons.
-    if (AtTable()) return !state_.GameOver && !onlineGame_->LocalTurn();
+    if (AtTable()) return !state_.GameOver && !TableGame()->LocalTurn();
     return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]);
-}
-
-bool TForm1::AnyComputerInPlay() const {
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (IsComputer(state_.Seats[p])) return true;
-    return false;
 }
 
 bool TForm1::ApplyMove(const Move& move) {
     VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
     // At a table this machine's person's move goes to the table, which sends it; it comes back
     // as the table's, which OnlineGame applies here.
-    if (AtTable() && !onlineGame_->Applying()) {
-        switch (move.kind) {
-            case Move::Kind::Throw:
-                onlineGame_->Throw();
-                return true;
-            case Move::Kind::Hold:
-            case Move::Kind::Free:
-                if (!state_.Thrown || state_.Held[move.die] != (move.kind == Move::Kind::Free)) return false;
-                onlineGame_->Hold(move.die);
-                return true;
-            case Move::Kind::Book:
-                if (!state_.Thrown || !state_.CellFree(move.cell.category, move.cell.column, state_.CurrentPlayer))
-                    return false;
-                onlineGame_->Book(move.cell.category, move.cell.column);
-                return true;
-            case Move::Kind::Undo:
-                onlineGame_->Undo();
-                return true;
-        }
-        return false;
-    }
+    if (AtTable() && !TableGame()->Applying()) return table_->Send(move);
     return session_.Apply(move);
 }
 
-void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) {
-    VELKARO_CHECK(!computer_, "the computer's timer is set before its first seat");
-    computerTimer_ = std::move(timer);
-}
+void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) { computers_->SetTimer(std::move(timer)); }
+
+bool TForm1::DemonstrationStopped() const { return computers_->Stopped(); }
 
 bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
 
-bool TForm1::Demonstration() const {
-    if (state_.GameOver || AtTable()) return false;
-    for (int p = 1; p <= state_.PlayerCount; ++p)
-        if (!IsComputer(state_.Seats[p])) return false;
-    return true;
-}
-
 // Runs before every menu command's own handler, from the menu or by its shortcut.
-void TForm1::BeforeMenuCommand(const QAction* action) {
-    if (menu_->Restarts(action)) {
-        demonstrationStopped_ = false;
-    } else if (Demonstration() && !demonstrationStopped_) {
-        demonstrationStopped_ = true;
-        if (computer_) computer_->StopDemonstration();
-    }
-}
+void TForm1::BeforeMenuCommand(const QAction* action) { computers_->BeforeCommand(menu_->Restarts(action)); }
 
 void TForm1::GameMoved() {
     records_->SeatsChanged();
     if (sheet_ != nullptr) sheet_->GameChanged();
-    if (computer_ && !demonstrationStopped_) computer_->Follow();
+    computers_->FollowSeats();
     TurnFollowed();
 }
 
 void TForm1::TurnFollowed() {
     // At a table the table's own computer plays (OnlineGame).
-    if (!computer_ && AnyComputerInPlay() && !AtTable()) {
-        computer_ = std::make_unique<ComputerPlayer>(*this, Strategy(), std::move(computerTimer_));
-        // From the next change on the session tells it; this one it is told here.
-        session_.AddObserver(*computer_);
-        if (!demonstrationStopped_) computer_->Follow();
-    }
+    computers_->Follow();
     ShowWhoseTurn();
-    CueTurn();
+    turnCue_->Follow();
     const bool ended = state_.GameOver && !overSeen_;
     overSeen_ = state_.GameOver;
     // The standings stay until the next game starts, and all through it when asked for.
@@ -1040,51 +907,15 @@ void TForm1::TurnFollowed() {
     }
     if (ended && state_.PlayerCount >= 2) {
         ShowStandings();
-    } else if (ended && AnyComputerInPlay()) {
+    } else if (ended && computers_->AnyInPlay()) {
         ShowFinalTotals();
     }
-    if (ended && AtTable()) TableHighScores();
-}
-
-void TForm1::CueTurn() {
-    const auto booked = [this](int seat) {
-        int cells = 0;
-        for (int c = 0; c < kCategoryCount; ++c)
-            for (int column = 1; column <= InfoOf(state_.ActiveRules).columns; ++column)
-                if (OnCard(state_.ActiveRules, static_cast<Category>(c)) &&
-                    !state_.CellFree(static_cast<Category>(c), column, seat))
-                    ++cells;
-        return cells;
-    };
-    TurnWatch& w = turnWatch_;
-    const int seat = state_.CurrentPlayer;
-    // A foreign seat that has booked since it was seen has played its turn; an undo in its pause
-    // gives the turn back without it having played.
-    if (w.foreign && w.seat != seat && w.seat >= 1 && w.seat <= state_.PlayerCount && booked(w.seat) > w.booked)
-        w.othersPlayed = true;
-    const bool foreign = ComputerTurn();
-    if (!state_.GameOver && !foreign && w.othersPlayed) {
-        w.othersPlayed = false;
-        if (state_.SoundOn && menu_->TurnSound->isChecked())
-            sound_->Play(QString::fromStdString(state_.ProgramDir) + QStringLiteral("turn.wav"));
-        if (!isActiveWindow()) {
-            setWindowTitle(tr("%1's turn - Velkaro 2.2").arg(ShownSeatName(seat)));
-            turnCued_ = true;
-            QApplication::alert(this);
-        }
-    }
-    if (state_.GameOver) w.othersPlayed = false;
-    w.seat = seat;
-    w.foreign = foreign;
-    w.booked = booked(seat);
+    if (ended && AtTable()) highScores_->TableEntries();
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && turnCued_) {
-        turnCued_ = false;
-        setWindowTitle(kWindowTitle);
-    }
+    if (event->type() == QEvent::ActivationChange && turnCue_) turnCue_->Activated();
 }
 
 // A computer playing alone ends its game with its total, which no high-score step shows.
@@ -1149,6 +980,10 @@ void TForm1::ZoomFollowed() {
         if (coach_->isVisible()) PlaceCoach();
     }
     emit ZoomChanged(ZoomFactor());
+}
+
+void TForm1::FollowZoom(QObject* context, std::function<void()> follow) {
+    connect(this, &TForm1::ZoomChanged, context, [follow = std::move(follow)] { follow(); });
 }
 
 void TForm1::UpdateZoomItems() {

@@ -26,6 +26,7 @@
 #include "records/table_note.h"
 #include "strategy/strategy.h"
 #include "window/card_fit.h"
+#include "window/card_host.h"
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
@@ -44,7 +45,6 @@ class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
 class ToolWindows;
-class ComputerPlayer;
 class OnlineConnection;
 class OnlineAccess;
 class Keyring;
@@ -66,10 +66,12 @@ class StepTimer;
 class TSettings;
 class TPlayerSettings;
 class TPlayers;
-class THighscore;
-class TNamnInput;
+class HighScoreSteps;
+class TurnCue;
+class TablePlay;
+class ComputerSeats;
 
-class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost {
+class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
 public:
     // The start-up of the window: builds the controls, reads the settings, lays out the card for
@@ -91,7 +93,7 @@ public:
     const CoachTracker& CoachRecord() const { return coachTracker_; }
     // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
     // told apart (OnlineGame::SeatName).
-    QString ShownSeatName(int seat) const;
+    QString ShownSeatName(int seat) const override;
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
     // the card (the table's seats are those of every machine at it).
@@ -109,7 +111,10 @@ public:
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
-    double ZoomFactor() const { return zoom_ / 100.0; }
+    double ZoomFactor() const override { return zoom_ / 100.0; }
+    // CardHost, beside the above.
+    void FollowZoom(QObject* context, std::function<void()> follow) override;
+    QMainWindow& CardWindow() override { return *this; }
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
@@ -156,7 +161,7 @@ public:
 
     // ComputerHost, beside the above.
     const GameState& GameInPlay() const override { return session_.State(); }
-    bool DemonstrationStopped() const override { return demonstrationStopped_; }
+    bool DemonstrationStopped() const override;
     QWidget& HostWindow() override { return *this; }
 
     // GameDisplay.
@@ -206,8 +211,8 @@ public:
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const override { return onlineGame_ != nullptr; }
-    OnlineGame* TableGame() const override { return onlineGame_.get(); }
+    bool AtTable() const override { return TableGame() != nullptr; }
+    OnlineGame* TableGame() const override;
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
     void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
@@ -273,20 +278,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The turn has come back to a person at this machine after other seats (computers, or other
-    // machines at a table) played: said in the title and the taskbar while the window is not in
-    // front, until it is.
-    void CueTurn();
-    struct TurnWatch {
-        int seat = 0;         // the seat on turn when last seen
-        bool foreign = false; // played by a computer or another machine
-        int booked = 0;       // its booked cells then
-        bool othersPlayed = false;
-    } turnWatch_;
-    bool turnCued_ = false;
+    // The turn come back to a person at this machine, cued while the window is not in front.
+    std::unique_ptr<TurnCue> turnCue_;
     struct CategoryControls;
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-    static const std::array<DieImage * TForm1::*, kMaxDice>& DiceTable();
 
     TPlayers& PlayersWindow();
     // After each change the game shows: the coach's record follows the state at once, and the
@@ -310,14 +305,9 @@ private:
     void ShowFinalTotals();
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
-    bool AnyComputerInPlay() const;
-    // Every seat in play is the computer's, and the game goes on: a demonstration, which any menu
-    // command stops; New Game, a rule switch or the player setup start it again.
-    bool Demonstration() const;
     void BeforeMenuCommand(const QAction* action);
     // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
-    THighscore& HighScoreDialog();
     void BuildMenu();
     // The Throw button's name for a screen reader, with the throws left.
     void UpdateThrowName();
@@ -374,17 +364,8 @@ private:
     bool TableViewShown() const;
     // The connection, the keyring, the sign-in, the lobby and the way back to a table.
     OnlineAccess* access_ = nullptr;
-    // A table's game: the window's own seats and rule set, kept while it lasts.
-    struct LocalSetup {
-        RuleSet rules = RuleSet::American;
-        int playerCount = 1;
-        std::array<std::string, kMaxPlayers + 1> names{};
-        std::array<SeatKind, kMaxPlayers + 1> seats{};
-    };
-    std::optional<LocalSetup> localSetup_;
-    TableFaces* tableFaces_ = nullptr;  // the session's random source, which gives a table's faces at a table
-    std::unique_ptr<StepTimer> onlineTimer_;
-    std::unique_ptr<OnlineGame> onlineGame_;
+    // A table's game, with the window's own seats and rule set kept while it lasts.
+    std::unique_ptr<TablePlay> table_;
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
     // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
@@ -396,19 +377,10 @@ private:
     void NewTableGame() override;
     void RestoreTableGame(const SavedGame& game) override;
     void RefreshPlayers() override;
-    // Whether the game end's high-score steps are the window's to take for the player on turn
-    // (or the seat whose entry runs): always in a local game, at a table only for this machine's
-    // persons.
-    bool OwnHighScore() const;
-    // At a table nothing modal opens while the game goes on: once it is over and its standings
-    // are shown, this machine's persons take their high-score steps, in seat order, the table
-    // shown after the last of them if that one entered.
-    void TableHighScores();
-    int entrySeat_ = 0;  // the seat whose high-score entry runs after a table's game; 0: none
-    // Made when a seat first becomes a computer's; gone before the window's state.
-    std::unique_ptr<ComputerPlayer> computer_;
-    std::unique_ptr<StepTimer> computerTimer_;  // for computer_, until it is made
-    bool demonstrationStopped_ = false;
+    // The game end's high-score steps, at a table only for this machine's persons.
+    std::unique_ptr<HighScoreSteps> highScores_;
+    // The computer seats and the demonstration; gone before the window's state.
+    std::unique_ptr<ComputerSeats> computers_;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
@@ -418,8 +390,6 @@ private:
     TSettings* settings_ = nullptr;
     TPlayerSettings* playerSettings_ = nullptr;
     TPlayers* players_ = nullptr;
-    THighscore* highscore_ = nullptr;
-    TNamnInput* nameInput_ = nullptr;
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
@@ -427,24 +397,8 @@ private:
     MainMenu* menu_ = nullptr;
     GameKeys* keys_ = nullptr;
 
-    // The card panel, the client area, and its cells and dice as the game's flow reaches them.
+    // The card panel, the client area, with its cells and dice.
     CardPanel* panel_ = nullptr;
-    ScoreCell *Poang1 = nullptr, *Poang2 = nullptr, *Poang3 = nullptr, *Poang4 = nullptr, *Poang5 = nullptr,
-              *Poang6 = nullptr, *Poang1par = nullptr, *Poang2par = nullptr, *Poang3par = nullptr,
-              *Poang2ColorPair = nullptr, *PoangTretal = nullptr, *PoangFyrtal = nullptr, *PoangFemtal = nullptr,
-              *PoangLitenStege = nullptr, *PoangStorStege = nullptr, *PoangFullStraight = nullptr,
-              *PoangFlush = nullptr, *PoangColorHouse = nullptr, *PoangKok = nullptr, *PoangVilla = nullptr,
-              *PoangTower = nullptr, *PoangChans = nullptr, *PoangYatzy = nullptr;
-    ScoreCell *Poang1x2 = nullptr, *Poang2x2 = nullptr, *Poang3x2 = nullptr, *Poang4x2 = nullptr, *Poang5x2 = nullptr,
-              *Poang6x2 = nullptr, *Poang1parx2 = nullptr, *Poang2parx2 = nullptr, *PoangTretalx2 = nullptr,
-              *PoangFyrtalx2 = nullptr, *PoangLitenStegex2 = nullptr, *PoangStorStegex2 = nullptr,
-              *PoangKokx2 = nullptr, *PoangChansx2 = nullptr, *PoangYatzyx2 = nullptr;
-    ScoreCell *Poang1x3 = nullptr, *Poang2x3 = nullptr, *Poang3x3 = nullptr, *Poang4x3 = nullptr, *Poang5x3 = nullptr,
-              *Poang6x3 = nullptr, *Poang1parx3 = nullptr, *Poang2parx3 = nullptr, *PoangTretalx3 = nullptr,
-              *PoangFyrtalx3 = nullptr, *PoangLitenStegex3 = nullptr, *PoangStorStegex3 = nullptr,
-              *PoangKokx3 = nullptr, *PoangChansx3 = nullptr, *PoangYatzyx3 = nullptr;
-    DieImage *DiceImage1 = nullptr, *DiceImage2 = nullptr, *DiceImage3 = nullptr, *DiceImage4 = nullptr,
-             *DiceImage5 = nullptr, *DiceImage6 = nullptr;
 };
 
 }  // namespace velkaro
