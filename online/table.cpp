@@ -1112,7 +1112,7 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
             if (part->part == part->parts) {
                 std::vector<LogPart> complete = std::move(list->second);
                 parts_.erase(list);
-                if (sender == self_ && othersInRoom_) {
+                if (sender == self_ && othersInRoom_ && !otherRejoining_) {
                     ownLog_ = std::move(complete);
                     ownLogSince_ = now_;
                     return;
@@ -1122,6 +1122,12 @@ void Table::KeepWhileRejoining(const std::string& sender, std::string_view paylo
             }
             return;
         }
+    }
+    // Another machine rejoining as well sends no log before it has caught up itself.
+    if (!away && sender != self_) {
+        const ParseResult parsed = Parse(payload);
+        const auto* message = std::get_if<Message>(&parsed);
+        if (message && std::holds_alternative<online::Rejoin>(*message)) otherRejoining_ = true;
     }
     kept_.push_back({away, sender, std::string(payload)});
     keptBytes_ += payload.size() + sender.size();

@@ -390,6 +390,7 @@ private:
     std::size_t keptBytes_ = 0;
     std::map<std::string, std::vector<LogPart>> parts_;
     bool othersInRoom_ = false;                   // rejoining: another machine was in the room
+    bool otherRejoining_ = false;                 // rejoining: another machine asked for a log too
     std::optional<std::vector<LogPart>> ownLog_;  // the earlier table's log, held back meanwhile
     std::int64_t ownLogSince_ = 0;
     std::string rejoinLogSender_;                                // the machine that sends the log to the last rejoiner
