@@ -138,7 +138,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       belowCard_(*this),
       fit_(*this, state_, sumCaptions_, belowCard_),
       tools_(
-          new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+          new ToolWindows({*this, state_, windowSettings_, coachTracker_, players_, zoom_, sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
                            [this](QWidget* window) { ShareGameKeys(window); },
                            [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
@@ -166,7 +166,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     sound_ = new SoundPlayer(this);
     turnCue_->SetHeard([this] {
         if (state_.SoundOn && menu_->TurnSound->isChecked())
-            sound_->Play(QString::fromStdString(state_.ProgramDir) + QStringLiteral("turn.wav"));
+            sound_->Play(QString::fromStdString(windowSettings_.ProgramDir) + QStringLiteral("turn.wav"));
     });
     recordsWindows_ = new RecordsWindows(
         {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
@@ -205,13 +205,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
-    state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-    config_.LoadConfiguration(state_, session_.GameClock());
+    windowSettings_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
+    config_.LoadConfiguration(state_, windowSettings_, session_.GameClock());
     menu_->CheckRules(state_.ActiveRules);
     ApplyLayout();
     if (!state_.SoundOn) menu_->Ljud->setChecked(false);
-    menu_->Coach->setChecked(state_.CoachOn);
-    menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
+    menu_->Coach->setChecked(windowSettings_.CoachOn);
+    menu_->ScoreSheet->setChecked(windowSettings_.ScoreSheetOn);
     tools_->SetChanceRow(config_.ChanceToWin());
     menu_->ChanceToWin->setChecked(config_.ChanceToWin());
     menu_->WholeTable->setChecked(config_.WholeTable());
@@ -302,7 +302,7 @@ void TForm1::BuildCard() {
 void TForm1::ApplyLayout() {
     // DiceCount follows the rule set.
     if (state_.DiceCount != InfoOf(state_.ActiveRules).diceCount) session_.SetRules(state_.ActiveRules);
-    const int zoom = fit_.Fitting(state_.Zoom);
+    const int zoom = fit_.Fitting(windowSettings_.Zoom);
     const bool rescaled = zoom != zoom_;
     if (rescaled) {
         zoom_ = zoom;
@@ -325,11 +325,12 @@ void TForm1::showEvent(QShowEvent* event) {
     // After the first frame, when the platform's frame around the window is known: whether a zoom
     // chosen before fits (the card's own size always does; its items wait for the menu or a key),
     // and on another screen again.
-    if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
+    if (windowSettings_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
     if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
     // After the first frame: the coach's engine is never part of the start-up.
-    if (state_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
-    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
+    if (windowSettings_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
+    if (windowSettings_.ScoreSheetOn)
+        QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
     // Nor the records file.
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
@@ -407,9 +408,9 @@ void TForm1::EnableUndo(bool enabled) {
     NoteGameChange();
 }
 
-void TForm1::PlaySound(SoundEvent event, const std::string& file) {
+void TForm1::PlaySound(SoundEvent event) {
     if (event == SoundEvent::HighScoreSound && !highScores_->Own()) return;
-    sound_->Play(QString::fromStdString(file));
+    sound_->Play(QString::fromStdString(windowSettings_.SoundFile[static_cast<int>(event)]));
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
@@ -538,7 +539,7 @@ void TForm1::CoachClick() {
     // The item is checkable, so the click has already inverted its check mark.
     tools_->Switch(ToolWindows::Tool::Coach, menu_->Coach->isChecked());
     try {
-        config_.StoreCoach(state_.CoachOn);
+        config_.StoreCoach(windowSettings_.CoachOn);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -585,7 +586,7 @@ void TForm1::ScoreSheetClick() {
     // The item is checkable, so the click has already inverted its check mark.
     tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
     try {
-        config_.StoreScoreSheet(state_.ScoreSheetOn);
+        config_.StoreScoreSheet(windowSettings_.ScoreSheetOn);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -795,7 +796,7 @@ TPlayers& TForm1::PlayersWindow() {
 }
 
 void TForm1::SettingsClick() {
-    if (settings_ == nullptr) settings_ = new TSettings(state_, config_, this);
+    if (settings_ == nullptr) settings_ = new TSettings(state_, windowSettings_, config_, this);
     settings_->exec();
     // Hints switched on appear at the next throw or undo; switched off, they go at once.
     if (!state_.HintsOn) ClearHints();
@@ -947,8 +948,8 @@ void TForm1::ZoomOutClick() { ChooseZoom(ZoomOutFrom(zoom_)); }
 void TForm1::ActualSizeClick() { ChooseZoom(kActualSize); }
 
 void TForm1::ChooseZoom(int step) {
-    if (step == state_.Zoom) return;
-    state_.Zoom = step;
+    if (step == windowSettings_.Zoom) return;
+    windowSettings_.Zoom = step;
     ApplyLayout();
     try {
         config_.StoreZoom(step);
@@ -958,7 +959,7 @@ void TForm1::ChooseZoom(int step) {
 }
 
 void TForm1::RefitZoom() {
-    if (fit_.Fitting(state_.Zoom) != zoom_) {
+    if (fit_.Fitting(windowSettings_.Zoom) != zoom_) {
         ApplyLayout();
     } else {
         UpdateZoomItems();
@@ -988,7 +989,7 @@ void TForm1::FollowZoom(QObject* context, std::function<void()> follow) {
 
 void TForm1::UpdateZoomItems() {
     MainMenu::State items = menu_->Shown();
-    fit_.SetItems(zoom_, items);
+    fit_.SetItems(zoom_, windowSettings_.Zoom, items);
     menu_->Refresh(items);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "config/configuration.h"
+#include "config/window_settings.h"
 #include "config/zoom.h"
 #include "game/card_view.h"
 #include "game/display.h"
@@ -100,12 +101,14 @@ public:
     GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() override { return config_; }
+    // The window's own settings, beside the game's in State().
+    const WindowSettings& Settings() const { return windowSettings_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
     StrategyService& Strategy() override;
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
-    // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
+    // is drawn at the zoom chosen (WindowSettings::Zoom), or at the largest smaller step at which the
     // window fits its screen (FittingZoom).
     void ApplyLayout() override;
 
@@ -172,7 +175,7 @@ public:
     void EnableDice(bool enabled) override;
     void EnableThrow(bool enabled) override;
     void EnableUndo(bool enabled) override;
-    void PlaySound(SoundEvent event, const std::string& file) override;
+    void PlaySound(SoundEvent event) override;
     void ShowPlayersWindow(const PlayersView& players) override;
     void ClosePlayersWindow() override;
     void RefreshPlayersWindow(const PlayersView& players) override;
@@ -332,6 +335,7 @@ private:
     // Start-up state, in the order the window's start-up fills it.
     QString helpFile_;
     Configuration config_;
+    WindowSettings windowSettings_;
     // The game, the random source (a TableFaces) and the clock.
     GameSession session_;
     GameState& state_;  // session_.Setup()
