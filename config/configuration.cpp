@@ -81,18 +81,18 @@ QString ConfigurationFilePath() {
 
 Configuration::Configuration(QString path) : file_(std::move(path)) {}
 
-void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
+void Configuration::LoadConfiguration(GameState& state, WindowSettings& window, Clock& clock) {
     std::vector<std::string_view> sections = {kSettings, kSounds};
     for (RuleSet rules : kHighScoreOrder) sections.push_back(SectionOf(rules));
     const IniSnapshot ini = file_.Snapshot(sections);
     state.SoundOn = ini.ReadInteger(kSettings, kSoundKey, 1) != 0;
     state.HintsOn = ini.ReadInteger(kSettings, kHintsKey, 1) != 0;
-    state.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
+    window.CoachOn = ini.ReadInteger(kSettings, kCoachKey, 0) != 0;
     chanceToWin_ = ini.ReadInteger(kSettings, kChanceToWinKey, 1) != 0;
     wholeTable_ = ini.ReadInteger(kSettings, kWholeTableKey, 0) != 0;
     turnSound_ = ini.ReadInteger(kSettings, kTurnSoundKey, 0) != 0;
-    state.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
-    state.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
+    window.ScoreSheetOn = ini.ReadInteger(kSettings, kScoreSheetKey, 0) != 0;
+    window.Zoom = ZoomStepOf(ini.ReadInteger(kSettings, kZoomKey, kActualSize));
     constexpr auto kDefaultSpeed = static_cast<std::int32_t>(ComputerSpeed::Normal);
     const std::int32_t speed = ini.ReadInteger(kSettings, kComputerSpeedKey, kDefaultSpeed);
     state.Speed = static_cast<ComputerSpeed>(speed >= 0 && speed < kComputerSpeedCount ? speed : kDefaultSpeed);
@@ -100,8 +100,8 @@ void Configuration::LoadConfiguration(GameState& state, Clock& clock) {
     const std::int32_t rules = ini.ReadInteger(kSettings, kRulesKey, kDefaultRules);
     state.ActiveRules = static_cast<RuleSet>(IsValidRuleSet(rules) ? rules : kDefaultRules);
     for (int i = 1; i <= 5; ++i) {
-        state.SoundFile[i] =
-            ini.ReadText(kSounds, kSoundFileKeys[i - 1], state.ProgramDir + std::string(kDefaultSoundFiles[i - 1]));
+        window.SoundFile[i] =
+            ini.ReadText(kSounds, kSoundFileKeys[i - 1], window.ProgramDir + std::string(kDefaultSoundFiles[i - 1]));
     }
     const std::string today = clock.DateStamp();
     loadDate_ = today;
@@ -238,9 +238,9 @@ void Configuration::StoreRules(RuleSet rules) {
     file_.WriteInteger(kSettings, kRulesKey, static_cast<std::int32_t>(rules));
 }
 
-void Configuration::StoreSoundSettings(const GameState& state) {
-    for (int i = 1; i <= 5; ++i) file_.WriteText(kSounds, kSoundFileKeys[i - 1], state.SoundFile[i]);
-    file_.WriteInteger(kSettings, kHintsKey, state.HintsOn ? 1 : 0);
+void Configuration::StoreSoundSettings(const WindowSettings& window, bool hintsOn) {
+    for (int i = 1; i <= 5; ++i) file_.WriteText(kSounds, kSoundFileKeys[i - 1], window.SoundFile[i]);
+    file_.WriteInteger(kSettings, kHintsKey, hintsOn ? 1 : 0);
 }
 
 }  // namespace velkaro

@@ -32,7 +32,7 @@
 // Every write throws ConfigWriteError (config/ini_file.h) when the file cannot be written. An
 // operation of several writes stops at the key that failed: the keys before it are on disk, the
 // later ones are not written. SaveHighScores is one write, all of its keys or none. Nothing in
-// GameState that the caller changed before is rolled back.
+// GameState or WindowSettings that the caller changed before is rolled back.
 
 #include <QString>
 #include <array>
@@ -40,6 +40,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "config/window_settings.h"
 #include "game/game_state.h"
 #include "game/rules.h"
 #include "game/services.h"
@@ -73,14 +74,14 @@ public:
     explicit Configuration(QString path);
     const QString& Path() const { return file_.Path(); }
 
-    // Fills SoundOn, HintsOn, CoachOn, ScoreSheetOn, Speed, Zoom, ActiveRules, SoundFile[1..5] and
-    // the three high-score tables from the file, each missing key with its default; needs
-    // state.ProgramDir (with its trailing separator) for the default sound files. Asks `clock` for
-    // the date once. A stored Rules outside 0..4 gives American, a ComputerSpeed outside 0..3
+    // Fills SoundOn, HintsOn, Speed, ActiveRules and the three high-score tables of `state`, and
+    // CoachOn, ScoreSheetOn, Zoom and SoundFile[1..5] of `window`, from the file, each missing key
+    // with its default; needs window.ProgramDir (with its trailing separator) for the default sound
+    // files. Asks `clock` for the date once. A stored Rules outside 0..4 gives American, a ComputerSpeed outside 0..3
     // Normal. The tables are taken as stored, neither sorted nor checked. Never writes and never
     // fails: a missing or unreadable file gives every default, and so does anything but a regular
     // file of at most kConfigurationFileLimit bytes.
-    void LoadConfiguration(GameState& state, Clock& clock);
+    void LoadConfiguration(GameState& state, WindowSettings& window, Clock& clock);
 
     // Writes all 150 high-score keys from state (rank 1 to 10, within a rank the rule sets
     // Swedish to Triple, for each Namn, Score, Date) in one write of the file. Under the file's
@@ -133,8 +134,8 @@ public:
     std::optional<LastTable> LoadLastTable() const;
     // Writes the [LastTable] keys, as one write.
     void StoreLastTable(const LastTable& table);
-    // Sounds/Sound1..Sound5 from state.SoundFile, then Settings/Hints from state.HintsOn.
-    void StoreSoundSettings(const GameState& state);
+    // Sounds/Sound1..Sound5 from window.SoundFile, then Settings/Hints from `hintsOn`.
+    void StoreSoundSettings(const WindowSettings& window, bool hintsOn);
 
 private:
     IniFile file_;

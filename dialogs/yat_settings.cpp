@@ -53,9 +53,10 @@ W* Named(W* widget, const char* name) {
 
 }  // namespace
 
-TSettings::TSettings(GameState& state, Configuration& configuration, QWidget* parent)
+TSettings::TSettings(GameState& state, WindowSettings& window, Configuration& configuration, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
+      window_(window),
       configuration_(configuration),
       OpenSound([this] { return RunOpenSound(); }) {
     setObjectName(QStringLiteral("Settings"));
@@ -143,7 +144,7 @@ QString TSettings::StartFolder(const QString& boxText) const {
         const QDir folder = QFileInfo(boxText).absoluteDir();
         if (folder.exists()) return folder.absolutePath();
     }
-    const QString program = QString::fromStdString(state_.ProgramDir);
+    const QString program = QString::fromStdString(window_.ProgramDir);
     return program.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(program).absolutePath();
 }
 
@@ -168,7 +169,7 @@ std::array<QPushButton*, 5> TSettings::Buttons() const {
 
 void TSettings::FormShow() {
     const auto edits = Edits();
-    for (int i = 0; i < 5; ++i) edits[i]->setText(QString::fromStdString(state_.SoundFile[i + 1]));
+    for (int i = 0; i < 5; ++i) edits[i]->setText(QString::fromStdString(window_.SoundFile[i + 1]));
     Hints->setChecked(state_.HintsOn);
     ComputerSpeed->setCurrentIndex(static_cast<int>(state_.Speed));
 }
@@ -184,11 +185,11 @@ void TSettings::OpenWaveFile() {
 
 void TSettings::OkClick() {
     const auto edits = Edits();
-    for (int i = 0; i < 5; ++i) state_.SoundFile[i + 1] = edits[i]->text().toStdString();
+    for (int i = 0; i < 5; ++i) window_.SoundFile[i + 1] = edits[i]->text().toStdString();
     state_.HintsOn = Hints->isChecked();
     state_.Speed = static_cast<velkaro::ComputerSpeed>(ComputerSpeed->currentIndex());
     try {
-        configuration_.StoreSoundSettings(state_);
+        configuration_.StoreSoundSettings(window_, state_.HintsOn);
         configuration_.StoreComputerSpeed(state_.Speed);
     } catch (const ConfigWriteError& error) {
         // The new settings stay in force for this run even though the file lost them.

@@ -1,7 +1,7 @@
 #pragma once
 // TSettings, the settings dialog: the hint switch, the computer seats' speed and the WAV file of
-// each of the five sound events. Made once and reused; every opening refills the controls from GameState, and OK
-// stores them in GameState and in the configuration file.
+// each of the five sound events. Made once and reused; every opening refills the controls from
+// GameState and WindowSettings, and OK stores them there and in the configuration file.
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "config/configuration.h"
+#include "config/window_settings.h"
 #include "game/game_state.h"
 
 class QCheckBox;
@@ -28,9 +29,10 @@ public:
     // text when the user cancelled.
     using SoundFileChooser = std::function<QString()>;
 
-    // `state` and `configuration` must outlive the dialog. Run it with exec(): OK stores, Cancel,
-    // Escape and the close box change nothing.
-    TSettings(GameState& state, Configuration& configuration, QWidget* parent = nullptr);
+    // `state` (the hint switch, the speed), `window` (the sound files, the program's folder) and
+    // `configuration` must outlive the dialog. Run it with exec(): OK stores, Cancel, Escape and
+    // the close box change nothing.
+    TSettings(GameState& state, WindowSettings& window, Configuration& configuration, QWidget* parent = nullptr);
 
     // Replaces the file dialog (OpenSound, a QFileDialog for existing "Wave files (*.wav)").
     void SetSoundFileChooser(SoundFileChooser chooser);
@@ -66,6 +68,7 @@ private:
     std::array<QPushButton*, 5> Buttons() const;
 
     GameState& state_;
+    WindowSettings& window_;
     Configuration& configuration_;
     SoundFileChooser OpenSound;
     QString startFolder_;  // for the file dialog that OpenWaveFile is about to run

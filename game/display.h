@@ -49,8 +49,8 @@ public:
     virtual void EnableThrow(bool enabled) = 0;
     virtual void EnableUndo(bool enabled) = 0;
 
-    // Called only while sound is on; `file` is the event's sound file.
-    virtual void PlaySound(SoundEvent event, const std::string& file) = 0;
+    // Called only while sound is on. Which file an event plays is the window's business.
+    virtual void PlaySound(SoundEvent event) = 0;
 
     virtual void ShowPlayersWindow(const PlayersView& players) = 0;
     virtual void ClosePlayersWindow() = 0;
@@ -79,7 +79,7 @@ public:
     void EnableDice(bool) override {}
     void EnableThrow(bool) override {}
     void EnableUndo(bool) override {}
-    void PlaySound(SoundEvent, const std::string&) override {}
+    void PlaySound(SoundEvent) override {}
     void ShowPlayersWindow(const PlayersView&) override {}
     void ClosePlayersWindow() override {}
     void RefreshPlayersWindow(const PlayersView&) override {}

@@ -326,7 +326,7 @@ PlayersView Game::PlayersContents() {
 }
 
 void Game::PlaySoundEvent(SoundEvent event) {
-    if (state_.SoundOn) display_.PlaySound(event, state_.SoundFile[static_cast<int>(event)]);
+    if (state_.SoundOn) display_.PlaySound(event);
 }
 
 void Game::ShowCard() { display_.ShowCard(CardContents(state_)); }

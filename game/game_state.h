@@ -1,5 +1,6 @@
 #pragma once
-// GameState: the one record of settings, players, high-score tables and the game in progress.
+// GameState: the one record of the game's settings, players, high-score tables and the game in
+// progress. The window's own settings are elsewhere (config/window_settings.h).
 // It has no behaviour; the operations in game.h change it and the window only shows it.
 // Players, dice and ranks count from 1; every per-player and per-die table has six entries
 // whatever the number of players or dice, and every index is range-checked.
@@ -27,8 +28,6 @@ template <typename T, TableName Name>
 using PerTripleRow = CheckedArray<T, 0, kTripleRowCount - 1, Name>;
 template <typename T, TableName Name>
 using PerColumn = CheckedArray<T, 1, kTripleColumns, Name>;
-template <typename T, TableName Name>
-using PerSoundEvent = CheckedArray<T, 1, 5, Name>;
 
 // Who plays a seat: a person, or the computer at one of three strengths. The game itself only
 // tells people from computers: a computer's bookings cannot be undone and its total never
@@ -62,13 +61,7 @@ struct GameState {
     RuleSet ActiveRules = RuleSet::American;
     bool SoundOn = true;
     bool HintsOn = true;
-    bool CoachOn = false;       // the window's coach; the game operations ignore it
-    bool ScoreSheetOn = false;  // the window's Score Sheet; the game operations ignore it
     ComputerSpeed Speed = ComputerSpeed::Normal;
-    // The window's zoom in percent, one of its steps (config/zoom.h); the game operations ignore it.
-    std::int32_t Zoom = 100;
-    PerSoundEvent<std::string, "SoundFile"> SoundFile;
-    std::string ProgramDir;  // the program's directory, with a trailing separator
     std::int32_t PlayerCount = 1;
     PerPlayer<std::string, "PlayerName"> PlayerName;
     PerPlayer<SeatKind, "Seats"> Seats;  // every seat a person unless the player setup says otherwise

@@ -55,23 +55,23 @@ WindowExtent CardFit::FrameAt(int step) const {
             ScaledLength(area.clientHeight, step) + menu + status + frameHeight};
 }
 
-void CardFit::SetItems(int shown, MainMenu::State& items) const {
+void CardFit::SetItems(int shown, int chosen, MainMenu::State& items) const {
     const int larger = ZoomInFrom(shown);
     const bool fits = larger == shown || Fits(larger);
     items.zoomIn = larger != shown && fits;
     items.zoomInTip.clear();
     // The items' texts are the main window's.
-    if (state_.Zoom > shown) {
+    if (chosen > shown) {
         items.zoomInTip = QCoreApplication::translate("velkaro::TForm1",
                                                       "The card is shown at %1%: at %2% it would not fit the screen.")
                               .arg(shown)
-                              .arg(state_.Zoom);
+                              .arg(chosen);
     } else if (!fits) {
         items.zoomInTip =
             QCoreApplication::translate("velkaro::TForm1", "At %1% the card would not fit the screen.").arg(larger);
     }
     items.zoomOut = shown > kActualSize;
-    items.actualSize = state_.Zoom > kActualSize;
+    items.actualSize = chosen > kActualSize;
 }
 
 void CardFit::KeepOnScreen(QMainWindow& window) {

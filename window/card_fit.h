@@ -24,8 +24,9 @@ public:
     // `chosen`, or the largest smaller step at which the window fits its screen (FittingZoom).
     int Fitting(int chosen) const;
     bool Fits(int step) const;
-    // Zoom In (and why not), Zoom Out and Actual Size, with the card shown at `shown`.
-    void SetItems(int shown, MainMenu::State& items) const;
+    // Zoom In (and why not), Zoom Out and Actual Size, with the card shown at `shown` for the
+    // step `chosen`.
+    void SetItems(int shown, int chosen, MainMenu::State& items) const;
     // The window's frame moved back onto its screen where it reaches beyond it.
     static void KeepOnScreen(QMainWindow& window);
 

@@ -22,6 +22,7 @@ ToolWindows::ToolWindows(Window window)
     : QObject(&window.window),
       window_(std::move(window)),
       state_(window_.state),
+      settings_(window_.settings),
       coachTracker_(window_.coachTracker),
       players_(window_.players),
       zoom_(window_.zoom),
@@ -41,16 +42,16 @@ ToolWindows::~ToolWindows() {
 void ToolWindows::Switch(Tool tool, bool on) {
     switch (tool) {
         case Tool::Coach:
-            state_.CoachOn = on;
-            if (state_.CoachOn) {
+            settings_.CoachOn = on;
+            if (settings_.CoachOn) {
                 ShowCoach();
             } else if (coach_ != nullptr) {
                 coach_->hide();
             }
             break;
         case Tool::ScoreSheet:
-            state_.ScoreSheetOn = on;
-            if (state_.ScoreSheetOn) {
+            settings_.ScoreSheetOn = on;
+            if (settings_.ScoreSheetOn) {
                 ShowScoreSheet();
             } else if (sheet_ != nullptr) {
                 sheet_->hide();
@@ -69,7 +70,7 @@ bool ToolWindows::isActiveWindow() const { return window_.window.isActiveWindow(
 void ToolWindows::activateWindow() { window_.window.activateWindow(); }
 
 void ToolWindows::ShowCoach() {
-    if (!state_.CoachOn) return;
+    if (!settings_.CoachOn) return;
     if (coach_ == nullptr) {
         coach_ = new CoachWindow(state_, coachTracker_, Strategy(), &window_.window);
         coach_->SetSeatNames([this](int seat) { return ShownSeatName(seat); });
@@ -105,7 +106,7 @@ void ToolWindows::PlaceCoach() {
 }
 
 void ToolWindows::ShowScoreSheet() {
-    if (!state_.ScoreSheetOn || TableViewShown()) return;
+    if (!settings_.ScoreSheetOn || TableViewShown()) return;
     if (sheet_ == nullptr) {
         sheet_ = new ScoreSheetWindow(state_, &window_.window);
         session_.AddObserver(*sheet_);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "config/window_settings.h"
 #include "game/game_state.h"
 #include "strategy/strategy.h"
 
@@ -32,11 +33,13 @@ class ToolWindows : public QObject {
     Q_OBJECT
 public:
     // What the windows follow: the main window (their parent, whose frame they keep clear of), its
-    // one game state and the coach's record of it, the players' window (null until it is made),
-    // the step the card is drawn at and the sum rows' captions, which its font fits.
+    // one game state, its settings (the coach's and the Score Sheet's switches), the coach's record
+    // of the game, the players' window (null until it is made), the step the card is drawn at and
+    // the sum rows' captions, which its font fits.
     struct Window {
         QMainWindow& window;
         GameState& state;
+        WindowSettings& settings;
         CoachTracker& coachTracker;
         TPlayers* const& players;
         const int& zoom;
@@ -65,7 +68,7 @@ public:
     ~ToolWindows() override;
 
     enum class Tool { Coach, ScoreSheet, ChanceRow };
-    // The switch of `tool` (GameState::CoachOn, GameState::ScoreSheetOn, the chance row) set and
+    // The switch of `tool` (WindowSettings::CoachOn and ScoreSheetOn, the chance row) set and
     // followed at once: the window shown or hidden, the chances asked for again.
     void Switch(Tool tool, bool on);
     // The chance row's switch as the settings have it at start-up; nothing is asked.
@@ -104,6 +107,7 @@ private:
 
     Window window_;
     GameState& state_;
+    WindowSettings& settings_;
     CoachTracker& coachTracker_;
     TPlayers* const& players_;
     const int& zoom_;

@@ -7,7 +7,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStringList>
-#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -22,11 +21,11 @@
 #include "game/checked_array.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
-#include "window/card_fit.h"
 #include "window/card_font.h"
 #include "window/card_layout.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
+#include "window/card_zoom.h"
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
 #include "window/computer_seats.h"
@@ -136,9 +135,11 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                std::make_unique<SystemClock>()),
       state_(session_.Setup()),
       belowCard_(*this),
-      fit_(*this, state_, sumCaptions_, belowCard_),
+      cardZoom_(new CardZoom({*this, state_, windowSettings_, config_, sumCaptions_, belowCard_, panel_, menu_,
+                              players_, tools_, [this] { ApplyLayout(); },
+                              [this](const ConfigWriteError& error) { ReportWriteError(error); }})),
       tools_(
-          new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
+          new ToolWindows({*this, state_, windowSettings_, coachTracker_, players_, cardZoom_->Step(), sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
                            [this](QWidget* window) { ShareGameKeys(window); },
                            [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
@@ -166,7 +167,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     sound_ = new SoundPlayer(this);
     turnCue_->SetHeard([this] {
         if (state_.SoundOn && menu_->TurnSound->isChecked())
-            sound_->Play(QString::fromStdString(state_.ProgramDir) + QStringLiteral("turn.wav"));
+            sound_->Play(QString::fromStdString(windowSettings_.ProgramDir) + QStringLiteral("turn.wav"));
     });
     recordsWindows_ = new RecordsWindows(
         {this, belowCard_, state_, [this](const SavedGame& game) { return ResumeGame(game); },
@@ -189,7 +190,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     // One font for the whole window, the menu bar included: it is the window's font in the
     // design, and one font loaded for the first frame instead of two.
     sumCaptions_ = CardPanel::SumCaptions();
-    setFont(CardFont(sumCaptions_, zoom_));
+    setFont(CardFont(sumCaptions_, cardZoom_->Step()));
+    connect(cardZoom_, &CardZoom::Changed, this, &TForm1::ZoomChanged);
     BuildMenu();
     cellKeys_ = new CellKeys(*this);
     BuildCard();
@@ -205,13 +207,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
-    state_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-    config_.LoadConfiguration(state_, session_.GameClock());
+    windowSettings_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
+    config_.LoadConfiguration(state_, windowSettings_, session_.GameClock());
     menu_->CheckRules(state_.ActiveRules);
     ApplyLayout();
     if (!state_.SoundOn) menu_->Ljud->setChecked(false);
-    menu_->Coach->setChecked(state_.CoachOn);
-    menu_->ScoreSheet->setChecked(state_.ScoreSheetOn);
+    menu_->Coach->setChecked(windowSettings_.CoachOn);
+    menu_->ScoreSheet->setChecked(windowSettings_.ScoreSheetOn);
     tools_->SetChanceRow(config_.ChanceToWin());
     menu_->ChanceToWin->setChecked(config_.ChanceToWin());
     menu_->WholeTable->setChecked(config_.WholeTable());
@@ -265,12 +267,12 @@ void TForm1::BuildMenu() {
                                  .wholeTable = [this] { WholeTableClick(); },
                                  .players = [this] { PlayerSettingsClick(); },
                                  .settings = [this] { SettingsClick(); },
-                                 .zoomIn = [this] { ZoomInClick(); },
-                                 .zoomOut = [this] { ZoomOutClick(); },
-                                 .actualSize = [this] { ActualSizeClick(); },
+                                 .zoomIn = [this] { cardZoom_->ZoomIn(); },
+                                 .zoomOut = [this] { cardZoom_->ZoomOut(); },
+                                 .actualSize = [this] { cardZoom_->ActualSize(); },
                                  .help = [this] { Hjlp2Click(); },
                                  .about = [this] { Om1Click(); },
-                                 .optionsOpening = [this] { UpdateZoomItems(); }});
+                                 .optionsOpening = [this] { cardZoom_->UpdateItems(); }});
 }
 
 void TForm1::BuildCard() {
@@ -302,19 +304,12 @@ void TForm1::BuildCard() {
 void TForm1::ApplyLayout() {
     // DiceCount follows the rule set.
     if (state_.DiceCount != InfoOf(state_.ActiveRules).diceCount) session_.SetRules(state_.ActiveRules);
-    const int zoom = fit_.Fitting(state_.Zoom);
-    const bool rescaled = zoom != zoom_;
-    if (rescaled) {
-        zoom_ = zoom;
-        ScaleCard();
-    }
-    panel_->Layout(state_.ActiveRules);
-    // The window follows through its layout's fixed size constraint; a resize keeps its place
-    // on the screen.
-    layout()->activate();
-    if (rescaled) ZoomFollowed();
-    // Before the first frame the platform's frame is not known; the items are set after it.
-    if (isVisible() && centred_) UpdateZoomItems();
+    cardZoom_->LayOut([this] {
+        panel_->Layout(state_.ActiveRules);
+        // The window follows through its layout's fixed size constraint; a resize keeps its place
+        // on the screen.
+        layout()->activate();
+    });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -325,11 +320,11 @@ void TForm1::showEvent(QShowEvent* event) {
     // After the first frame, when the platform's frame around the window is known: whether a zoom
     // chosen before fits (the card's own size always does; its items wait for the menu or a key),
     // and on another screen again.
-    if (state_.Zoom != kActualSize) QMetaObject::invokeMethod(this, &TForm1::RefitZoom, Qt::QueuedConnection);
-    if (windowHandle() != nullptr) connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::RefitZoom);
+    cardZoom_->FirstShown();
     // After the first frame: the coach's engine is never part of the start-up.
-    if (state_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
-    if (state_.ScoreSheetOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
+    if (windowSettings_.CoachOn) QMetaObject::invokeMethod(tools_, &ToolWindows::ShowCoach, Qt::QueuedConnection);
+    if (windowSettings_.ScoreSheetOn)
+        QMetaObject::invokeMethod(tools_, &ToolWindows::ShowScoreSheet, Qt::QueuedConnection);
     // Nor the records file.
     QMetaObject::invokeMethod(records_, &RecordsKeeper::Open, Qt::QueuedConnection);
 }
@@ -407,9 +402,9 @@ void TForm1::EnableUndo(bool enabled) {
     NoteGameChange();
 }
 
-void TForm1::PlaySound(SoundEvent event, const std::string& file) {
+void TForm1::PlaySound(SoundEvent event) {
     if (event == SoundEvent::HighScoreSound && !highScores_->Own()) return;
-    sound_->Play(QString::fromStdString(file));
+    sound_->Play(QString::fromStdString(windowSettings_.SoundFile[static_cast<int>(event)]));
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) {
@@ -538,7 +533,7 @@ void TForm1::CoachClick() {
     // The item is checkable, so the click has already inverted its check mark.
     tools_->Switch(ToolWindows::Tool::Coach, menu_->Coach->isChecked());
     try {
-        config_.StoreCoach(state_.CoachOn);
+        config_.StoreCoach(windowSettings_.CoachOn);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -585,7 +580,7 @@ void TForm1::ScoreSheetClick() {
     // The item is checkable, so the click has already inverted its check mark.
     tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
     try {
-        config_.StoreScoreSheet(state_.ScoreSheetOn);
+        config_.StoreScoreSheet(windowSettings_.ScoreSheetOn);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -788,14 +783,14 @@ StrategyService& TForm1::Strategy() {
 TPlayers& TForm1::PlayersWindow() {
     if (players_ == nullptr) {
         players_ = new TPlayers(this);
-        players_->SetZoom(zoom_);
+        players_->SetZoom(cardZoom_->Step());
         ShareGameKeys(players_);
     }
     return *players_;
 }
 
 void TForm1::SettingsClick() {
-    if (settings_ == nullptr) settings_ = new TSettings(state_, config_, this);
+    if (settings_ == nullptr) settings_ = new TSettings(state_, windowSettings_, config_, this);
     settings_->exec();
     // Hints switched on appear at the next throw or undo; switched off, they go at once.
     if (!state_.HintsOn) ClearHints();
@@ -932,64 +927,10 @@ void TForm1::ShowFinalTotals() {
 
 // --- Zoom ---
 
-void TForm1::ZoomInClick() {
-    const int larger = ZoomInFrom(zoom_);
-    if (larger != zoom_ && fit_.Fits(larger)) {
-        ChooseZoom(larger);
-    } else {
-        UpdateZoomItems();  // by its key, before the menu has shown why not
-    }
-}
-
-// From the step shown, which may be below the one chosen when the card does not fit the screen.
-void TForm1::ZoomOutClick() { ChooseZoom(ZoomOutFrom(zoom_)); }
-
-void TForm1::ActualSizeClick() { ChooseZoom(kActualSize); }
-
-void TForm1::ChooseZoom(int step) {
-    if (step == state_.Zoom) return;
-    state_.Zoom = step;
-    ApplyLayout();
-    try {
-        config_.StoreZoom(step);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
-
-void TForm1::RefitZoom() {
-    if (fit_.Fitting(state_.Zoom) != zoom_) {
-        ApplyLayout();
-    } else {
-        UpdateZoomItems();
-    }
-}
-
-// Sizes, fonts and the places that do not depend on the rule set, at zoom_; ApplyLayout places the rest.
-void TForm1::ScaleCard() {
-    setFont(CardFont(sumCaptions_, zoom_));
-    panel_->Scale(zoom_, devicePixelRatioF() * ZoomFactor());
-}
-
-// The windows beside the card follow a new zoom, and the card stays on its screen.
-void TForm1::ZoomFollowed() {
-    if (isVisible()) CardFit::KeepOnScreen(*this);
-    if (players_ != nullptr) players_->SetZoom(zoom_, frameGeometry());
-    if (coach_ != nullptr) {
-        coach_->SetZoom(zoom_, font());
-        if (coach_->isVisible()) PlaceCoach();
-    }
-    emit ZoomChanged(ZoomFactor());
-}
+double TForm1::ZoomFactor() const { return cardZoom_->Factor(); }
 
 void TForm1::FollowZoom(QObject* context, std::function<void()> follow) {
     connect(this, &TForm1::ZoomChanged, context, [follow = std::move(follow)] { follow(); });
-}
-
-void TForm1::UpdateZoomItems() {
-    MainMenu::State items = menu_->Shown();
-    fit_.SetItems(zoom_, items);
-    menu_->Refresh(items);
 }
 
 }  // namespace velkaro

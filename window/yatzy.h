@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "config/configuration.h"
-#include "config/zoom.h"
+#include "config/window_settings.h"
 #include "game/card_view.h"
 #include "game/display.h"
 #include "game/game.h"
@@ -25,7 +25,6 @@
 #include "game/services.h"
 #include "records/table_note.h"
 #include "strategy/strategy.h"
-#include "window/card_fit.h"
 #include "window/card_host.h"
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
@@ -52,6 +51,7 @@ class OnlineLobby;
 class OnlineGame;
 class TableFaces;
 class CardPanel;
+class CardZoom;
 class DieImage;
 class HelpViewer;
 class MainMenu;
@@ -100,18 +100,20 @@ public:
     GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
     Configuration& Config() override { return config_; }
+    // The window's own settings, beside the game's in State().
+    const WindowSettings& Settings() const { return windowSettings_; }
     // The window's strategy engine, made at the first call (never at start-up); it lives as
     // long as the window and cancels its computation when the window goes.
     StrategyService& Strategy() override;
 
     // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
-    // is drawn at the zoom chosen (GameState::Zoom), or at the largest smaller step at which the
-    // window fits its screen (FittingZoom).
+    // is drawn at the zoom chosen (WindowSettings::Zoom), or at the largest smaller step at which
+    // the window fits its screen (CardZoom).
     void ApplyLayout() override;
 
     // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
     // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
-    double ZoomFactor() const override { return zoom_ / 100.0; }
+    double ZoomFactor() const override;
     // CardHost, beside the above.
     void FollowZoom(QObject* context, std::function<void()> follow) override;
     QMainWindow& CardWindow() override { return *this; }
@@ -172,7 +174,7 @@ public:
     void EnableDice(bool enabled) override;
     void EnableThrow(bool enabled) override;
     void EnableUndo(bool enabled) override;
-    void PlaySound(SoundEvent event, const std::string& file) override;
+    void PlaySound(SoundEvent event) override;
     void ShowPlayersWindow(const PlayersView& players) override;
     void ClosePlayersWindow() override;
     void RefreshPlayersWindow(const PlayersView& players) override;
@@ -234,11 +236,6 @@ public:
     void SettingsClick();
     void Hjlp2Click();
     void Om1Click();
-    // The zoom items: one step larger or smaller than the card is drawn now, or its own size. The
-    // choice is stored at once.
-    void ZoomInClick();
-    void ZoomOutClick();
-    void ActualSizeClick();
 
     // Clicks on the card. Each booking handler serves the cells of its categories and finds the
     // cell by comparing `sender` with its own controls; a sender that is none of them books nothing.
@@ -263,7 +260,7 @@ public:
 
 signals:
     // The card is now drawn at `factor` (ZoomFactor), after a zoom item, a rule switch or a
-    // change of screen.
+    // change of screen (CardZoom::Changed).
     void ZoomChanged(double factor);
 
 protected:
@@ -318,20 +315,13 @@ private:
     void BuildCard();
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
-    // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
-    // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
-    // items' state.
-    void ChooseZoom(int step);
-    void RefitZoom();
-    void ScaleCard();
-    void ZoomFollowed();
-    void UpdateZoomItems();
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
     // Start-up state, in the order the window's start-up fills it.
     QString helpFile_;
     Configuration config_;
+    WindowSettings windowSettings_;
     // The game, the random source (a TableFaces) and the clock.
     GameSession session_;
     GameState& state_;  // session_.Setup()
@@ -344,7 +334,8 @@ private:
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
     BelowCard belowCard_;
-    CardFit fit_;
+    // The zoom of the card, which the zoom items choose.
+    CardZoom* cardZoom_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
     // them here.
     ToolWindows* tools_;
@@ -391,7 +382,6 @@ private:
     TPlayerSettings* playerSettings_ = nullptr;
     TPlayers* players_ = nullptr;
     bool centred_ = false;
-    int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
 
     MainMenu* menu_ = nullptr;

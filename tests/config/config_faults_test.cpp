@@ -361,12 +361,13 @@ TEST_F(HostileConfigurationTest, LoadsTheDefaultsAndEveryWriteRefusesAndReplaces
 
         Configuration configuration(file.path);
         GameState state;
+        WindowSettings window;
         Date date;
         const testing::PeakResidentGrowth memory;
         auto start = Clock::now();
         {
             const testing::Watchdog watchdog(std::string("loading the configuration from ") + file.what);
-            configuration.LoadConfiguration(state, date);
+            configuration.LoadConfiguration(state, window, date);
         }
         std::cout << file.what << ": loaded in " << MillisecondsSince(start) << " ms" << std::endl;
         EXPECT_EQ(state.ActiveRules, RuleSet::American) << "the defaults";
@@ -381,7 +382,7 @@ TEST_F(HostileConfigurationTest, LoadsTheDefaultsAndEveryWriteRefusesAndReplaces
         } writes[] = {
             {"StoreSound", [&] { configuration.StoreSound(false); }},
             {"StoreRules", [&] { configuration.StoreRules(RuleSet::Kismet); }},
-            {"StoreSoundSettings", [&] { configuration.StoreSoundSettings(state); }},
+            {"StoreSoundSettings", [&] { configuration.StoreSoundSettings(window, state.HintsOn); }},
             {"SaveHighScores", [&] { configuration.SaveHighScores(state); }},
         };
         for (const auto& write : writes) {

@@ -26,6 +26,9 @@ public:
     int calls = 0;
 };
 
+// What a load fills, the game's settings and the window's, read here as one.
+struct Settings : GameState, WindowSettings {};
+
 constexpr RuleSet kAllRules[] = {RuleSet::Swedish, RuleSet::American, RuleSet::Kismet, RuleSet::Maxi, RuleSet::Triple};
 constexpr const char* kSectionNames[] = {"Score-Swedish", "Score-American", "Score-Kismet", "Score-Maxi",
                                          "Score-Triple"};
@@ -33,8 +36,8 @@ constexpr const char* kSectionNames[] = {"Score-Swedish", "Score-American", "Sco
 class ConfigurationTest : public TempFileTest {
 protected:
     // A state whose settings all differ from the defaults, so that a load must set each of them.
-    static GameState StaleState() {
-        GameState state;
+    static Settings StaleState() {
+        Settings state;
         state.ProgramDir = "/opt/velkaro/";
         state.SoundOn = false;
         state.HintsOn = false;
@@ -49,9 +52,9 @@ protected:
         return state;
     }
 
-    GameState Loaded() {
-        GameState state = StaleState();
-        Configuration(path_).LoadConfiguration(state, clock_);
+    Settings Loaded() {
+        Settings state = StaleState();
+        Configuration(path_).LoadConfiguration(state, state, clock_);
         return state;
     }
 
@@ -59,7 +62,7 @@ protected:
 };
 
 TEST_F(ConfigurationTest, NoFileGivesEveryDefault) {
-    const GameState state = Loaded();
+    const Settings state = Loaded();
     EXPECT_TRUE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
     EXPECT_FALSE(state.CoachOn);
@@ -105,7 +108,7 @@ TEST_F(ConfigurationTest, StoredValuesAreTaken) {
         "SCORE1=5\n"
         "Score2=400\n");
     const std::string before = Bytes();
-    const GameState state = Loaded();
+    const Settings state = Loaded();
     EXPECT_FALSE(state.SoundOn);
     EXPECT_TRUE(state.HintsOn);
     EXPECT_TRUE(state.CoachOn);
@@ -249,14 +252,14 @@ TEST_F(ConfigurationTest, TheChanceToWinSwitchIsReadWithTheSettingsAndFollowsIts
                                   std::pair{"[settings]\nchancetowin=1\n", true}}) {
         Put(ini);
         Configuration configuration(path_);
-        GameState state = StaleState();
-        configuration.LoadConfiguration(state, clock_);
+        Settings state = StaleState();
+        configuration.LoadConfiguration(state, state, clock_);
         EXPECT_EQ(configuration.ChanceToWin(), on) << ini;
     }
     Put("[Settings]\nSound=0\n");
     Configuration configuration(path_);
-    GameState state = StaleState();
-    configuration.LoadConfiguration(state, clock_);
+    Settings state = StaleState();
+    configuration.LoadConfiguration(state, state, clock_);
     configuration.StoreChanceToWin(false);
     EXPECT_FALSE(configuration.ChanceToWin());
     EXPECT_EQ(Bytes(), "[Settings]\nSound=0\nChanceToWin=0\n");
@@ -279,14 +282,14 @@ TEST_F(ConfigurationTest, TheWholeTableSwitchIsOffByDefaultAndAddedWithoutTouchi
               std::pair{"[settings]\n" + lower + "=1\n", true}}) {
             Put(ini);
             Configuration configuration(path_);
-            GameState state = StaleState();
-            configuration.LoadConfiguration(state, clock_);
+            Settings state = StaleState();
+            configuration.LoadConfiguration(state, state, clock_);
             EXPECT_EQ((configuration.*s.read)(), on) << ini;
         }
         Put("; kept\n[Settings]\nSound=0\n");
         Configuration configuration(path_);
-        GameState state = StaleState();
-        configuration.LoadConfiguration(state, clock_);
+        Settings state = StaleState();
+        configuration.LoadConfiguration(state, state, clock_);
         (configuration.*s.store)(true);
         EXPECT_TRUE((configuration.*s.read)()) << s.key;
         EXPECT_EQ(Bytes(), "; kept\n[Settings]\nSound=0\n" + s.key + "=1\n");
@@ -347,8 +350,8 @@ TEST_F(ConfigurationTest, TheOnlineSectionIsReadInAnyLetterCaseAndMissingKeysAre
 }
 
 // Every entry distinct, with the texts a player can type.
-GameState FilledTables() {
-    GameState state;
+Settings FilledTables() {
+    Settings state;
     for (int rank = 1; rank <= kHighScoreRanks; ++rank) {
         for (RuleSet rules : kAllRules) {
             const std::string tag = std::to_string(rank) + "/" + std::to_string(static_cast<int>(rules));
@@ -363,7 +366,7 @@ GameState FilledTables() {
 }
 
 TEST_F(ConfigurationTest, SaveHighScoresWritesAll150KeysInOrder) {
-    GameState saved = FilledTables();
+    Settings saved = FilledTables();
     Configuration(path_).SaveHighScores(saved);
 
     std::string expected;
@@ -380,18 +383,18 @@ TEST_F(ConfigurationTest, SaveHighScoresWritesAll150KeysInOrder) {
     }
     EXPECT_EQ(Visible(Bytes()), Visible(expected));
 
-    GameState loaded = StaleState();
-    Configuration(path_).LoadConfiguration(loaded, clock_);
+    Settings loaded = StaleState();
+    Configuration(path_).LoadConfiguration(loaded, loaded, clock_);
     EXPECT_EQ(loaded.HighScoreName, saved.HighScoreName);
     EXPECT_EQ(loaded.HighScorePoints, saved.HighScorePoints);
     EXPECT_EQ(loaded.HighScoreDate, saved.HighScoreDate);
 }
 
 TEST_F(ConfigurationTest, ANameWithLineBreaksAddsNoKey) {
-    GameState saved = FilledTables();
+    Settings saved = FilledTables();
     saved.HighScoreName[1][RuleSet::Swedish] = "Eve\n[Settings]\nRules=4\r\nSound=0\r[Score-Swedish]\nScore1=999";
     Configuration(path_).SaveHighScores(saved);
-    const GameState loaded = Loaded();
+    const Settings loaded = Loaded();
     EXPECT_EQ(loaded.ActiveRules, RuleSet::American);
     EXPECT_TRUE(loaded.SoundOn);
     EXPECT_EQ(loaded.HighScoreName[1][RuleSet::Swedish], "Eve [Settings] Rules=4  Sound=0 [Score-Swedish] Score1=999");
@@ -405,10 +408,10 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     Configuration configuration(path_);
     configuration.StoreSound(false);
     configuration.StoreRules(RuleSet::Kismet);
-    GameState state;
+    Settings state;
     for (int i = 1; i <= 5; ++i) state.SoundFile[i] = "/s/" + std::to_string(i) + ".wav";
     state.HintsOn = false;
-    configuration.StoreSoundSettings(state);
+    configuration.StoreSoundSettings(state, state.HintsOn);
     configuration.StoreCoach(true);
     configuration.StoreScoreSheet(true);
     EXPECT_EQ(Bytes(),
@@ -425,12 +428,12 @@ TEST_F(ConfigurationTest, SettingsWritesTouchOnlyTheirKeys) {
     configuration.StoreRules(RuleSet::Swedish);
     state.HintsOn = true;
     state.SoundFile[3] = "";
-    configuration.StoreSoundSettings(state);
+    configuration.StoreSoundSettings(state, state.HintsOn);
     configuration.StoreComputerSpeed(ComputerSpeed::Slow);
     EXPECT_EQ(Bytes(),
               "[Settings]\nSound=1\nRules=0\nHints=1\nCoach=0\nScoreSheet=0\nComputerSpeed=0\n"
               "[Sounds]\nSound1=/s/1.wav\nSound2=/s/2.wav\nSound3=\nSound4=/s/4.wav\nSound5=/s/5.wav\n");
-    const GameState loaded = Loaded();
+    const Settings loaded = Loaded();
     EXPECT_EQ(loaded.ActiveRules, RuleSet::Swedish);
     EXPECT_FALSE(loaded.CoachOn);
     EXPECT_FALSE(loaded.ScoreSheetOn);
@@ -442,7 +445,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
     const QString blocker = PathOf("blocker");
     Put(blocker, "x");
     const QString path = blocker + "/Velkaro.ini";
-    GameState state = FilledTables();
+    Settings state = FilledTables();
     const struct {
         const char* name;
         std::function<void(Configuration&)> write;
@@ -454,7 +457,7 @@ TEST_F(ConfigurationTest, EveryWriteReportsAFailure) {
         {"StoreScoreSheet", [](Configuration& c) { c.StoreScoreSheet(true); }},
         {"StoreZoom", [](Configuration& c) { c.StoreZoom(125); }},
         {"StoreComputerSpeed", [](Configuration& c) { c.StoreComputerSpeed(ComputerSpeed::Fast); }},
-        {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state); }},
+        {"StoreSoundSettings", [&](Configuration& c) { c.StoreSoundSettings(state, state.HintsOn); }},
     };
     for (const auto& c : cases) {
         Configuration configuration(path);
@@ -484,15 +487,15 @@ TEST_F(ConfigurationTest, HostileFilesLoadAndStayUntouched) {
     const struct {
         const char* name;
         std::string bytes;
-        std::function<void(const GameState&)> check;
+        std::function<void(const Settings&)> check;
     } cases[] = {
         {"10 MB of random bytes", noise, nullptr},
         {"10 MB of NUL", std::string(10 * 1024 * 1024, '\0'), nullptr},
         {"100,000 sections", manySections,
-         [](const GameState& s) { EXPECT_EQ(s.HighScorePoints[10][RuleSet::Triple], 77); }},
-        {"a 10 MB line", longLine, [](const GameState& s) { EXPECT_EQ(s.SoundFile[1], std::string(1023, 'a')); }},
+         [](const Settings& s) { EXPECT_EQ(s.HighScorePoints[10][RuleSet::Triple], 77); }},
+        {"a 10 MB line", longLine, [](const Settings& s) { EXPECT_EQ(s.SoundFile[1], std::string(1023, 'a')); }},
         {"mixed line ends", "[Settings]\r\nSound=0\rHints=0\n\r\nRules=3\n\r[Sounds]\r\r\nSound1=x\r\n\n\r\rSound2=y",
-         [](const GameState& s) {
+         [](const Settings& s) {
              EXPECT_FALSE(s.SoundOn);
              EXPECT_FALSE(s.HintsOn);
              EXPECT_EQ(s.ActiveRules, RuleSet::Maxi);
@@ -501,7 +504,7 @@ TEST_F(ConfigurationTest, HostileFilesLoadAndStayUntouched) {
          }},
         {"invalid UTF-8",
          "[Score-Swedish]\nNamn1=\xC3\x28\xFF\xFE\x80\xED\xA0\x80\n[\xFF\xFE]\nScore1=5\n[Settings\xC0]\nSound=0\n",
-         [](const GameState& s) {
+         [](const Settings& s) {
              EXPECT_EQ(s.HighScoreName[1][RuleSet::Swedish], "\xC3\x28\xFF\xFE\x80\xED\xA0\x80");
              EXPECT_EQ(s.HighScorePoints[1][RuleSet::Swedish], 0);
              EXPECT_TRUE(s.SoundOn);
@@ -511,7 +514,7 @@ TEST_F(ConfigurationTest, HostileFilesLoadAndStayUntouched) {
         SCOPED_TRACE(c.name);
         Put(c.bytes);
         const auto start = std::chrono::steady_clock::now();
-        const GameState state = Loaded();
+        const Settings state = Loaded();
         std::cout << c.name << ": loaded in "
                   << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
                   << " ms" << std::endl;
@@ -545,12 +548,12 @@ TEST(ConfigurationFilePath, IsInTheUsersConfigDirectory) {
 // its own table becomes the merged one; a cleared table replaces the file's without a merge.
 TEST_F(ConfigurationTest, SaveHighScoresMergesWhatAnotherGameSavedAndAClearReplaces) {
     Configuration(path_).StoreSound(true);
-    GameState first = Loaded();
-    GameState second = Loaded();
+    Settings first = Loaded();
+    Settings second = Loaded();
     Configuration firstFile(path_);
     Configuration secondFile(path_);
-    firstFile.LoadConfiguration(first, clock_);
-    secondFile.LoadConfiguration(second, clock_);
+    firstFile.LoadConfiguration(first, first, clock_);
+    secondFile.LoadConfiguration(second, second, clock_);
 
     InsertHighScore(first, RuleSet::Maxi, 250, "First", "01-Dec-26");
     firstFile.SaveHighScores(first);
@@ -558,7 +561,7 @@ TEST_F(ConfigurationTest, SaveHighScoresMergesWhatAnotherGameSavedAndAClearRepla
     InsertHighScore(second, RuleSet::Kismet, 10, "Kim", "02-Dec-26");
     secondFile.SaveHighScores(second);
 
-    const GameState stored = Loaded();
+    const Settings stored = Loaded();
     EXPECT_EQ(stored.HighScoreName[1][RuleSet::Maxi], "Second");
     EXPECT_EQ(stored.HighScoreName[2][RuleSet::Maxi], "First");
     EXPECT_EQ(stored.HighScoreDate[2][RuleSet::Maxi], "01-Dec-26");
@@ -575,7 +578,7 @@ TEST_F(ConfigurationTest, SaveHighScoresMergesWhatAnotherGameSavedAndAClearRepla
     ClearHighScores(first, RuleSet::Maxi, "03-Dec-26");
     firstFile.TableCleared(RuleSet::Maxi);
     firstFile.SaveHighScores(first);
-    const GameState cleared = Loaded();
+    const Settings cleared = Loaded();
     EXPECT_EQ(cleared.HighScoreName[1][RuleSet::Maxi], kClearedHighScoreName);
     EXPECT_EQ(cleared.HighScoreName[1][RuleSet::Kismet], "Kim") << "only the cleared table is replaced";
     // The next save merges again, and finds nothing to take back.

@@ -59,8 +59,9 @@ int Write(const QString& path, const std::string& section, const std::string& ta
 int HighScore(const QString& path, const std::string& name, int points) {
     velkaro::Configuration configuration(path);
     velkaro::GameState state;
+    velkaro::WindowSettings window;
     velkaro::SystemClock clock;
-    configuration.LoadConfiguration(state, clock);
+    configuration.LoadConfiguration(state, window, clock);
     std::cout << "ready" << std::endl;
     std::string go;
     if (!std::getline(std::cin, go)) return 2;

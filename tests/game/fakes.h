@@ -33,10 +33,7 @@ public:
     void EnableDice(bool enabled) override { diceEnabled = enabled; }
     void EnableThrow(bool enabled) override { throwEnabled = enabled; }
     void EnableUndo(bool enabled) override { undoEnabled = enabled; }
-    void PlaySound(SoundEvent event, const std::string& file) override {
-        sounds.push_back(event);
-        soundFiles.push_back(file);
-    }
+    void PlaySound(SoundEvent event) override { sounds.push_back(event); }
     void ShowPlayersWindow(const PlayersView& view) override {
         calls.push_back("ShowPlayersWindow");
         playersVisible = true;
@@ -76,7 +73,6 @@ public:
     std::array<int, 6> dice{};
     bool diceEnabled = false, throwEnabled = false, undoEnabled = false, playersVisible = false;
     std::vector<SoundEvent> sounds;
-    std::vector<std::string> soundFiles;
     PlayersView players;
     std::deque<std::optional<std::string>> nameAnswers;  // empty: answer "Anon"
     std::vector<std::optional<std::string>> prefills;
@@ -126,7 +122,6 @@ inline GameState FreshState(RuleSet rules = RuleSet::American, int players = 1) 
     state.ActiveRules = rules;
     state.DiceCount = InfoOf(rules).diceCount;
     state.PlayerCount = players;
-    for (int e = 1; e <= 5; ++e) state.SoundFile[e] = "/sounds/" + std::to_string(e) + ".wav";
     for (int rank = 1; rank <= kHighScoreRanks; ++rank)
         for (int r = 0; r < kRuleSetCount; ++r) {
             state.HighScoreName[rank][r] = "Morvane Software";

@@ -88,14 +88,14 @@ TEST(ThrowDice, AllDiceHeldStillUsesAThrowAndPlaysTheSound) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.state.Dice[i], i);
 }
 
-TEST(ThrowDice, SoundsFollowTheSwitchAndTheirFiles) {
+TEST(ThrowDice, SoundsFollowTheSwitchAndTheirEvents) {
     Table t;
     t.Throw("12345");
     t.game.ToggleHold(2);
     t.game.ToggleHold(2);
     EXPECT_EQ(t.display.sounds,
               (std::vector<SoundEvent>{SoundEvent::ThrowSound, SoundEvent::SelectSound, SoundEvent::UnselectSound}));
-    EXPECT_EQ(t.display.soundFiles[1], "/sounds/2.wav");
+    EXPECT_EQ(t.display.sounds[1], SoundEvent::SelectSound) << "a die held plays the select sound";
     t.state.SoundOn = false;
     t.Throw("12345");
     t.game.ToggleHold(1);

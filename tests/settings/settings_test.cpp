@@ -76,7 +76,7 @@ void Retype(QLineEdit* edit, const QString& text) {
 class SettingsTest : public ::testing::Test {
 protected:
     SettingsTest() {
-        for (int i = 1; i <= 5; ++i) state_.SoundFile[i] = kOldNames[i - 1];
+        for (int i = 1; i <= 5; ++i) window_.SoundFile[i] = kOldNames[i - 1];
     }
 
     // Opens the dialog modally, runs `whileOpen` inside it and returns the dialog's result.
@@ -107,7 +107,7 @@ protected:
     }
     std::array<std::string, 5> InState() const {
         std::array<std::string, 5> names;
-        for (int i = 0; i < 5; ++i) names[i] = state_.SoundFile[i + 1];
+        for (int i = 0; i < 5; ++i) names[i] = window_.SoundFile[i + 1];
         return names;
     }
     std::array<std::string, 5> Stored() const {
@@ -123,8 +123,9 @@ protected:
     QTemporaryDir dir_;
     QString path_ = dir_.filePath("Velkaro.ini");
     GameState state_;
+    WindowSettings window_;
     Configuration config_{path_};
-    TSettings dialog_{state_, config_};
+    TSettings dialog_{state_, window_, config_};
 };
 
 TEST_F(SettingsTest, OkStoresTheTextsAsTypedAndTheHintSwitch) {
@@ -138,7 +139,7 @@ TEST_F(SettingsTest, OkStoresTheTextsAsTypedAndTheHintSwitch) {
     };
     for (const Case& c : {Case{"untick, Ok button", true, false}, Case{"tick, Enter", false, true}}) {
         SCOPED_TRACE(c.name);
-        for (int i = 1; i <= 5; ++i) state_.SoundFile[i] = kOldNames[i - 1];
+        for (int i = 1; i <= 5; ++i) window_.SoundFile[i] = kOldNames[i - 1];
         state_.HintsOn = c.hintsBefore;
         QFile::remove(path_);
         std::array<std::string, 5> shownAtOpening;
@@ -268,7 +269,7 @@ TEST_F(SettingsTest, AFileChosenAndThenCancelledLeavesTheOldFileInForce) {
         QTest::mouseClick(dialog_.SelectButton, Qt::LeftButton);
         QTest::mouseClick(dialog_.Cancel, Qt::LeftButton);
     });
-    EXPECT_EQ(state_.SoundFile[2], kOldNames[1]);
+    EXPECT_EQ(window_.SoundFile[2], kOldNames[1]);
     EXPECT_FALSE(QFileInfo::exists(path_));
 
     QString shown;
@@ -322,7 +323,7 @@ TEST_F(SettingsTest, OpenSoundStartsInTheFolderOfTheFileInItsBox) {
     QTemporaryDir sounds, program, started;
     ASSERT_TRUE(sounds.isValid() && program.isValid() && started.isValid());
     ASSERT_TRUE(QDir().mkpath(sounds.filePath("bells")));
-    state_.ProgramDir = (program.path() + QLatin1Char('/')).toStdString();
+    window_.ProgramDir = (program.path() + QLatin1Char('/')).toStdString();
     const QString oldFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(started.path()));
     const struct {
@@ -378,7 +379,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheNewSettingsStayInForce) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     Configuration unwritable(blocker + "/Velkaro.ini");
-    TSettings dialog(state_, unwritable);
+    TSettings dialog(state_, window_, unwritable);
 
     QString error;
     WhenModal(&dialog, [&] {
@@ -394,7 +395,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheNewSettingsStayInForce) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Unable to write to"))) << error.toStdString();
     EXPECT_TRUE(error.contains(blocker)) << error.toStdString();
-    EXPECT_EQ(state_.SoundFile[5], "/new/yahtzee.wav");
+    EXPECT_EQ(window_.SoundFile[5], "/new/yahtzee.wav");
     EXPECT_FALSE(state_.HintsOn);
 }
 
@@ -453,7 +454,7 @@ TEST_F(SettingsTest, CaptionsFitTheirControls) {
 // A file name is one line of the file: the boxes take no line break or NUL, typed or pasted, so a
 // name cannot be stored altered and found unplayable after the next start.
 TEST_F(SettingsTest, TheFileBoxesTakeNoLineBreak) {
-    for (int i = 1; i <= 5; ++i) state_.SoundFile[i] = kOldNames[i - 1];
+    for (int i = 1; i <= 5; ++i) window_.SoundFile[i] = kOldNames[i - 1];
     std::array<std::string, 5> after;
     const int result = Run([&] {
         dialog_.SettingTabs->setCurrentWidget(dialog_.SoundSettings);
@@ -476,7 +477,7 @@ TEST_F(SettingsTest, TheFileBoxesTakeNoLineBreak) {
     EXPECT_EQ(result, QDialog::Accepted);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(after[i], kOldNames[i] + "ab");
-        EXPECT_EQ(state_.SoundFile[i + 1], kOldNames[i] + "ab");
+        EXPECT_EQ(window_.SoundFile[i + 1], kOldNames[i] + "ab");
     }
     EXPECT_EQ(Stored()[0], kOldNames[0] + "ab");
 }

@@ -213,7 +213,8 @@ TEST_P(TranslatedWindowTest, DialogTextsFitTheirControls) {
     };
     TPlayerSettings players(window_->State(), window_.get());
     expectFits(&players);
-    TSettings settings(window_->State(), window_->Config(), window_.get());
+    WindowSettings windowSettings = window_->Settings();
+    TSettings settings(window_->State(), windowSettings, window_->Config(), window_.get());
     expectFits(&settings);
     TNamnInput name(window_.get());
     expectFits(&name);
@@ -265,7 +266,8 @@ TEST_P(TranslatedWindowTest, EveryButtonKeepsRoomAroundItsText) {
     expectPadded(window_.get());
     TPlayerSettings players(window_->State(), window_.get());
     expectPadded(&players);
-    TSettings settings(window_->State(), window_->Config(), window_.get());
+    WindowSettings windowSettings = window_->Settings();
+    TSettings settings(window_->State(), windowSettings, window_->Config(), window_.get());
     expectPadded(&settings);
     TNamnInput name(window_.get());
     expectPadded(&name);

@@ -253,8 +253,9 @@ TEST_F(PlayersTest, TheDialogShowsAndKeepsAnEntryAnotherGameSaved) {
     {
         Configuration other(IniPath());
         GameState state;
+        WindowSettings window;
         testing::FixedClock clock;
-        other.LoadConfiguration(state, clock);
+        other.LoadConfiguration(state, window, clock);
         InsertHighScore(state, RuleSet::American, 250, "Other", "02-Jan-26");
         other.SaveHighScores(state);
     }

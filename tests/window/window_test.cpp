@@ -26,6 +26,7 @@
 #include "resources/dice_pictures.h"
 #include "tests/window/window_fixture.h"
 #include "window/card_widgets.h"
+#include "window/sound_player.h"
 #include "window/yatzy.h"
 
 namespace velkaro {
@@ -233,6 +234,29 @@ TEST_F(WindowTest, RuleSwitchAndSoundSwitchAreStoredAtOnce) {
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("Rules=2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Sound=0")) << text.toStdString();
+}
+
+// Each sound event of the game plays the file the [Sounds] section names for it; a key that is
+// missing names the default file beside the program.
+TEST_F(WindowTest, EachSoundEventPlaysItsOwnFile) {
+    Start("[Sounds]\nSound2=/s/select.wav\nSound3=/s/unselect.wav\nSound4=/s/high.wav\nSound5=/s/yahtzee.wav\n");
+    auto* sound = window_->findChild<SoundPlayer*>();
+    ASSERT_NE(sound, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString file;
+    } steps[] = {
+        {"a throw", [&] { ThrowWith("66666"); },
+         QCoreApplication::applicationDirPath() + QStringLiteral("/rolldice.wav")},
+        {"a die held", [&] { Click(Die(1)); }, QStringLiteral("/s/select.wav")},
+        {"a die freed", [&] { Click(Die(1)); }, QStringLiteral("/s/unselect.wav")},
+        {"a Yahtzee booked", [&] { ClickCell(QStringLiteral("PoangYatzy")); }, QStringLiteral("/s/yahtzee.wav")},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(sound->LastRequested(), step.file) << step.what;
+    }
 }
 
 TEST_F(WindowTest, RuleSwitchThatCannotBeStoredReportsAndStillStartsTheNewGame) {

@@ -206,7 +206,7 @@ TEST_F(ZoomTest, AZoomThatCannotBeStoredIsReportedAndStillShown) {
     Item(QStringLiteral("ZoomIn"))->trigger();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to write to"))) << text.toStdString();
     EXPECT_EQ(Zoom(), 125);
-    EXPECT_EQ(window_->State().Zoom, 125);
+    EXPECT_EQ(window_->Settings().Zoom, 125);
 }
 
 TEST_F(ZoomTest, TheStoredZoomIsTakenAtStartUpAndNothingIsWritten) {
