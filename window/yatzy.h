@@ -30,6 +30,7 @@
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
+#include "window/players_window_keeper.h"
 #include "window/table_host.h"
 
 class QAction;
@@ -51,6 +52,7 @@ class Keyring;
 class OnlineLobby;
 class OnlineGame;
 class TableFaces;
+class CardControls;
 class CardPanel;
 class DieImage;
 class HelpViewer;
@@ -240,25 +242,6 @@ public:
     void ZoomOutClick();
     void ActualSizeClick();
 
-    // Clicks on the card. Each booking handler serves the cells of its categories and finds the
-    // cell by comparing `sender` with its own controls; a sender that is none of them books nothing.
-    void SifferButtonClick(QObject* sender);
-    void Button1parClick(QObject* sender);
-    void Button2parClick(QObject* sender);
-    void Poang3parClick(QObject* sender);
-    void CheckOfAKind(QObject* sender);
-    void ButtonLitenStegeClick(QObject* sender);
-    void ButtonStorStegeClick(QObject* sender);
-    void PoangFullStraightClick(QObject* sender);
-    void ButtonKokClick(QObject* sender);
-    void ButtonChansClick(QObject* sender);
-    void ButtonYatzyClick(QObject* sender);
-    void Poang2ColorPairClick(QObject* sender);
-    void PoangFlushClick(QObject* sender);
-    void PoangColorHouseClick(QObject* sender);
-    void PoangVillaClick(QObject* sender);
-    void PoangTowerClick(QObject* sender);
-    void DiceImageClick(QObject* sender);
     void ThrowClick();
 
 signals:
@@ -280,10 +263,6 @@ protected:
 private:
     // The turn come back to a person at this machine, cued while the window is not in front.
     std::unique_ptr<TurnCue> turnCue_;
-    struct CategoryControls;
-    static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-
-    TPlayers& PlayersWindow();
     // After each change the game shows: the coach's record follows the state at once, and the
     // coach, while shown, refreshes once the operation under way has finished.
     void NoteGameChange();
@@ -306,18 +285,10 @@ private:
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
     void BeforeMenuCommand(const QAction* action);
-    // The players' window names every seat as TPlayerSettings::SeatName does.
-    PlayersView Labelled(PlayersView players) const;
+    PlayersView Labelled(PlayersView players) const { return playersWindow_.Labelled(std::move(players)); }
     void BuildMenu();
-    // The Throw button's name for a screen reader, with the throws left.
-    void UpdateThrowName();
-    // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
-    // person's. During a computer's turn the dice and the cells look as before, and say whose turn
-    // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
     void ShowWhoseTurn() override;
     void BuildCard();
-    // Books the first of `categories` whose cell is `sender`.
-    void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
     // The zoom: a new choice, stored and applied; the fit measured again (after the first frame, on
     // another screen); the card's fonts and sizes at the zoom shown; the windows beside it; the
     // items' state.
@@ -345,6 +316,9 @@ private:
     void AskChances();
     BelowCard belowCard_;
     CardFit fit_;
+    // The players' window, made at its first use.
+    PlayersWindowKeeper playersWindow_;
+    TPlayers* const& players_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
     // them here.
     ToolWindows* tools_;
@@ -382,14 +356,10 @@ private:
     // The computer seats and the demonstration; gone before the window's state.
     std::unique_ptr<ComputerSeats> computers_;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
-
-    bool throwAllowed_ = true;  // as the game last set it through EnableThrow
-    CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
     TPlayerSettings* playerSettings_ = nullptr;
-    TPlayers* players_ = nullptr;
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
@@ -397,8 +367,9 @@ private:
     MainMenu* menu_ = nullptr;
     GameKeys* keys_ = nullptr;
 
-    // The card panel, the client area, with its cells and dice.
+    // The card panel, the client area, with its cells and dice; their clicks and display.
     CardPanel* panel_ = nullptr;
+    CardControls* card_ = nullptr;
 };
 
 }  // namespace velkaro
