@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <utility>
 
 #include "game/game_state.h"
 #include "game/move.h"
@@ -42,8 +43,8 @@ const std::array<CardControls::CategoryClick, kCategoryCount>& CardControls::Cli
     return table;
 }
 
-CardControls::CardControls(CardHost& window, CardPanel& panel)
-    : QObject(&window.CardWindow()), window_(window), panel_(panel) {
+CardControls::CardControls(CardHost& window, CardPanel& panel, std::function<void()> changed)
+    : QObject(&window.CardWindow()), window_(window), panel_(panel), changed_(std::move(changed)) {
     // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
     for (const CategoryClick& row : ClickTable()) {
         for (int column = 1; column <= kTripleColumns; ++column) {
@@ -68,7 +69,10 @@ int CardControls::Columns() const { return InfoOf(window_.State().ActiveRules).c
 
 // --- What the game shows ---
 
-void CardControls::ShowCard(const CardView& card) { panel_.ShowCard(card, Columns()); }
+void CardControls::ShowCard(const CardView& card) {
+    panel_.ShowCard(card, Columns());
+    changed_();
+}
 
 void CardControls::ShowHints(const HintMarks& bold) {
     panel_.MarkHints(bold);
@@ -86,14 +90,19 @@ void CardControls::ClearHints() {
 void CardControls::ShowDie(int die, int picture) {
     panel_.ShowDie(die, picture, window_.CardWindow().devicePixelRatioF() * window_.ZoomFactor());
     UpdateThrowName();
+    changed_();
 }
 
-void CardControls::EnableDice(bool enabled) { panel_.EnableDice(enabled); }
+void CardControls::EnableDice(bool enabled) {
+    panel_.EnableDice(enabled);
+    changed_();
+}
 
 void CardControls::EnableThrow(bool enabled) {
     throwAllowed_ = enabled;
     ShowWhoseTurn();
     UpdateThrowName();
+    changed_();
 }
 
 void CardControls::ShowWhoseTurn() {

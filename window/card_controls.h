@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 #include "game/card_view.h"
@@ -22,8 +23,9 @@ class CardControls : public QObject {
     Q_OBJECT
 public:
     // Connects every cell, die and Throw of `panel`, which Build has filled. `window` and `panel`
-    // outlive the controls (the window is their parent).
-    CardControls(CardHost& window, CardPanel& panel);
+    // outlive the controls (the window is their parent). `changed` runs after each change of the
+    // card, a die, or whether the dice or Throw take clicks, once the panel shows it.
+    CardControls(CardHost& window, CardPanel& panel, std::function<void()> changed);
 
     // What the game shows (GameDisplay), on the card panel.
     void ShowCard(const CardView& card);
@@ -78,6 +80,7 @@ private:
 
     CardHost& window_;
     CardPanel& panel_;
+    std::function<void()> changed_;
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
     CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
 };

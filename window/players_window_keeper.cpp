@@ -14,6 +14,7 @@ PlayersWindowKeeper::PlayersWindowKeeper(Context context) : context_(std::move(c
 void PlayersWindowKeeper::Show(const PlayersView& players) {
     if (!context_.tableViewShown())
         Window().ShowPlayers(Labelled(players), context_.window.CardWindow().frameGeometry());
+    context_.shown();
 }
 
 void PlayersWindowKeeper::Close() {

@@ -19,11 +19,13 @@ public:
     // What the players' window follows: the main window (its parent, whose frame it keeps clear
     // of), the step the card is drawn at, whether the table view is shown in place of the card
     // (the players' window stays closed then), and the game's keys, shared with it once it is made.
+    // `shown` runs after each Show, shown or not.
     struct Context {
         CardHost& window;
         const int& zoom;
         std::function<bool()> tableViewShown;
         std::function<void(QWidget*)> shareGameKeys;
+        std::function<void()> shown;
     };
     explicit PlayersWindowKeeper(Context context);
 

@@ -101,8 +101,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       state_(session_.Setup()),
       belowCard_(*this),
       fit_(*this, state_, sumCaptions_, belowCard_),
-      playersWindow_(
-          {*this, zoom_, [this] { return TableViewShown(); }, [this](QWidget* window) { ShareGameKeys(window); }}),
+      playersWindow_({*this, zoom_, [this] { return TableViewShown(); },
+                      [this](QWidget* window) { ShareGameKeys(window); }, [this] { NoteGameChange(); }}),
       players_(playersWindow_.Made()),
       tools_(
           new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
@@ -245,7 +245,7 @@ void TForm1::BuildCard() {
     setCentralWidget(panel_);
     cardArea_ = panel_;
     panel_->Build();
-    card_ = new CardControls(*this, *panel_);
+    card_ = new CardControls(*this, *panel_, [this] { NoteGameChange(); });
 }
 
 void TForm1::ApplyLayout() {
@@ -304,29 +304,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // --- GameDisplay ---
 
-void TForm1::ShowCard(const CardView& card) {
-    card_->ShowCard(card);
-    NoteGameChange();
-}
+void TForm1::ShowCard(const CardView& card) { card_->ShowCard(card); }
 
 void TForm1::ShowHints(const HintMarks& bold) { card_->ShowHints(bold); }
 
 void TForm1::ClearHints() { card_->ClearHints(); }
 
-void TForm1::ShowDie(int die, int picture) {
-    card_->ShowDie(die, picture);
-    NoteGameChange();
-}
+void TForm1::ShowDie(int die, int picture) { card_->ShowDie(die, picture); }
 
-void TForm1::EnableDice(bool enabled) {
-    card_->EnableDice(enabled);
-    NoteGameChange();
-}
+void TForm1::EnableDice(bool enabled) { card_->EnableDice(enabled); }
 
-void TForm1::EnableThrow(bool enabled) {
-    card_->EnableThrow(enabled);
-    NoteGameChange();
-}
+void TForm1::EnableThrow(bool enabled) { card_->EnableThrow(enabled); }
 
 void TForm1::ShowWhoseTurn() { card_->ShowWhoseTurn(); }
 
@@ -343,10 +331,7 @@ void TForm1::PlaySound(SoundEvent event, const std::string& file) {
     sound_->Play(QString::fromStdString(file));
 }
 
-void TForm1::ShowPlayersWindow(const PlayersView& players) {
-    playersWindow_.Show(players);
-    NoteGameChange();
-}
+void TForm1::ShowPlayersWindow(const PlayersView& players) { playersWindow_.Show(players); }
 
 void TForm1::ClosePlayersWindow() { playersWindow_.Close(); }
 
