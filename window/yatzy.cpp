@@ -8,11 +8,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QWindow>
-#include <algorithm>
 #include <vector>
 
 #include "config/system_clock.h"
-#include "dialogs/captions.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -25,25 +23,20 @@
 #include "window/card_controls.h"
 #include "window/card_fit.h"
 #include "window/card_font.h"
-#include "window/card_layout.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
 #include "window/computer_seats.h"
-#include "window/connection_label.h"
 #include "window/game_keys.h"
 #include "window/high_score_steps.h"
-#include "window/keyring.h"
 #include "window/main_menu.h"
 #include "window/online_access.h"
-#include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/records_windows.h"
 #include "window/score_sheet_window.h"
-#include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"

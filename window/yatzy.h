@@ -8,16 +8,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "config/configuration.h"
 #include "config/zoom.h"
-#include "game/card_view.h"
 #include "game/display.h"
-#include "game/game.h"
 #include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/move.h"
