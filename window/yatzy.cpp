@@ -298,17 +298,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // --- GameDisplay ---
 
 void TForm1::ShowCard(const CardView& card) { card_->ShowCard(card); }
-
 void TForm1::ShowHints(const HintMarks& bold) { card_->ShowHints(bold); }
-
 void TForm1::ClearHints() { card_->ClearHints(); }
-
 void TForm1::ShowDie(int die, int picture) { card_->ShowDie(die, picture); }
-
 void TForm1::EnableDice(bool enabled) { card_->EnableDice(enabled); }
-
 void TForm1::EnableThrow(bool enabled) { card_->EnableThrow(enabled); }
-
 void TForm1::ShowWhoseTurn() { card_->ShowWhoseTurn(); }
 
 void TForm1::EnableUndo(bool enabled) {
@@ -325,9 +319,7 @@ void TForm1::PlaySound(SoundEvent event, const std::string& file) {
 }
 
 void TForm1::ShowPlayersWindow(const PlayersView& players) { playersWindow_.Show(players); }
-
 void TForm1::ClosePlayersWindow() { playersWindow_.Close(); }
-
 void TForm1::RefreshPlayersWindow(const PlayersView& players) { playersWindow_.Refresh(players); }
 
 QString TForm1::ShownSeatName(int seat) const {
