@@ -3,12 +3,14 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/move.h"
 #include "window/card_host.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
+#include "window/coach_tracker.h"
 
 namespace velkaro {
 
@@ -160,12 +162,23 @@ void CardControls::DiceImageClick(QObject* sender) {
     const GameState& state = window_.State();
     for (int die = 1; die <= state.DiceCount; ++die) {
         if (panel_.Die(die) == sender) {
-            window_.ApplyMove(state.Held[die] ? Move::Free(die) : Move::Hold(die));
+            ToggleDie(die);
             return;
         }
     }
 }
 
 void CardControls::ThrowClick() { window_.ApplyMove(Move::Throw()); }
+
+void CardControls::ApplyCoachKeep(const strategy::DiceCounts& keep) {
+    if (window_.ComputerTurn()) return;  // the dice are the computer's to hold
+    for (int die : DiceToToggle(window_.State(), keep)) ToggleDie(die);
+    // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
+    window_.CardWindow().activateWindow();
+}
+
+void CardControls::ToggleDie(int die) {
+    window_.ApplyMove(window_.State().Held[die] ? Move::Free(die) : Move::Hold(die));
+}
 
 }  // namespace velkaro

@@ -13,6 +13,7 @@
 #include "game/card_view.h"
 #include "game/display.h"
 #include "game/rules.h"
+#include "strategy/strategy.h"
 
 namespace velkaro {
 
@@ -66,6 +67,9 @@ public:
     void PoangTowerClick(QObject* sender);
     void DiceImageClick(QObject* sender);
     void ThrowClick();
+    // The coach's apply: on a person's turn, holds exactly `keep` as the dice's clicks would, as
+    // few of them as possible; the keyboard goes back to the card for the next step.
+    void ApplyCoachKeep(const strategy::DiceCounts& keep);
 
 private:
     // One row of the card: its category and the click handler of its cells.
@@ -77,6 +81,8 @@ private:
     // Books the first of `categories` whose cell is `sender`.
     void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
     int Columns() const;
+    // Frees the held `die` (1 to the dice count), holds a free one.
+    void ToggleDie(int die);
 
     CardHost& window_;
     CardPanel& panel_;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QWindow>
-#include <vector>
 
 #include "config/system_clock.h"
 #include "dialogs/help_viewer.h"
@@ -101,7 +100,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
           new ToolWindows({*this, state_, coachTracker_, players_, zoom_, sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
                            [this](QWidget* window) { ShareGameKeys(window); },
-                           [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                           [this](const strategy::DiceCounts& keep) { card_->ApplyCoachKeep(keep); },
                            [this] {
                                if (menu_->ScoreSheet->isChecked()) {
                                    tools_->ShowScoreSheet();
@@ -465,13 +464,6 @@ void TForm1::NoteGameChange() {
                 PlaceCoach();
         },
         Qt::QueuedConnection);
-}
-
-void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
-    if (ComputerTurn()) return;  // the dice are the computer's to hold
-    for (int die : DiceToToggle(state_, keep)) ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
-    // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
-    activateWindow();
 }
 
 void TForm1::ScoreSheetClick() {

@@ -224,8 +224,6 @@ private:
     // coach, while shown, refreshes once the operation under way has finished.
     void NoteGameChange();
     void PlaceCoach();
-    // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
-    void ApplyCoachKeep(const strategy::DiceCounts& keep);
     // After a booking, an undo or a new game: the computer seats are made at the first computer
     // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
     // just ended shows its standings when two or more played, or the total when the computer
