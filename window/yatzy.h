@@ -1,9 +1,9 @@
 #pragma once
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
-// the menu. It shows what the game tells it through GameDisplay and turns every click and key on
-// the card into a Move for its GameSession, the one way the game changes; it decides nothing
-// about the rules itself. The records, the coach's record, the Score Sheet and the computer seats
-// observe the session.
+// the menu. It shows what the game tells it through GameDisplay, and every click and key on the
+// card becomes a Move for its GameSession (CardControls, CellKeys), the one way the game changes;
+// it decides nothing about the rules itself. The records, the coach's record, the Score Sheet and
+// the computer seats observe the session.
 
 #include <QMainWindow>
 #include <QString>
@@ -47,7 +47,6 @@ class OnlineAccess;
 class Keyring;
 class OnlineLobby;
 class OnlineGame;
-class TableFaces;
 class CardControls;
 class CardPanel;
 class HelpViewer;
