@@ -265,7 +265,7 @@ private:
     void AskChances();
     BelowCard belowCard_;
     CardFit fit_;
-    // The players' window, made at its first use.
+    // The players' window, made at its first use (players_ null until then).
     PlayersWindowKeeper playersWindow_;
     TPlayers* const& players_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
