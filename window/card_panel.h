@@ -2,7 +2,7 @@
 // The card panel, the main window's client area: the score card of the current player (a cell
 // per category and column, the captions, the sums), the dice and the Throw button. It draws what
 // it is told at the zoom it is given and lays itself out for a rule set; whether a click acts is
-// the window's and the game's to decide.
+// for CardControls and the game to decide.
 
 #include <QPixmap>
 #include <QString>

@@ -18,7 +18,10 @@ public:
     virtual const GameState& GameInPlay() const = 0;
     // Whether the game goes on and the seat on turn is played by the computer.
     virtual bool ComputerTurn() const = 0;
-    // At a table the table's own computer plays its seats: this one plays none.
+    // Whether the window plays a table's game (until it has ended and a local game begins, or
+    // this machine has left the table). The game's controls act only on this machine's persons'
+    // turns then, and the menu commands that would start another game are off; the table's own
+    // computer plays its seats, this one plays none.
     virtual bool AtTable() const = 0;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
     virtual bool HelpShown() const = 0;
@@ -31,6 +34,9 @@ public:
     virtual bool ApplyMove(const Move& move) = 0;
     // The window the computer's notes stand beside and take their keys from.
     virtual QWidget& HostWindow() = 0;
+    // The game's keys (the menu's shortcuts, Enter for Throw, 1 to 6 for the dice) act on the
+    // card also while `window`, one of the game's own non-modal windows, holds the keyboard: the
+    // keys that its controls do not take themselves.
     virtual void ShareGameKeys(QWidget* window) = 0;
 };
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "config/system_clock.h"
-#include "dialogs/captions.h"
 #include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
@@ -21,27 +20,23 @@
 #include "game/checked_array.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
+#include "window/card_controls.h"
 #include "window/card_font.h"
-#include "window/card_layout.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
 #include "window/card_zoom.h"
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
 #include "window/computer_seats.h"
-#include "window/connection_label.h"
 #include "window/game_keys.h"
 #include "window/high_score_steps.h"
-#include "window/keyring.h"
 #include "window/main_menu.h"
 #include "window/online_access.h"
-#include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/records_windows.h"
 #include "window/score_sheet_window.h"
-#include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
 #include "window/standings_window.h"
 #include "window/strategy_service.h"
@@ -51,12 +46,6 @@
 #include "window/turn_cue.h"
 
 namespace velkaro {
-
-// One row of the card: its category and the click handler of its cells (CardPanel::Cell).
-struct TForm1::CategoryControls {
-    Category category;
-    void (TForm1::*click)(QObject*);
-};
 
 // What the window itself does after each move of its session.
 class TForm1::Follower : public GameObserver {
@@ -69,7 +58,7 @@ public:
         switch (move.kind) {
             case Move::Kind::Throw:
                 // With every die held no die is shown anew, and the throws left change all the same.
-                window_.UpdateThrowName();
+                window_.card_->UpdateThrowName();
                 break;
             case Move::Kind::Hold:
             case Move::Kind::Free:
@@ -95,37 +84,6 @@ const QString kWindowTitle = QStringLiteral("Velkaro 2.2");
 
 }  // namespace
 
-const std::array<TForm1::CategoryControls, kCategoryCount>& TForm1::CategoryTable() {
-    using C = Category;
-    using F = TForm1;
-    static const std::array<CategoryControls, kCategoryCount> table{{
-        {C::Ones, &F::SifferButtonClick},
-        {C::Twos, &F::SifferButtonClick},
-        {C::Threes, &F::SifferButtonClick},
-        {C::Fours, &F::SifferButtonClick},
-        {C::Fives, &F::SifferButtonClick},
-        {C::Sixes, &F::SifferButtonClick},
-        {C::OnePair, &F::Button1parClick},
-        {C::TwoPairs, &F::Button2parClick},
-        {C::ThreePairs, &F::Poang3parClick},
-        {C::TwoPairColor, &F::Poang2ColorPairClick},
-        {C::ThreeOfAKind, &F::CheckOfAKind},
-        {C::FourOfAKind, &F::CheckOfAKind},
-        {C::FiveOfAKind, &F::CheckOfAKind},
-        {C::SmallStraight, &F::ButtonLitenStegeClick},
-        {C::LargeStraight, &F::ButtonStorStegeClick},
-        {C::FullStraight, &F::PoangFullStraightClick},
-        {C::Flush, &F::PoangFlushClick},
-        {C::ColorHouse, &F::PoangColorHouseClick},
-        {C::FullHouse, &F::ButtonKokClick},
-        {C::Villa, &F::PoangVillaClick},
-        {C::Tower, &F::PoangTowerClick},
-        {C::Chance, &F::ButtonChansClick},
-        {C::Yahtzee, &F::ButtonYatzyClick},
-    }};
-    return table;
-}
-
 TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::optional<QString> recordsPath,
                QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -135,6 +93,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                std::make_unique<SystemClock>()),
       state_(session_.Setup()),
       belowCard_(*this),
+      playersWindow_({*this, [this] { return cardZoom_->Step(); }, [this] { return TableViewShown(); },
+                      [this](QWidget* window) { ShareGameKeys(window); }, [this] { NoteGameChange(); }}),
+      players_(playersWindow_.Made()),
       cardZoom_(new CardZoom({*this, state_, windowSettings_, config_, sumCaptions_, belowCard_, panel_, menu_,
                               players_, tools_, [this] { ApplyLayout(); },
                               [this](const ConfigWriteError& error) { ReportWriteError(error); }})),
@@ -142,7 +103,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
           new ToolWindows({*this, state_, windowSettings_, coachTracker_, players_, cardZoom_->Step(), sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
                            [this](QWidget* window) { ShareGameKeys(window); },
-                           [this](const strategy::DiceCounts& keep) { ApplyCoachKeep(keep); },
+                           [this](const strategy::DiceCounts& keep) { card_->ApplyCoachKeep(keep); },
                            [this] {
                                if (menu_->ScoreSheet->isChecked()) {
                                    tools_->ShowScoreSheet();
@@ -199,7 +160,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     for (std::size_t i = 0; i < kMaxDice; ++i) dice[i] = panel_->Die(static_cast<int>(i) + 1);
     keys_ = new GameKeys({this, panel_->ThrowButton(), dice,
                           [this](int die) { return die <= state_.DiceCount && !ComputerTurn(); },
-                          [this](int die) { DiceImageClick(panel_->Die(die)); },
+                          [this](int die) { card_->DiceImageClick(panel_->Die(die)); },
                           [this](QKeyEvent* event) { return cellKeys_->Key(event); }});
     // The game's keys (the arrows, Tab and Space for the cells among them) before the button's own.
     panel_->ThrowButton()->installEventFilter(keys_);
@@ -280,25 +241,7 @@ void TForm1::BuildCard() {
     setCentralWidget(panel_);
     cardArea_ = panel_;
     panel_->Build();
-    // The game's own controls: the card's cells, the dice and Throw act only on a person's turn.
-    for (const CategoryControls& row : CategoryTable()) {
-        for (int column = 1; column <= kTripleColumns; ++column) {
-            ScoreCell* cell = panel_->Cell(row.category, column);
-            if (cell == nullptr) continue;
-            connect(cell, &ScoreCell::clicked, this, [this, click = row.click](QObject* sender) {
-                if (!ComputerTurn()) (this->*click)(sender);
-            });
-        }
-    }
-    for (int die = 1; die <= kMaxDice; ++die) {
-        DieImage* image = panel_->Die(die);
-        connect(image, &DieImage::clicked, this, [this](QObject* sender) {
-            if (!ComputerTurn()) DiceImageClick(sender);
-        });
-    }
-    connect(panel_->ThrowButton(), &QPushButton::clicked, this, [this] {
-        if (!ComputerTurn()) ThrowClick();
-    });
+    card_ = new CardControls(*this, *panel_, [this] { NoteGameChange(); });
 }
 
 void TForm1::ApplyLayout() {
@@ -350,49 +293,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // --- GameDisplay ---
 
-void TForm1::ShowCard(const CardView& card) {
-    panel_->ShowCard(card, InfoOf(state_.ActiveRules).columns);
-    NoteGameChange();
-}
-
-void TForm1::ShowHints(const HintMarks& bold) {
-    panel_->MarkHints(bold);
-    // Taken here, where the dice on the table are the throw's; held until the hints are cleared.
-    pointsShown_ = PointsBeforeBooking(state_);
-    ShowWhoseTurn();
-}
-
-void TForm1::ClearHints() {
-    panel_->MarkHints({});
-    pointsShown_ = {};
-    ShowWhoseTurn();
-}
-
-void TForm1::ShowDie(int die, int picture) {
-    panel_->ShowDie(die, picture, devicePixelRatioF() * ZoomFactor());
-    UpdateThrowName();
-    NoteGameChange();
-}
-
-void TForm1::EnableDice(bool enabled) {
-    panel_->EnableDice(enabled);
-    NoteGameChange();
-}
-
-void TForm1::EnableThrow(bool enabled) {
-    throwAllowed_ = enabled;
-    ShowWhoseTurn();
-    UpdateThrowName();
-    NoteGameChange();
-}
-
-void TForm1::ShowWhoseTurn() {
-    const bool computer = ComputerTurn();
-    panel_->ThrowButton()->setEnabled(throwAllowed_ && !computer);
-    panel_->ShowTurn(computer, pointsShown_, InfoOf(state_.ActiveRules).columns);
-}
-
-void TForm1::UpdateThrowName() { panel_->NameThrow(state_.ThrowsLeft[state_.CurrentPlayer], state_.GameOver); }
+void TForm1::ShowCard(const CardView& card) { card_->ShowCard(card); }
+void TForm1::ShowHints(const HintMarks& bold) { card_->ShowHints(bold); }
+void TForm1::ClearHints() { card_->ClearHints(); }
+void TForm1::ShowDie(int die, int picture) { card_->ShowDie(die, picture); }
+void TForm1::EnableDice(bool enabled) { card_->EnableDice(enabled); }
+void TForm1::EnableThrow(bool enabled) { card_->EnableThrow(enabled); }
+void TForm1::ShowWhoseTurn() { card_->ShowWhoseTurn(); }
 
 void TForm1::EnableUndo(bool enabled) {
     // At a table only the mover takes a booking back.
@@ -407,22 +314,9 @@ void TForm1::PlaySound(SoundEvent event) {
     sound_->Play(QString::fromStdString(windowSettings_.SoundFile[static_cast<int>(event)]));
 }
 
-void TForm1::ShowPlayersWindow(const PlayersView& players) {
-    if (!TableViewShown()) PlayersWindow().ShowPlayers(Labelled(players), frameGeometry());
-    NoteGameChange();
-}
-
-void TForm1::ClosePlayersWindow() {
-    if (players_ != nullptr) players_->ClosePlayers();
-}
-
-void TForm1::RefreshPlayersWindow(const PlayersView& players) { PlayersWindow().Refresh(Labelled(players)); }
-
-PlayersView TForm1::Labelled(PlayersView players) const {
-    for (int k = 1; k <= kMaxPlayers; ++k)
-        players.names[static_cast<std::size_t>(k - 1)] = ShownSeatName(k).toStdString();
-    return players;
-}
+void TForm1::ShowPlayersWindow(const PlayersView& players) { playersWindow_.Show(players); }
+void TForm1::ClosePlayersWindow() { playersWindow_.Close(); }
+void TForm1::RefreshPlayersWindow(const PlayersView& players) { playersWindow_.Refresh(players); }
 
 QString TForm1::ShownSeatName(int seat) const {
     if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return TableGame()->SeatName(seat);
@@ -567,13 +461,6 @@ void TForm1::NoteGameChange() {
                 PlaceCoach();
         },
         Qt::QueuedConnection);
-}
-
-void TForm1::ApplyCoachKeep(const strategy::DiceCounts& keep) {
-    if (ComputerTurn()) return;  // the dice are the computer's to hold
-    for (int die : DiceToToggle(state_, keep)) ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
-    // The next step is the card's (a throw or a booking), so the keyboard goes back to it.
-    activateWindow();
 }
 
 void TForm1::ScoreSheetClick() {
@@ -780,15 +667,6 @@ StrategyService& TForm1::Strategy() {
     return *strategy_;
 }
 
-TPlayers& TForm1::PlayersWindow() {
-    if (players_ == nullptr) {
-        players_ = new TPlayers(this);
-        players_->SetZoom(cardZoom_->Step());
-        ShareGameKeys(players_);
-    }
-    return *players_;
-}
-
 void TForm1::SettingsClick() {
     if (settings_ == nullptr) settings_ = new TSettings(state_, windowSettings_, config_, this);
     settings_->exec();
@@ -805,55 +683,7 @@ void TForm1::Om1Click() { ShowMessage(this, tr("Velkaro 2.2\nReleased: 24th Nove
 
 void TForm1::ReportWriteError(const ConfigWriteError& error) { ShowError(this, QString::fromUtf8(error.what())); }
 
-// --- Clicks on the card ---
-
-void TForm1::BookCellOf(QObject* sender, std::initializer_list<Category> categories) {
-    const int columns = InfoOf(state_.ActiveRules).columns;
-    for (Category category : categories) {
-        // A category off the card has no visible cell, and the game may not be asked to book it.
-        if (!OnCard(state_.ActiveRules, category)) continue;
-        for (int column = 1; column <= columns; ++column) {
-            const ScoreCell* cell = panel_->Cell(category, column);
-            if (cell != nullptr && cell == sender) {
-                ApplyMove(Move::Book(category, column));
-                return;
-            }
-        }
-    }
-}
-
-void TForm1::SifferButtonClick(QObject* sender) {
-    using C = Category;
-    BookCellOf(sender, {C::Ones, C::Twos, C::Threes, C::Fours, C::Fives, C::Sixes});
-}
-void TForm1::Button1parClick(QObject* sender) { BookCellOf(sender, {Category::OnePair}); }
-void TForm1::Button2parClick(QObject* sender) { BookCellOf(sender, {Category::TwoPairs}); }
-void TForm1::Poang3parClick(QObject* sender) { BookCellOf(sender, {Category::ThreePairs}); }
-void TForm1::CheckOfAKind(QObject* sender) {
-    BookCellOf(sender, {Category::ThreeOfAKind, Category::FourOfAKind, Category::FiveOfAKind});
-}
-void TForm1::ButtonLitenStegeClick(QObject* sender) { BookCellOf(sender, {Category::SmallStraight}); }
-void TForm1::ButtonStorStegeClick(QObject* sender) { BookCellOf(sender, {Category::LargeStraight}); }
-void TForm1::PoangFullStraightClick(QObject* sender) { BookCellOf(sender, {Category::FullStraight}); }
-void TForm1::ButtonKokClick(QObject* sender) { BookCellOf(sender, {Category::FullHouse}); }
-void TForm1::ButtonChansClick(QObject* sender) { BookCellOf(sender, {Category::Chance}); }
-void TForm1::ButtonYatzyClick(QObject* sender) { BookCellOf(sender, {Category::Yahtzee}); }
-void TForm1::Poang2ColorPairClick(QObject* sender) { BookCellOf(sender, {Category::TwoPairColor}); }
-void TForm1::PoangFlushClick(QObject* sender) { BookCellOf(sender, {Category::Flush}); }
-void TForm1::PoangColorHouseClick(QObject* sender) { BookCellOf(sender, {Category::ColorHouse}); }
-void TForm1::PoangVillaClick(QObject* sender) { BookCellOf(sender, {Category::Villa}); }
-void TForm1::PoangTowerClick(QObject* sender) { BookCellOf(sender, {Category::Tower}); }
-
-void TForm1::DiceImageClick(QObject* sender) {
-    for (int die = 1; die <= state_.DiceCount; ++die) {
-        if (panel_->Die(die) == sender) {
-            ApplyMove(state_.Held[die] ? Move::Free(die) : Move::Hold(die));
-            return;
-        }
-    }
-}
-
-void TForm1::ThrowClick() { ApplyMove(Move::Throw()); }
+void TForm1::ThrowClick() { card_->ThrowClick(); }
 
 // --- Computer seats ---
 

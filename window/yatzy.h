@@ -1,23 +1,19 @@
 #pragma once
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
-// the menu. It shows what the game tells it through GameDisplay and turns every click and key on
-// the card into a Move for its GameSession, the one way the game changes; it decides nothing
-// about the rules itself. The records, the coach's record, the Score Sheet and the computer seats
-// observe the session.
+// the menu. It shows what the game tells it through GameDisplay, and every click and key on the
+// card becomes a Move for its GameSession (CardControls, CellKeys), the one way the game changes;
+// it decides nothing about the rules itself. The records, the coach's record, the Score Sheet and
+// the computer seats observe the session.
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "config/configuration.h"
 #include "config/window_settings.h"
-#include "game/card_view.h"
 #include "game/display.h"
-#include "game/game.h"
 #include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/move.h"
@@ -29,6 +25,7 @@
 #include "window/card_note.h"
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
+#include "window/players_window_keeper.h"
 #include "window/table_host.h"
 
 class QAction;
@@ -49,17 +46,15 @@ class OnlineAccess;
 class Keyring;
 class OnlineLobby;
 class OnlineGame;
-class TableFaces;
+class CardControls;
 class CardPanel;
 class CardZoom;
-class DieImage;
 class HelpViewer;
 class MainMenu;
 class GameKeys;
 class RecordsKeeper;
 class RecordsWindows;
 class StatisticsLoader;
-class ScoreCell;
 class SoundPlayer;
 class StrategyService;
 class StepTimer;
@@ -74,97 +69,73 @@ class ComputerSeats;
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
 public:
-    // The start-up of the window: builds the controls, reads the settings, lays out the card for
-    // the stored rule set, loads the dice pictures and starts a game. `random` gives the faces of
-    // the dice (a StdRandomSource when null); `configPath` is the configuration file (the user's
-    // Velkaro.ini when empty). Tests pass both. `recordsPath` is the file of the game records: the
-    // user's games.sqlite when not given, none at all when empty; it is opened after the first
-    // frame.
+    // Builds the controls, reads the settings, lays out the card and starts a game. `random` gives
+    // the dice's faces (a StdRandomSource when null); `configPath` is the configuration file (the
+    // user's Velkaro.ini when empty); `recordsPath` the game records (the user's games.sqlite when
+    // not given, none when empty), opened after the first frame.
     explicit TForm1(std::unique_ptr<RandomSource> random = nullptr, QString configPath = {},
                     std::optional<QString> recordsPath = std::nullopt, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // For the dialogs, which show and change the one state: the session's settings, seats and
-    // high-score tables (GameSession::Setup); the game in progress changes only through moves.
-    GameState& State() override { return state_; }
     // The game session: its state, its observers, the one way a move takes effect.
     GameSession& Session() { return session_; }
-    // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
+    // The coach's record of the game, kept whether the coach is shown or not.
     const CoachTracker& CoachRecord() const { return coachTracker_; }
-    // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
-    // told apart (OnlineGame::SeatName).
-    QString ShownSeatName(int seat) const override;
-    // This machine's own rule set and seats, which the online dialogs offer: the state as it
-    // stands in a local game; at a table, the window's own setup kept while the table's game is on
-    // the card (the table's seats are those of every machine at it).
-    GameState OwnSetup() const override;
     const QString& HelpFile() const { return helpFile_; }
-    Configuration& Config() override { return config_; }
     // The window's own settings, beside the game's in State().
     const WindowSettings& Settings() const { return windowSettings_; }
-    // The window's strategy engine, made at the first call (never at start-up); it lives as
-    // long as the window and cancels its computation when the window goes.
-    StrategyService& Strategy() override;
-
-    // The score card, the dice and the window size for ActiveRules; also sets DiceCount. The card
-    // is drawn at the zoom chosen (WindowSettings::Zoom), or at the largest smaller step at which
-    // the window fits its screen (CardZoom).
-    void ApplyLayout() override;
-
-    // The zoom the card is drawn at, as a factor: 1 at the card's own size, up to 2. A window
-    // beside the card scales its geometry and fonts by it, and follows ZoomChanged.
-    double ZoomFactor() const override;
-    // CardHost, beside the above.
-    void FollowZoom(QObject* context, std::function<void()> follow) override;
-    QMainWindow& CardWindow() override { return *this; }
     // The game records and the note that offers an unfinished game back.
     RecordsKeeper& Records() { return *records_; }
     // The statistics window's loader; its view exists once the statistics have been opened.
     StatisticsLoader& StatisticsWindow();
-    // The connection to an XMPP server for online play, made at its first use (never at start-up).
-    OnlineConnection& Online() override;
-    // Below the card, one under the other in the window's status bar: the note that offers an
-    // unfinished game back, the connection's state and the notes and chat of online play. The bar
-    // exists only while one of them is shown; the window then grows by its height. Remove takes
-    // `widget` out and deletes it once the event in hand has been handled (it may be the sender).
-    void ShowBelowCard(QWidget* widget) override;
-    void RemoveBelowCard(QWidget* widget) override;
     // The desktop's keyring for online play's passwords, made at its first use.
     Keyring& Passwords();
-    // Hosting and joining tables over that connection: made with it.
+    // Hosting and joining tables over the connection (Online): made with it.
     OnlineLobby& Lobby();
     // Puts `game` in place of the game on the table, with its rule set (stored as a switch of the
     // Rules menu stores it) and its seats. False, changing nothing, when the game refuses it.
     bool ResumeGame(const SavedGame& game);
-
-    // Whether the game goes on and the seat whose turn it is is played by the computer. The
-    // person's game controls (Throw, Enter, the dice, the cells) do nothing then; the menu stays
-    // usable, and Undo takes back only a person's booking (Game::CanUndo).
-    bool ComputerTurn() const override;
-    // Whether the coach is on the screen (it shows the progress of a table being prepared).
-    bool CoachShown() const override;
-    // Whether the help window is open: it pauses the computer as a modal dialog does.
-    bool HelpShown() const override;
-    // A move made for the seat on turn: by the card's controls and keys, the coach's apply, a
-    // computer seat or another machine. In a local game (and for a table's own moves) it goes to
-    // the session's Apply; at a table a move of this machine's person goes to the table, which
-    // sends it. False, changing nothing, for a move that cannot act now: a hold of a held die, a
-    // free of a free one, a booked cell, ...
-    // Precondition: FitsRules(move, State().ActiveRules).
-    bool ApplyMove(const Move& move) override;
-    // The timer of the computer seats' steps, in place of the event loop's (tests fire it
-    // themselves). Before the first computer seat is made.
+    // The timers of the computer seats' steps (before the first computer seat is made) and of a
+    // table's display steps (before PlayOnline), in place of the event loop's: tests fire them.
     void SetComputerTimer(std::unique_ptr<StepTimer> timer);
+    void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
 
-    // The game's keys (the menu's shortcuts, Enter for Throw, 1 to 6 for the dice) act on the
-    // card also while `window`, one of the game's own non-modal windows, holds the keyboard:
-    // the keys that its controls do not take themselves.
-    void ShareGameKeys(QWidget* window) override;
+    // CardHost.
+    GameState& State() override { return state_; }
+    bool ComputerTurn() const override;
+    bool ApplyMove(const Move& move) override;
+    QString ShownSeatName(int seat) const override;
+    double ZoomFactor() const override;
+    void FollowZoom(QObject* context, std::function<void()> follow) override;
+    QMainWindow& CardWindow() override { return *this; }
 
     // ComputerHost, beside the above.
     const GameState& GameInPlay() const override { return session_.State(); }
+    bool AtTable() const override { return TableGame() != nullptr; }
+    bool HelpShown() const override;
+    bool CoachShown() const override;
     bool DemonstrationStopped() const override;
     QWidget& HostWindow() override { return *this; }
+    void ShareGameKeys(QWidget* window) override;
+
+    // TableHost, beside the above.
+    GameState OwnSetup() const override;
+    Configuration& Config() override { return config_; }
+    OnlineGame* TableGame() const override;
+    OnlineConnection& Online() override;
+    StrategyService& Strategy() override;
+    QWidget* DialogParent() override { return this; }
+    int CardWidth() const override;
+    void ShowBelowCard(QWidget* widget) override;
+    void RemoveBelowCard(QWidget* widget) override;
+    void PlayOnline(std::unique_ptr<online::OnlineTable> table) override;
+    void ApplyLayout() override;
+    void NewTableGame() override;
+    void RestoreTableGame(const SavedGame& game) override;
+    void RefreshPlayers() override;
+    void GameMoved() override;
+    void ShowWhoseTurn() override;
+    void UpdateTableItems() override;
 
     // GameDisplay.
     void ShowCard(const CardView& card) override;
@@ -188,10 +159,10 @@ public:
     void Topplista1Click();
     // The Score Sheet item: shows or hides every player's card and stores the switch.
     void ScoreSheetClick();
-    // The Standings item: the standings during the game too, with each seat's chance to win
-    // where that is on; unchecked, they show only at a game's end, as before.
+    // The Standings item: the standings during the game too, with each seat's chance to win where
+    // that is on; unchecked, only at a game's end.
     void StandingsClick();
-    // The statistics window of the game records, made at its first use and kept.
+    // The statistics of the game records, made at its first use and kept.
     void StatisticsClick();
     // The review of the game that ended last in this run.
     void ReviewLastClick();
@@ -199,25 +170,13 @@ public:
     void OnlinePlay();
     // "Play Online...": the sign-in dialog, or OnlinePlay at once when signed in already.
     void PlayOnlineClick();
-    // The game of `table`, whose seats are set (its SeatList has arrived), is played in this
-    // window from now on, until it ends or this machine leaves it.
-    void PlayOnline(std::unique_ptr<online::OnlineTable> table) override;
     // Back to the table of an unfinished game whose program was gone (the records' note): signed
-    // in as the account of that game (through the sign-in dialog when not), the window enters the
-    // table's room and asks for its move log; once the log has verified it plays the table's game
-    // on. A table that is gone, or a log that does not verify, is told.
+    // in as its account, the window asks the table's room for its move log and, once the log has
+    // verified, plays the table's game on. A table that is gone, or a log that fails, is told.
     void RejoinTable(const TableNote& note);
     // Discard of such a game: signed in as its account, this machine tells the table that it
     // leaves, and the computer plays its seats; else the table's wait runs out.
     void LeaveTableOf(const TableNote& note);
-    // Whether the window plays a table's game (until it has ended and a local game begins, or
-    // this machine has left the table). The game's controls act only on this machine's persons'
-    // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const override { return TableGame() != nullptr; }
-    OnlineGame* TableGame() const override;
-    // The timer of a table's display steps, in place of the event loop's (tests fire it
-    // themselves). Before PlayOnline.
-    void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
     // The Leave the Table item: asks first, then leaves; the window goes back to a local game.
     void LeaveTableClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
@@ -228,34 +187,13 @@ public:
     void CoachClick();
     // The Chance to Win item: shows or hides the Score Sheet's chance row and stores the switch.
     void ChanceToWinClick();
-    // The Whole Table item: every player's column in place of the card, or the card again; the
-    // switch is stored.
+    // The Whole Table item: every player's column in place of the card, or the card again; stored.
     void WholeTableClick();
     void TurnSoundClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
     void Om1Click();
-
-    // Clicks on the card. Each booking handler serves the cells of its categories and finds the
-    // cell by comparing `sender` with its own controls; a sender that is none of them books nothing.
-    void SifferButtonClick(QObject* sender);
-    void Button1parClick(QObject* sender);
-    void Button2parClick(QObject* sender);
-    void Poang3parClick(QObject* sender);
-    void CheckOfAKind(QObject* sender);
-    void ButtonLitenStegeClick(QObject* sender);
-    void ButtonStorStegeClick(QObject* sender);
-    void PoangFullStraightClick(QObject* sender);
-    void ButtonKokClick(QObject* sender);
-    void ButtonChansClick(QObject* sender);
-    void ButtonYatzyClick(QObject* sender);
-    void Poang2ColorPairClick(QObject* sender);
-    void PoangFlushClick(QObject* sender);
-    void PoangColorHouseClick(QObject* sender);
-    void PoangVillaClick(QObject* sender);
-    void PoangTowerClick(QObject* sender);
-    void DiceImageClick(QObject* sender);
     void ThrowClick();
 
 signals:
@@ -277,20 +215,10 @@ protected:
 private:
     // The turn come back to a person at this machine, cued while the window is not in front.
     std::unique_ptr<TurnCue> turnCue_;
-    struct CategoryControls;
-    static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
-
-    TPlayers& PlayersWindow();
     // After each change the game shows: the coach's record follows the state at once, and the
     // coach, while shown, refreshes once the operation under way has finished.
     void NoteGameChange();
     void PlaceCoach();
-    // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
-    void ApplyCoachKeep(const strategy::DiceCounts& keep);
-    // After a change of the seats or their names beside the moves (the player setup, a table's
-    // seat taken over): the records and the Score Sheet see it, the computer seats follow, and
-    // TurnFollowed.
-    void GameMoved() override;
     // After a booking, an undo or a new game: the computer seats are made at the first computer
     // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
     // just ended shows its standings when two or more played, or the total when the computer
@@ -303,18 +231,9 @@ private:
     // A game of two or more players has ended: its standings, until the next game starts.
     void ShowStandings();
     void BeforeMenuCommand(const QAction* action);
-    // The players' window names every seat as TPlayerSettings::SeatName does.
-    PlayersView Labelled(PlayersView players) const;
+    PlayersView Labelled(PlayersView players) const { return playersWindow_.Labelled(std::move(players)); }
     void BuildMenu();
-    // The Throw button's name for a screen reader, with the throws left.
-    void UpdateThrowName();
-    // Throw takes clicks exactly when one would act: the game allows a throw and the turn is a
-    // person's. During a computer's turn the dice and the cells look as before, and say whose turn
-    // it is when pointed at; otherwise a free cell says what it would score while hints are shown.
-    void ShowWhoseTurn() override;
     void BuildCard();
-    // Books the first of `categories` whose cell is `sender`.
-    void BookCellOf(QObject* sender, std::initializer_list<Category> categories);
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
@@ -334,6 +253,9 @@ private:
     // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
     void AskChances();
     BelowCard belowCard_;
+    // The players' window, made at its first use (players_ null until then).
+    PlayersWindowKeeper playersWindow_;
+    TPlayers* const& players_;
     // The zoom of the card, which the zoom items choose.
     CardZoom* cardZoom_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
@@ -359,36 +281,24 @@ private:
     std::unique_ptr<TablePlay> table_;
     // The table's game is over, or this machine has left it: back to the local seats and a new game.
     void EndTableGame();
-    // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
-    // off until the table's game is over.
-    void UpdateTableItems() override;
-    // TableHost: the table's game on the card.
-    QWidget* DialogParent() override { return this; }
-    int CardWidth() const override;
-    void NewTableGame() override;
-    void RestoreTableGame(const SavedGame& game) override;
-    void RefreshPlayers() override;
     // The game end's high-score steps, at a table only for this machine's persons.
     std::unique_ptr<HighScoreSteps> highScores_;
     // The computer seats and the demonstration; gone before the window's state.
     std::unique_ptr<ComputerSeats> computers_;
     bool overSeen_ = false;  // GameOver as GameMoved last saw it
-
-    bool throwAllowed_ = true;  // as the game last set it through EnableThrow
-    CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
     // Dialogs are made at their first use and kept, so each keeps its controls between openings.
     HelpViewer* help_ = nullptr;
     TSettings* settings_ = nullptr;
     TPlayerSettings* playerSettings_ = nullptr;
-    TPlayers* players_ = nullptr;
     bool centred_ = false;
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
 
     MainMenu* menu_ = nullptr;
     GameKeys* keys_ = nullptr;
 
-    // The card panel, the client area, with its cells and dice.
+    // The card panel, the client area, with its cells and dice; their clicks and display.
     CardPanel* panel_ = nullptr;
+    CardControls* card_ = nullptr;
 };
 
 }  // namespace velkaro
