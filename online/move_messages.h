@@ -19,7 +19,8 @@ struct SeatMove {
 };
 
 // The message that sends `move` of `seat`: ThrowMove, HoldMove (for a hold and for a free alike),
-// BookMove or UndoMove.
+// BookMove or UndoMove. A ThrowMove's link is left empty: only the table that sends the throw
+// holds the chain it comes from.
 Message MessageOf(const Move& move, int seat);
 
 // The move that `message` carries, read against `before`, the game it is to be applied to: a

@@ -231,11 +231,18 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         if (!anchor || !length) return std::string("bad commit");
         return Commit{*anchor, *length};
     }
-    if (e.name == "throw" || e.name == "undo") {
+    if (e.name == "throw") {
+        if (!need({"seat", "link"})) return bad("");
+        auto seat = a.Number("seat", 1, kMaxPlayers);
+        auto link = a.HashValue("link");
+        if (!seat) return std::string("bad seat");
+        if (!link) return std::string("bad link");
+        return ThrowMove{*seat, *link};
+    }
+    if (e.name == "undo") {
         if (!need({"seat"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
         if (!seat) return std::string("bad seat");
-        if (e.name == "throw") return ThrowMove{*seat};
         return UndoMove{*seat};
     }
     if (e.name == "reveal" || e.name == "digest") {
@@ -445,7 +452,10 @@ std::string Serialise(const Message& message) {
             } else if constexpr (std::is_same_v<T, Commit>) {
                 attr("anchor", HexOf(m.anchor));
                 num("length", m.length);
-            } else if constexpr (std::is_same_v<T, ThrowMove> || std::is_same_v<T, UndoMove>) {
+            } else if constexpr (std::is_same_v<T, ThrowMove>) {
+                num("seat", m.seat);
+                attr("link", HexOf(m.link));
+            } else if constexpr (std::is_same_v<T, UndoMove>) {
                 num("seat", m.seat);
             } else if constexpr (std::is_same_v<T, Reveal>) {
                 num("n", m.n);

@@ -534,12 +534,22 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                            Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
-                       pendingThrow_ = ++throwCount_;
+                       // The throw carries its thrower's reveal: a link that does not verify
+                       // is the thrower's fault, and opens nothing.
+                       const int n = throwCount_ + 1;
+                       if (!sender.committed || !Deals(sender, n) ||
+                           StepsToLink(m.link, sender.lastLink, n - sender.lastLinkN) != n - sender.lastLinkN) {
+                           Fault(sender, TableEvent::Reason::BadDice, "forged reveal in its throw");
+                           return;
+                       }
+                       pendingThrow_ = throwCount_ = n;
                        pendingSince_ = now_;
                        reveals_.clear();
+                       TakeReveal(sender, n, m.link);
                        const Machine* me = Find(self_);
-                       if (me && Deals(*me, throwCount_) && me->committed)
-                           if (auto link = OwnReveal(throwCount_)) Post(Reveal{throwCount_, *link});
+                       if (me && me != &sender && Deals(*me, n) && me->committed)
+                           if (auto link = OwnReveal(n)) Post(Reveal{n, *link});
+                       TryCompleteThrow();
                    },
                    [&](const HoldMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
@@ -620,11 +630,15 @@ void Table::OnReveal(Machine& sender, const Reveal& r) {
         Fault(sender, TableEvent::Reason::BadDice, "forged reveal");
         return;
     }
-    sender.lastLink = r.link;
-    sender.lastLinkN = r.n;
-    sender.revealedN = r.n;
-    reveals_.emplace(sender.address, r.link);
+    TakeReveal(sender, r.n, r.link);
     TryCompleteThrow();
+}
+
+void Table::TakeReveal(Machine& sender, int n, const Hash& link) {
+    sender.lastLink = link;
+    sender.lastLinkN = n;
+    sender.revealedN = n;
+    reveals_.emplace(sender.address, link);
 }
 
 void Table::OnWithheld(Machine& sender, const Withheld& w) {
@@ -757,7 +771,9 @@ void Table::Tick(std::int64_t nowMs) {
 
 bool Table::Throw() {
     if (!ReadyToMove()) return false;
-    ThrowMove m{state_.CurrentPlayer};
+    const std::optional<Hash> link = OwnReveal(throwCount_ + 1);
+    if (!link) return false;  // the chain has run out, beyond any game
+    ThrowMove m{state_.CurrentPlayer, *link};
     if (IllegalMove(self_, m)) return false;
     ++inFlight_;
     Post(m);

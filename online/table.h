@@ -294,6 +294,8 @@ private:
     void OnCommit(Machine& sender, const Commit& commit);
     void OnPlay(Machine& sender, const Message& message);
     void OnReveal(Machine& sender, const Reveal& reveal);
+    // `link`, checked, is `sender`'s reveal for the open throw n.
+    void TakeReveal(Machine& sender, int n, const Hash& link);
     void OnWithheld(Machine& sender, const Withheld& withheld);
     void OnWaited(Machine& sender, const Waited& waited);
     // A `waited` for a machine present in the room: the commit bound before the game, the turn

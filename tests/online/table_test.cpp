@@ -146,6 +146,11 @@ std::string Wrap(const std::string& inner, int version = kProtocolVersion) {
     return "<table xmlns='urn:x-velkaro:table' v='" + std::to_string(version) + "'>" + inner + "</table>";
 }
 
+// A throw of `seat` as a hand-made message: its link is of no chain.
+std::string ThrowOf(int seat) {
+    return "<throw seat='" + std::to_string(seat) + "' link='" + std::string(64, 'a') + "'/>";
+}
+
 // A hostile third machine: when `when` first holds for the host's game, `act` runs; `rewrite`
 // changes (or, returning "", swallows) what the hostile machine's own table sends.
 struct HostileCase {
@@ -213,7 +218,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "a booked cell"},
         {"move for another machine's seat",
          [](const Table& t) { return SeatOnTurn(t, 1, false); },
-         [](TableRun& r) { FromCid(r, Wrap("<throw seat='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap(ThrowOf(1))); },
          {},
          "seat 1 is not this machine's"},
         {"undo of another machine's booking",
@@ -238,6 +243,22 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          },
          {},
          "reveal out of order"},
+        {"a second reveal of its own throw",
+         [](const Table& t) { return t.State().CurrentPlayer == 3 && t.PendingThrow() != 0 && t.Step() > 2; },
+         [](TableRun& r) {
+             const int n = r.Host().table.PendingThrow();
+             FromCid(r, Wrap("<reveal n='" + std::to_string(n) + "' link='" + std::string(64, 'c') + "'/>"));
+         },
+         {},
+         "reveal out of order"},
+        {"a throw whose link does not verify",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             if (payload.find("<throw") == std::string::npos || mine.Step() < 4) return payload;
+             return Wrap("<throw seat='3' link='" + std::string(64, 'b') + "'/>");
+         },
+         "forged reveal in its throw"},
         {"withheld reveal",
          [](const Table&) { return false; },
          {},
@@ -260,19 +281,19 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "digest differs at step 9: mine not made yet, theirs 0000"},
         {"malformed XML",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='2'><throw seat='3'>"); },
+         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='3'>" + ThrowOf(3)); },
          {},
          "malformed message"},
         {"1 MB payload",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, Wrap(std::string(1 << 20, ' ') + "<throw seat='3'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap(std::string(1 << 20, ' ') + ThrowOf(3))); },
          {},
          "oversize message"},
         {"another protocol version",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 1)); },
+         [](TableRun& r) { FromCid(r, Wrap(ThrowOf(3), 2)); },
          {},
-         "protocol version 1, this table speaks 2"},
+         "protocol version 2, this table speaks 3"},
         {"1,000 messages a second",
          [](const Table& t) { return t.Step() == 5; },
          [](TableRun& r) {
@@ -300,7 +321,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
         {"message from a non-member",
          [](const Table& t) { return SeatOnTurn(t, 1, false); },
          [](TableRun& r) {
-             r.room.Post("mallory@evil.example", Wrap("<throw seat='1'/>"));
+             r.room.Post("mallory@evil.example", Wrap(ThrowOf(1)));
              r.room.Post("mallory@evil.example", Wrap(std::string(1 << 20, ' ')));
          },
          {},
@@ -397,11 +418,12 @@ TEST(Chat, LinesBeyondTheBoundArePassedOverAndNeverDropTheTalker) {
 
 struct VanishCase {
     const char* name;
-    bool duringThrow;  // gone while its own throw waits for the reveals, or before it throws
+    bool duringThrow;  // gone while a throw waits for its reveal, or before its own throw
 };
 
 TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysItsSeats) {
-    for (const VanishCase& c : {VanishCase{"before its throw", false}, VanishCase{"during its throw", true}}) {
+    for (const VanishCase& c :
+         {VanishCase{"before its throw", false}, VanishCase{"during a throw it owes a reveal", true}}) {
         SCOPED_TRACE(c.name);
         TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
                      AdviceFor(RuleSet::American));
@@ -411,10 +433,10 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
         std::int64_t clock = 0;
         std::vector<std::int64_t> waitsSeen;
         if (c.duringThrow) {
-            // Its own throw is out, its reveal never leaves: it is gone before it could send it.
+            // Bea's throw is out, cid's reveal never leaves: it is gone before it could send it.
             cid.rewrite = [&](const std::string& payload) {
                 const GameState& s = cid.table.State();
-                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 3 && cid.table.Step() > 4)
+                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 2 && cid.table.Step() > 4)
                     revealSwallowed = true;
                 return revealSwallowed ? std::string() : payload;
             };
@@ -433,10 +455,11 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
                 run.room.PostAway(gone);
             },
             [&] {
-                // The seats wait: the clocks move on by four minutes, then past the five.
+                // The seats wait: the clocks move on by four minutes, then past the five. Bea's
+                // throw waits for the reveal limit only, long before bea's turn runs out.
                 if (!vanished) return false;
                 if (auto left = run.Host().table.WaitLeft(gone)) waitsSeen.push_back(*left);
-                clock += 4 * 60'000;
+                clock += c.duringThrow ? kRevealLimitMs + 1000 : 4 * 60'000;
                 for (auto& m : run.machines) m->table.Tick(clock);
                 return run.room.Waiting() > 0 || clock < 20 * 60'000;
             });
@@ -480,7 +503,7 @@ TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
         away = true;
         run.room.PostAway(gone);
         // Still in the room as far as it cares: it throws its seat, and its computer plays on.
-        FromCid(run, Wrap("<throw seat='3'/>"));
+        EXPECT_TRUE(cid.table.Throw());
     });
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_TRUE(away);
@@ -1042,11 +1065,12 @@ TEST(ConnectionFaults, AWaitSurvivesTheReconnectionOfTheMachineThatWaits) {
     }
 }
 
-// Where cid (seat 3) stands in its own throw N when it leaves, comes back or reconnects.
+// Where cid (seat 3) stands in bea's throw N when it leaves, comes back or reconnects. Its own
+// throws carry its reveal; bea's throw (seat 2) awaits it.
 enum class ThrowPoint {
-    BeforeOpen,     // its seat has thrown once; throw N is not open yet
-    OwnRevealOwed,  // N is open, the honest reveals are in, its own is not
-    OwnRevealIn,    // N is open, its reveal is in, bea's is not yet
+    BeforeOpen,     // bea's seat has thrown once; throw N is not open yet
+    OwnRevealOwed,  // N is open with bea's reveal in its throw; cid's own is not in
+    OwnRevealIn,    // N is open, cid's reveal is in, the host's is not yet
     AllIn,          // N has taken place
 };
 enum class Way {
@@ -1071,12 +1095,18 @@ std::string ComeBackName(const ComeBackCase& c) {
     return std::string(ways[static_cast<int>(c.way)]) + ", " + points[static_cast<int>(c.point)];
 }
 
-// Throw number and faces of a reveal or dice payload.
+// The throw number of a reveal payload; 0 for any other.
 int RevealN(const std::string& payload) {
     const ParseResult p = Parse(payload);
     const auto* m = std::get_if<Message>(&p);
     const auto* r = m ? std::get_if<Reveal>(m) : nullptr;
     return r ? r->n : 0;
+}
+
+bool IsThrow(const std::string& payload) {
+    const ParseResult p = Parse(payload);
+    const auto* m = std::get_if<Message>(&p);
+    return m && std::holds_alternative<ThrowMove>(*m);
 }
 
 // The faces of every throw as a machine was told them, in order.
@@ -1087,10 +1117,10 @@ std::vector<std::string> DiceOf(const Machine& m) {
     return faces;
 }
 
-// Every way cid can leave, come back or reconnect, at every point of its own throw: whatever it
-// does, throw N comes out of the chains committed before N was opened, or cid loses its seats as
-// a withholder does; it never deals N with a chain it chose afterwards, and the honest machines
-// agree throughout.
+// Every way cid can leave, come back or reconnect, at every point of a throw it owes a reveal
+// (bea's): whatever it does, throw N comes out of the chains committed before N was opened, or
+// cid loses its seats as a withholder does; it never deals N with a chain it chose afterwards,
+// and the honest machines agree throughout.
 TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
     using P = ThrowPoint;
     using W = Way;
@@ -1138,22 +1168,22 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
         SCOPED_TRACE(ComeBackName(c));
         auto run = makeRun();
         Machine& cid = *run->machines[kHostileMachine];
-        Machine& bea = *run->machines[1];
         const std::string address = kAddresses[kHostileMachine];
         int n = 0;  // throw N
         bool acted = false;
-        std::string heldReveal;  // bea's reveal of N, held back for OwnRevealIn
+        std::string heldReveal;  // the host's reveal of N, held back for OwnRevealIn
         std::unique_ptr<Machine> back;
         bool cameBack = false;
         std::int64_t clock = 0;
-        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 3 && t.Step() > 4; };
+        Machine& host = run->Host();
+        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 2 && t.Step() > 4; };
         cid.rewrite = [&](const std::string& payload) {
             if (n == 0 && RevealN(payload) && own(cid.table)) n = RevealN(payload);
             if (c.point == P::OwnRevealOwed && n && RevealN(payload) == n) return std::string();
             return payload;
         };
-        bea.rewrite = [&](const std::string& payload) {
-            if (c.point == P::OwnRevealIn && RevealN(payload) && own(bea.table) && heldReveal.empty() && !acted) {
+        host.rewrite = [&](const std::string& payload) {
+            if (c.point == P::OwnRevealIn && RevealN(payload) && own(host.table) && heldReveal.empty() && !acted) {
                 heldReveal = payload;
                 return std::string();
             }
@@ -1205,7 +1235,7 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                     break;
                 }
             }
-            if (!heldReveal.empty()) run->room.Post(kAddresses[1], heldReveal);
+            if (!heldReveal.empty()) run->room.Post(kAddresses[0], heldReveal);
         };
         run->Run(
             {0, 1},
@@ -1221,7 +1251,8 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                         }
                         break;
                     case P::OwnRevealOwed:
-                        if (n && last.sender == kAddresses[1] && RevealN(last.payload) == n) act();
+                        // Bea's throw N is in with her reveal, and the host's reveal after it.
+                        if (n && last.sender == kAddresses[0] && RevealN(last.payload) == n) act();
                         break;
                     case P::OwnRevealIn:
                         if (n && last.sender == address && RevealN(last.payload) == n) act();
@@ -1268,9 +1299,10 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
     }
 }
 
-// The attack: on its own throw, cid waits for both honest reveals, finds a secret X whose
-// reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and length 1 (at the table,
-// or after leaving the room and coming back), and reveals X. It never gets its faces.
+// The attack: on bea's throw, cid waits for both honest reveals (bea's in her throw, the host's),
+// finds a secret X whose reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and
+// length 1 (at the table, or after leaving the room and coming back), and reveals X. It never
+// gets its faces. (Its own throws carry its reveal: there it has nothing to wait for.)
 TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
     for (bool leavesFirst : {false, true}) {
         SCOPED_TRACE(leavesFirst ? "after leaving the room" : "while at the table");
@@ -1284,16 +1316,23 @@ TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
         std::map<std::string, Hash> honest;  // the honest reveals of throw N
         cid.rewrite = [&](const std::string& payload) {
             const int r = RevealN(payload);
-            if (n == 0 && r && cid.table.State().CurrentPlayer == 3 && cid.table.Step() > 4) n = r;
+            if (n == 0 && r && cid.table.State().CurrentPlayer == 2 && cid.table.Step() > 4) n = r;
             return n && r == n ? std::string() : payload;
         };
         run.Run(
             {0, 1},
             [&] {
                 const MemoryRoom::Delivery& last = run.room.log.back();
-                if (acted || !n || RevealN(last.payload) != n) return;
+                if (acted || !n) return;
                 const ParseResult p = Parse(last.payload);
-                honest[last.sender] = std::get<Reveal>(std::get<Message>(p)).link;
+                const auto* m = std::get_if<Message>(&p);
+                const auto* thrown = m ? std::get_if<ThrowMove>(m) : nullptr;
+                if (thrown && run.Host().table.PendingThrow() == n)
+                    honest[last.sender] = thrown->link;
+                else if (RevealN(last.payload) == n)
+                    honest[last.sender] = std::get<Reveal>(*m).link;
+                else
+                    return;
                 if (honest.size() < 2) return;
                 acted = true;
                 // The search, as the hostile machine made it.
@@ -1368,7 +1407,9 @@ TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgre
             const MemoryRoom::Delivery& last = run.room.log.back();
             const int open = oldHost.PendingThrow();
             openAtRestart = open;
-            if (c.duringThrow ? !(open != 0 && last.sender == h && RevealN(last.payload) == open) : open != 0) return;
+            // The host's reveal is in its throw, or in a reveal of bea's throw.
+            const bool hostRevealed = last.sender == h && (RevealN(last.payload) == open || IsThrow(last.payload));
+            if (c.duringThrow ? !(open != 0 && hostRevealed) : open != 0) return;
             // The server goes: what was on its way is lost, and some hear of the others' going.
             while (run.room.Waiting() > 0) run.room.DropOne();
             run.room.Remove(&oldHost);
@@ -1513,11 +1554,11 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     host.table.Open(RuleSet::American, {kAddresses[1], "new@four.example"});
     host.table.Join(Seats({SeatKind::Good}));
     bea.table.Join(Seats({SeatKind::Good}));
-    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 1));
+    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 2));
     while (room.DeliverOne()) {
     }
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{"new@four.example: protocol version 1, this table speaks 2"});
+              std::vector<std::string>{"new@four.example: protocol version 2, this table speaks 3"});
     EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
     EXPECT_EQ(host.table.Seats().size(), 2u);
 
@@ -1525,13 +1566,13 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     MemoryRoom other;
     Machine lone(other, kAddresses[1], kAddresses[0], advice, 3, 3);
     lone.table.Join(Seats({SeatKind::Good}));
-    other.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+    other.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 2));
     while (other.DeliverOne()) {
     }
     EXPECT_EQ(lone.table.CurrentPhase(), Table::Phase::Refused);
     EXPECT_EQ(lone.Told(TableEvent::Kind::Refused),
               std::vector<std::string>{std::string(kAddresses[0]) +
-                                       ": the table speaks protocol version 3, this client speaks 2"});
+                                       ": the table speaks protocol version 2, this client speaks 3"});
 }
 
 // A refusal tells its reason as a kind beside its words, for the window to say in its own: another
@@ -1549,7 +1590,7 @@ TEST(Versions, ARefusalTellsItsReasonAsAKind) {
         MemoryRoom room;
         Machine lone(room, kAddresses[1], kAddresses[0], advice, 3, 3);
         lone.table.Join(Seats({SeatKind::Good}));
-        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 2));
         while (room.DeliverOne()) {
         }
         EXPECT_EQ(reasons(lone), std::vector<R>{R::Version});
