@@ -240,10 +240,12 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         return ThrowMove{*seat, *link};
     }
     if (e.name == "undo") {
-        if (!need({"seat"})) return bad("");
+        if (!need({"seat", "digest"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
+        auto digest = a.HashValue("digest");
         if (!seat) return std::string("bad seat");
-        return UndoMove{*seat};
+        if (!digest) return std::string("bad digest");
+        return UndoMove{*seat, *digest};
     }
     if (e.name == "reveal" || e.name == "digest") {
         const bool reveal = e.name == "reveal";
@@ -274,13 +276,14 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         return HoldMove{*seat, *die};
     }
     if (e.name == "book") {
-        if (!need({"seat", "category", "column"})) return bad("");
+        if (!need({"seat", "category", "column", "digest"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
         auto column = a.Number("column", 1, kTripleColumns);
         auto name = a.Text("category");
         auto category = name ? strategy::CategoryNamed(*name) : std::nullopt;
-        if (!seat || !column || !category) return std::string("bad book");
-        return BookMove{*seat, *category, *column};
+        auto digest = a.HashValue("digest");
+        if (!seat || !column || !category || !digest) return std::string("bad book");
+        return BookMove{*seat, *category, *column, *digest};
     }
     if (e.name == "leave") {
         if (!need({})) return bad("");
@@ -457,6 +460,7 @@ std::string Serialise(const Message& message) {
                 attr("link", HexOf(m.link));
             } else if constexpr (std::is_same_v<T, UndoMove>) {
                 num("seat", m.seat);
+                attr("digest", HexOf(m.digest));
             } else if constexpr (std::is_same_v<T, Reveal>) {
                 num("n", m.n);
                 attr("link", HexOf(m.link));
@@ -471,6 +475,7 @@ std::string Serialise(const Message& message) {
                 num("seat", m.seat);
                 attr("category", std::string(strategy::CategoryName(m.category)));
                 num("column", m.column);
+                attr("digest", HexOf(m.digest));
             } else if constexpr (std::is_same_v<T, Digest>) {
                 num("n", m.n);
                 attr("value", HexOf(m.value));

@@ -85,14 +85,18 @@ struct HoldMove {
     int seat = 0, die = 0;
     friend bool operator==(const HoldMove&, const HoldMove&) = default;
 };
+// A booking and an undo carry the mover's digest of the game after them (see Table): the mover
+// need not send it as a message of its own unless its game changed before the move came back.
 struct BookMove {
     int seat = 0;
     Category category = Category::Ones;
     int column = 1;
+    Hash digest{};
     friend bool operator==(const BookMove&, const BookMove&) = default;
 };
 struct UndoMove {
     int seat = 0;
+    Hash digest{};
     friend bool operator==(const UndoMove&, const UndoMove&) = default;
 };
 struct Digest {

@@ -124,6 +124,19 @@ TEST_P(WholeGames, EveryMachineAgreesOnEveryStateToTheEnd) {
             EXPECT_GT(line.total, 0);
         }
     }
+    // The thrower's reveal rides in its throw and the mover's digest in its booking: every other
+    // machine sends one of each.
+    int reveals = 0, digests = 0, throws = 0;
+    for (const auto& d : run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        reveals += m && std::holds_alternative<Reveal>(*m);
+        digests += m && std::holds_alternative<Digest>(*m);
+    }
+    for (const auto& e : run.Host().events) throws += e.kind == TableEvent::Kind::Dice;
+    const int others = static_cast<int>(seats.size()) - 1;
+    EXPECT_EQ(reveals, others * throws);
+    EXPECT_EQ(digests, others * run.Host().table.Step());
     // Seats in the order of the setup: the host's first, then each guest's.
     EXPECT_EQ(run.Host().table.Controller(1), kAddresses[0]);
     EXPECT_EQ(run.Host().table.Controller(seatCount), kAddresses[seats.size() - 1]);
@@ -149,6 +162,18 @@ std::string Wrap(const std::string& inner, int version = kProtocolVersion) {
 // A throw of `seat` as a hand-made message: its link is of no chain.
 std::string ThrowOf(int seat) {
     return "<throw seat='" + std::to_string(seat) + "' link='" + std::string(64, 'a') + "'/>";
+}
+
+// The digest attribute of a hand-made booking or undo: the digest of no game.
+std::string AnyDigest() { return " digest='" + std::string(64, '0') + "'"; }
+
+// `payload`, a booking or undo, with the digest of no game in place of its own.
+std::string WithoutItsDigest(const std::string& payload) {
+    const ParseResult parsed = Parse(payload);
+    Message m = std::get<Message>(parsed);
+    if (auto* book = std::get_if<BookMove>(&m)) book->digest = Hash{};
+    if (auto* undo = std::get_if<UndoMove>(&m)) undo->digest = Hash{};
+    return Serialise(m);
 }
 
 // A hostile third machine: when `when` first holds for the host's game, `act` runs; `rewrite`
@@ -199,7 +224,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "die 6 is not in play"},
         {"booking out of turn",
          [](const Table& t) { return SeatOnTurn(t, 1, true); },
-         [](TableRun& r) { FromCid(r, Wrap("<book seat='3' category='Chance' column='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap("<book seat='3' category='Chance' column='1'" + AnyDigest() + "/>")); },
          {},
          "seat 3 is not on turn"},
         {"booking a booked cell",
@@ -209,7 +234,8 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
              for (int c = 0; c < kCategoryCount; ++c) {
                  if (OnCard(s.ActiveRules, static_cast<Category>(c)) && !s.CellFree(static_cast<Category>(c), 1, 3)) {
                      FromCid(r, Wrap("<book seat='3' category='" +
-                                     std::string(strategy::CategoryName(static_cast<Category>(c))) + "' column='1'/>"));
+                                     std::string(strategy::CategoryName(static_cast<Category>(c))) + "' column='1'" +
+                                     AnyDigest() + "/>"));
                      return;
                  }
              }
@@ -223,7 +249,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "seat 1 is not this machine's"},
         {"undo of another machine's booking",
          [](const Table& t) { return SeatOnTurn(t, 2, false) && t.Step() > 0; },
-         [](TableRun& r) { FromCid(r, Wrap("<undo seat='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap("<undo seat='1'" + AnyDigest() + "/>")); },
          {},
          "undo of another's booking"},
         {"forged reveal",
@@ -274,6 +300,26 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
              return Wrap("<digest n='2' value='" + std::string(64, '0') + "'/>");
          },
          "digest differs at step 2: mine "},
+        {"a booking whose digest differs, and no digest of its own after it",
+         [](const Table&) { return false; },
+         {},
+         [due = 0](const std::string& payload, const Table& mine) mutable {
+             if (payload.find("<book") != std::string::npos && mine.Step() >= 4 && due == 0) {
+                 due = mine.Step() + 1;
+                 return WithoutItsDigest(payload);
+             }
+             const bool owed = due && payload.find("<digest n=\"" + std::to_string(due) + "\"") != std::string::npos;
+             return owed ? std::string() : payload;
+         },
+         "theirs 0000000000000000000000000000000000000000000000000000000000000000"},
+        {"a booking whose digest differs, then its own digest",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             const bool book = payload.find("<book") != std::string::npos && mine.Step() >= 4 && mine.Step() < 8;
+             return book ? WithoutItsDigest(payload) : payload;
+         },
+         nullptr},
         {"digest of a step not yet made",
          [](const Table& t) { return t.Step() == 1; },
          [](TableRun& r) { FromCid(r, Wrap("<digest n='9' value='" + std::string(64, '0') + "'/>")); },
@@ -375,6 +421,43 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
             EXPECT_EQ(m.table.Controller(3), kAddresses[0]) << "the first machine plays the dropped seat";
         }
     }
+}
+
+// A booking carries the digest of the game as its mover made it, when it sent it. Cid, with a
+// person's seat, is dropped just before the host's first booking arrives: its seat is the
+// computer's from there, which changes the game that the booking's digest covers. The host, seeing
+// the same, sends its own digest of that step, and nobody else is dropped.
+TEST(Digests, AGameChangedBeforeABookingArrivesCostsItsMoverADigestAndNotItsSeats) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Person})},
+                 AdviceFor(RuleSet::American));
+    bool raced = false;
+    run.Host().rewrite = [&](const std::string& payload) {
+        if (!raced && payload.find("<book") != std::string::npos) {
+            raced = true;
+            FromCid(run, Wrap("<say text='one&#10;two'/>"));  // malformed: in the room before the booking
+        }
+        return payload;
+    };
+    run.Run({0, 1});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(raced);
+    for (int i : {0, 1}) {
+        const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << m.table.Self();
+        const auto dropped = m.Told(TableEvent::Kind::Dropped);
+        ASSERT_EQ(dropped.size(), 1u) << m.table.Self() << ": " << dropped.back();
+        EXPECT_EQ(dropped[0].rfind(std::string(kAddresses[kHostileMachine]) + ": malformed message", 0), 0u);
+        EXPECT_TRUE(m.table.EndSeenByAll()) << m.table.Self();
+    }
+    // The host's digest of the first step came on its own, after its booking.
+    bool ownDigest = false;
+    for (const auto& d : run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        const auto* digest = m ? std::get_if<Digest>(m) : nullptr;
+        ownDigest = ownDigest || (d.sender == kAddresses[0] && digest && digest->n == 1);
+    }
+    EXPECT_TRUE(ownDigest);
 }
 
 // A chatty machine is never dropped for its chat: its lines beyond the chat's bound in a window
@@ -1866,6 +1949,16 @@ struct EndCase {
     bool seenByAll = true;
 };
 
+// Whether the booking about to be made ends the game: the last seat's last free cell.
+bool LastBooking(const GameState& s) {
+    if (s.CurrentPlayer != s.PlayerCount) return false;
+    int free = 0;
+    for (int c = 0; c < kCategoryCount; ++c)
+        if (OnCard(s.ActiveRules, static_cast<Category>(c)) && s.CellFree(static_cast<Category>(c), 1, s.CurrentPlayer))
+            ++free;
+    return free == 1;
+}
+
 TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
     const EndCase cases[] = {
         {"every machine honest", {}, false, true},
@@ -1885,10 +1978,14 @@ TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
         TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
                      AdviceFor(RuleSet::Swedish));
         Machine& cid = *run.machines[2];
+        // Cid's seat books last: its booking carries its digest of the last step. Here that one
+        // differs, so that its last digest is the one it sends on its own afterwards.
         if (c.lastDigest)
             cid.rewrite = [&cid, &c](const std::string& payload) {
                 const ParseResult parsed = Parse(payload);
                 const auto* m = std::get_if<Message>(&parsed);
+                if (m && std::holds_alternative<BookMove>(*m) && LastBooking(cid.table.State()))
+                    return WithoutItsDigest(payload);
                 const bool last = m && std::holds_alternative<Digest>(*m) && cid.table.State().GameOver;
                 return last ? c.lastDigest(payload) : payload;
             };
@@ -1909,7 +2006,8 @@ TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
                     if (m && std::holds_alternative<Digest>(*m) && std::get<Digest>(*m).n == run.Host().table.Step())
                         ++lastDigests;
                 }
-                if (lastDigests < (c.cidLeaves ? 2 : 3)) seenEarly = true;
+                // The last booking carries its mover's digest; the others send theirs.
+                if (lastDigests < (c.cidLeaves ? 1 : 2)) seenEarly = true;
             }
         });
         ASSERT_EQ(run.Host().table.CurrentPhase(), Table::Phase::Over);
