@@ -604,15 +604,23 @@ TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
 
 // Bea (seat 2) goes from the room mid-game; a new process of the same account, with a chain of
 // its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
-// five minutes run out first.
+// five minutes run out first. With `cidDigestOnItsOwn`, cid's first booking carries the digest of
+// no game, so that cid sends its digest of that step on its own, and the log holds both.
 struct RejoinRun {
-    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false)
+    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false,
+              bool cidDigestOnItsOwn = false)
         : forger_(forger),
           run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
               AdviceFor(RuleSet::American)) {
         run.Host().rewrite = [tamper](const std::string& payload) {
             return tamper && payload.find("<log") != std::string::npos ? tamper(payload) : payload;
         };
+        if (cidDigestOnItsOwn)
+            run.machines[kHostileMachine]->rewrite = [done = false](const std::string& payload) mutable {
+                if (done || payload.find("<book") == std::string::npos) return payload;
+                done = true;
+                return WithoutItsDigest(payload);
+            };
         Machine& old = *run.machines[1];
         run.Run(
             {0, 2},
@@ -652,6 +660,29 @@ struct RejoinRun {
     bool away = false, back = false;
     std::int64_t clock = 0;
 };
+
+// The log holds the moves as the room took them: a booking whose digest differed, and its mover's
+// digest of that step on its own after it, replay as they first came.
+TEST(ConnectionFaults, ARejoinReplaysABookingWhoseDigestCameOnItsOwn) {
+    RejoinRun r(false, {}, false, true);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(r.back);
+    r.run.CheckAgreement({0, 1, 2});
+    const Machine& bea = *r.run.machines[1];
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Over);
+    EXPECT_EQ(bea.Told(TableEvent::Kind::Rejoined).size(), 1u);
+    EXPECT_TRUE(bea.Told(TableEvent::Kind::LogRefused).empty());
+    for (const auto& m : r.run.machines) EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
+    // Cid's first booking is step 3, before bea went; its digest of it came on its own.
+    bool ownDigest = false;
+    for (const auto& d : r.run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        const auto* digest = m ? std::get_if<Digest>(m) : nullptr;
+        ownDigest = ownDigest || (d.sender == kAddresses[kHostileMachine] && digest && digest->n == 3);
+    }
+    EXPECT_TRUE(ownDigest);
+}
 
 TEST(ConnectionFaults, AMachineBackInTheRoomRejoinsWithTheLogAndPlaysItsSeatsToTheEnd) {
     for (bool waitOut : {false, true}) {
