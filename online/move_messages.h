@@ -19,7 +19,8 @@ struct SeatMove {
 };
 
 // The message that sends `move` of `seat`: ThrowMove, HoldMove (for a hold and for a free alike),
-// BookMove or UndoMove.
+// BookMove or UndoMove. A ThrowMove's link and the digest of a BookMove or UndoMove are left
+// empty: only the table that sends the move holds the chain and the game they come from.
 Message MessageOf(const Move& move, int seat);
 
 // The move that `message` carries, read against `before`, the game it is to be applied to: a

@@ -231,12 +231,21 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         if (!anchor || !length) return std::string("bad commit");
         return Commit{*anchor, *length};
     }
-    if (e.name == "throw" || e.name == "undo") {
-        if (!need({"seat"})) return bad("");
+    if (e.name == "throw") {
+        if (!need({"seat", "link"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
+        auto link = a.HashValue("link");
         if (!seat) return std::string("bad seat");
-        if (e.name == "throw") return ThrowMove{*seat};
-        return UndoMove{*seat};
+        if (!link) return std::string("bad link");
+        return ThrowMove{*seat, *link};
+    }
+    if (e.name == "undo") {
+        if (!need({"seat", "digest"})) return bad("");
+        auto seat = a.Number("seat", 1, kMaxPlayers);
+        auto digest = a.HashValue("digest");
+        if (!seat) return std::string("bad seat");
+        if (!digest) return std::string("bad digest");
+        return UndoMove{*seat, *digest};
     }
     if (e.name == "reveal" || e.name == "digest") {
         const bool reveal = e.name == "reveal";
@@ -267,13 +276,14 @@ std::variant<Message, std::string> ReadMessage(const Element& e) {
         return HoldMove{*seat, *die};
     }
     if (e.name == "book") {
-        if (!need({"seat", "category", "column"})) return bad("");
+        if (!need({"seat", "category", "column", "digest"})) return bad("");
         auto seat = a.Number("seat", 1, kMaxPlayers);
         auto column = a.Number("column", 1, kTripleColumns);
         auto name = a.Text("category");
         auto category = name ? strategy::CategoryNamed(*name) : std::nullopt;
-        if (!seat || !column || !category) return std::string("bad book");
-        return BookMove{*seat, *category, *column};
+        auto digest = a.HashValue("digest");
+        if (!seat || !column || !category || !digest) return std::string("bad book");
+        return BookMove{*seat, *category, *column, *digest};
     }
     if (e.name == "leave") {
         if (!need({})) return bad("");
@@ -445,8 +455,12 @@ std::string Serialise(const Message& message) {
             } else if constexpr (std::is_same_v<T, Commit>) {
                 attr("anchor", HexOf(m.anchor));
                 num("length", m.length);
-            } else if constexpr (std::is_same_v<T, ThrowMove> || std::is_same_v<T, UndoMove>) {
+            } else if constexpr (std::is_same_v<T, ThrowMove>) {
                 num("seat", m.seat);
+                attr("link", HexOf(m.link));
+            } else if constexpr (std::is_same_v<T, UndoMove>) {
+                num("seat", m.seat);
+                attr("digest", HexOf(m.digest));
             } else if constexpr (std::is_same_v<T, Reveal>) {
                 num("n", m.n);
                 attr("link", HexOf(m.link));
@@ -461,6 +475,7 @@ std::string Serialise(const Message& message) {
                 num("seat", m.seat);
                 attr("category", std::string(strategy::CategoryName(m.category)));
                 num("column", m.column);
+                attr("digest", HexOf(m.digest));
             } else if constexpr (std::is_same_v<T, Digest>) {
                 num("n", m.n);
                 attr("value", HexOf(m.value));

@@ -1,5 +1,5 @@
 #pragma once
-// The table protocol, version 1 (docs/online-protocol.md): the messages as values, and their
+// The table protocol, version 3 (docs/online-protocol.md): the messages as values, and their
 // bounded parser and serialiser. Parse checks every limit (size, element count, depth, attribute
 // length and count, value ranges) before it interprets anything; it never throws and never
 // expands an entity or reads a DTD. Serialise(Parse(x)) gives x back for every message it accepts.
@@ -16,7 +16,7 @@
 
 namespace velkaro::online {
 
-inline constexpr int kProtocolVersion = 2;
+inline constexpr int kProtocolVersion = 3;
 inline constexpr char kNamespace[] = "urn:x-velkaro:table";
 inline constexpr std::size_t kMaxPayloadBytes = 4096;
 inline constexpr int kMaxElements = 16;
@@ -61,8 +61,11 @@ struct Commit {
     int length = 0;  // 1..kMaxChainLength
     friend bool operator==(const Commit&, const Commit&) = default;
 };
+// A throw carries the thrower's own reveal for the throw it opens: its holds are fixed by then,
+// and it owes that reveal at once in any case.
 struct ThrowMove {
     int seat = 0;
+    Hash link{};
     friend bool operator==(const ThrowMove&, const ThrowMove&) = default;
 };
 struct Reveal {
@@ -82,14 +85,18 @@ struct HoldMove {
     int seat = 0, die = 0;
     friend bool operator==(const HoldMove&, const HoldMove&) = default;
 };
+// A booking and an undo carry the mover's digest of the game after them (see Table): the mover
+// need not send it as a message of its own unless its game changed before the move came back.
 struct BookMove {
     int seat = 0;
     Category category = Category::Ones;
     int column = 1;
+    Hash digest{};
     friend bool operator==(const BookMove&, const BookMove&) = default;
 };
 struct UndoMove {
     int seat = 0;
+    Hash digest{};
     friend bool operator==(const UndoMove&, const UndoMove&) = default;
 };
 struct Digest {

@@ -509,6 +509,7 @@ std::optional<std::string> Table::IllegalMove(const std::string& sender, const M
 void Table::OnPlay(Machine& sender, const Message& message) {
     // Nobody moves the seats of a machine away from the room, not even that machine.
     if (sender.away && IsMove(message)) return;
+    if (!sender.away && !SettleDigest(sender, message)) return;
     std::visit(Overloaded{
                    [&](const Reveal& r) { OnReveal(sender, r); },
                    [&](const Withheld& w) { OnWithheld(sender, w); },
@@ -534,12 +535,22 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                            Fault(sender, TableEvent::Reason::IllegalMove, "illegal move: " + *why);
                            return;
                        }
-                       pendingThrow_ = ++throwCount_;
+                       // The throw carries its thrower's reveal: a link that does not verify
+                       // is the thrower's fault, and opens nothing.
+                       const int n = throwCount_ + 1;
+                       if (!sender.committed || !Deals(sender, n) ||
+                           StepsToLink(m.link, sender.lastLink, n - sender.lastLinkN) != n - sender.lastLinkN) {
+                           Fault(sender, TableEvent::Reason::BadDice, "forged reveal in its throw");
+                           return;
+                       }
+                       pendingThrow_ = throwCount_ = n;
                        pendingSince_ = now_;
                        reveals_.clear();
+                       TakeReveal(sender, n, m.link);
                        const Machine* me = Find(self_);
-                       if (me && Deals(*me, throwCount_) && me->committed)
-                           if (auto link = OwnReveal(throwCount_)) Post(Reveal{throwCount_, *link});
+                       if (me && me != &sender && Deals(*me, n) && me->committed)
+                           if (auto link = OwnReveal(n)) Post(Reveal{n, *link});
+                       TryCompleteThrow();
                    },
                    [&](const HoldMove& m) {
                        if (Superseded(sender.address, m.seat)) return;
@@ -569,7 +580,7 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        if (state_.ActiveRules == RuleSet::Triple) what += "@" + std::to_string(m.column);
                        Emit(TableEvent{TableEvent::Kind::Move, sender.address, what + " for " + std::to_string(points),
                                        Move::Book(m.category, m.column), m.seat});
-                       AfterStep();
+                       AfterStep(sender, m.digest);
                    },
                    [&](const UndoMove& m) {
                        if (auto why = IllegalMove(sender.address, m)) {
@@ -579,7 +590,7 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                        game_->UndoLastBooking();
                        Emit(TableEvent{TableEvent::Kind::Move, sender.address,
                                        "seat " + std::to_string(m.seat) + " undoes", Move::Undo(), m.seat});
-                       AfterStep();
+                       AfterStep(sender, m.digest);
                    },
                    [&](const Hello&) {
                        // A machine back in the room says hello before it knows the game is on;
@@ -594,16 +605,50 @@ void Table::OnPlay(Machine& sender, const Message& message) {
                message);
 }
 
-void Table::AfterStep() {
+void Table::AfterStep(Machine& mover, const Hash& claimed) {
     ++step_;
     digests_.push_back(StateDigest(state_));
     GameStep();
     StartTurnClock();
-    if (Live(self_)) Post(Digest{step_, digests_.back()});
+    // The mover's digest came with its move. It differs only when the game changed between the
+    // move's sending and its arrival (a seat handed to the computer or back): then the mover,
+    // which sees the same, sends its own digest of the step before anything else that counts.
+    const bool claimedHolds = claimed == digests_.back();
+    if (claimedHolds) {
+        mover.digestN = step_;
+        if (state_.GameOver) sawEnd_.insert(mover.address);
+    } else {
+        mover.digestDue = step_;
+        mover.claimedDigest = claimed;
+    }
+    if (Live(self_) && !(mover.address == self_ && claimedHolds)) Post(Digest{step_, digests_.back()});
     if (state_.GameOver) {
         phase_ = Phase::Over;
         Emit(TableEvent::Kind::GameOver, host_, "game over");
     }
+}
+
+bool Table::SettleDigest(Machine& sender, const Message& message) {
+    if (sender.digestDue == 0 || !(IsMove(message) || std::holds_alternative<Reveal>(message) ||
+                                   std::holds_alternative<Digest>(message)))
+        return true;
+    const int due = sender.digestDue;
+    const auto* digest = std::get_if<Digest>(&message);
+    if (digest && digest->n < due) return true;  // of a step before: judged as any
+    sender.digestDue = 0;
+    if (digest && digest->n == due) return true;  // judged as any digest
+    Fault(sender, TableEvent::Reason::DigestDiffers,
+          "digest differs at step " + std::to_string(due) + ": mine " +
+              HexOf(digests_[static_cast<std::size_t>(due - 1)]) + ", theirs " + HexOf(sender.claimedDigest));
+    return false;
+}
+
+Hash Table::DigestAfter(const Message& move) {
+    GameState after = state_;
+    Game game(after, display_, dice_, clock_);
+    if (const auto* book = std::get_if<BookMove>(&move)) game.BookCategory(book->category, book->column);
+    if (std::holds_alternative<UndoMove>(move)) game.UndoLastBooking();
+    return StateDigest(after);
 }
 
 void Table::GameStep() {
@@ -620,11 +665,15 @@ void Table::OnReveal(Machine& sender, const Reveal& r) {
         Fault(sender, TableEvent::Reason::BadDice, "forged reveal");
         return;
     }
-    sender.lastLink = r.link;
-    sender.lastLinkN = r.n;
-    sender.revealedN = r.n;
-    reveals_.emplace(sender.address, r.link);
+    TakeReveal(sender, r.n, r.link);
     TryCompleteThrow();
+}
+
+void Table::TakeReveal(Machine& sender, int n, const Hash& link) {
+    sender.lastLink = link;
+    sender.lastLinkN = n;
+    sender.revealedN = n;
+    reveals_.emplace(sender.address, link);
 }
 
 void Table::OnWithheld(Machine& sender, const Withheld& w) {
@@ -757,7 +806,9 @@ void Table::Tick(std::int64_t nowMs) {
 
 bool Table::Throw() {
     if (!ReadyToMove()) return false;
-    ThrowMove m{state_.CurrentPlayer};
+    const std::optional<Hash> link = OwnReveal(throwCount_ + 1);
+    if (!link) return false;  // the chain has run out, beyond any game
+    ThrowMove m{state_.CurrentPlayer, *link};
     if (IllegalMove(self_, m)) return false;
     ++inFlight_;
     Post(m);
@@ -777,6 +828,7 @@ bool Table::Book(Category category, int column) {
     if (!ReadyToMove()) return false;
     BookMove m{state_.CurrentPlayer, category, column};
     if (IllegalMove(self_, m)) return false;
+    m.digest = DigestAfter(m);
     ++inFlight_;
     Post(m);
     return true;
@@ -786,6 +838,7 @@ bool Table::Undo() {
     if (phase_ != Phase::Playing || inFlight_ != 0) return false;
     UndoMove m{state_.BookingPlayer()};
     if (IllegalMove(self_, m)) return false;
+    m.digest = DigestAfter(m);
     ++inFlight_;
     Post(m);
     return true;
@@ -1025,6 +1078,7 @@ void Table::OnRejoin(Machine& m, const online::Rejoin& r) {
     m.asking = true;
     m.withheldN = 0;
     m.digestN = step_;  // its claims count from this turn on
+    m.digestDue = 0;    // its game is the log's from here
     StartTurnClock();
     if (owes) {
         m.nextChain = std::pair{r.anchor, throwCount_};

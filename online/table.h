@@ -266,6 +266,10 @@ private:
         // A rejoin's chain while the open throw still awaits this machine's reveal from the chain
         // before: the anchor and the throw it counts from, taken once that throw has taken place.
         std::optional<std::pair<Hash, int>> nextChain;
+        // The step whose digest, as its move carried it, differed from this machine's: its own
+        // digest of that step is due before its next reveal, move or digest of another step.
+        int digestDue = 0;
+        Hash claimedDigest{};
         std::vector<std::int64_t> chatTimes;  // of its chat lines shown in the last kChatWindowMs
     };
     // One entry of the move log: a room message as taken, or the room's word that a machine left.
@@ -294,6 +298,8 @@ private:
     void OnCommit(Machine& sender, const Commit& commit);
     void OnPlay(Machine& sender, const Message& message);
     void OnReveal(Machine& sender, const Reveal& reveal);
+    // `link`, checked, is `sender`'s reveal for the open throw n.
+    void TakeReveal(Machine& sender, int n, const Hash& link);
     void OnWithheld(Machine& sender, const Withheld& withheld);
     void OnWaited(Machine& sender, const Waited& waited);
     // A `waited` for a machine present in the room: the commit bound before the game, the turn
@@ -323,7 +329,13 @@ private:
     // This machine's reveal for throw n from whichever of its chains the table has for it.
     std::optional<Hash> OwnReveal(int n) const;
     void TryCompleteThrow();
-    void AfterStep();
+    // A booking or undo has been applied; `mover` made it, and its move carried `claimed`.
+    void AfterStep(Machine& mover, const Hash& claimed);
+    // SHA-256 of the game as it will stand once `move` (a booking or undo, legal now) is applied.
+    Hash DigestAfter(const Message& move);
+    // A reveal, move or digest of `sender` settles a digest due from it; false when it is not that
+    // digest (a fault).
+    bool SettleDigest(Machine& sender, const Message& message);
     std::optional<std::string> IllegalMove(const std::string& sender, const Message& move) const;
 
     std::string self_, host_;

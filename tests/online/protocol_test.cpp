@@ -31,13 +31,13 @@ TEST(Protocol, EveryMessageComesBackAsItWasSent) {
         Refuse{"y@example.org", "full", 0, 0},
         TableSetup{RuleSet::Triple, {{SeatKind::Good, "Bo", "b@example.org"}, {SeatKind::Person, "A<&>\"'", "a@x"}}},
         Commit{Filled(0xab), 4096},
-        ThrowMove{3},
+        ThrowMove{3, Filled(0x5a)},
         Reveal{17, Filled(0x01)},
         Withheld{2},
         Waited{"cid@three.example"},
         HoldMove{6, 6},
-        BookMove{1, Category::FullHouse, 3},
-        UndoMove{2},
+        BookMove{1, Category::FullHouse, 3, Filled(0x6b)},
+        UndoMove{2, Filled(0x7d)},
         Digest{99, Filled(0xfe)},
         Leave{},
         Rejoin{Filled(0x33), 4096},
@@ -140,31 +140,45 @@ struct BadCase {
 
 TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
     const std::string hash(64, 'a');
+    // Every throw here carries its link, so that each case spoils one thing only.
+    const std::string link = " link='" + hash + "'";
     const std::vector<BadCase> cases = {
         {"empty", "", ParseError::Kind::Malformed},
         {"not XML", "hello there", ParseError::Kind::Malformed},
-        {"unclosed", "<table xmlns='urn:x-velkaro:table' v='2'><throw seat='1'/>", ParseError::Kind::Malformed},
-        {"wrong namespace", "<table xmlns='urn:other' v='2'><throw seat='1'/></table>", ParseError::Kind::Malformed},
-        {"no namespace", "<table v='2'><throw seat='1'/></table>", ParseError::Kind::Malformed},
-        {"no version", "<table xmlns='urn:x-velkaro:table'><throw seat='1'/></table>", ParseError::Kind::Malformed},
-        {"version with leading zero", Wrap("<throw seat='1'/>", "01"), ParseError::Kind::Malformed},
-        {"other version", Wrap("<throw seat='1'/>", "1"), ParseError::Kind::Version},
-        {"two messages", Wrap("<throw seat='1'/><throw seat='1'/>"), ParseError::Kind::Malformed},
+        {"unclosed", "<table xmlns='urn:x-velkaro:table' v='3'><throw seat='1'" + link + "/>",
+         ParseError::Kind::Malformed},
+        {"wrong namespace", "<table xmlns='urn:other' v='3'><throw seat='1'" + link + "/></table>",
+         ParseError::Kind::Malformed},
+        {"no namespace", "<table v='3'><throw seat='1'" + link + "/></table>", ParseError::Kind::Malformed},
+        {"no version", "<table xmlns='urn:x-velkaro:table'><throw seat='1'" + link + "/></table>",
+         ParseError::Kind::Malformed},
+        {"version with leading zero", Wrap("<throw seat='1'" + link + "/>", "01"), ParseError::Kind::Malformed},
+        {"other version", Wrap("<throw seat='1'" + link + "/>", "1"), ParseError::Kind::Version},
+        {"two messages", Wrap("<throw seat='1'" + link + "/><throw seat='1'" + link + "/>"),
+         ParseError::Kind::Malformed},
         {"no message", Wrap(""), ParseError::Kind::Malformed},
         {"unknown message", Wrap("<shuffle/>"), ParseError::Kind::Malformed},
-        {"unknown attribute", Wrap("<throw seat='1' faces='66666'/>"), ParseError::Kind::Malformed},
-        {"seat 0", Wrap("<throw seat='0'/>"), ParseError::Kind::Malformed},
-        {"seat 7", Wrap("<throw seat='7'/>"), ParseError::Kind::Malformed},
-        {"negative seat", Wrap("<throw seat='-1'/>"), ParseError::Kind::Malformed},
-        {"seat with space", Wrap("<throw seat='1 '/>"), ParseError::Kind::Malformed},
+        {"unknown attribute", Wrap("<throw seat='1'" + link + " faces='66666'/>"), ParseError::Kind::Malformed},
+        {"throw without its link", Wrap("<throw seat='1'/>"), ParseError::Kind::Malformed},
+        {"throw with a short link", Wrap("<throw seat='1' link='abc'/>"), ParseError::Kind::Malformed},
+        {"seat 0", Wrap("<throw seat='0'" + link + "/>"), ParseError::Kind::Malformed},
+        {"seat 7", Wrap("<throw seat='7'" + link + "/>"), ParseError::Kind::Malformed},
+        {"negative seat", Wrap("<throw seat='-1'" + link + "/>"), ParseError::Kind::Malformed},
+        {"seat with space", Wrap("<throw seat='1 '" + link + "/>"), ParseError::Kind::Malformed},
         {"huge number", Wrap("<reveal n='99999999999999999999' link='" + hash + "'/>"), ParseError::Kind::Malformed},
         {"missing attribute", Wrap("<hold seat='1'/>"), ParseError::Kind::Malformed},
         {"die 7", Wrap("<hold seat='1' die='7'/>"), ParseError::Kind::Malformed},
         {"short hash", Wrap("<reveal n='1' link='abc'/>"), ParseError::Kind::Malformed},
         {"upper-case hash", Wrap("<reveal n='1' link='" + std::string(64, 'A') + "'/>"), ParseError::Kind::Malformed},
-        {"unknown category", Wrap("<book seat='1' category='Sevens' column='1'/>"), ParseError::Kind::Malformed},
-        {"column 4", Wrap("<book seat='1' category='Chance' column='4'/>"), ParseError::Kind::Malformed},
-        {"children in a move", Wrap("<throw seat='1'><throw seat='1'/></throw>"), ParseError::Kind::Malformed},
+        {"unknown category", Wrap("<book seat='1' category='Sevens' column='1' digest='" + hash + "'/>"),
+         ParseError::Kind::Malformed},
+        {"column 4", Wrap("<book seat='1' category='Chance' column='4' digest='" + hash + "'/>"),
+         ParseError::Kind::Malformed},
+        {"booking without its digest", Wrap("<book seat='1' category='Chance' column='1'/>"),
+         ParseError::Kind::Malformed},
+        {"undo without its digest", Wrap("<undo seat='1'/>"), ParseError::Kind::Malformed},
+        {"children in a move", Wrap("<throw seat='1'" + link + "><throw seat='1'" + link + "/></throw>"),
+         ParseError::Kind::Malformed},
         {"nested too deep", Wrap("<hello><seat kind='easy' name=''><seat/></seat></hello>"),
          ParseError::Kind::Malformed},
         {"seven seats",
@@ -209,10 +223,10 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
          ParseError::Kind::Malformed},
         {"bad rules", Wrap("<setup rules='poker'><seat owner='a' kind='easy' name=''/></setup>"),
          ParseError::Kind::Malformed},
-        {"text in a message", Wrap("<throw seat='1'>six</throw>"), ParseError::Kind::Malformed},
-        {"comment", Wrap("<!-- hi --><throw seat='1'/>"), ParseError::Kind::Malformed},
-        {"processing instruction", Wrap("<?x y?><throw seat='1'/>"), ParseError::Kind::Malformed},
-        {"CDATA", Wrap("<throw seat='1'><![CDATA[x]]></throw>"), ParseError::Kind::Malformed},
+        {"text in a message", Wrap("<throw seat='1'" + link + ">six</throw>"), ParseError::Kind::Malformed},
+        {"comment", Wrap("<!-- hi --><throw seat='1'" + link + "/>"), ParseError::Kind::Malformed},
+        {"processing instruction", Wrap("<?x y?><throw seat='1'" + link + "/>"), ParseError::Kind::Malformed},
+        {"CDATA", Wrap("<throw seat='1'" + link + "><![CDATA[x]]></throw>"), ParseError::Kind::Malformed},
         {"entity expansion",
          "<!DOCTYPE t [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>" +
              Wrap("<hello><seat kind='person' name='&b;'/></hello>"),
@@ -221,9 +235,9 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
          "<!DOCTYPE t [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>" +
              Wrap("<hello><seat kind='person' name='&x;'/></hello>"),
          ParseError::Kind::Malformed},
-        {"1 MB", Wrap("<throw seat='1'/>" + std::string(1 << 20, ' ')), ParseError::Kind::Oversize},
+        {"1 MB", Wrap("<throw seat='1'" + link + "/>" + std::string(1 << 20, ' ')), ParseError::Kind::Oversize},
         {"one byte over the limit",
-         Wrap("<throw seat='1'/>" + std::string(kMaxPayloadBytes, ' ')).substr(0, kMaxPayloadBytes + 1),
+         Wrap("<throw seat='1'" + link + "/>" + std::string(kMaxPayloadBytes, ' ')).substr(0, kMaxPayloadBytes + 1),
          ParseError::Kind::Oversize},
         {"not UTF-8", Wrap("<hello><seat kind='person' name='\xff\xfe'/></hello>"), ParseError::Kind::Malformed},
         {"rejoin without its anchor", Wrap("<rejoin length='4096'/>"), ParseError::Kind::Malformed},
@@ -242,7 +256,7 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
         {"log part beyond its parts", Wrap("<log to='b@x' part='3' parts='2'>eA==</log>"), ParseError::Kind::Malformed},
         {"too many log parts", Wrap("<log to='b@x' part='1' parts='1001'>eA==</log>"), ParseError::Kind::Malformed},
         {"log part without its addressee", Wrap("<log part='1' parts='2'>eA==</log>"), ParseError::Kind::Malformed},
-        {"content after the message", Wrap("<throw seat='1'/>") + "<table/>", ParseError::Kind::Malformed},
+        {"content after the message", Wrap("<throw seat='1'" + link + "/>") + "<table/>", ParseError::Kind::Malformed},
     };
     for (const BadCase& c : cases) {
         const ParseResult result = Parse(c.payload);
@@ -252,13 +266,13 @@ TEST(Protocol, RefusesEveryMalformedOversizeOrForeignPayload) {
 }
 
 TEST(Protocol, AnotherVersionIsNamedWithBothVersions) {
-    const ParseResult result = Parse(Wrap("<hello><seat kind='easy' name=''/></hello>", "1"));
+    const ParseResult result = Parse(Wrap("<hello><seat kind='easy' name=''/></hello>", "2"));
     ASSERT_TRUE(std::holds_alternative<ParseError>(result));
     const ParseError& e = std::get<ParseError>(result);
     EXPECT_EQ(e.kind, ParseError::Kind::Version);
-    EXPECT_EQ(e.version, 1);
+    EXPECT_EQ(e.version, 2);
     EXPECT_EQ(e.element, "hello");
-    EXPECT_EQ(e.detail, "protocol version 1, this table speaks 2");
+    EXPECT_EQ(e.detail, "protocol version 2, this table speaks 3");
 }
 
 TEST(Dice, EachRevealHashesToTheLinkBeforeItAndNoOtherLinkDoes) {

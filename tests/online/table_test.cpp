@@ -124,6 +124,19 @@ TEST_P(WholeGames, EveryMachineAgreesOnEveryStateToTheEnd) {
             EXPECT_GT(line.total, 0);
         }
     }
+    // The thrower's reveal rides in its throw and the mover's digest in its booking: every other
+    // machine sends one of each.
+    int reveals = 0, digests = 0, throws = 0;
+    for (const auto& d : run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        reveals += m && std::holds_alternative<Reveal>(*m);
+        digests += m && std::holds_alternative<Digest>(*m);
+    }
+    for (const auto& e : run.Host().events) throws += e.kind == TableEvent::Kind::Dice;
+    const int others = static_cast<int>(seats.size()) - 1;
+    EXPECT_EQ(reveals, others * throws);
+    EXPECT_EQ(digests, others * run.Host().table.Step());
     // Seats in the order of the setup: the host's first, then each guest's.
     EXPECT_EQ(run.Host().table.Controller(1), kAddresses[0]);
     EXPECT_EQ(run.Host().table.Controller(seatCount), kAddresses[seats.size() - 1]);
@@ -144,6 +157,23 @@ INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames,
 
 std::string Wrap(const std::string& inner, int version = kProtocolVersion) {
     return "<table xmlns='urn:x-velkaro:table' v='" + std::to_string(version) + "'>" + inner + "</table>";
+}
+
+// A throw of `seat` as a hand-made message: its link is of no chain.
+std::string ThrowOf(int seat) {
+    return "<throw seat='" + std::to_string(seat) + "' link='" + std::string(64, 'a') + "'/>";
+}
+
+// The digest attribute of a hand-made booking or undo: the digest of no game.
+std::string AnyDigest() { return " digest='" + std::string(64, '0') + "'"; }
+
+// `payload`, a booking or undo, with the digest of no game in place of its own.
+std::string WithoutItsDigest(const std::string& payload) {
+    const ParseResult parsed = Parse(payload);
+    Message m = std::get<Message>(parsed);
+    if (auto* book = std::get_if<BookMove>(&m)) book->digest = Hash{};
+    if (auto* undo = std::get_if<UndoMove>(&m)) undo->digest = Hash{};
+    return Serialise(m);
 }
 
 // A hostile third machine: when `when` first holds for the host's game, `act` runs; `rewrite`
@@ -194,7 +224,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "die 6 is not in play"},
         {"booking out of turn",
          [](const Table& t) { return SeatOnTurn(t, 1, true); },
-         [](TableRun& r) { FromCid(r, Wrap("<book seat='3' category='Chance' column='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap("<book seat='3' category='Chance' column='1'" + AnyDigest() + "/>")); },
          {},
          "seat 3 is not on turn"},
         {"booking a booked cell",
@@ -204,7 +234,8 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
              for (int c = 0; c < kCategoryCount; ++c) {
                  if (OnCard(s.ActiveRules, static_cast<Category>(c)) && !s.CellFree(static_cast<Category>(c), 1, 3)) {
                      FromCid(r, Wrap("<book seat='3' category='" +
-                                     std::string(strategy::CategoryName(static_cast<Category>(c))) + "' column='1'/>"));
+                                     std::string(strategy::CategoryName(static_cast<Category>(c))) + "' column='1'" +
+                                     AnyDigest() + "/>"));
                      return;
                  }
              }
@@ -213,12 +244,12 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "a booked cell"},
         {"move for another machine's seat",
          [](const Table& t) { return SeatOnTurn(t, 1, false); },
-         [](TableRun& r) { FromCid(r, Wrap("<throw seat='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap(ThrowOf(1))); },
          {},
          "seat 1 is not this machine's"},
         {"undo of another machine's booking",
          [](const Table& t) { return SeatOnTurn(t, 2, false) && t.Step() > 0; },
-         [](TableRun& r) { FromCid(r, Wrap("<undo seat='1'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap("<undo seat='1'" + AnyDigest() + "/>")); },
          {},
          "undo of another's booking"},
         {"forged reveal",
@@ -238,6 +269,22 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          },
          {},
          "reveal out of order"},
+        {"a second reveal of its own throw",
+         [](const Table& t) { return t.State().CurrentPlayer == 3 && t.PendingThrow() != 0 && t.Step() > 2; },
+         [](TableRun& r) {
+             const int n = r.Host().table.PendingThrow();
+             FromCid(r, Wrap("<reveal n='" + std::to_string(n) + "' link='" + std::string(64, 'c') + "'/>"));
+         },
+         {},
+         "reveal out of order"},
+        {"a throw whose link does not verify",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             if (payload.find("<throw") == std::string::npos || mine.Step() < 4) return payload;
+             return Wrap("<throw seat='3' link='" + std::string(64, 'b') + "'/>");
+         },
+         "forged reveal in its throw"},
         {"withheld reveal",
          [](const Table&) { return false; },
          {},
@@ -253,6 +300,26 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
              return Wrap("<digest n='2' value='" + std::string(64, '0') + "'/>");
          },
          "digest differs at step 2: mine "},
+        {"a booking whose digest differs, and no digest of its own after it",
+         [](const Table&) { return false; },
+         {},
+         [due = 0](const std::string& payload, const Table& mine) mutable {
+             if (payload.find("<book") != std::string::npos && mine.Step() >= 4 && due == 0) {
+                 due = mine.Step() + 1;
+                 return WithoutItsDigest(payload);
+             }
+             const bool owed = due && payload.find("<digest n=\"" + std::to_string(due) + "\"") != std::string::npos;
+             return owed ? std::string() : payload;
+         },
+         "theirs 0000000000000000000000000000000000000000000000000000000000000000"},
+        {"a booking whose digest differs, then its own digest",
+         [](const Table&) { return false; },
+         {},
+         [](const std::string& payload, const Table& mine) {
+             const bool book = payload.find("<book") != std::string::npos && mine.Step() >= 4 && mine.Step() < 8;
+             return book ? WithoutItsDigest(payload) : payload;
+         },
+         nullptr},
         {"digest of a step not yet made",
          [](const Table& t) { return t.Step() == 1; },
          [](TableRun& r) { FromCid(r, Wrap("<digest n='9' value='" + std::string(64, '0') + "'/>")); },
@@ -260,19 +327,19 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
          "digest differs at step 9: mine not made yet, theirs 0000"},
         {"malformed XML",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='2'><throw seat='3'>"); },
+         [](TableRun& r) { FromCid(r, "<table xmlns='urn:x-velkaro:table' v='3'>" + ThrowOf(3)); },
          {},
          "malformed message"},
         {"1 MB payload",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, Wrap(std::string(1 << 20, ' ') + "<throw seat='3'/>")); },
+         [](TableRun& r) { FromCid(r, Wrap(std::string(1 << 20, ' ') + ThrowOf(3))); },
          {},
          "oversize message"},
         {"another protocol version",
          [](const Table& t) { return t.Step() == 3; },
-         [](TableRun& r) { FromCid(r, Wrap("<throw seat='3'/>", 1)); },
+         [](TableRun& r) { FromCid(r, Wrap(ThrowOf(3), 2)); },
          {},
-         "protocol version 1, this table speaks 2"},
+         "protocol version 2, this table speaks 3"},
         {"1,000 messages a second",
          [](const Table& t) { return t.Step() == 5; },
          [](TableRun& r) {
@@ -300,7 +367,7 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
         {"message from a non-member",
          [](const Table& t) { return SeatOnTurn(t, 1, false); },
          [](TableRun& r) {
-             r.room.Post("mallory@evil.example", Wrap("<throw seat='1'/>"));
+             r.room.Post("mallory@evil.example", Wrap(ThrowOf(1)));
              r.room.Post("mallory@evil.example", Wrap(std::string(1 << 20, ' ')));
          },
          {},
@@ -356,6 +423,43 @@ TEST(HostileParticipant, IsDroppedAndNamedOrIgnoredAndTheGameGoesOn) {
     }
 }
 
+// A booking carries the digest of the game as its mover made it, when it sent it. Cid, with a
+// person's seat, is dropped just before the host's first booking arrives: its seat is the
+// computer's from there, which changes the game that the booking's digest covers. The host, seeing
+// the same, sends its own digest of that step, and nobody else is dropped.
+TEST(Digests, AGameChangedBeforeABookingArrivesCostsItsMoverADigestAndNotItsSeats) {
+    TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Person})},
+                 AdviceFor(RuleSet::American));
+    bool raced = false;
+    run.Host().rewrite = [&](const std::string& payload) {
+        if (!raced && payload.find("<book") != std::string::npos) {
+            raced = true;
+            FromCid(run, Wrap("<say text='one&#10;two'/>"));  // malformed: in the room before the booking
+        }
+        return payload;
+    };
+    run.Run({0, 1});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(raced);
+    for (int i : {0, 1}) {
+        const Machine& m = *run.machines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(m.table.CurrentPhase(), Table::Phase::Over) << m.table.Self();
+        const auto dropped = m.Told(TableEvent::Kind::Dropped);
+        ASSERT_EQ(dropped.size(), 1u) << m.table.Self() << ": " << dropped.back();
+        EXPECT_EQ(dropped[0].rfind(std::string(kAddresses[kHostileMachine]) + ": malformed message", 0), 0u);
+        EXPECT_TRUE(m.table.EndSeenByAll()) << m.table.Self();
+    }
+    // The host's digest of the first step came on its own, after its booking.
+    bool ownDigest = false;
+    for (const auto& d : run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        const auto* digest = m ? std::get_if<Digest>(m) : nullptr;
+        ownDigest = ownDigest || (d.sender == kAddresses[0] && digest && digest->n == 1);
+    }
+    EXPECT_TRUE(ownDigest);
+}
+
 // A chatty machine is never dropped for its chat: its lines beyond the chat's bound in a window
 // of time are passed over, and shown again once the window has passed.
 TEST(Chat, LinesBeyondTheBoundArePassedOverAndNeverDropTheTalker) {
@@ -397,11 +501,12 @@ TEST(Chat, LinesBeyondTheBoundArePassedOverAndNeverDropTheTalker) {
 
 struct VanishCase {
     const char* name;
-    bool duringThrow;  // gone while its own throw waits for the reveals, or before it throws
+    bool duringThrow;  // gone while a throw waits for its reveal, or before its own throw
 };
 
 TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysItsSeats) {
-    for (const VanishCase& c : {VanishCase{"before its throw", false}, VanishCase{"during its throw", true}}) {
+    for (const VanishCase& c :
+         {VanishCase{"before its throw", false}, VanishCase{"during a throw it owes a reveal", true}}) {
         SCOPED_TRACE(c.name);
         TableRun run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
                      AdviceFor(RuleSet::American));
@@ -411,10 +516,10 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
         std::int64_t clock = 0;
         std::vector<std::int64_t> waitsSeen;
         if (c.duringThrow) {
-            // Its own throw is out, its reveal never leaves: it is gone before it could send it.
+            // Bea's throw is out, cid's reveal never leaves: it is gone before it could send it.
             cid.rewrite = [&](const std::string& payload) {
                 const GameState& s = cid.table.State();
-                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 3 && cid.table.Step() > 4)
+                if (payload.find("<reveal") != std::string::npos && s.CurrentPlayer == 2 && cid.table.Step() > 4)
                     revealSwallowed = true;
                 return revealSwallowed ? std::string() : payload;
             };
@@ -433,10 +538,11 @@ TEST(ConnectionFaults, AMachineGoneFromTheRoomIsWaitedForThenTheComputerPlaysIts
                 run.room.PostAway(gone);
             },
             [&] {
-                // The seats wait: the clocks move on by four minutes, then past the five.
+                // The seats wait: the clocks move on by four minutes, then past the five. Bea's
+                // throw waits for the reveal limit only, long before bea's turn runs out.
                 if (!vanished) return false;
                 if (auto left = run.Host().table.WaitLeft(gone)) waitsSeen.push_back(*left);
-                clock += 4 * 60'000;
+                clock += c.duringThrow ? kRevealLimitMs + 1000 : 4 * 60'000;
                 for (auto& m : run.machines) m->table.Tick(clock);
                 return run.room.Waiting() > 0 || clock < 20 * 60'000;
             });
@@ -480,7 +586,7 @@ TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
         away = true;
         run.room.PostAway(gone);
         // Still in the room as far as it cares: it throws its seat, and its computer plays on.
-        FromCid(run, Wrap("<throw seat='3'/>"));
+        EXPECT_TRUE(cid.table.Throw());
     });
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_TRUE(away);
@@ -498,15 +604,23 @@ TEST(ConnectionFaults, NobodyMovesTheSeatsOfAMachineAway) {
 
 // Bea (seat 2) goes from the room mid-game; a new process of the same account, with a chain of
 // its own, rejoins. `tamper` changes the log on its way from the host; `waitOut` lets the
-// five minutes run out first.
+// five minutes run out first. With `cidDigestOnItsOwn`, cid's first booking carries the digest of
+// no game, so that cid sends its digest of that step on its own, and the log holds both.
 struct RejoinRun {
-    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false)
+    RejoinRun(bool waitOut, std::function<std::string(const std::string&)> tamper = {}, bool forger = false,
+              bool cidDigestOnItsOwn = false)
         : forger_(forger),
           run(RuleSet::American, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
               AdviceFor(RuleSet::American)) {
         run.Host().rewrite = [tamper](const std::string& payload) {
             return tamper && payload.find("<log") != std::string::npos ? tamper(payload) : payload;
         };
+        if (cidDigestOnItsOwn)
+            run.machines[kHostileMachine]->rewrite = [done = false](const std::string& payload) mutable {
+                if (done || payload.find("<book") == std::string::npos) return payload;
+                done = true;
+                return WithoutItsDigest(payload);
+            };
         Machine& old = *run.machines[1];
         run.Run(
             {0, 2},
@@ -546,6 +660,29 @@ struct RejoinRun {
     bool away = false, back = false;
     std::int64_t clock = 0;
 };
+
+// The log holds the moves as the room took them: a booking whose digest differed, and its mover's
+// digest of that step on its own after it, replay as they first came.
+TEST(ConnectionFaults, ARejoinReplaysABookingWhoseDigestCameOnItsOwn) {
+    RejoinRun r(false, {}, false, true);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(r.back);
+    r.run.CheckAgreement({0, 1, 2});
+    const Machine& bea = *r.run.machines[1];
+    EXPECT_EQ(bea.table.CurrentPhase(), Table::Phase::Over);
+    EXPECT_EQ(bea.Told(TableEvent::Kind::Rejoined).size(), 1u);
+    EXPECT_TRUE(bea.Told(TableEvent::Kind::LogRefused).empty());
+    for (const auto& m : r.run.machines) EXPECT_TRUE(m->Told(TableEvent::Kind::Dropped).empty()) << m->table.Self();
+    // Cid's first booking is step 3, before bea went; its digest of it came on its own.
+    bool ownDigest = false;
+    for (const auto& d : r.run.room.log) {
+        const ParseResult p = Parse(d.payload);
+        const auto* m = std::get_if<Message>(&p);
+        const auto* digest = m ? std::get_if<Digest>(m) : nullptr;
+        ownDigest = ownDigest || (d.sender == kAddresses[kHostileMachine] && digest && digest->n == 3);
+    }
+    EXPECT_TRUE(ownDigest);
+}
 
 TEST(ConnectionFaults, AMachineBackInTheRoomRejoinsWithTheLogAndPlaysItsSeatsToTheEnd) {
     for (bool waitOut : {false, true}) {
@@ -1042,11 +1179,12 @@ TEST(ConnectionFaults, AWaitSurvivesTheReconnectionOfTheMachineThatWaits) {
     }
 }
 
-// Where cid (seat 3) stands in its own throw N when it leaves, comes back or reconnects.
+// Where cid (seat 3) stands in bea's throw N when it leaves, comes back or reconnects. Its own
+// throws carry its reveal; bea's throw (seat 2) awaits it.
 enum class ThrowPoint {
-    BeforeOpen,     // its seat has thrown once; throw N is not open yet
-    OwnRevealOwed,  // N is open, the honest reveals are in, its own is not
-    OwnRevealIn,    // N is open, its reveal is in, bea's is not yet
+    BeforeOpen,     // bea's seat has thrown once; throw N is not open yet
+    OwnRevealOwed,  // N is open with bea's reveal in its throw; cid's own is not in
+    OwnRevealIn,    // N is open, cid's reveal is in, the host's is not yet
     AllIn,          // N has taken place
 };
 enum class Way {
@@ -1071,12 +1209,18 @@ std::string ComeBackName(const ComeBackCase& c) {
     return std::string(ways[static_cast<int>(c.way)]) + ", " + points[static_cast<int>(c.point)];
 }
 
-// Throw number and faces of a reveal or dice payload.
+// The throw number of a reveal payload; 0 for any other.
 int RevealN(const std::string& payload) {
     const ParseResult p = Parse(payload);
     const auto* m = std::get_if<Message>(&p);
     const auto* r = m ? std::get_if<Reveal>(m) : nullptr;
     return r ? r->n : 0;
+}
+
+bool IsThrow(const std::string& payload) {
+    const ParseResult p = Parse(payload);
+    const auto* m = std::get_if<Message>(&p);
+    return m && std::holds_alternative<ThrowMove>(*m);
 }
 
 // The faces of every throw as a machine was told them, in order.
@@ -1087,10 +1231,10 @@ std::vector<std::string> DiceOf(const Machine& m) {
     return faces;
 }
 
-// Every way cid can leave, come back or reconnect, at every point of its own throw: whatever it
-// does, throw N comes out of the chains committed before N was opened, or cid loses its seats as
-// a withholder does; it never deals N with a chain it chose afterwards, and the honest machines
-// agree throughout.
+// Every way cid can leave, come back or reconnect, at every point of a throw it owes a reveal
+// (bea's): whatever it does, throw N comes out of the chains committed before N was opened, or
+// cid loses its seats as a withholder does; it never deals N with a chain it chose afterwards,
+// and the honest machines agree throughout.
 TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
     using P = ThrowPoint;
     using W = Way;
@@ -1138,22 +1282,22 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
         SCOPED_TRACE(ComeBackName(c));
         auto run = makeRun();
         Machine& cid = *run->machines[kHostileMachine];
-        Machine& bea = *run->machines[1];
         const std::string address = kAddresses[kHostileMachine];
         int n = 0;  // throw N
         bool acted = false;
-        std::string heldReveal;  // bea's reveal of N, held back for OwnRevealIn
+        std::string heldReveal;  // the host's reveal of N, held back for OwnRevealIn
         std::unique_ptr<Machine> back;
         bool cameBack = false;
         std::int64_t clock = 0;
-        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 3 && t.Step() > 4; };
+        Machine& host = run->Host();
+        auto own = [&](const Table& t) { return t.State().CurrentPlayer == 2 && t.Step() > 4; };
         cid.rewrite = [&](const std::string& payload) {
             if (n == 0 && RevealN(payload) && own(cid.table)) n = RevealN(payload);
             if (c.point == P::OwnRevealOwed && n && RevealN(payload) == n) return std::string();
             return payload;
         };
-        bea.rewrite = [&](const std::string& payload) {
-            if (c.point == P::OwnRevealIn && RevealN(payload) && own(bea.table) && heldReveal.empty() && !acted) {
+        host.rewrite = [&](const std::string& payload) {
+            if (c.point == P::OwnRevealIn && RevealN(payload) && own(host.table) && heldReveal.empty() && !acted) {
                 heldReveal = payload;
                 return std::string();
             }
@@ -1205,7 +1349,7 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                     break;
                 }
             }
-            if (!heldReveal.empty()) run->room.Post(kAddresses[1], heldReveal);
+            if (!heldReveal.empty()) run->room.Post(kAddresses[0], heldReveal);
         };
         run->Run(
             {0, 1},
@@ -1221,7 +1365,8 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
                         }
                         break;
                     case P::OwnRevealOwed:
-                        if (n && last.sender == kAddresses[1] && RevealN(last.payload) == n) act();
+                        // Bea's throw N is in with her reveal, and the host's reveal after it.
+                        if (n && last.sender == kAddresses[0] && RevealN(last.payload) == n) act();
                         break;
                     case P::OwnRevealIn:
                         if (n && last.sender == address && RevealN(last.payload) == n) act();
@@ -1268,9 +1413,10 @@ TEST(Fairness, NoWayOfLeavingOrComingBackChangesAThrowAlreadyOpened) {
     }
 }
 
-// The attack: on its own throw, cid waits for both honest reveals, finds a secret X whose
-// reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and length 1 (at the table,
-// or after leaving the room and coming back), and reveals X. It never gets its faces.
+// The attack: on bea's throw, cid waits for both honest reveals (bea's in her throw, the host's),
+// finds a secret X whose reveal makes the faces 66666, sends a rejoin with anchor SHA-256(X) and
+// length 1 (at the table, or after leaving the room and coming back), and reveals X. It never
+// gets its faces. (Its own throws carry its reveal: there it has nothing to wait for.)
 TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
     for (bool leavesFirst : {false, true}) {
         SCOPED_TRACE(leavesFirst ? "after leaving the room" : "while at the table");
@@ -1284,16 +1430,23 @@ TEST(Fairness, ARejoinWithAChosenChainDoesNotDealTheOpenThrow) {
         std::map<std::string, Hash> honest;  // the honest reveals of throw N
         cid.rewrite = [&](const std::string& payload) {
             const int r = RevealN(payload);
-            if (n == 0 && r && cid.table.State().CurrentPlayer == 3 && cid.table.Step() > 4) n = r;
+            if (n == 0 && r && cid.table.State().CurrentPlayer == 2 && cid.table.Step() > 4) n = r;
             return n && r == n ? std::string() : payload;
         };
         run.Run(
             {0, 1},
             [&] {
                 const MemoryRoom::Delivery& last = run.room.log.back();
-                if (acted || !n || RevealN(last.payload) != n) return;
+                if (acted || !n) return;
                 const ParseResult p = Parse(last.payload);
-                honest[last.sender] = std::get<Reveal>(std::get<Message>(p)).link;
+                const auto* m = std::get_if<Message>(&p);
+                const auto* thrown = m ? std::get_if<ThrowMove>(m) : nullptr;
+                if (thrown && run.Host().table.PendingThrow() == n)
+                    honest[last.sender] = thrown->link;
+                else if (RevealN(last.payload) == n)
+                    honest[last.sender] = std::get<Reveal>(*m).link;
+                else
+                    return;
                 if (honest.size() < 2) return;
                 acted = true;
                 // The search, as the hostile machine made it.
@@ -1368,7 +1521,9 @@ TEST(ConnectionFaults, ARestartThatTellsOnlySomeMachinesOfTheOthersGoingEndsAgre
             const MemoryRoom::Delivery& last = run.room.log.back();
             const int open = oldHost.PendingThrow();
             openAtRestart = open;
-            if (c.duringThrow ? !(open != 0 && last.sender == h && RevealN(last.payload) == open) : open != 0) return;
+            // The host's reveal is in its throw, or in a reveal of bea's throw.
+            const bool hostRevealed = last.sender == h && (RevealN(last.payload) == open || IsThrow(last.payload));
+            if (c.duringThrow ? !(open != 0 && hostRevealed) : open != 0) return;
             // The server goes: what was on its way is lost, and some hear of the others' going.
             while (run.room.Waiting() > 0) run.room.DropOne();
             run.room.Remove(&oldHost);
@@ -1513,11 +1668,11 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     host.table.Open(RuleSet::American, {kAddresses[1], "new@four.example"});
     host.table.Join(Seats({SeatKind::Good}));
     bea.table.Join(Seats({SeatKind::Good}));
-    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 1));
+    room.Post("new@four.example", Wrap("<hello><seat kind='good' name=''/></hello>", 2));
     while (room.DeliverOne()) {
     }
     EXPECT_EQ(host.Told(TableEvent::Kind::Refused),
-              std::vector<std::string>{"new@four.example: protocol version 1, this table speaks 2"});
+              std::vector<std::string>{"new@four.example: protocol version 2, this table speaks 3"});
     EXPECT_EQ(host.table.CurrentPhase(), Table::Phase::Playing) << "the table goes on without it";
     EXPECT_EQ(host.table.Seats().size(), 2u);
 
@@ -1525,13 +1680,13 @@ TEST(Versions, AClientOfAnotherVersionIsRefusedWithBothVersionsNamed) {
     MemoryRoom other;
     Machine lone(other, kAddresses[1], kAddresses[0], advice, 3, 3);
     lone.table.Join(Seats({SeatKind::Good}));
-    other.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+    other.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 2));
     while (other.DeliverOne()) {
     }
     EXPECT_EQ(lone.table.CurrentPhase(), Table::Phase::Refused);
     EXPECT_EQ(lone.Told(TableEvent::Kind::Refused),
               std::vector<std::string>{std::string(kAddresses[0]) +
-                                       ": the table speaks protocol version 3, this client speaks 2"});
+                                       ": the table speaks protocol version 2, this client speaks 3"});
 }
 
 // A refusal tells its reason as a kind beside its words, for the window to say in its own: another
@@ -1549,7 +1704,7 @@ TEST(Versions, ARefusalTellsItsReasonAsAKind) {
         MemoryRoom room;
         Machine lone(room, kAddresses[1], kAddresses[0], advice, 3, 3);
         lone.table.Join(Seats({SeatKind::Good}));
-        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 3));
+        room.Post(kAddresses[0], Wrap("<setup rules='american'><seat owner='x' kind='good' name=''/></setup>", 2));
         while (room.DeliverOne()) {
         }
         EXPECT_EQ(reasons(lone), std::vector<R>{R::Version});
@@ -1825,6 +1980,16 @@ struct EndCase {
     bool seenByAll = true;
 };
 
+// Whether the booking about to be made ends the game: the last seat's last free cell.
+bool LastBooking(const GameState& s) {
+    if (s.CurrentPlayer != s.PlayerCount) return false;
+    int free = 0;
+    for (int c = 0; c < kCategoryCount; ++c)
+        if (OnCard(s.ActiveRules, static_cast<Category>(c)) && s.CellFree(static_cast<Category>(c), 1, s.CurrentPlayer))
+            ++free;
+    return free == 1;
+}
+
 TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
     const EndCase cases[] = {
         {"every machine honest", {}, false, true},
@@ -1844,10 +2009,14 @@ TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
         TableRun run(RuleSet::Swedish, {Seats({SeatKind::Good}), Seats({SeatKind::Good}), Seats({SeatKind::Good})},
                      AdviceFor(RuleSet::Swedish));
         Machine& cid = *run.machines[2];
+        // Cid's seat books last: its booking carries its digest of the last step. Here that one
+        // differs, so that its last digest is the one it sends on its own afterwards.
         if (c.lastDigest)
             cid.rewrite = [&cid, &c](const std::string& payload) {
                 const ParseResult parsed = Parse(payload);
                 const auto* m = std::get_if<Message>(&parsed);
+                if (m && std::holds_alternative<BookMove>(*m) && LastBooking(cid.table.State()))
+                    return WithoutItsDigest(payload);
                 const bool last = m && std::holds_alternative<Digest>(*m) && cid.table.State().GameOver;
                 return last ? c.lastDigest(payload) : payload;
             };
@@ -1868,7 +2037,8 @@ TEST(End, IsSeenByAllOnlyWhenEveryMachineStillThereHasSentTheSameLastDigest) {
                     if (m && std::holds_alternative<Digest>(*m) && std::get<Digest>(*m).n == run.Host().table.Step())
                         ++lastDigests;
                 }
-                if (lastDigests < (c.cidLeaves ? 2 : 3)) seenEarly = true;
+                // The last booking carries its mover's digest; the others send theirs.
+                if (lastDigests < (c.cidLeaves ? 1 : 2)) seenEarly = true;
             }
         });
         ASSERT_EQ(run.Host().table.CurrentPhase(), Table::Phase::Over);

@@ -497,8 +497,8 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
 TEST(PayloadText, ControlCharactersInAnAttributeReachTheParserAsTheyWere) {
     for (const char* control : {"\n", "\t", "\r"}) {
         SCOPED_TRACE(static_cast<int>(*control));
-        const std::string serialised = std::string("<table xmlns=\"urn:x-velkaro:table\" v=\"2\"><say text=\"x") +
-                                       control + "final 1 Forged 999\"/></table>";
+        const std::string serialised = "<table xmlns=\"urn:x-velkaro:table\" v=\"" + std::to_string(kProtocolVersion) +
+                                       "\"><say text=\"x" + control + "final 1 Forged 999\"/></table>";
         const QByteArray kept = KeepingControlCharacters(serialised.data(), serialised.size());
         const ParseResult parsed = Parse(std::string_view(kept.constData(), static_cast<std::size_t>(kept.size())));
         const auto* error = std::get_if<ParseError>(&parsed);
@@ -524,7 +524,8 @@ TEST_F(Server, AChatLineWithALineBreakOrTabIsNeverShownAsTwoLines) {
         bea.Accept(QStringLiteral("host@localhost"));
         host.Host(RuleSet::Swedish, {QStringLiteral("bea@localhost")}, server->Conference());
         ASSERT_TRUE(WaitUntil([&] { return host.table && host.table->table().ReadyToMove(); }));
-        bea.client.SendToRoom(QByteArray("<table xmlns='urn:x-velkaro:table' v='2'><say text='x") + reference +
+        bea.client.SendToRoom(QByteArray("<table xmlns='urn:x-velkaro:table' v='") +
+                              QByteArray::number(kProtocolVersion) + "'><say text='x" + reference +
                               "final 1 Forged 999'/></table>");
         ASSERT_TRUE(WaitUntil([&] {
             return !host.Told(TableEvent::Kind::Dropped).empty() || !host.Told(TableEvent::Kind::Chat).empty();
