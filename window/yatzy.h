@@ -31,6 +31,7 @@
 #include "window/coach_tracker.h"
 #include "window/computer_host.h"
 #include "window/table_host.h"
+#include "window/table_view_switch.h"
 
 class QAction;
 
@@ -40,7 +41,6 @@ namespace online {
 class OnlineTable;
 }
 class CellKeys;
-class TableView;
 class CoachWindow;
 class ScoreSheetWindow;
 class StandingsWindow;
@@ -53,7 +53,6 @@ class OnlineGame;
 class TableFaces;
 class CardPanel;
 class DieImage;
-class HelpViewer;
 class MainMenu;
 class GameKeys;
 class RecordsKeeper;
@@ -63,13 +62,13 @@ class ScoreCell;
 class SoundPlayer;
 class StrategyService;
 class StepTimer;
-class TSettings;
-class TPlayerSettings;
 class TPlayers;
 class HighScoreSteps;
 class TurnCue;
 class TablePlay;
 class ComputerSeats;
+class GameFlow;
+class MenuDialogs;
 
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
@@ -91,8 +90,7 @@ public:
     GameSession& Session() { return session_; }
     // The coach's record of the game, which the coach shows; kept whether the coach is shown or not.
     const CoachTracker& CoachRecord() const { return coachTracker_; }
-    // How the windows name a seat: as TPlayerSettings::SeatName does; at a table with equal names
-    // told apart (OnlineGame::SeatName).
+    // How the windows name a seat (TablePlay::SeatName).
     QString ShownSeatName(int seat) const override;
     // This machine's own rule set and seats, which the online dialogs offer: the state as it
     // stands in a local game; at a table, the window's own setup kept while the table's game is on
@@ -162,6 +160,7 @@ public:
     // ComputerHost, beside the above.
     const GameState& GameInPlay() const override { return session_.State(); }
     bool DemonstrationStopped() const override;
+    bool PlaysComputerSeats() const override;
     QWidget& HostWindow() override { return *this; }
 
     // GameDisplay.
@@ -211,7 +210,7 @@ public:
     // Whether the window plays a table's game (until it has ended and a local game begins, or
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
-    bool AtTable() const override { return TableGame() != nullptr; }
+    bool AtTable() const;
     OnlineGame* TableGame() const override;
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
@@ -284,27 +283,13 @@ private:
     static const std::array<CategoryControls, kCategoryCount>& CategoryTable();
 
     TPlayers& PlayersWindow();
-    // After each change the game shows: the coach's record follows the state at once, and the
-    // coach, while shown, refreshes once the operation under way has finished.
+    // After each change the game shows (GameFlow::NoteGameChange).
     void NoteGameChange();
     void PlaceCoach();
     // Holds exactly `keep` through the dice's own click handler, as few clicks as possible.
     void ApplyCoachKeep(const strategy::DiceCounts& keep);
-    // After a change of the seats or their names beside the moves (the player setup, a table's
-    // seat taken over): the records and the Score Sheet see it, the computer seats follow, and
-    // TurnFollowed.
+    // After a change of the seats or their names beside the moves (GameFlow::GameMoved).
     void GameMoved() override;
-    // After a booking, an undo or a new game: the computer seats are made at the first computer
-    // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
-    // just ended shows its standings when two or more played, or the total when the computer
-    // played alone.
-    void TurnFollowed();
-    // The window's own observer of the session (Follower in the source).
-    class Follower;
-    std::unique_ptr<GameObserver> follower_;
-    void ShowFinalTotals();
-    // A game of two or more players has ended: its standings, until the next game starts.
-    void ShowStandings();
     void BeforeMenuCommand(const QAction* action);
     // The players' window names every seat as TPlayerSettings::SeatName does.
     PlayersView Labelled(PlayersView players) const;
@@ -340,11 +325,10 @@ private:
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;
-    bool coachRefreshQueued_ = false;
-    // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
-    void AskChances();
     BelowCard belowCard_;
     CardFit fit_;
+    // The card or the whole table in the window, as the Whole Table item has it.
+    TableViewSwitch wholeTable_;
     // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
     // them here.
     ToolWindows* tools_;
@@ -355,21 +339,11 @@ private:
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     // The keyboard's mark over the free cells, in the card and the table view alike.
     CellKeys* cellKeys_ = nullptr;
-    // The table view, made at its first use; shown in place of the card (cardArea_, the card
-    // panel) while the Whole Table item is checked, with the players' window and the Score Sheet
-    // closed.
-    TableView* tableView_ = nullptr;
-    QWidget* cardArea_ = nullptr;
-    void ShowTableView(bool on);
-    bool TableViewShown() const;
+    bool TableViewShown() const { return wholeTable_.Shown(); }
     // The connection, the keyring, the sign-in, the lobby and the way back to a table.
     OnlineAccess* access_ = nullptr;
     // A table's game, with the window's own seats and rule set kept while it lasts.
     std::unique_ptr<TablePlay> table_;
-    // The table's game is over, or this machine has left it: back to the local seats and a new game.
-    void EndTableGame();
-    // The menu while at a table: Leave the Table shown; New Game, the rules and the player setup
-    // off until the table's game is over.
     void UpdateTableItems() override;
     // TableHost: the table's game on the card.
     QWidget* DialogParent() override { return this; }
@@ -381,14 +355,12 @@ private:
     std::unique_ptr<HighScoreSteps> highScores_;
     // The computer seats and the demonstration; gone before the window's state.
     std::unique_ptr<ComputerSeats> computers_;
-    bool overSeen_ = false;  // GameOver as GameMoved last saw it
+    // The dialogs of the menu, and what follows each move and command; gone before the parts they use.
+    std::unique_ptr<MenuDialogs> dialogs_;
+    std::unique_ptr<GameFlow> flow_;
 
     bool throwAllowed_ = true;  // as the game last set it through EnableThrow
     CellPoints pointsShown_{};  // by the last ShowHints, until ClearHints
-    // Dialogs are made at their first use and kept, so each keeps its controls between openings.
-    HelpViewer* help_ = nullptr;
-    TSettings* settings_ = nullptr;
-    TPlayerSettings* playerSettings_ = nullptr;
     TPlayers* players_ = nullptr;
     bool centred_ = false;
     int zoom_ = kActualSize;   // the step the card is drawn at
