@@ -39,10 +39,8 @@
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/records_windows.h"
-#include "window/score_sheet_window.h"
 #include "window/sign_in_dialog.h"
 #include "window/sound_player.h"
-#include "window/standings_window.h"
 #include "window/strategy_service.h"
 #include "window/table_play.h"
 #include "window/tool_windows.h"
@@ -121,9 +119,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                            session_, [this](int seat) { return ShownSeatName(seat); }, wholeTable_.View(),
                            [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
                            [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
-      coach_(tools_->Coach()),
-      sheet_(tools_->Sheet()),
-      standings_(tools_->Standings()) {
+      coach_(tools_->Coach()) {
     highScores_ = std::make_unique<HighScoreSteps>(
         HighScoreSteps::Context{this, state_, session_, config_, [this] { return TableGame(); },
                                 [this](const ConfigWriteError& error) { ReportWriteError(error); }});

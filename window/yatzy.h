@@ -42,8 +42,6 @@ class OnlineTable;
 }
 class CellKeys;
 class CoachWindow;
-class ScoreSheetWindow;
-class StandingsWindow;
 class ToolWindows;
 class OnlineConnection;
 class OnlineAccess;
@@ -329,12 +327,9 @@ private:
     CardFit fit_;
     // The card or the whole table in the window, as the Whole Table item has it.
     TableViewSwitch wholeTable_;
-    // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
-    // them here.
+    // The coach, the Score Sheet and the standings, made at their first use.
     ToolWindows* tools_;
     CoachWindow* const& coach_;
-    ScoreSheetWindow* const& sheet_;
-    StandingsWindow* const& standings_;
     RecordsWindows* recordsWindows_ = nullptr;
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     // The keyboard's mark over the free cells, in the card and the table view alike.
