@@ -20,6 +20,7 @@ class Configuration;
 class OnlineConnection;
 class OnlineGame;
 class StrategyService;
+class TablePlay;
 
 class TableHost {
 public:
@@ -30,8 +31,9 @@ public:
     // This machine's own rule set and seats, which the online dialogs offer (see TForm1).
     virtual GameState OwnSetup() const = 0;
     virtual Configuration& Config() = 0;
-    // The table's game shown in the window; none outside a table.
-    virtual OnlineGame* TableGame() const = 0;
+    // The window's play at a table: whether it plays one, whether its game goes on, and the
+    // table's game itself (none outside a table).
+    virtual const TablePlay& PlayAtTable() const = 0;
     virtual OnlineConnection& Online() = 0;
     virtual StrategyService& Strategy() = 0;
     // The window as the parent of the online dialogs and the lobby, and the width that a note

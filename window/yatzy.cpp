@@ -121,7 +121,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                            [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
       coach_(tools_->Coach()) {
     highScores_ = std::make_unique<HighScoreSteps>(
-        HighScoreSteps::Context{this, state_, session_, config_, [this] { return TableGame(); },
+        HighScoreSteps::Context{this, state_, session_, config_, [this] { return table_->Game(); },
                                 [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);

@@ -2,8 +2,9 @@
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
 // the menu. It shows what the game tells it through GameDisplay and turns every click and key on
 // the card into a Move for its GameSession, the one way the game changes; it decides nothing
-// about the rules itself. The records, the coach's record, the Score Sheet and the computer seats
-// observe the session.
+// about the rules itself. The records, the coach's record, the Score Sheet, the computer seats
+// and the game's flow after each move (GameFlow) observe the session; whether the game is at a
+// table is TablePlay's to answer.
 
 #include <QMainWindow>
 #include <QString>
@@ -209,7 +210,8 @@ public:
     // this machine has left the table). The game's controls act only on this machine's persons'
     // turns then, and the menu commands that would start another game are off.
     bool AtTable() const;
-    OnlineGame* TableGame() const override;
+    OnlineGame* TableGame() const;
+    const TablePlay& PlayAtTable() const override { return *table_; }
     // The timer of a table's display steps, in place of the event loop's (tests fire it
     // themselves). Before PlayOnline.
     void SetOnlineTimer(std::unique_ptr<StepTimer> timer);
