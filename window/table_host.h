@@ -18,7 +18,6 @@ class OnlineTable;
 }  // namespace online
 class Configuration;
 class OnlineConnection;
-class OnlineGame;
 class StrategyService;
 class TablePlay;
 
