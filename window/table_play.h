@@ -6,7 +6,8 @@
 //
 // Every question whose answer differs at a table is answered here (whose turn the computer plays,
 // who may undo, whether a command that starts a game must end the table first, how a seat is
-// named, where a move goes); the rest of the window asks these and never the table's game.
+// named, where a move goes). The rest of the window asks these; it takes the table's game itself
+// (Game) only for what belongs to that game: its table, its host and its machines' names.
 
 #include <QString>
 #include <array>
