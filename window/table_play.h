@@ -1,8 +1,8 @@
 #pragma once
 // TablePlay: a table's game played in the main window. It holds the table's game (OnlineGame)
 // while it lasts, the window's own rule set and seats kept meanwhile, and the timer the table's
-// display steps take; the records keep the way back to the table. The window does the rest of a
-// start or an end (the layout, the menu, whose turn it is).
+// display steps take; the records keep the way back to the table. The game's flow (GameFlow) does
+// the rest of a start or an end (the layout, the menu, whose turn it is).
 //
 // Every question whose answer differs at a table is answered here (whose turn the computer plays,
 // who may undo, whether a command that starts a game must end the table first, how a seat is
