@@ -18,11 +18,9 @@ public:
     virtual const GameState& GameInPlay() const = 0;
     // Whether the game goes on and the seat on turn is played by the computer.
     virtual bool ComputerTurn() const = 0;
-    // Whether the window plays a table's game (until it has ended and a local game begins, or
-    // this machine has left the table). The game's controls act only on this machine's persons'
-    // turns then, and the menu commands that would start another game are off; the table's own
-    // computer plays its seats, this one plays none.
-    virtual bool AtTable() const = 0;
+    // Whether this computer plays the computer seats: at a table the table's own computer plays
+    // every seat that is not a person's at its machine, and this one plays none.
+    virtual bool PlaysComputerSeats() const = 0;
     // Whether the help window is open: it pauses the computer as a modal dialog does.
     virtual bool HelpShown() const = 0;
     // Whether the coach is shown: it shows the progress of a table being prepared itself.

@@ -32,8 +32,7 @@ std::chrono::milliseconds ComputerPlayer::Pause() const { return StepPause(windo
 void ComputerPlayer::Follow() {
     timer_->Stop();
     StopWaiting();
-    // At a table the table's computer plays its seats.
-    if (window_.ComputerTurn() && !window_.AtTable()) Schedule(Pause());
+    if (window_.ComputerTurn() && window_.PlaysComputerSeats()) Schedule(Pause());
 }
 
 void ComputerPlayer::MoveApplied(const Move& move, int, const GameState&) {
@@ -63,7 +62,7 @@ void ComputerPlayer::StopWaiting() {
 
 void ComputerPlayer::Step() {
     // A closed window plays no more; a person's turn or a finished game has nothing to play.
-    if (!window_.HostWindow().isVisible() || !window_.ComputerTurn() || window_.AtTable()) return;
+    if (!window_.HostWindow().isVisible() || !window_.ComputerTurn() || !window_.PlaysComputerSeats()) return;
     if (QApplication::activeModalWidget() != nullptr || window_.HelpShown()) {
         // On once the dialog or the help is closed; without a pause, not at every turn of the loop.
         Schedule(std::max(Pause(), kClosedCheck));

@@ -26,7 +26,7 @@ bool ComputerSeats::AnyInPlay() const {
 }
 
 bool ComputerSeats::Demonstration() const {
-    if (c_.state.GameOver || c_.host.AtTable()) return false;
+    if (c_.state.GameOver || !c_.host.PlaysComputerSeats()) return false;
     for (int p = 1; p <= c_.state.PlayerCount; ++p)
         if (!IsComputer(c_.state.Seats[p])) return false;
     return true;
@@ -42,7 +42,7 @@ void ComputerSeats::BeforeCommand(bool restarts) {
 }
 
 void ComputerSeats::Follow() {
-    if (!computer_ && AnyInPlay() && !c_.host.AtTable()) {
+    if (!computer_ && AnyInPlay() && c_.host.PlaysComputerSeats()) {
         computer_ = std::make_unique<ComputerPlayer>(c_.host, c_.strategy(), std::move(timer_));
         // From the next change on the session tells it; this one it is told here.
         c_.session.AddObserver(*computer_);

@@ -17,6 +17,7 @@
 #include "window/records_keeper.h"
 #include "window/sign_in_dialog.h"
 #include "window/table_host.h"
+#include "window/table_play.h"
 
 namespace velkaro {
 
@@ -24,7 +25,7 @@ OnlineAccess::OnlineAccess(Window window) : QObject(&window.window), window_(std
 
 OnlineAccess::~OnlineAccess() = default;
 
-bool OnlineAccess::AtTable() const { return window_.host.TableGame() != nullptr; }
+bool OnlineAccess::AtTable() const { return window_.host.PlayAtTable().Active(); }
 
 void OnlineAccess::DropRejoin() { rejoining_.reset(); }
 

@@ -30,6 +30,7 @@
 #include "window/online_connection.h"
 #include "window/online_game.h"
 #include "window/table_host.h"
+#include "window/table_play.h"
 
 namespace velkaro {
 namespace {
@@ -746,7 +747,7 @@ void OnlineLobby::Invited(const QString& room, const QString& from, const QStrin
                          (mode_ != Mode::Idle && room.compare(room_, Qt::CaseInsensitive) == 0);
     if (shown || waiting || entered) return;
     // An invitation to the table whose game this window plays now is answered already.
-    if (noteFor_ == NoteFor::Invitation && window_.TableGame() &&
+    if (noteFor_ == NoteFor::Invitation && window_.PlayAtTable().Active() &&
         room_.compare(Client().Room(), Qt::CaseInsensitive) == 0)
         CloseNote();
     if (invitations_.size() >= static_cast<std::size_t>(kMostInvitees)) invitations_.erase(invitations_.begin());
@@ -754,10 +755,7 @@ void OnlineLobby::Invited(const QString& room, const QString& from, const QStrin
     ShowInvitation();
 }
 
-bool OnlineLobby::InGame() const {
-    const OnlineGame* game = window_.TableGame();
-    return game != nullptr && !game->Finished();
-}
+bool OnlineLobby::InGame() const { return window_.PlayAtTable().Playing(); }
 
 bool OnlineLobby::Waiting() const {
     return connection_.CurrentState() == OnlineConnection::State::Online && mode_ == Mode::Idle && !host_ && !guest_ &&
@@ -780,7 +778,7 @@ void OnlineLobby::ShowInvitation() {
         from_ = next.from;
         invitedRules_ = InvitationRules(next.reason);
         // A rematch only from the host of the game on the card, whose seats this machine had.
-        const OnlineGame* last = window_.TableGame();
+        const OnlineGame* last = window_.PlayAtTable().Game();
         invitedToRematch_ =
             IsRematchReason(next.reason) && last && last->Finished() &&
             QString::fromStdString(last->Table().Host()).compare(from_, Qt::CaseInsensitive) == 0 &&
@@ -790,8 +788,8 @@ void OnlineLobby::ShowInvitation() {
     const QString name = MachineName(from_);
     QString text = invitedRules_ ? tr("%1 invites you to a game of %2").arg(name, RulesShortName(*invitedRules_))
                                  : tr("%1 invites you to a game").arg(name);
-    if (invitedToRematch_ && window_.TableGame())
-        text = tr("%1 asks for a rematch").arg(window_.TableGame()->MachineLabel(from_.toStdString()));
+    if (invitedToRematch_ && window_.PlayAtTable().Active())
+        text = tr("%1 asks for a rematch").arg(window_.PlayAtTable().Game()->MachineLabel(from_.toStdString()));
     if (InGame()) {
         ShowNote(tr("%1. You can join once this game is over.").arg(text), tr("Decline"));
         noteFor_ = NoteFor::Later;
@@ -825,7 +823,7 @@ void OnlineLobby::ShowRequest() {
 }
 
 bool OnlineLobby::CanRematch() const {
-    const OnlineGame* game = window_.TableGame();
+    const OnlineGame* game = window_.PlayAtTable().Game();
     if (!game || !game->Finished() || mode_ != Mode::Idle || host_ ||
         connection_.CurrentState() != OnlineConnection::State::Online)
         return false;
@@ -838,7 +836,7 @@ bool OnlineLobby::CanRematch() const {
 
 void OnlineLobby::Rematch() {
     if (!CanRematch()) return;
-    const online::Table& last = window_.TableGame()->Table();
+    const online::Table& last = window_.PlayAtTable().Game()->Table();
     RematchPlan plan;
     plan.rules = last.State().ActiveRules;
     std::map<std::string, int> counts;
@@ -926,9 +924,9 @@ void OnlineLobby::NoteButton(bool first) {
             if (host_) host_->deleteLater();
             host_ = nullptr;
             rematch_.reset();
-            if (invitedToRematch_ && window_.TableGame()) {
+            if (invitedToRematch_ && window_.PlayAtTable().Active()) {
                 RematchPlan plan;
-                const online::Table& last = window_.TableGame()->Table();
+                const online::Table& last = window_.PlayAtTable().Game()->Table();
                 for (const auto& seat : last.Seats())
                     if (seat.spec.owner == last.Self()) plan.seats.push_back(seat.spec);
                 if (!plan.seats.empty()) rematch_ = plan;
@@ -1056,7 +1054,7 @@ void OnlineLobby::OnEvent(const online::TableEvent& event) {
         if (guest_) guest_->close();
         CloseNote();
         handOver_(std::move(table));
-        if (OnlineGame* game = window_.TableGame()) {
+        if (OnlineGame* game = window_.PlayAtTable().Game()) {
             connect(game, &OnlineGame::CaughtUp, this, [this] {
                 if (noteFor_ == NoteFor::Later && !InGame()) ShowInvitation();
                 emit activityChanged();

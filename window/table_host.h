@@ -18,8 +18,8 @@ class OnlineTable;
 }  // namespace online
 class Configuration;
 class OnlineConnection;
-class OnlineGame;
 class StrategyService;
+class TablePlay;
 
 class TableHost {
 public:
@@ -32,8 +32,9 @@ public:
     // the card (the table's seats are those of every machine at it).
     virtual GameState OwnSetup() const = 0;
     virtual Configuration& Config() = 0;
-    // The table's game shown in the window; none outside a table.
-    virtual OnlineGame* TableGame() const = 0;
+    // The window's play at a table: whether it plays one, whether its game goes on, and the
+    // table's game itself (none outside a table).
+    virtual const TablePlay& PlayAtTable() const = 0;
     // The connection to an XMPP server for online play, made at its first use (never at start-up).
     virtual OnlineConnection& Online() = 0;
     // The window's strategy engine, made at the first call (never at start-up); it lives as long

@@ -1,5 +1,7 @@
 #include "window/table_play.h"
 
+#include "dialogs/players_set.h"
+#include "game/checked_array.h"
 #include "game/game_session.h"
 #include "online/online_table.h"
 #include "records/table_note.h"
@@ -52,6 +54,10 @@ void TablePlay::Close() {
     c_.records.TableEnded();
 }
 
+void TablePlay::Leave() {
+    if (game_) game_->Leave();
+}
+
 void TablePlay::RestoreOwnSetup() {
     if (!localSetup_) return;
     c_.state.ActiveRules = localSetup_->rules;
@@ -61,6 +67,34 @@ void TablePlay::RestoreOwnSetup() {
         c_.state.Seats[p] = localSetup_->seats[static_cast<std::size_t>(p)];
     }
     localSetup_.reset();
+}
+
+bool TablePlay::Playing() const { return game_ && !game_->Finished(); }
+
+bool TablePlay::ComputerTurn() const {
+    const GameState& state = c_.state;
+    if (game_) return !state.GameOver && !game_->LocalTurn();
+    return !state.GameOver && IsComputer(state.Seats[state.CurrentPlayer]);
+}
+
+bool TablePlay::MayUndo() const { return !game_ || game_->LocalPerson(c_.state.BookingPlayer()); }
+
+TablePlay::LocalStart TablePlay::BeforeLocalGame() const {
+    if (!game_) return LocalStart::Free;
+    return game_->Finished() ? LocalStart::EndTable : LocalStart::Refused;
+}
+
+QString TablePlay::SeatName(int seat) const {
+    if (game_ && seat >= 1 && seat <= c_.state.PlayerCount) return game_->SeatName(seat);
+    return TPlayerSettings::SeatName(c_.state, seat);
+}
+
+bool TablePlay::Apply(const Move& move) {
+    VELKARO_CHECK(FitsRules(move, c_.state.ActiveRules), "a move fits the rule set in force");
+    // This machine's person's move goes to the table, which sends it; it comes back as the
+    // table's, which OnlineGame applies here.
+    if (game_ && !game_->Applying()) return Send(move);
+    return c_.session.Apply(move);
 }
 
 bool TablePlay::Send(const Move& move) {

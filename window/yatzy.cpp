@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "config/system_clock.h"
-#include "dialogs/help_viewer.h"
 #include "dialogs/messages.h"
 #include "dialogs/placement.h"
-#include "dialogs/players_set.h"
 #include "dialogs/players_window.h"
-#include "dialogs/yat_settings.h"
-#include "game/checked_array.h"
 #include "online/online_table.h"
 #include "players/computer_seat.h"
 #include "window/card_controls.h"
@@ -28,54 +24,23 @@
 #include "window/cell_keys.h"
 #include "window/coach_window.h"
 #include "window/computer_seats.h"
+#include "window/game_flow.h"
 #include "window/game_keys.h"
 #include "window/high_score_steps.h"
 #include "window/main_menu.h"
+#include "window/menu_dialogs.h"
 #include "window/online_access.h"
 #include "window/online_game.h"
 #include "window/online_lobby.h"
 #include "window/records_keeper.h"
 #include "window/records_windows.h"
-#include "window/score_sheet_window.h"
 #include "window/sound_player.h"
-#include "window/standings_window.h"
 #include "window/strategy_service.h"
 #include "window/table_play.h"
-#include "window/table_view.h"
 #include "window/tool_windows.h"
 #include "window/turn_cue.h"
 
 namespace velkaro {
-
-// What the window itself does after each move of its session.
-class TForm1::Follower : public GameObserver {
-public:
-    explicit Follower(TForm1& window) : window_(window) {}
-    void MoveApplied(const Move& move, int, const GameState&) override {
-        // The coach shows the record as the move left it, also when a dialog of the move (the
-        // game end's) had the coach refreshed in the middle of it.
-        window_.NoteGameChange();
-        switch (move.kind) {
-            case Move::Kind::Throw:
-                // With every die held no die is shown anew, and the throws left change all the same.
-                window_.card_->UpdateThrowName();
-                break;
-            case Move::Kind::Hold:
-            case Move::Kind::Free:
-                break;
-            case Move::Kind::Book:
-            case Move::Kind::Undo:
-                window_.TurnFollowed();
-                break;
-        }
-    }
-    // A new or restored game: whoever began it follows it up (TurnFollowed), once its own state
-    // around the game (the demonstration, the standings) is set.
-    void GameStarted(const GameState&) override { window_.NoteGameChange(); }
-
-private:
-    TForm1& window_;
-};
 
 namespace {
 
@@ -99,6 +64,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
       cardZoom_(new CardZoom({*this, state_, windowSettings_, config_, sumCaptions_, belowCard_, panel_, menu_,
                               players_, tools_, [this] { ApplyLayout(); },
                               [this](const ConfigWriteError& error) { ReportWriteError(error); }})),
+      wholeTable_({*this, *this, state_, cellKeys_, panel_, tools_, menu_, [this] { ClosePlayersWindow(); },
+                   [this] { ShowPlayersWindow(session_.PlayersContents()); }}),
       tools_(
           new ToolWindows({*this, state_, windowSettings_, coachTracker_, players_, cardZoom_->Step(), sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
@@ -111,14 +78,12 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                                    menu_->ScoreSheet->trigger();
                                }
                            },
-                           session_, [this](int seat) { return ShownSeatName(seat); }, tableView_,
+                           session_, [this](int seat) { return ShownSeatName(seat); }, wholeTable_.View(),
                            [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
                            [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
-      coach_(tools_->Coach()),
-      sheet_(tools_->Sheet()),
-      standings_(tools_->Standings()) {
+      coach_(tools_->Coach()) {
     highScores_ = std::make_unique<HighScoreSteps>(
-        HighScoreSteps::Context{this, state_, session_, config_, [this] { return TableGame(); },
+        HighScoreSteps::Context{this, state_, session_, config_, [this] { return table_->Game(); },
                                 [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowTitle);
@@ -168,6 +133,16 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
+    dialogs_ = std::make_unique<MenuDialogs>(
+        MenuDialogs::Context{*this, state_, windowSettings_, config_, helpFile_, [this] { ClearHints(); },
+                             [this](const ConfigWriteError& error) { ReportWriteError(error); }});
+    flow_ = std::make_unique<GameFlow>(
+        GameFlow::Parts{*this, state_, session_, config_, *table_, *computers_, *turnCue_, *highScores_, *records_,
+                        *tools_, *menu_, *dialogs_, wholeTable_, *cellKeys_},
+        GameFlow::Steps{[this] { ApplyLayout(); }, [this] { ShowWhoseTurn(); }, [this] { card_->UpdateThrowName(); },
+                        [this] { ShowPlayersWindow(session_.PlayersContents()); }, [this] { ClosePlayersWindow(); },
+                        [this]() -> QWidget* { return players_; },
+                        [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     windowSettings_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
     config_.LoadConfiguration(state_, windowSettings_, session_.GameClock());
     menu_->CheckRules(state_.ActiveRules);
@@ -179,13 +154,12 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     menu_->ChanceToWin->setChecked(config_.ChanceToWin());
     menu_->WholeTable->setChecked(config_.WholeTable());
     menu_->TurnSound->setChecked(config_.TurnSound());
-    if (config_.WholeTable()) ShowTableView(true);
+    if (config_.WholeTable()) wholeTable_.Show(true);
     // The session's observers, in the order they are told: the coach's record, the records, the
-    // window itself; the Score Sheet and the computer seats join when they are made.
+    // game's flow; the Score Sheet and the computer seats join when they are made.
     session_.AddObserver(coachTracker_);
     session_.AddObserver(*records_);
-    follower_ = std::make_unique<Follower>(*this);
-    session_.AddObserver(*follower_);
+    session_.AddObserver(*flow_);
     // The pictures are kept from their first use on; a game's first frame needs only the blank die.
     session_.NewGame();
 }
@@ -201,7 +175,7 @@ TForm1::~TForm1() {
     // Score Sheet with the tool windows).
     session_.RemoveObserver(coachTracker_);
     session_.RemoveObserver(*records_);
-    session_.RemoveObserver(*follower_);
+    session_.RemoveObserver(*flow_);
     computers_->Leave();
     delete tools_;           // the sheet, the standings, the coach, the chances' worker
     delete recordsWindows_;  // the statistics
@@ -239,7 +213,6 @@ void TForm1::BuildMenu() {
 void TForm1::BuildCard() {
     panel_ = new CardPanel(this);
     setCentralWidget(panel_);
-    cardArea_ = panel_;
     panel_->Build();
     card_ = new CardControls(*this, *panel_, [this] { NoteGameChange(); });
 }
@@ -302,9 +275,8 @@ void TForm1::EnableThrow(bool enabled) { card_->EnableThrow(enabled); }
 void TForm1::ShowWhoseTurn() { card_->ShowWhoseTurn(); }
 
 void TForm1::EnableUndo(bool enabled) {
-    // At a table only the mover takes a booking back.
     MainMenu::State items = menu_->Shown();
-    items.undo = enabled && (!AtTable() || TableGame()->LocalPerson(state_.BookingPlayer()));
+    items.undo = enabled && table_->MayUndo();
     menu_->Refresh(items);
     NoteGameChange();
 }
@@ -318,10 +290,7 @@ void TForm1::ShowPlayersWindow(const PlayersView& players) { playersWindow_.Show
 void TForm1::ClosePlayersWindow() { playersWindow_.Close(); }
 void TForm1::RefreshPlayersWindow(const PlayersView& players) { playersWindow_.Refresh(players); }
 
-QString TForm1::ShownSeatName(int seat) const {
-    if (AtTable() && seat >= 1 && seat <= state_.PlayerCount) return TableGame()->SeatName(seat);
-    return TPlayerSettings::SeatName(state_, seat);
-}
+QString TForm1::ShownSeatName(int seat) const { return table_->SeatName(seat); }
 
 std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
     return highScores_->AskName(prefill);
@@ -335,15 +304,7 @@ void TForm1::ShowNoHighScore() { highScores_->ShowNone(); }
 
 // --- Menu commands ---
 
-void TForm1::NyttspelClick() {
-    if (AtTable()) {
-        if (!TableGame()->Finished()) return;
-        EndTableGame();
-        return;
-    }
-    session_.NewGame();
-    TurnFollowed();
-}
+void TForm1::NyttspelClick() { flow_->NewGame(); }
 
 void TForm1::Topplista1Click() { highScores_->ShowTable(); }
 
@@ -353,61 +314,9 @@ void TForm1::ReviewLastClick() { recordsWindows_->ReviewLast(); }
 
 StatisticsLoader& TForm1::StatisticsWindow() { return recordsWindows_->Statistics(); }
 
-bool TForm1::ResumeGame(const SavedGame& game) {
-    if (!ValidateSavedGame(game).empty()) return false;
-    const RuleSet before = state_.ActiveRules;
-    ClosePlayersWindow();
-    state_.ActiveRules = game.rules;
-    ApplyLayout();
-    // The computer seats follow the restored game as they follow a new one.
-    const bool stopped = computers_->Stopped();
-    computers_->SetStopped(false);
-    if (!session_.Restore(game)) {
-        computers_->SetStopped(stopped);
-        state_.ActiveRules = before;
-        ApplyLayout();
-        return false;
-    }
-    menu_->CheckRules(game.rules);
-    if (game.rules != before) {
-        try {
-            config_.StoreRules(game.rules);
-        } catch (const ConfigWriteError& error) {
-            ReportWriteError(error);
-        }
-    }
-    overSeen_ = state_.GameOver;
-    TurnFollowed();
-    return true;
-}
+bool TForm1::ResumeGame(const SavedGame& game) { return flow_->Resume(game); }
 
-void TForm1::ReglerClick(QObject* sender) {
-    const std::optional<RuleSet> chosen = menu_->RulesOf(sender);
-    if (!chosen) return;
-    if (AtTable()) {
-        if (!TableGame()->Finished()) {
-            menu_->CheckRules(state_.ActiveRules);
-            return;
-        }
-        EndTableGame();
-    }
-    // The exclusive group takes the check mark off the other four items.
-    menu_->CheckRules(*chosen);
-    session_.SetRules(*chosen);
-    ApplyLayout();
-    // The layout already belongs to the new rule set, so the game must follow it, also when the
-    // rule set could not be stored. The error box runs an event loop of its own, in which the
-    // coach and the computer may look at the game: they see the new rule set's game whole.
-    std::optional<ConfigWriteError> failed;
-    try {
-        config_.StoreRules(*chosen);
-    } catch (const ConfigWriteError& error) {
-        failed = error;
-    }
-    session_.NewGame();
-    TurnFollowed();
-    if (failed) ReportWriteError(*failed);
-}
+void TForm1::ReglerClick(QObject* sender) { flow_->ChooseRules(sender); }
 
 void TForm1::UndoClick() { ApplyMove(Move::Undo()); }
 
@@ -437,30 +346,8 @@ bool TForm1::CoachShown() const { return tools_->CoachShown(); }
 
 void TForm1::PlaceCoach() { tools_->PlaceCoach(); }
 
-void TForm1::AskChances() { tools_->AskChances(); }
-
-void TForm1::ShowStandings() { tools_->ShowStandings(); }
-
 void TForm1::NoteGameChange() {
-    if (cellKeys_ != nullptr) cellKeys_->Follow();
-    if (tableView_ != nullptr) tableView_->GameChanged();
-    if (sheet_ != nullptr || coach_ != nullptr || standings_ != nullptr || tableView_ != nullptr) AskChances();
-    if (coach_ == nullptr || !coach_->isVisible() || coachRefreshQueued_) return;
-    coachRefreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            coachRefreshQueued_ = false;
-            if (coach_ == nullptr || !coach_->isVisible()) return;
-            coach_->SetApplyAllowed(!ComputerTurn());
-            coach_->Refresh();
-            // A new card size, or the players' window shown where the coach stands.
-            const QRect frame = coach_->frameGeometry();
-            const bool players = players_ != nullptr && players_->isVisible();
-            if (frame.intersects(frameGeometry()) || (players && frame.intersects(players_->frameGeometry())))
-                PlaceCoach();
-        },
-        Qt::QueuedConnection);
+    if (flow_) flow_->NoteGameChange();
 }
 
 void TForm1::ScoreSheetClick() {
@@ -493,7 +380,7 @@ void TForm1::TurnSoundClick() {
 
 void TForm1::WholeTableClick() {
     // The item is checkable, so the click has already inverted its check mark.
-    ShowTableView(menu_->WholeTable->isChecked());
+    wholeTable_.Show(menu_->WholeTable->isChecked());
     try {
         config_.StoreWholeTable(menu_->WholeTable->isChecked());
     } catch (const ConfigWriteError& error) {
@@ -501,83 +388,9 @@ void TForm1::WholeTableClick() {
     }
 }
 
-bool TForm1::TableViewShown() const { return tableView_ != nullptr && centralWidget() == tableView_; }
+void TForm1::StandingsClick() { flow_->StandingsSwitched(); }
 
-void TForm1::ShowTableView(bool on) {
-    if (on == TableViewShown()) return;
-    const bool coach = CoachShown();
-    if (on) {
-        if (tableView_ == nullptr) tableView_ = new TableView(*this, *cellKeys_, this);
-        takeCentralWidget();
-        cardArea_->setParent(this);
-        cardArea_->hide();
-        setCentralWidget(tableView_);
-        tableView_->show();
-        // One window for the whole table: the players' window and the Score Sheet are not needed.
-        ClosePlayersWindow();
-        if (sheet_ != nullptr) sheet_->hide();
-        if (coach) {
-            coach_->hide();
-            tableView_->DockCoach(coach_);
-            coach_->show();
-        }
-        tableView_->Refresh();
-        tableView_->ThrowButton()->setFocus();
-        AskChances();
-    } else {
-        tableView_->UndockCoach();
-        takeCentralWidget();
-        tableView_->setParent(this);
-        tableView_->hide();
-        setCentralWidget(cardArea_);
-        cardArea_->show();
-        panel_->ThrowButton()->setFocus();
-        if (state_.PlayerCount > 1 && !state_.GameOver) ShowPlayersWindow(session_.PlayersContents());
-        tools_->ShowScoreSheet();
-        if (coach) tools_->ShowCoach();
-    }
-    // The sheet's switch is kept, and acts again with the card.
-    menu_->ScoreSheet->setEnabled(!on);
-    layout()->activate();
-}
-
-void TForm1::StandingsClick() {
-    if (menu_->StandingsItem->isChecked()) {
-        ShowStandings();
-    } else if (standings_ != nullptr && !state_.GameOver) {
-        standings_->hide();
-    }
-}
-
-void TForm1::PlayerSettingsClick() {
-    if (AtTable()) {
-        if (!TableGame()->Finished()) return;
-        EndTableGame();
-    }
-    const int old = state_.PlayerCount;
-    const auto oldSeats = state_.Seats;
-    ClosePlayersWindow();
-    if (playerSettings_ == nullptr) playerSettings_ = new TPlayerSettings(state_, this);
-    playerSettings_->OfferLastTable(config_.LoadLastTable());
-    if (playerSettings_->exec() == QDialog::Accepted && state_.PlayerCount > 1) {
-        LastTable table;
-        table.count = state_.PlayerCount;
-        for (int i = 0; i < kMaxPlayers; ++i) {
-            table.names[static_cast<std::size_t>(i)] = state_.PlayerName[i + 1];
-            table.seats[static_cast<std::size_t>(i)] = state_.Seats[i + 1];
-        }
-        try {
-            config_.StoreLastTable(table);
-        } catch (const ConfigWriteError& error) {
-            ReportWriteError(error);
-        }
-    }
-    if (state_.PlayerCount > 1) ShowPlayersWindow(session_.PlayersContents());
-    bool seatsChanged = false;
-    for (int p = 1; p <= state_.PlayerCount; ++p) seatsChanged = seatsChanged || state_.Seats[p] != oldSeats[p];
-    if (state_.PlayerCount != old || seatsChanged) session_.NewGame();
-    GameMoved();
-}
+void TForm1::PlayerSettingsClick() { flow_->PlayerSetup(); }
 
 void TForm1::ShowBelowCard(QWidget* widget) { belowCard_.Show(widget); }
 
@@ -598,16 +411,11 @@ void TForm1::RejoinTable(const TableNote& note) { access_->RejoinTable(note); }
 void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); }
 
 // Playing a table's game: see window/online_game.*.
-void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) {
-    if (!table) return;
-    if (AtTable()) EndTableGame();
-    computers_->Settle();  // no step of a local computer seat is left pending
-    if (standings_ != nullptr) standings_->hide();
-    table_->Begin(std::move(table));
-    UpdateTableItems();
-}
+void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) { flow_->BeginTable(std::move(table)); }
 
 GameState TForm1::OwnSetup() const { return table_->OwnSetup(); }
+
+bool TForm1::AtTable() const { return table_->Active(); }
 
 OnlineGame* TForm1::TableGame() const { return table_->Game(); }
 
@@ -615,71 +423,31 @@ void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { table_->SetTimer
 
 int TForm1::CardWidth() const { return centralWidget()->width(); }
 
-void TForm1::NewTableGame() {
-    session_.NewGame();
-    overSeen_ = false;
-}
+void TForm1::NewTableGame() { flow_->NewTableGame(); }
 
-void TForm1::RestoreTableGame(const SavedGame& game) {
-    session_.Restore(game);
-    overSeen_ = state_.GameOver;
-}
+void TForm1::RestoreTableGame(const SavedGame& game) { flow_->RestoreTableGame(game); }
 
 void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents()); }
 
-void TForm1::LeaveTableClick() {
-    if (!AtTable()) return;
-    if (!TableGame()->Finished()) {
-        if (!AskYesNo(this, tr("Leave the table? The computer plays your seats for the others."))) return;
-        TableGame()->Leave();
-    }
-    EndTableGame();
-}
+void TForm1::LeaveTableClick() { flow_->LeaveTable(); }
 
-void TForm1::EndTableGame() {
-    if (!table_->Stop()) return;
-    ClosePlayersWindow();
-    table_->RestoreOwnSetup();
-    ApplyLayout();
-    menu_->CheckRules(state_.ActiveRules);
-    overSeen_ = false;
-    computers_->SetStopped(false);
-    session_.NewGame();
-    UpdateTableItems();
-    TurnFollowed();
-}
-
-void TForm1::UpdateTableItems() {
-    MainMenu::State items = menu_->Shown();
-    items.atTable = AtTable();
-    items.tablePlaying = AtTable() && !TableGame()->Finished();
-    menu_->Refresh(items);
-    if (AtTable()) menu_->CheckRules(state_.ActiveRules);
-}
+void TForm1::UpdateTableItems() { flow_->UpdateTableItems(); }
 
 StrategyService& TForm1::Strategy() {
     if (strategy_ == nullptr) {
         strategy_ = new StrategyService({}, this);
         // The chance row waits for the table and the spreads of the rule set in force.
-        connect(strategy_, &StrategyService::Prepared, this, [this] { AskChances(); });
-        connect(strategy_, &StrategyService::ChancePrepared, this, [this] { AskChances(); });
+        connect(strategy_, &StrategyService::Prepared, this, [this] { tools_->AskChances(); });
+        connect(strategy_, &StrategyService::ChancePrepared, this, [this] { tools_->AskChances(); });
     }
     return *strategy_;
 }
 
-void TForm1::SettingsClick() {
-    if (settings_ == nullptr) settings_ = new TSettings(state_, windowSettings_, config_, this);
-    settings_->exec();
-    // Hints switched on appear at the next throw or undo; switched off, they go at once.
-    if (!state_.HintsOn) ClearHints();
-}
+void TForm1::SettingsClick() { dialogs_->Settings(); }
 
-void TForm1::Hjlp2Click() {
-    if (help_ == nullptr) help_ = new HelpViewer(this);
-    help_->ShowContents(helpFile_);
-}
+void TForm1::Hjlp2Click() { dialogs_->Help(); }
 
-void TForm1::Om1Click() { ShowMessage(this, tr("Velkaro 2.2\nReleased: 24th November 97")); }
+void TForm1::Om1Click() { dialogs_->About(); }
 
 void TForm1::ReportWriteError(const ConfigWriteError& error) { ShowError(this, QString::fromUtf8(error.what())); }
 
@@ -687,72 +455,26 @@ void TForm1::ThrowClick() { card_->ThrowClick(); }
 
 // --- Computer seats ---
 
-bool TForm1::ComputerTurn() const {
-    // At a table: every turn but those of this machine's persons.
-    if (AtTable()) return !state_.GameOver && !TableGame()->LocalTurn();
-    return !state_.GameOver && IsComputer(state_.Seats[state_.CurrentPlayer]);
-}
+bool TForm1::ComputerTurn() const { return table_->ComputerTurn(); }
 
-bool TForm1::ApplyMove(const Move& move) {
-    VELKARO_CHECK(FitsRules(move, state_.ActiveRules), "a move fits the rule set in force");
-    // At a table this machine's person's move goes to the table, which sends it; it comes back
-    // as the table's, which OnlineGame applies here.
-    if (AtTable() && !TableGame()->Applying()) return table_->Send(move);
-    return session_.Apply(move);
-}
+bool TForm1::ApplyMove(const Move& move) { return table_->Apply(move); }
 
 void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) { computers_->SetTimer(std::move(timer)); }
 
 bool TForm1::DemonstrationStopped() const { return computers_->Stopped(); }
 
-bool TForm1::HelpShown() const { return help_ != nullptr && help_->isVisible(); }
+bool TForm1::PlaysComputerSeats() const { return table_->PlaysComputerSeats(); }
+
+bool TForm1::HelpShown() const { return dialogs_->HelpShown(); }
 
 // Runs before every menu command's own handler, from the menu or by its shortcut.
 void TForm1::BeforeMenuCommand(const QAction* action) { computers_->BeforeCommand(menu_->Restarts(action)); }
 
-void TForm1::GameMoved() {
-    records_->SeatsChanged();
-    if (sheet_ != nullptr) sheet_->GameChanged();
-    computers_->FollowSeats();
-    TurnFollowed();
-}
-
-void TForm1::TurnFollowed() {
-    // At a table the table's own computer plays (OnlineGame).
-    computers_->Follow();
-    ShowWhoseTurn();
-    turnCue_->Follow();
-    const bool ended = state_.GameOver && !overSeen_;
-    overSeen_ = state_.GameOver;
-    // The standings stay until the next game starts, and all through it when asked for.
-    if (!state_.GameOver && menu_->StandingsItem->isChecked() && !AtTable()) {
-        ShowStandings();
-    } else if (!state_.GameOver && standings_ != nullptr) {
-        standings_->hide();
-    }
-    if (ended && state_.PlayerCount >= 2) {
-        ShowStandings();
-    } else if (ended && computers_->AnyInPlay()) {
-        ShowFinalTotals();
-    }
-    if (ended && AtTable()) highScores_->TableEntries();
-}
+void TForm1::GameMoved() { flow_->GameMoved(); }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && turnCue_) turnCue_->Activated();
-}
-
-// A computer playing alone ends its game with its total, which no high-score step shows.
-void TForm1::ShowFinalTotals() {
-    const PlayersView players = Labelled(session_.PlayersContents());
-    QString text = tr("The game is over.") + QLatin1Char('\n');
-    for (int p = 1; p <= state_.PlayerCount; ++p) {
-        const auto k = static_cast<std::size_t>(p - 1);
-        text += QLatin1Char('\n') +
-                tr("%1: %2").arg(QString::fromStdString(players.names[k]), QString::fromStdString(players.totals[k]));
-    }
-    ShowMessage(this, text);
 }
 
 // --- Zoom ---

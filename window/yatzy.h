@@ -2,8 +2,9 @@
 // TForm1, the main window: the score card of the current player, the dice, the Throw button and
 // the menu. It shows what the game tells it through GameDisplay, and every click and key on the
 // card becomes a Move for its GameSession (CardControls, CellKeys), the one way the game changes;
-// it decides nothing about the rules itself. The records, the coach's record, the Score Sheet and
-// the computer seats observe the session.
+// it decides nothing about the rules itself. The records, the coach's record, the Score Sheet, the
+// computer seats and the game's flow after each move (GameFlow) observe the session; whether the
+// game is at a table is TablePlay's to answer.
 
 #include <QMainWindow>
 #include <QString>
@@ -27,6 +28,7 @@
 #include "window/computer_host.h"
 #include "window/players_window_keeper.h"
 #include "window/table_host.h"
+#include "window/table_view_switch.h"
 
 class QAction;
 
@@ -36,10 +38,7 @@ namespace online {
 class OnlineTable;
 }
 class CellKeys;
-class TableView;
 class CoachWindow;
-class ScoreSheetWindow;
-class StandingsWindow;
 class ToolWindows;
 class OnlineConnection;
 class OnlineAccess;
@@ -49,7 +48,8 @@ class OnlineGame;
 class CardControls;
 class CardPanel;
 class CardZoom;
-class HelpViewer;
+class GameFlow;
+class MenuDialogs;
 class MainMenu;
 class GameKeys;
 class RecordsKeeper;
@@ -58,13 +58,13 @@ class StatisticsLoader;
 class SoundPlayer;
 class StrategyService;
 class StepTimer;
-class TSettings;
-class TPlayerSettings;
 class TPlayers;
 class HighScoreSteps;
 class TurnCue;
 class TablePlay;
 class ComputerSeats;
+class GameFlow;
+class MenuDialogs;
 
 class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
@@ -111,17 +111,17 @@ public:
 
     // ComputerHost, beside the above.
     const GameState& GameInPlay() const override { return session_.State(); }
-    bool AtTable() const override { return TableGame() != nullptr; }
     bool HelpShown() const override;
     bool CoachShown() const override;
     bool DemonstrationStopped() const override;
+    bool PlaysComputerSeats() const override;
     QWidget& HostWindow() override { return *this; }
     void ShareGameKeys(QWidget* window) override;
 
     // TableHost, beside the above.
     GameState OwnSetup() const override;
     Configuration& Config() override { return config_; }
-    OnlineGame* TableGame() const override;
+    const TablePlay& PlayAtTable() const override { return *table_; }
     OnlineConnection& Online() override;
     StrategyService& Strategy() override;
     QWidget* DialogParent() override { return this; }
@@ -177,6 +177,9 @@ public:
     // Discard of such a game: signed in as its account, this machine tells the table that it
     // leaves, and the computer plays its seats; else the table's wait runs out.
     void LeaveTableOf(const TableNote& note);
+    // Whether the window plays a table's game, and that game (none outside a table).
+    bool AtTable() const;
+    OnlineGame* TableGame() const;
     // The Leave the Table item: asks first, then leaves; the window goes back to a local game.
     void LeaveTableClick();
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
@@ -215,21 +218,9 @@ protected:
 private:
     // The turn come back to a person at this machine, cued while the window is not in front.
     std::unique_ptr<TurnCue> turnCue_;
-    // After each change the game shows: the coach's record follows the state at once, and the
-    // coach, while shown, refreshes once the operation under way has finished.
+    // After each change the game shows (GameFlow::NoteGameChange).
     void NoteGameChange();
     void PlaceCoach();
-    // After a booking, an undo or a new game: the computer seats are made at the first computer
-    // seat, the card says whose turn it is, a turn that comes back is cued, and a game that has
-    // just ended shows its standings when two or more played, or the total when the computer
-    // played alone.
-    void TurnFollowed();
-    // The window's own observer of the session (Follower in the source).
-    class Follower;
-    std::unique_ptr<GameObserver> follower_;
-    void ShowFinalTotals();
-    // A game of two or more players has ended: its standings, until the next game starts.
-    void ShowStandings();
     void BeforeMenuCommand(const QAction* action);
     PlayersView Labelled(PlayersView players) const { return playersWindow_.Labelled(std::move(players)); }
     void BuildMenu();
@@ -249,47 +240,33 @@ private:
     // The coach keeps its record of the game from the start-up on, so that turning it on in the
     // middle of a game still gives whole tallies; the window and the engine come at its first use.
     CoachTracker coachTracker_;
-    bool coachRefreshQueued_ = false;
-    // Each seat's chance to win for the Score Sheet, asked once the operation under way is done.
-    void AskChances();
     BelowCard belowCard_;
     // The players' window, made at its first use (players_ null until then).
     PlayersWindowKeeper playersWindow_;
     TPlayers* const& players_;
     // The zoom of the card, which the zoom items choose.
     CardZoom* cardZoom_;
-    // The coach, the Score Sheet and the standings, made at their first use; the game's flow sees
-    // them here.
+    // The card or the whole table in the window, as the Whole Table item has it.
+    TableViewSwitch wholeTable_;
+    // The coach, the Score Sheet and the standings, made at their first use.
     ToolWindows* tools_;
     CoachWindow* const& coach_;
-    ScoreSheetWindow* const& sheet_;
-    StandingsWindow* const& standings_;
     RecordsWindows* recordsWindows_ = nullptr;
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     // The keyboard's mark over the free cells, in the card and the table view alike.
     CellKeys* cellKeys_ = nullptr;
-    // The table view, made at its first use; shown in place of the card (cardArea_, the card
-    // panel) while the Whole Table item is checked, with the players' window and the Score Sheet
-    // closed.
-    TableView* tableView_ = nullptr;
-    QWidget* cardArea_ = nullptr;
-    void ShowTableView(bool on);
-    bool TableViewShown() const;
+    bool TableViewShown() const { return wholeTable_.Shown(); }
     // The connection, the keyring, the sign-in, the lobby and the way back to a table.
     OnlineAccess* access_ = nullptr;
     // A table's game, with the window's own seats and rule set kept while it lasts.
     std::unique_ptr<TablePlay> table_;
-    // The table's game is over, or this machine has left it: back to the local seats and a new game.
-    void EndTableGame();
     // The game end's high-score steps, at a table only for this machine's persons.
     std::unique_ptr<HighScoreSteps> highScores_;
     // The computer seats and the demonstration; gone before the window's state.
     std::unique_ptr<ComputerSeats> computers_;
-    bool overSeen_ = false;  // GameOver as GameMoved last saw it
-    // Dialogs are made at their first use and kept, so each keeps its controls between openings.
-    HelpViewer* help_ = nullptr;
-    TSettings* settings_ = nullptr;
-    TPlayerSettings* playerSettings_ = nullptr;
+    // The dialogs of the menu, and what follows each move and command; gone before the parts they use.
+    std::unique_ptr<MenuDialogs> dialogs_;
+    std::unique_ptr<GameFlow> flow_;
     bool centred_ = false;
     QStringList sumCaptions_;  // the sum rows' captions, which the card's font must fit besides the categories'
 
