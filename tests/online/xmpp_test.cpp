@@ -521,6 +521,10 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     const std::string bea = "bea@localhost";
     ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea).has_value(); }));
     now += kRejoinWaitMs / 2;  // well within the wait
+    // The host's table reads its clock once a second: it has taken the new time before bea is
+    // back, else a throw opened just after the rejoin would count its reveal limit from the old
+    // time, and the next reading would find that limit long past.
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea) == kRejoinWaitMs - kRejoinWaitMs / 2; }));
 
     // A new client of the same account comes back to the room and rejoins.
     Player back(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 7);
@@ -538,7 +542,8 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     EXPECT_EQ(host.Told(TableEvent::Kind::Rejoined),
               std::vector<std::string>{bea + ": is back; its seats are its own again"});
     EXPECT_TRUE(host.Told(TableEvent::Kind::Left).empty()) << "no computer played its seat";
-    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty())
+        << ::testing::PrintToString(host.Told(TableEvent::Kind::Dropped));
     ASSERT_EQ(back.Told(TableEvent::Kind::Rejoined).size(), 1u);
     EXPECT_TRUE(back.Told(TableEvent::Kind::LogRefused).empty());
     EXPECT_EQ(host.table->table().Controller(2), bea);
