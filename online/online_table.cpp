@@ -72,11 +72,19 @@ OnlineTable::OnlineTable(XmppClient& client, const QString& host, QObject* paren
     tick_.start();
 }
 
+OnlineTable::~OnlineTable() {
+    // Nobody is told any more: the receivers of closed() may be going too.
+    blockSignals(true);
+    CloseNow();
+}
+
 void OnlineTable::Close() {
     if (std::exchange(closing_, true)) return;
     closeBy_ = now_() + kCloseWaitMs;
     // The room's word that it is gone: the host's destroy has been done.
     connect(&client_, &XmppClient::roomGone, this, [this] { Leave(); });
+    // Another room comes next on this connection: this one is done with before it is asked for.
+    connect(&client_, &XmppClient::enteringRoom, this, [this] { CloseNow(); });
     if (!table_->IsHost() || roomDestroyed_) {
         QTimer::singleShot(0, this, [this] { Leave(); });
         return;
@@ -85,19 +93,32 @@ void OnlineTable::Close() {
 }
 
 void OnlineTable::DestroyWhenSeen() {
-    const bool late = closing_ && now_() >= closeBy_;
+    if (closed_) return;
+    if (closing_ && now_() >= closeBy_) {
+        CloseNow();
+        return;
+    }
     // Host: once every machine has seen the game's end, the server need keep the room no longer.
-    if (table_->IsHost() && !fresh_ && !roomDestroyed_ &&
-        (table_->EndSeenByAll() || (late && table_->CurrentPhase() == Table::Phase::Over))) {
+    if (table_->IsHost() && !fresh_ && !roomDestroyed_ && table_->EndSeenByAll()) {
         roomDestroyed_ = true;
         client_.DestroyRoom();
     }
-    if (late) Leave();
+}
+
+void OnlineTable::CloseNow() {
+    if (!closing_ || closed_) return;
+    if (table_->IsHost() && !fresh_ && !roomDestroyed_ && table_->CurrentPhase() == Table::Phase::Over) {
+        roomDestroyed_ = true;
+        client_.DestroyRoom();
+    }
+    Leave();
 }
 
 void OnlineTable::Leave() {
     if (!closing_ || std::exchange(closed_, true)) return;
     client_.LeaveRoom();
+    // What the connection hears from now on is another room's.
+    disconnect(&client_, nullptr, this, nullptr);
     emit closed();
 }
 

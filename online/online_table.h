@@ -22,6 +22,8 @@ class OnlineTable : public QObject, public TableListener {
 public:
     // `client` is connected and in the table's room (roomJoined), and outlives this object.
     OnlineTable(XmppClient& client, const QString& host, QObject* parent = nullptr);
+    // Closing and not closed yet: destroys (host) and leaves the room now.
+    ~OnlineTable() override;
 
     // The table that moves are made through: while this machine rejoins after a lost
     // connection, the new one (which takes no moves until its log has verified).
@@ -45,6 +47,9 @@ public:
     // for at most kCloseWaitMs; then it destroys the room anyway (no machine can take anything
     // from a finished table's room any more) and leaves. Leaving at once instead, a host would
     // hear none of the last digests, and the server would keep the room for ever.
+    // The wait ends at once when another room is entered on the same connection (a rematch, a
+    // new table) or this object goes: the destroy and the leave then reach this table's room
+    // before the next one is asked for. Once closed, the table hears the connection no more.
     void Close();
     static constexpr qint64 kCloseWaitMs = 30'000;
 
@@ -80,6 +85,8 @@ private:
     bool roomDestroyed_ = false;
     // Host: destroys the room once every machine has seen the end; closing, leaves it then.
     void DestroyWhenSeen();
+    // Closing: what the close waits for is not waited for any more.
+    void CloseNow();
     void Leave();
     bool closing_ = false, closed_ = false;
     qint64 closeBy_ = 0;

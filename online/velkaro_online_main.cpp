@@ -98,7 +98,10 @@ private:
                 Say("table " + r.toStdString());
                 table_->Rejoin();
             });
-            connect(&client_, &XmppClient::roomGone, this, [] { Fail("the table is gone"); });
+            // Gone after the end is the host's close, which may come before this program's own.
+            connect(&client_, &XmppClient::roomGone, this, [this] {
+                if (!over_) Fail("the table is gone");
+            });
             client_.JoinRoom(room);
         } else {
             Say("waiting for an invitation from " + command_.from);

@@ -926,6 +926,7 @@ void XmppClient::Connect(const XmppAccount& account) {
 }
 
 void XmppClient::CreateRoom(const QString& service, const QStringList& members, const QString& reason) {
+    emit enteringRoom();
     loop_.Post([c = connection_, service, members, reason] {
         c->reason = reason;
         c->Create(service, members);
@@ -959,6 +960,7 @@ void XmppClient::InviteMore(const QStringList& invitees) {
 }
 
 void XmppClient::JoinRoom(const QString& room) {
+    emit enteringRoom();
     loop_.Post([c = connection_, room] {
         c->room = Bare(room);
         c->creating = false;

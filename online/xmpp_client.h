@@ -180,6 +180,10 @@ signals:
     // The room of the table is gone: it was destroyed while this machine was in it, or it was no
     // longer there when this machine came to enter it.
     void roomGone();
+    // CreateRoom or JoinRoom was called: another room is entered on this connection. Emitted at
+    // once, before that request is handed to the loop, so that whatever a receiver still sends to
+    // the room before (a destroy, a leave) reaches that room and not the next.
+    void enteringRoom();
     // AskRoom's answer: the room is not there (the server says it is gone or unknown); or it is,
     // with `occupants` in it (-1 when the server does not say).
     void roomStanding(const QString& room, bool there, int occupants);

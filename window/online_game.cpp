@@ -346,10 +346,11 @@ void OnlineGame::OnEvent(const online::TableEvent& event) {
             }
             break;
         case K::GameOver:
-            // Nothing more is played: the room is left once the event has been handled. The
-            // window still shows the last moves and takes its own persons' high scores.
+            // Nothing more is played: the table closes once the event has been handled (a host
+            // takes the room away once every machine has seen the end). The window still shows
+            // the last moves and takes its own persons' high scores.
             QTimer::singleShot(0, this, [this] {
-                if (!left_ && !roomLeft_) window_.Online().Client().LeaveRoom();
+                if (!left_ && !roomLeft_) table_->Close();
                 roomLeft_ = true;
             });
             break;

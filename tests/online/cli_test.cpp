@@ -380,6 +380,60 @@ TEST_F(OnlineProgram, AStandingPlayerSignsInAgainAfterARestartOfTheServer) {
     ASSERT_TRUE(robot->waitForFinished(60'000));
 }
 
+// A restart of the server in the middle of a game that the standing player plays: the table's
+// connection comes back into its room and the game goes on to the same end at both programs;
+// the standing player, signed in again, stays for the next invitation.
+TEST_F(OnlineProgram, AStandingPlayerPlaysOnThroughARestartOfTheServerMidGame) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnServer());
+    auto robot = Start(QStringLiteral("robot"), {"serve", "--seats", "good", "--allow", "host@localhost"}, {},
+                       QStringLiteral("fast"));
+    QByteArray robotOut;
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^serving "))) << robotOut.toStdString();
+    auto host = Start(QStringLiteral("host"), {"host", "american", "--seats", "good", "--invite", "robot@localhost"},
+                      {}, QStringLiteral("fast"));
+    // Restarted once the game is under way: a few moves in, on the host's own output.
+    QByteArray hostOut;
+    QDeadlineTimer deadline(600'000);
+    while (hostOut.count("\nmove ") < 4 && !deadline.hasExpired() && host->state() == QProcess::Running) {
+        host->waitForReadyRead(1000);
+        hostOut += host->readAllStandardOutput();
+    }
+    ASSERT_GE(hostOut.count("\nmove "), 4) << hostOut.toStdString();
+    ASSERT_TRUE(server->Restart().isEmpty());
+    ASSERT_TRUE(host->waitForFinished(600'000));
+    hostOut += host->readAllStandardOutput();
+    const QStringList hostLines = Split(hostOut);
+    EXPECT_EQ(host->exitCode(), 0) << Lines(*host, QProcess::StandardError).join('\n').toStdString();
+    ASSERT_EQ(hostLines.filter(QRegularExpression(QStringLiteral("^final "))).size(), 2)
+        << hostLines.join('\n').toStdString();
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^end \\S+ from host@localhost: ")))
+        << robotOut.toStdString();
+    const QString room = QRegularExpression(QStringLiteral("(?m)^start (\\S+) from host@localhost$"))
+                             .match(QString::fromUtf8(robotOut))
+                             .captured(1);
+    ASSERT_FALSE(room.isEmpty()) << robotOut.toStdString();
+    const QStringList robotLines = Split(robotOut);
+    EXPECT_TRUE(robotLines.contains(QStringLiteral("end ") + room + QStringLiteral(" from host@localhost: ") +
+                                    JoinedFinals(hostLines)))
+        << "robot:\n"
+        << robotOut.toStdString() << "\nhost:\n"
+        << hostLines.join('\n').toStdString();
+    EXPECT_FALSE(robotLines
+                     .filter(QRegularExpression(QStringLiteral("^reconnecting ") + QRegularExpression::escape(room) +
+                                                QStringLiteral(" attempt 1 in ")))
+                     .isEmpty())
+        << robotOut.toStdString();
+    EXPECT_FALSE(robotLines.filter(QRegularExpression(QStringLiteral("^rejoined ") + QRegularExpression::escape(room)))
+                     .isEmpty())
+        << robotOut.toStdString();
+    EXPECT_TRUE(hostLines.filter(QRegularExpression(QStringLiteral("^(dropped|left) "))).isEmpty())
+        << hostLines.join('\n').toStdString();
+    ASSERT_TRUE(ReadUntil(*robot, robotOut, QStringLiteral("^reconnected robot@localhost$"))) << robotOut.toStdString();
+    EXPECT_EQ(robot->state(), QProcess::Running) << "the standing player stays";
+    robot->terminate();
+    ASSERT_TRUE(robot->waitForFinished(60'000));
+}
+
 // Two servers for two domains, federated on 127.0.0.1: the host on one makes the table's room on
 // its own conference service, and the guest on the other reaches it server to server; both play a
 // whole game to the same end.

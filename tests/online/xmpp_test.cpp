@@ -393,6 +393,59 @@ TEST_F(Server, AWaitingGuestIsToldAtOnceWhenTheTableDiesBeforeItsStart) {
     }
 }
 
+// The host closes at the end and makes another room on the same connection at once, before the
+// last digests are in (as a rematch does): the finished room goes, and the new one, never touched
+// by the closing table however long it would have waited, plays a whole game.
+TEST_F(Server, AnotherRoomRightAfterTheEndTakesTheFinishedRoomAwayButNeverTheNext) {
+    const players::Advice advice = AdviceFor(RuleSet::Swedish);
+    const QString beaAddress = QStringLiteral("bea@localhost");
+    Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Good), 1);
+    auto bea = std::make_unique<Player>(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 2);
+    ASSERT_TRUE(WaitUntil([&] { return host.connected && bea->connected; }));
+    bea->Accept(QStringLiteral("host@localhost"));
+    host.Host(RuleSet::Swedish, {beaAddress}, server->Conference());
+    ASSERT_TRUE(WaitUntil([&] { return host.table != nullptr; }));
+    qint64 now = 0;  // the finished table's clock, driven here
+    host.table->SetClock([&] { return now; });
+    QString first, second;
+    bool closed = false;
+    QObject::connect(host.table.get(), &OnlineTable::closed, [&] { closed = true; });
+    QObject::connect(host.table.get(), &OnlineTable::happened, [&](const TableEvent& e) {
+        if (e.kind != TableEvent::Kind::GameOver) return;
+        first = host.room;
+        host.table->Close();
+        QObject::disconnect(&host.client, &XmppClient::roomJoined, nullptr, nullptr);
+        QObject::connect(&host.client, &XmppClient::roomJoined, [&](const QString& joined) { second = joined; });
+        host.client.CreateRoom(server->Conference(), {beaAddress});
+    });
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea->Over() && !second.isEmpty(); }))
+        << "host step " << host.table->table().Step() << Describe({});
+    // The guest saw the whole game to its end.
+    EXPECT_EQ(StateDigest(bea->table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_TRUE(bea->roomFailure.isEmpty()) << bea->roomFailure.toStdString();
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(WaitUntil([&] { return !server->RoomStored(first); })) << first.toStdString() << " is still kept";
+    // However long the finished table would have waited, it is done with its room.
+    now += OnlineTable::kCloseWaitMs + 1;
+    ASSERT_TRUE(WaitUntil([&] { return closed; }));
+    EXPECT_EQ(host.client.Room(), second);
+
+    // A whole game in the new room, with a new connection of bea's.
+    std::unique_ptr<OnlineTable> finished = std::move(host.table);
+    bea = std::make_unique<Player>(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 3);
+    ASSERT_TRUE(WaitUntil([&] { return bea->connected; }));
+    bea->Accept(QStringLiteral("host@localhost"));
+    host.room = second;
+    host.MakeTable(host.client.Self());
+    host.table->Open(RuleSet::Swedish, {beaAddress}, host.seats);
+    ASSERT_TRUE(WaitUntil([&] { return host.Over() && bea->Over(); }))
+        << "host step " << host.table->table().Step() << " phase "
+        << static_cast<int>(host.table->table().CurrentPhase()) << Describe({});
+    EXPECT_EQ(StateDigest(bea->table->table().State()), StateDigest(host.table->table().State()));
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_TRUE(WaitUntil([&] { return !server->RoomStored(second); })) << second.toStdString() << " is still kept";
+}
+
 TEST_F(Server, TheHostLeavingHandsItsSeatToTheComputer) {
     const players::Advice advice = AdviceFor(RuleSet::Swedish);
     Player host(loop, Account(QStringLiteral("host")), advice, OneSeat(SeatKind::Person), 1);
@@ -468,6 +521,10 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     const std::string bea = "bea@localhost";
     ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea).has_value(); }));
     now += kRejoinWaitMs / 2;  // well within the wait
+    // The host's table reads its clock once a second: it has taken the new time before bea is
+    // back, else a throw opened just after the rejoin would count its reveal limit from the old
+    // time, and the next reading would find that limit long past.
+    ASSERT_TRUE(WaitUntil([&] { return host.table->table().WaitLeft(bea) == kRejoinWaitMs - kRejoinWaitMs / 2; }));
 
     // A new client of the same account comes back to the room and rejoins.
     Player back(loop, Account(QStringLiteral("bea")), advice, OneSeat(SeatKind::Good), 7);
@@ -485,7 +542,8 @@ TEST_F(Server, AClientKilledMidTurnRejoinsWithinTheWaitAndTheGameEndsAgreed) {
     EXPECT_EQ(host.Told(TableEvent::Kind::Rejoined),
               std::vector<std::string>{bea + ": is back; its seats are its own again"});
     EXPECT_TRUE(host.Told(TableEvent::Kind::Left).empty()) << "no computer played its seat";
-    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty());
+    EXPECT_TRUE(host.Told(TableEvent::Kind::Dropped).empty())
+        << ::testing::PrintToString(host.Told(TableEvent::Kind::Dropped));
     ASSERT_EQ(back.Told(TableEvent::Kind::Rejoined).size(), 1u);
     EXPECT_TRUE(back.Told(TableEvent::Kind::LogRefused).empty());
     EXPECT_EQ(host.table->table().Controller(2), bea);

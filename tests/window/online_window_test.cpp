@@ -1409,6 +1409,51 @@ TEST_F(OnlineWindow, PlayAgainAtTheHostsStandingsStartsTheSameTableAgain) {
     EXPECT_EQ(anna->window->State().PlayerName[2], "Bo");
 }
 
+// The host's window takes a finished table's room away once both machines have seen the end, the
+// guest's showing the end and no word of a table gone; Play Again then makes the next room on the
+// same connection, whose game is played to its end, and which goes in turn.
+TEST_F(OnlineWindow, TheHostTakesAFinishedRoomAwayAndARematchOnTheSameConnectionPlaysToItsEnd) {
+    ASSERT_TRUE(StartTwo(RuleSet::Swedish));
+    const QString firstRoom = anna->Client().Room();
+    ASSERT_TRUE(server->RoomStored(firstRoom));
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(WaitUntil([&] { return !server->RoomStored(firstRoom); }, kWait))
+        << firstRoom.toStdString() << " is still kept";
+    OnlineLobby& lobby = bo->window->Lobby();
+    EXPECT_TRUE(bo->window->State().GameOver);
+    EXPECT_TRUE(bo->Game() && bo->Game()->Finished());
+    EXPECT_FALSE(bo->Note().contains(QStringLiteral("gone"))) << bo->Note().toStdString();
+
+    QPushButton* again = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("velkaro::StandingsWindow") && w->parent() == anna->window.get())
+            again = w->findChild<QPushButton*>(QStringLiteral("StandingsPlayAgain"));
+    ASSERT_TRUE(again && again->isVisible());
+    for (Machine* m : {anna.get(), bo.get()}) {
+        auto timer = std::make_unique<ManualStepTimer>();
+        m->steps = timer.get();
+        m->window->SetOnlineTimer(std::move(timer));
+    }
+    Click(again);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return lobby.Note() && lobby.Note()->Text->text() == QStringLiteral("Anna asks for a rematch"); }, kWait))
+        << (lobby.Note() ? lobby.Note()->Text->text().toStdString() : std::string("no note"));
+    Click(lobby.Note()->First);
+    ASSERT_TRUE(Settle([&] {
+        return anna->Game() && bo->Game() && anna->Table().Step() == 0 &&
+               anna->Table().CurrentPhase() == online::Table::Phase::Playing &&
+               bo->Table().CurrentPhase() == online::Table::Phase::Playing && !anna->window->State().GameOver;
+    }));
+    const QString secondRoom = anna->Client().Room();
+    ASSERT_NE(secondRoom, firstRoom);
+    EXPECT_TRUE(server->RoomStored(secondRoom));
+    PlayToTheEndAndAgree();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(WaitUntil([&] { return !server->RoomStored(secondRoom); }, kWait))
+        << secondRoom.toStdString() << " is still kept";
+}
+
 // A rematch that every guest declines: the host's note says so, and the table's room goes.
 TEST_F(OnlineWindow, ARematchDeclinedByEveryGuestIsSaidAtTheHost) {
     ASSERT_TRUE(StartTwo(RuleSet::Swedish));
