@@ -15,14 +15,12 @@
 #include "dialogs/placement.h"
 #include "dialogs/players_window.h"
 #include "online/online_table.h"
-#include "players/computer_seat.h"
 #include "window/card_controls.h"
 #include "window/card_font.h"
 #include "window/card_panel.h"
 #include "window/card_widgets.h"
 #include "window/card_zoom.h"
 #include "window/cell_keys.h"
-#include "window/coach_window.h"
 #include "window/computer_seats.h"
 #include "window/game_flow.h"
 #include "window/game_keys.h"
@@ -54,7 +52,9 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       config_(configPath.isEmpty() ? ConfigurationFilePath() : std::move(configPath)),
-      session_(*this, std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>()),
+      display_(
+          {card_, playersWindow_, menu_, sound_, windowSettings_, highScores_, table_, [this] { NoteGameChange(); }}),
+      session_(display_, std::make_unique<TableFaces>(random ? std::move(random) : std::make_unique<StdRandomSource>()),
                std::make_unique<SystemClock>()),
       state_(session_.Setup()),
       belowCard_(*this),
@@ -65,7 +65,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                               players_, tools_, [this] { ApplyLayout(); },
                               [this](const ConfigWriteError& error) { ReportWriteError(error); }})),
       wholeTable_({*this, *this, state_, cellKeys_, panel_, tools_, menu_, [this] { ClosePlayersWindow(); },
-                   [this] { ShowPlayersWindow(session_.PlayersContents()); }}),
+                   [this] { playersWindow_.Show(session_.PlayersContents()); }}),
       tools_(
           new ToolWindows({*this, state_, windowSettings_, coachTracker_, players_, cardZoom_->Step(), sumCaptions_,
                            [this]() -> StrategyService& { return Strategy(); }, [this] { return ComputerTurn(); },
@@ -80,8 +80,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
                            },
                            session_, [this](int seat) { return ShownSeatName(seat); }, wholeTable_.View(),
                            [this] { return TableViewShown(); }, [this] { Lobby().Rematch(); },
-                           [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})),
-      coach_(tools_->Coach()) {
+                           [this] { return access_->LobbyMade() != nullptr && access_->LobbyMade()->CanRematch(); }})) {
     highScores_ = std::make_unique<HighScoreSteps>(
         HighScoreSteps::Context{this, state_, session_, config_, [this] { return table_->Game(); },
                                 [this](const ConfigWriteError& error) { ReportWriteError(error); }});
@@ -109,8 +108,8 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
         ComputerSeats::Context{*this, session_, state_, [this]() -> StrategyService& { return Strategy(); }});
     table_ = std::make_unique<TablePlay>(
         TablePlay::Context{*this, state_, session_, static_cast<TableFaces&>(session_.Random()), *records_});
-    access_ = new OnlineAccess(
-        {*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
+    access_ =
+        new OnlineAccess({*this, *this, *records_, [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     records_->OnTable([this](const TableNote& note) { RejoinTable(note); },
                       [this](const TableNote& note) { LeaveTableOf(note); });
     // One font for the whole window, the menu bar included: it is the window's font in the
@@ -134,13 +133,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QString configPath, std::op
 
     helpFile_ = QStringLiteral("Velkaro.hlp");
     dialogs_ = std::make_unique<MenuDialogs>(
-        MenuDialogs::Context{*this, state_, windowSettings_, config_, helpFile_, [this] { ClearHints(); },
+        MenuDialogs::Context{*this, state_, windowSettings_, config_, helpFile_, [this] { card_->ClearHints(); },
                              [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     flow_ = std::make_unique<GameFlow>(
         GameFlow::Parts{*this, state_, session_, config_, *table_, *computers_, *turnCue_, *highScores_, *records_,
                         *tools_, *menu_, *dialogs_, wholeTable_, *cellKeys_},
         GameFlow::Steps{[this] { ApplyLayout(); }, [this] { ShowWhoseTurn(); }, [this] { card_->UpdateThrowName(); },
-                        [this] { ShowPlayersWindow(session_.PlayersContents()); }, [this] { ClosePlayersWindow(); },
+                        [this] { playersWindow_.Show(session_.PlayersContents()); }, [this] { ClosePlayersWindow(); },
                         [this]() -> QWidget* { return players_; },
                         [this](const ConfigWriteError& error) { ReportWriteError(error); }});
     windowSettings_.ProgramDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
@@ -264,79 +263,54 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- GameDisplay ---
-
-void TForm1::ShowCard(const CardView& card) { card_->ShowCard(card); }
-void TForm1::ShowHints(const HintMarks& bold) { card_->ShowHints(bold); }
-void TForm1::ClearHints() { card_->ClearHints(); }
-void TForm1::ShowDie(int die, int picture) { card_->ShowDie(die, picture); }
-void TForm1::EnableDice(bool enabled) { card_->EnableDice(enabled); }
-void TForm1::EnableThrow(bool enabled) { card_->EnableThrow(enabled); }
 void TForm1::ShowWhoseTurn() { card_->ShowWhoseTurn(); }
-
-void TForm1::EnableUndo(bool enabled) {
-    MainMenu::State items = menu_->Shown();
-    items.undo = enabled && table_->MayUndo();
-    menu_->Refresh(items);
-    NoteGameChange();
-}
-
-void TForm1::PlaySound(SoundEvent event) {
-    if (event == SoundEvent::HighScoreSound && !highScores_->Own()) return;
-    sound_->Play(QString::fromStdString(windowSettings_.SoundFile[static_cast<int>(event)]));
-}
-
-void TForm1::ShowPlayersWindow(const PlayersView& players) { playersWindow_.Show(players); }
 void TForm1::ClosePlayersWindow() { playersWindow_.Close(); }
-void TForm1::RefreshPlayersWindow(const PlayersView& players) { playersWindow_.Refresh(players); }
-
 QString TForm1::ShownSeatName(int seat) const { return table_->SeatName(seat); }
-
-std::optional<std::string> TForm1::AskHighScoreName(const std::optional<std::string>& prefill) {
-    return highScores_->AskName(prefill);
-}
-
-void TForm1::HighScoreInserted() { highScores_->Inserted(); }
-
-void TForm1::ShowHighScoreDialog() { highScores_->ShowDialog(); }
-
-void TForm1::ShowNoHighScore() { highScores_->ShowNone(); }
 
 // --- Menu commands ---
 
 void TForm1::NyttspelClick() { flow_->NewGame(); }
-
 void TForm1::Topplista1Click() { highScores_->ShowTable(); }
-
 void TForm1::StatisticsClick() { recordsWindows_->ShowStatistics(); }
-
 void TForm1::ReviewLastClick() { recordsWindows_->ReviewLast(); }
-
 StatisticsLoader& TForm1::StatisticsWindow() { return recordsWindows_->Statistics(); }
-
 bool TForm1::ResumeGame(const SavedGame& game) { return flow_->Resume(game); }
-
 void TForm1::ReglerClick(QObject* sender) { flow_->ChooseRules(sender); }
-
 void TForm1::UndoClick() { ApplyMove(Move::Undo()); }
-
 void TForm1::Avsluta1Click() { close(); }
 
+// The switches of the Options menu. Each item is checkable, so the click has already inverted its
+// check mark; the switch is stored at once.
 void TForm1::LjudClick() {
-    // The item is checkable, so the click has already inverted its check mark.
     state_.SoundOn = menu_->Ljud->isChecked();
-    try {
-        config_.StoreSound(state_.SoundOn);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
+    StoreSwitch(&Configuration::StoreSound, state_.SoundOn);
 }
 
 void TForm1::CoachClick() {
-    // The item is checkable, so the click has already inverted its check mark.
     tools_->Switch(ToolWindows::Tool::Coach, menu_->Coach->isChecked());
+    StoreSwitch(&Configuration::StoreCoach, windowSettings_.CoachOn);
+}
+
+void TForm1::ScoreSheetClick() {
+    tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
+    StoreSwitch(&Configuration::StoreScoreSheet, windowSettings_.ScoreSheetOn);
+}
+
+void TForm1::ChanceToWinClick() {
+    tools_->Switch(ToolWindows::Tool::ChanceRow, menu_->ChanceToWin->isChecked());
+    StoreSwitch(&Configuration::StoreChanceToWin, menu_->ChanceToWin->isChecked());
+}
+
+void TForm1::TurnSoundClick() { StoreSwitch(&Configuration::StoreTurnSound, menu_->TurnSound->isChecked()); }
+
+void TForm1::WholeTableClick() {
+    wholeTable_.Show(menu_->WholeTable->isChecked());
+    StoreSwitch(&Configuration::StoreWholeTable, menu_->WholeTable->isChecked());
+}
+
+void TForm1::StoreSwitch(void (Configuration::*store)(bool), bool on) {
     try {
-        config_.StoreCoach(windowSettings_.CoachOn);
+        (config_.*store)(on);
     } catch (const ConfigWriteError& error) {
         ReportWriteError(error);
     }
@@ -344,93 +318,33 @@ void TForm1::CoachClick() {
 
 bool TForm1::CoachShown() const { return tools_->CoachShown(); }
 
-void TForm1::PlaceCoach() { tools_->PlaceCoach(); }
-
 void TForm1::NoteGameChange() {
     if (flow_) flow_->NoteGameChange();
 }
 
-void TForm1::ScoreSheetClick() {
-    // The item is checkable, so the click has already inverted its check mark.
-    tools_->Switch(ToolWindows::Tool::ScoreSheet, menu_->ScoreSheet->isChecked());
-    try {
-        config_.StoreScoreSheet(windowSettings_.ScoreSheetOn);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
-
-void TForm1::ChanceToWinClick() {
-    const bool on = menu_->ChanceToWin->isChecked();
-    tools_->Switch(ToolWindows::Tool::ChanceRow, on);
-    try {
-        config_.StoreChanceToWin(on);
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
-
-void TForm1::TurnSoundClick() {
-    try {
-        config_.StoreTurnSound(menu_->TurnSound->isChecked());
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
-
-void TForm1::WholeTableClick() {
-    // The item is checkable, so the click has already inverted its check mark.
-    wholeTable_.Show(menu_->WholeTable->isChecked());
-    try {
-        config_.StoreWholeTable(menu_->WholeTable->isChecked());
-    } catch (const ConfigWriteError& error) {
-        ReportWriteError(error);
-    }
-}
-
 void TForm1::StandingsClick() { flow_->StandingsSwitched(); }
-
 void TForm1::PlayerSettingsClick() { flow_->PlayerSetup(); }
-
 void TForm1::ShowBelowCard(QWidget* widget) { belowCard_.Show(widget); }
-
 void TForm1::RemoveBelowCard(QWidget* widget) { belowCard_.Remove(widget); }
-
 OnlineConnection& TForm1::Online() { return access_->Online(); }
-
 Keyring& TForm1::Passwords() { return access_->Passwords(); }
-
 void TForm1::PlayOnlineClick() { access_->PlayOnlineClick(); }
-
 OnlineLobby& TForm1::Lobby() { return access_->Lobby(); }
-
 void TForm1::OnlinePlay() { access_->OnlinePlay(); }
-
 void TForm1::RejoinTable(const TableNote& note) { access_->RejoinTable(note); }
-
 void TForm1::LeaveTableOf(const TableNote& note) { access_->LeaveTableOf(note); }
 
 // Playing a table's game: see window/online_game.*.
 void TForm1::PlayOnline(std::unique_ptr<online::OnlineTable> table) { flow_->BeginTable(std::move(table)); }
-
 GameState TForm1::OwnSetup() const { return table_->OwnSetup(); }
-
 bool TForm1::AtTable() const { return table_->Active(); }
-
 OnlineGame* TForm1::TableGame() const { return table_->Game(); }
-
 void TForm1::SetOnlineTimer(std::unique_ptr<StepTimer> timer) { table_->SetTimer(std::move(timer)); }
-
 int TForm1::CardWidth() const { return centralWidget()->width(); }
-
 void TForm1::NewTableGame() { flow_->NewTableGame(); }
-
 void TForm1::RestoreTableGame(const SavedGame& game) { flow_->RestoreTableGame(game); }
-
-void TForm1::RefreshPlayers() { RefreshPlayersWindow(session_.PlayersContents()); }
-
+void TForm1::RefreshPlayers() { playersWindow_.Refresh(session_.PlayersContents()); }
 void TForm1::LeaveTableClick() { flow_->LeaveTable(); }
-
 void TForm1::UpdateTableItems() { flow_->UpdateTableItems(); }
 
 StrategyService& TForm1::Strategy() {
@@ -444,32 +358,22 @@ StrategyService& TForm1::Strategy() {
 }
 
 void TForm1::SettingsClick() { dialogs_->Settings(); }
-
 void TForm1::Hjlp2Click() { dialogs_->Help(); }
-
 void TForm1::Om1Click() { dialogs_->About(); }
-
 void TForm1::ReportWriteError(const ConfigWriteError& error) { ShowError(this, QString::fromUtf8(error.what())); }
-
 void TForm1::ThrowClick() { card_->ThrowClick(); }
 
 // --- Computer seats ---
 
 bool TForm1::ComputerTurn() const { return table_->ComputerTurn(); }
-
 bool TForm1::ApplyMove(const Move& move) { return table_->Apply(move); }
-
 void TForm1::SetComputerTimer(std::unique_ptr<StepTimer> timer) { computers_->SetTimer(std::move(timer)); }
-
 bool TForm1::DemonstrationStopped() const { return computers_->Stopped(); }
-
 bool TForm1::PlaysComputerSeats() const { return table_->PlaysComputerSeats(); }
-
 bool TForm1::HelpShown() const { return dialogs_->HelpShown(); }
 
 // Runs before every menu command's own handler, from the menu or by its shortcut.
 void TForm1::BeforeMenuCommand(const QAction* action) { computers_->BeforeCommand(menu_->Restarts(action)); }
-
 void TForm1::GameMoved() { flow_->GameMoved(); }
 
 void TForm1::changeEvent(QEvent* event) {

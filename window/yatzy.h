@@ -29,6 +29,7 @@
 #include "window/players_window_keeper.h"
 #include "window/table_host.h"
 #include "window/table_view_switch.h"
+#include "window/window_display.h"
 
 class QAction;
 
@@ -38,7 +39,6 @@ namespace online {
 class OnlineTable;
 }
 class CellKeys;
-class CoachWindow;
 class ToolWindows;
 class OnlineConnection;
 class OnlineAccess;
@@ -63,10 +63,8 @@ class HighScoreSteps;
 class TurnCue;
 class TablePlay;
 class ComputerSeats;
-class GameFlow;
-class MenuDialogs;
 
-class TForm1 : public QMainWindow, public GameDisplay, public ComputerHost, public TableHost, public CardHost {
+class TForm1 : public QMainWindow, public ComputerHost, public TableHost, public CardHost {
     Q_OBJECT
 public:
     // Builds the controls, reads the settings, lays out the card and starts a game. `random` gives
@@ -135,30 +133,12 @@ public:
     void RefreshPlayers() override;
     void GameMoved() override;
     void ShowWhoseTurn() override;
-    void UpdateTableItems() override;
-
-    // GameDisplay.
-    void ShowCard(const CardView& card) override;
-    void ShowHints(const HintMarks& bold) override;
-    void ClearHints() override;
-    void ShowDie(int die, int picture) override;
-    void EnableDice(bool enabled) override;
-    void EnableThrow(bool enabled) override;
-    void EnableUndo(bool enabled) override;
-    void PlaySound(SoundEvent event) override;
-    void ShowPlayersWindow(const PlayersView& players) override;
     void ClosePlayersWindow() override;
-    void RefreshPlayersWindow(const PlayersView& players) override;
-    std::optional<std::string> AskHighScoreName(const std::optional<std::string>& prefill) override;
-    void HighScoreInserted() override;
-    void ShowHighScoreDialog() override;
-    void ShowNoHighScore() override;
+    void UpdateTableItems() override;
 
     // Menu commands.
     void NyttspelClick();
     void Topplista1Click();
-    // The Score Sheet item: shows or hides every player's card and stores the switch.
-    void ScoreSheetClick();
     // The Standings item: the standings during the game too, with each seat's chance to win where
     // that is on; unchecked, only at a game's end.
     void StandingsClick();
@@ -170,12 +150,9 @@ public:
     void OnlinePlay();
     // "Play Online...": the sign-in dialog, or OnlinePlay at once when signed in already.
     void PlayOnlineClick();
-    // Back to the table of an unfinished game whose program was gone (the records' note): signed
-    // in as its account, the window asks the table's room for its move log and, once the log has
-    // verified, plays the table's game on. A table that is gone, or a log that fails, is told.
+    // The records' note of an unfinished table game: back to its table, or leave it for good
+    // (OnlineAccess::RejoinTable, LeaveTableOf).
     void RejoinTable(const TableNote& note);
-    // Discard of such a game: signed in as its account, this machine tells the table that it
-    // leaves, and the computer plays its seats; else the table's wait runs out.
     void LeaveTableOf(const TableNote& note);
     // Whether the window plays a table's game, and that game (none outside a table).
     bool AtTable() const;
@@ -185,14 +162,14 @@ public:
     void ReglerClick(QObject* sender);  // the five items of the Rules submenu
     void UndoClick();
     void Avsluta1Click();
+    // The switches of the Options menu: each turns on or off what it names (the Whole Table item:
+    // every player's column in place of the card) and stores the switch at once.
     void LjudClick();
-    // The Coach item: shows or hides the coach and stores the switch.
-    void CoachClick();
-    // The Chance to Win item: shows or hides the Score Sheet's chance row and stores the switch.
-    void ChanceToWinClick();
-    // The Whole Table item: every player's column in place of the card, or the card again; stored.
-    void WholeTableClick();
     void TurnSoundClick();
+    void CoachClick();
+    void ScoreSheetClick();
+    void ChanceToWinClick();
+    void WholeTableClick();
     void PlayerSettingsClick();
     void SettingsClick();
     void Hjlp2Click();
@@ -220,11 +197,11 @@ private:
     std::unique_ptr<TurnCue> turnCue_;
     // After each change the game shows (GameFlow::NoteGameChange).
     void NoteGameChange();
-    void PlaceCoach();
     void BeforeMenuCommand(const QAction* action);
-    PlayersView Labelled(PlayersView players) const { return playersWindow_.Labelled(std::move(players)); }
     void BuildMenu();
     void BuildCard();
+    // Stores a switch of the Options menu; a write that fails is reported, and the switch stays.
+    void StoreSwitch(void (Configuration::*store)(bool), bool on);
     // A write of the configuration that failed is reported here; the caller goes on.
     void ReportWriteError(const ConfigWriteError& error);
 
@@ -232,6 +209,8 @@ private:
     QString helpFile_;
     Configuration config_;
     WindowSettings windowSettings_;
+    // The session's display: the card, the players' window, Undo, the sounds, the high scores.
+    WindowDisplay display_;
     // The game, the random source (a TableFaces) and the clock.
     GameSession session_;
     GameState& state_;  // session_.Setup()
@@ -250,7 +229,6 @@ private:
     TableViewSwitch wholeTable_;
     // The coach, the Score Sheet and the standings, made at their first use.
     ToolWindows* tools_;
-    CoachWindow* const& coach_;
     RecordsWindows* recordsWindows_ = nullptr;
     RecordsKeeper* records_ = nullptr;  // recordsWindows_'s
     // The keyboard's mark over the free cells, in the card and the table view alike.
