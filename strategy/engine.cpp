@@ -314,9 +314,8 @@ namespace {
 int ExactCellsOf(RuleSet rules) {
     switch (rules) {
         case RuleSet::Maxi:
-            return 3;
         case RuleSet::Triple:
-            return 5;
+            return 3;
         default:
             return 4;
     }
