@@ -437,7 +437,7 @@ std::optional<CardSpreadScales> CalibrateTripleSpread(const RuleTable& policy, c
         }
         if (variance <= 0) continue;
         // As stored: the factors read back from the cache are these.
-        const double factor = std::min(60.0, square / variance);
+        const double factor = std::clamp(square / variance, 1 / kTripleSpreadScale, 60.0);
         scales[n] = std::lround(factor * kTripleSpreadScale) / kTripleSpreadScale;
     }
     return scales;
@@ -448,6 +448,10 @@ std::optional<CardSpreadScales> ReadTripleSpread(const std::filesystem::path& fo
     if (!stored || stored->scales[0] != kTripleSpreadScale) return std::nullopt;
     CardSpreadScales scales;
     for (std::uint16_t v : stored->values) scales.push_back(v / kTripleSpreadScale);
+    // Every factor is one the calibration can give: above 0 (a card's points still to come do
+    // vary) and at most 60.
+    for (std::size_t n = 1; n < scales.size(); ++n)
+        if (scales[n] <= 0 || scales[n] > 60) return std::nullopt;
     return scales;
 }
 
