@@ -75,7 +75,7 @@ Header HeaderOf(RuleSet rules, int column, std::size_t count, std::size_t scales
 std::filesystem::path CacheFileOf(const std::filesystem::path& folder, RuleSet rules, int column) {
     const std::string name(RuleSetName(rules));
     if (column == 0) return folder / (name + "-policy.table");
-    if (column > kSpreadColumn) return folder / (name + "-spread" + std::to_string(column - kSpreadColumn) + ".table");
+    if (column >= kSpreadColumn) return folder / (name + "-spread" + std::to_string(column - kSpreadColumn) + ".table");
     return folder / (name + "-column" + std::to_string(column) + ".table");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Cache files in the folder the engine was given, one per table: "<rules>-column<c>.table" for
 // a column's state values, "<rules>-spread<c>.table" for the spread of a column's points to come
-// (stored as column kSpreadColumn + c), "triple-policy.table" for the Triple policy's calibration. Layout
+// (stored as column kSpreadColumn + c), "triple-policy.table" for the Triple policy's calibration,
+// "triple-spread0.table" for the factors of the spread of a whole Triple card (column
+// kSpreadColumn). Layout
 // (little-endian): the 8 bytes "VKSTRAT\n", format version, rule set, column (0 for the
 // calibration), value count, scale count (u32 each), start value (f64), a 64-bit FNV-1a style
 // checksum of everything before it and of what follows, then the scales (f64 each, one per

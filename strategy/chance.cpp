@@ -13,10 +13,11 @@
 // more free cells has its own turn followed exactly, and the cards after that turn are taken
 // as normal distributions, of the expected points still to come (the engine's table) and
 // their standard deviation under the same play (the spread tables, spread.h), discretised to
-// whole points. Under Triple the deviation is that of the three columns each played on its
-// own, which the free choice of column makes somewhat smaller: an approximation. Turn-start
-// distributions are cached (mutex-guarded), so the cards of the seats not on turn cost
-// nothing after their first question.
+// whole points. Under Triple the variance is that of the three columns each played on its own
+// times a factor per number of free cells measured on self-played cards (spread.h): the free
+// choice of column and the estimate of the mean (the policy's, not exact) both make it differ
+// from the columns' own. Turn-start distributions are cached (mutex-guarded), so the cards of
+// the seats not on turn cost nothing after their first question.
 //
 // The seats' futures are independent given their cards, so the chance that seat i finishes
 // first (a tie of m seats giving 1/m to each) is the sum over its totals t of P(T_i = t) times
@@ -208,12 +209,13 @@ std::size_t ChanceModel::StateHash::operator()(const State& s) const {
 }
 
 ChanceModel::ChanceModel(RuleSet rules, const RuleTable& table, std::vector<const ColumnTable*> columns,
-                         std::vector<SpreadTable> spreads, int exactCells)
+                         std::vector<SpreadTable> spreads, int exactCells, CardSpreadScales cardSpread)
     : rules_(rules),
       table_(table),
       columns_(std::move(columns)),
       spreads_(std::move(spreads)),
-      exactCells_(exactCells) {
+      exactCells_(exactCells),
+      cardSpread_(std::move(cardSpread)) {
     VELKARO_CHECK(columns_.size() == static_cast<std::size_t>(InfoOf(rules).columns), "a table per column");
     VELKARO_CHECK(spreads_.size() == columns_.size(), "a spread per column");
 }
@@ -374,6 +376,7 @@ std::shared_ptr<const PointsDistribution> ChanceModel::Normal(const State& state
         const double d = spreads_[m].Deviation(state.mask[m], state.upper[m]);
         variance += d * d;
     }
+    if (const auto n = static_cast<std::size_t>(FreeCells(state)); n < cardSpread_.size()) variance *= cardSpread_[n];
     const double sigma = std::sqrt(variance);
     auto d = std::make_shared<PointsDistribution>();
     if (sigma < 0.05) {

@@ -33,9 +33,11 @@ class ChanceModel {
 public:
     // `table` plays the card (its values decide the choices); `columns` are its column tables
     // (one, or Triple's three) and `spreads` their spreads, in column order. `exactCells`: a
-    // card with at most this many free cells is followed exactly to its end.
+    // card with at most this many free cells is followed exactly to its end. `cardSpread`
+    // (Triple): per number of free cells, the factor of the summed column variances that gives
+    // the card's (CalibrateTripleSpread); none: 1.
     ChanceModel(RuleSet rules, const RuleTable& table, std::vector<const ColumnTable*> columns,
-                std::vector<SpreadTable> spreads, int exactCells);
+                std::vector<SpreadTable> spreads, int exactCells, CardSpreadScales cardSpread = {});
     ~ChanceModel();
     ChanceModel(const ChanceModel&) = delete;
     ChanceModel& operator=(const ChanceModel&) = delete;
@@ -90,6 +92,7 @@ private:
     std::vector<const ColumnTable*> columns_;
     std::vector<SpreadTable> spreads_;
     int exactCells_;
+    CardSpreadScales cardSpread_;
     mutable std::mutex mutex_;
     using Cache = std::unordered_map<State, std::shared_ptr<const PointsDistribution>, StateHash>;
     mutable Cache remaining_;  // turn-start distributions

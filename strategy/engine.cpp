@@ -321,6 +321,9 @@ int ExactCellsOf(RuleSet rules) {
     }
 }
 
+// Triple cards played to measure the spread of a whole card (CalibrateTripleSpread).
+constexpr int kTripleSpreadGames = 2000;
+
 }  // namespace
 
 int Engine::ChanceExactCells(RuleSet rules) { return ExactCellsOf(rules); }
@@ -340,6 +343,9 @@ bool Engine::PrepareChance(RuleSet rules, const ProgressFn& progress, std::stop_
     const RuleTable& table = impl_->TableOf(rules);
     const std::vector<const ColumnTable*> columns = table.Columns();
     std::vector<SpreadTable> spreads;
+    // Under Triple the factors of the card's spread come after the column spreads, as one part more.
+    const bool triple = rules == RuleSet::Triple;
+    const double parts = static_cast<double>(columns.size()) + (triple ? 1 : 0);
     for (std::size_t m = 0; m < columns.size(); ++m) {
         const CardModel& card = columns[m]->Card();
         if (auto cached = ReadSpreadTable(impl_->cacheFolder, card)) {
@@ -348,15 +354,30 @@ bool Engine::PrepareChance(RuleSet rules, const ProgressFn& progress, std::stop_
         }
         const double base = tableCached ? 0.0 : 0.5;
         const ProgressFn part = [&](double fraction) {
-            if (progress)
-                progress(base + (1 - base) * (static_cast<double>(m) + fraction) / static_cast<double>(columns.size()));
+            if (progress) progress(base + (1 - base) * (static_cast<double>(m) + fraction) / parts);
         };
         auto spread = SpreadTable::Compute(card, impl_->threads, part, stop);
         if (!spread) return false;
         WriteSpreadTable(impl_->cacheFolder, *spread);
         spreads.push_back(std::move(*spread));
     }
-    slot.ownedChance = std::make_unique<ChanceModel>(rules, table, columns, std::move(spreads), ExactCellsOf(rules));
+    CardSpreadScales cardSpread;
+    if (triple) {
+        if (auto cached = ReadTripleSpread(impl_->cacheFolder)) {
+            cardSpread = std::move(*cached);
+        } else {
+            const double base = tableCached ? 0.0 : 0.5;
+            const ProgressFn part = [&](double fraction) {
+                if (progress) progress(base + (1 - base) * (static_cast<double>(columns.size()) + fraction) / parts);
+            };
+            auto calibrated = CalibrateTripleSpread(table, spreads, kTripleSpreadGames, impl_->threads, part, stop);
+            if (!calibrated) return false;
+            WriteTripleSpread(impl_->cacheFolder, *calibrated);
+            cardSpread = std::move(*calibrated);
+        }
+    }
+    slot.ownedChance = std::make_unique<ChanceModel>(rules, table, columns, std::move(spreads), ExactCellsOf(rules),
+                                                     std::move(cardSpread));
     slot.chance.store(slot.ownedChance.get(), std::memory_order_release);
     if (progress) progress(1.0);
     return true;

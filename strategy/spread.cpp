@@ -16,6 +16,7 @@
 
 #include "game/checked_array.h"
 #include "strategy/cache.h"
+#include "strategy/simulation.h"
 
 namespace velkaro::strategy {
 namespace {
@@ -354,6 +355,112 @@ std::optional<SpreadTable> ReadSpreadTable(const std::filesystem::path& folder, 
 bool WriteSpreadTable(const std::filesystem::path& folder, const SpreadTable& table) {
     return WriteStoredValues(
         folder, {table.Card().rules, kSpreadColumn + table.Card().column, 0.0, table.Scales(), table.Stored()});
+}
+
+namespace {
+
+// The factors are stored as round(factor x kTripleSpreadScale).
+constexpr double kTripleSpreadScale = 1024;
+constexpr std::size_t kTripleCells = kTripleColumns * kTripleCategoryRows;
+
+}  // namespace
+
+std::optional<CardSpreadScales> CalibrateTripleSpread(const RuleTable& policy, const std::vector<SpreadTable>& spreads,
+                                                      int games, int threads, const ProgressFn& progress,
+                                                      std::stop_token stop) {
+    const std::vector<const ColumnTable*> columns = policy.Columns();
+    VELKARO_CHECK(columns.size() == kTripleColumns && spreads.size() == kTripleColumns, "three columns");
+    struct Record {
+        std::size_t free;
+        double expected;  // the expected final total at the turn start
+        double variance;  // the sum of the column variances there
+    };
+    std::vector<std::vector<Record>> records(static_cast<std::size_t>(games));
+    std::vector<int> finals(static_cast<std::size_t>(games));
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex progressMutex;
+    auto work = [&] {
+        for (int g; !stop.stop_requested() && (g = next.fetch_add(1)) < games;) {
+            std::vector<Record>& mine = records[static_cast<std::size_t>(g)];
+            const Policy play = [&](const Position& p) {
+                if (p.throwsLeft == 2) {
+                    Record r{0, 0, 0};
+                    for (std::size_t m = 0; m < kTripleColumns; ++m) {
+                        const std::uint32_t mask = columns[m]->MaskOf(p, static_cast<int>(m) + 1);
+                        r.free += static_cast<std::size_t>(std::popcount(mask));
+                        const double d = spreads[m].Deviation(mask, columns[m]->Capped(p.upperSum[m]));
+                        r.variance += d * d;
+                    }
+                    Position start = p;
+                    start.throwsLeft = 3;
+                    start.dice = {};
+                    r.expected = policy.Expected(start);
+                    mine.push_back(r);
+                }
+                return policy.Advise(p).front();
+            };
+            finals[static_cast<std::size_t>(g)] =
+                PlayCard(RuleSet::Triple, play, 0x5b7ead0000ULL + static_cast<std::uint64_t>(g));
+            const int count = ++done;
+            if (progress) {
+                std::lock_guard lock(progressMutex);
+                progress(static_cast<double>(count) / games);
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < std::min(WorkerCount(threads), games); ++t) pool.emplace_back(work);
+        work();
+    }
+    if (stop.stop_requested()) return std::nullopt;
+    std::vector<double> squares(kTripleCells + 1, 0.0);
+    std::vector<double> variances(kTripleCells + 1, 0.0);
+    for (std::size_t g = 0; g < records.size(); ++g) {
+        for (const Record& r : records[g]) {
+            const double miss = finals[g] - r.expected;
+            squares[r.free] += miss * miss;
+            variances[r.free] += r.variance;
+        }
+    }
+    // The factor changes slowly with n: the records of the neighbouring counts of free cells
+    // are pooled, which makes it five times steadier.
+    constexpr std::size_t kPool = 2;
+    CardSpreadScales scales(kTripleCells + 1, 1.0);
+    for (std::size_t n = 1; n < scales.size(); ++n) {
+        double square = 0;
+        double variance = 0;
+        for (std::size_t k = n > kPool ? n - kPool : 1; k <= std::min(kTripleCells, n + kPool); ++k) {
+            square += squares[k];
+            variance += variances[k];
+        }
+        if (variance <= 0) continue;
+        // As stored: the factors read back from the cache are these.
+        const double factor = std::clamp(square / variance, 1 / kTripleSpreadScale, 60.0);
+        scales[n] = std::lround(factor * kTripleSpreadScale) / kTripleSpreadScale;
+    }
+    return scales;
+}
+
+std::optional<CardSpreadScales> ReadTripleSpread(const std::filesystem::path& folder) {
+    auto stored = ReadStoredValues(folder, RuleSet::Triple, kSpreadColumn, kTripleCells + 1, 1);
+    if (!stored || stored->scales[0] != kTripleSpreadScale) return std::nullopt;
+    CardSpreadScales scales;
+    for (std::uint16_t v : stored->values) scales.push_back(v / kTripleSpreadScale);
+    // Every factor is one the calibration can give: above 0 (a card's points still to come do
+    // vary) and at most 60.
+    for (std::size_t n = 1; n < scales.size(); ++n)
+        if (scales[n] <= 0 || scales[n] > 60) return std::nullopt;
+    return scales;
+}
+
+bool WriteTripleSpread(const std::filesystem::path& folder, const CardSpreadScales& scales) {
+    StoredValues stored{RuleSet::Triple, kSpreadColumn, 0.0, {kTripleSpreadScale}, {}};
+    for (double f : scales)
+        stored.values.push_back(
+            static_cast<std::uint16_t>(std::clamp(std::lround(f * kTripleSpreadScale), 0L, 65535L)));
+    return WriteStoredValues(folder, stored);
 }
 
 }  // namespace velkaro::strategy

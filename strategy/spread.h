@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "strategy/rule_table.h"
 #include "strategy/solver.h"
 #include "strategy/strategy.h"
 
@@ -41,5 +42,20 @@ private:
 // The spread of `card` from its cache file ("<rules>-spread<c>.table"), if it checks out.
 std::optional<SpreadTable> ReadSpreadTable(const std::filesystem::path& folder, const CardModel& card);
 bool WriteSpreadTable(const std::filesystem::path& folder, const SpreadTable& table);
+
+// Under Triple the columns share the turns, each booking going to the column the dice suit, so
+// the spread of a whole card is not that of its three columns played one by one. Per number n
+// of free cells (0..45), the factor that turns the sum of the column variances into the
+// card's: over cards played by `policy` against themselves (seeded, so the same on every run),
+// the mean square of (final total) - (expected total at a turn start with n free cells) over
+// the mean of the summed column variances there, n - 2 to n + 2 pooled. Nothing when `stop`
+// was requested.
+using CardSpreadScales = std::vector<double>;
+std::optional<CardSpreadScales> CalibrateTripleSpread(const RuleTable& policy, const std::vector<SpreadTable>& spreads,
+                                                      int games, int threads, const ProgressFn& progress = {},
+                                                      std::stop_token stop = {});
+// The factors from their cache file ("triple-spread0.table"), if it checks out.
+std::optional<CardSpreadScales> ReadTripleSpread(const std::filesystem::path& folder);
+bool WriteTripleSpread(const std::filesystem::path& folder, const CardSpreadScales& scales);
 
 }  // namespace velkaro::strategy

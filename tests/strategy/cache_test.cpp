@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 
+#include "strategy/spread.h"
 #include "strategy_fixtures.h"
 
 namespace velkaro::strategy {
@@ -241,6 +242,34 @@ TEST_F(CacheTest, AFileOfImpossibleValuesIsNotTrusted) {
         folder_, {RuleSet::American, 1, 999999, std::vector<double>(static_cast<std::size_t>(card.Cells() + 1), 1.0),
                   std::vector<std::uint16_t>(layout.StateCount(), 65535)}));
     EXPECT_FALSE(ReadColumnTable(folder_, card));
+}
+
+// The factors of a whole Triple card's spread come back as written, and a file of factors that
+// no calibration gives, or of another scale, is not used.
+TEST_F(CacheTest, TheTripleSpreadFactorsComeBackOrAreNotTrusted) {
+    CardSpreadScales scales(kTripleColumns * kTripleCategoryRows + 1, 1.0);
+    scales[10] = 1.0625;
+    scales[44] = 0.890625;
+    ASSERT_TRUE(WriteTripleSpread(folder_, scales));
+    EXPECT_EQ(ReadTripleSpread(folder_), scales);
+    const StoredValues good{
+        RuleSet::Triple, kSpreadColumn, 0.0, {1024}, std::vector<std::uint16_t>(scales.size(), 1024)};
+    struct Forgery {
+        const char* what;
+        std::function<void(StoredValues&)> change;
+    };
+    const Forgery forgeries[] = {
+        {"a factor of 0", [](StoredValues& s) { s.values[5] = 0; }},
+        {"a factor of 64", [](StoredValues& s) { s.values[5] = 65535; }},
+        {"another scale", [](StoredValues& s) { s.scales[0] = 512; }},
+        {"a factor short", [](StoredValues& s) { s.values.pop_back(); }},
+    };
+    for (const Forgery& f : forgeries) {
+        StoredValues forged = good;
+        f.change(forged);
+        ASSERT_TRUE(WriteStoredValues(folder_, forged)) << f.what;
+        EXPECT_FALSE(ReadTripleSpread(folder_)) << f.what;
+    }
 }
 
 // The temporaries a table is written through: one left by a writer that was killed goes with

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 #include "game/category_values.h"
 #include "game/rules.h"
+#include "strategy/simulation.h"
+#include "strategy/spread.h"
 #include "strategy/strategy.h"
+#include "strategy/triple_policy.h"
 #include "strategy_fixtures.h"
 
 namespace velkaro::strategy {
@@ -314,6 +319,47 @@ TEST(ChanceToWin, PointsAheadCount) {
     EXPECT_NEAR(chances[0], chances[1], 1e-12);
     EXPECT_GT(chances[2], 0.36);
     EXPECT_LT(chances[2], 0.5);
+}
+
+// Under Triple the columns share the turns, so a card's spread is not its three columns' spreads
+// added up (the sum is about 8 % too wide at the start of a card). The spread of a new card's
+// final total as the chance sees it agrees with that of cards played by the same policy on
+// other dice.
+TEST(ChanceToWin, TripleCardSpreadAgreesWithPlayedCards) {
+    const auto policy = MakeTriplePolicy({}, 2, {}, {});
+    ASSERT_TRUE(policy);
+    std::vector<SpreadTable> spreads;
+    for (const ColumnTable* column : policy->Columns()) spreads.push_back(*SpreadTable::Compute(column->Card(), 2));
+    const auto cardSpread = CalibrateTripleSpread(*policy, spreads, 2000, 2);
+    ASSERT_TRUE(cardSpread);
+    const ChanceModel model(RuleSet::Triple, *policy, policy->Columns(), spreads,
+                            Engine::ChanceExactCells(RuleSet::Triple), *cardSpread);
+    const PointsDistribution predicted = model.FinalTotal(testing::NewCard(RuleSet::Triple));
+    double predictedVariance = 0;
+    for (std::size_t i = 0; i < predicted.p.size(); ++i) {
+        const double miss = predicted.first + static_cast<double>(i) - predicted.Mean();
+        predictedVariance += predicted.p[i] * miss * miss;
+    }
+
+    constexpr int kGames = 1500;
+    std::vector<int> totals(kGames);
+    const Policy play = [&](const Position& p) { return policy->Advise(p).front(); };
+    {
+        std::vector<std::jthread> pool;
+        for (int w = 0; w < 2; ++w)
+            pool.emplace_back([&, w] {
+                for (int g = w; g < kGames; g += 2)
+                    totals[static_cast<std::size_t>(g)] =
+                        PlayCard(RuleSet::Triple, play, 0x7e57ca4d00ULL + static_cast<std::uint64_t>(g));
+            });
+    }
+    const double mean = std::accumulate(totals.begin(), totals.end(), 0.0) / kGames;
+    double variance = 0;
+    for (int t : totals) variance += (t - mean) * (t - mean) / (kGames - 1);
+    // 1,500 cards leave about 2 % of noise in their standard deviation.
+    EXPECT_NEAR(std::sqrt(predictedVariance) / std::sqrt(variance), 1.0, 0.035)
+        << "predicted " << std::sqrt(predictedVariance) << ", played " << std::sqrt(variance);
+    EXPECT_NEAR(predicted.Mean(), mean, 15.0);
 }
 
 }  // namespace
