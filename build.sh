@@ -119,9 +119,10 @@ case "${1:-}" in
     timeout=1800  # a bound, not a measure: the players' games take minutes on two cores
     if [ ${#whole[@]} -gt 0 ]; then
       # Computing the whole Triple policy on every core takes minutes under ThreadSanitizer;
-      # the players' Triple games run the same threads. So do the master's games against experts,
-      # which compute the Triple table and its spreads on two threads (over ten minutes under
-      # ThreadSanitizer); the chance's own threads are the engine's ChanceToWin tests'.
+      # the fixture velkaro_tables runs the same threads, once, for the tests of this build (the
+      # Triple table, and the American table and spread whose threads are the chance's own).
+      # The master's games against experts compute the Triple spreads on two threads (minutes
+      # under ThreadSanitizer).
       run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" \
         -E '^(CommandLineProgress\.NothingWhenEveryTripleFileIsCached|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)$'
     fi

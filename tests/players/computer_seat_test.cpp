@@ -16,6 +16,7 @@
 #include "tests/game/fakes.h"
 #include "tests/game/invariants.h"
 #include "tests/strategy/strategy_fixtures.h"
+#include "tests/support/shared_tables.h"
 
 namespace velkaro {
 namespace {
@@ -350,7 +351,7 @@ std::map<SeatKind, Tally> PlayMixedGames(const strategy::Engine& engine, RuleSet
 // Expert above good above easy, each mean over enough cards that the order is several standard
 // errors clear; and the expert scores what the exact table expects.
 void ExpectRankedByStrength(RuleSet rules, int games) {
-    strategy::Engine engine({});  // no cache: these tables are computed in a moment
+    strategy::Engine engine(testing::SharedTableFolder());  // the build's tables, computed once
     ASSERT_TRUE(engine.Prepare(rules));
     std::map<SeatKind, Tally> tallies = PlayMixedGames(engine, rules, games);
     EXPECT_GT(tallies[SeatKind::Expert].Mean(), tallies[SeatKind::Good].Mean());
@@ -366,7 +367,7 @@ TEST(ComputerGames, SwedishSeatsOfMixedStrengthRankByStrength) { ExpectRankedByS
 // Triple's policy is quick to make and to ask; its 45 cells a card make a game long, so games of
 // two or three seats. Its values are estimates, so the expert is only held to the ranking.
 TEST(ComputerGames, TripleSeatsOfMixedStrengthRankByStrength) {
-    strategy::Engine engine({});
+    strategy::Engine engine(testing::SharedTableFolder());
     ASSERT_TRUE(engine.Prepare(RuleSet::Triple));
     std::map<SeatKind, Tally> tallies = PlayMixedGames(engine, RuleSet::Triple, 100, 3);
     EXPECT_GT(tallies[SeatKind::Expert].Mean(), tallies[SeatKind::Good].Mean());
@@ -377,7 +378,7 @@ TEST(ComputerGames, TripleSeatsOfMixedStrengthRankByStrength) {
 // play for the chance to win, which costs them some points on average but never a whole game.
 TEST(ComputerGames, MasterSeatsFinishGamesAgainstExperts) {
     for (RuleSet rules : {RuleSet::American, RuleSet::Triple}) {
-        strategy::Engine engine({}, 2);
+        strategy::Engine engine(testing::SharedTableFolder(), 2);
         ASSERT_TRUE(engine.PrepareChance(rules));
         const std::vector<SeatKind> kinds[] = {{SeatKind::Master, SeatKind::Expert},
                                                {SeatKind::Expert, SeatKind::Master, SeatKind::Good}};

@@ -19,15 +19,18 @@
 #include "strategy/strategy.h"
 #include "strategy/triple_policy.h"
 #include "strategy_fixtures.h"
+#include "tests/support/shared_tables.h"
 
 namespace velkaro::strategy {
 namespace {
 
 using testing::Dice;
 
+// The American table and its spread, from the build's shared folder (the fixture velkaro_tables
+// computed them once with this build's engine); computed there first when missing.
 const Engine& ChanceEngine() {
     static Engine* engine = [] {
-        auto* e = new Engine({}, 2);
+        auto* e = new Engine(velkaro::testing::SharedTableFolder(), 2);
         e->PrepareChance(RuleSet::American);
         return e;
     }();

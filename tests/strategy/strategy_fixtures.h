@@ -13,6 +13,7 @@
 #include "strategy/column_table.h"
 #include "strategy/solver.h"
 #include "strategy/strategy.h"
+#include "tests/support/shared_tables.h"
 
 namespace velkaro::strategy::testing {
 
@@ -40,10 +41,12 @@ inline Position NewCard(RuleSet rules) {
     return p;
 }
 
-// The American table, computed once per test program without a cache.
+// The American table for the tests that ask it, not test its making: loaded from the build's
+// shared folder, where the fixture velkaro_tables computed it once (computed there first when
+// missing).
 inline const Engine& AmericanEngine() {
     static Engine* engine = [] {
-        auto* e = new Engine({}, 2);
+        auto* e = new Engine(velkaro::testing::SharedTableFolder(), 2);
         e->Prepare(RuleSet::American);
         return e;
     }();

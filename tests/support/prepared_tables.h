@@ -2,8 +2,8 @@
 // Strategy tables for the window's tests, prepared once for every test program of the build and
 // copied into the cache folder of the running test: a test of the computer or the coach does not
 // wait for a computation that it does not test, however slow the machine. The shared folder is
-// the build's (VELKARO_TEST_TABLES, filled by the ctest fixture velkaro_tables), else one under
-// the system's temporary directory; a table missing there is computed there first.
+// SharedTableFolder (tests/support/shared_tables.h); a table missing there is computed there
+// first.
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,9 @@
 #include "game/rules.h"
 #include "strategy/names.h"
 #include "strategy/strategy.h"
+#include "tests/support/shared_tables.h"
 
 namespace velkaro::testing {
-
-inline std::filesystem::path SharedTableFolder() {
-#ifdef VELKARO_TEST_TABLES
-    return std::filesystem::path(VELKARO_TEST_TABLES);
-#else
-    return std::filesystem::temp_directory_path() / "velkaro-test-tables";
-#endif
-}
 
 // Puts the table files of `rules` into the folder where the window's engine looks for them
 // ($XDG_CACHE_HOME/velkaro), so that its first request loads them instead of computing. The
