@@ -3,6 +3,7 @@
 // their writer program: every step is a throw, a hold, a booking or now and then an undo, and
 // the recorder, when there is one, observes the session as it observes the main window's.
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,11 +36,15 @@ struct RandomTable {
         return cells;
     }
 
+    // Runs just before an undo is made, when set.
+    std::function<void()> beforeUndo;
+
     // One move; returns true when it was a booking.
     bool Step() {
         bool booked = false;
         const bool canThrow = state.ThrowsLeft[state.CurrentPlayer] > 0;
         if (game.CanUndo() && rng() % 8 == 0) {
+            if (beforeUndo) beforeUndo();
             game.UndoLastBooking();
         } else if (state.Thrown && (!canThrow || rng() % 3 == 0)) {
             const auto cells = FreeCells();

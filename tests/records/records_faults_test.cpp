@@ -305,7 +305,8 @@ TEST(RecordsFaults, AGameWhoseRecordFailedIsNotOfferedBack) {
 }
 
 // A writer killed at chosen moments in the middle of its writes leaves a whole file, with its
-// game up to the last booking it had reported, or the one after it that it had no time to report.
+// game up to the last booking it had reported, or the one after it that it had no time to report
+// (or one fewer, when its last word was that it was undoing a booking).
 TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -314,11 +315,13 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
     for (int bookings : {1, 2, 5, 13, 29}) {
         SCOPED_TRACE("killed after booking " + std::to_string(bookings));
         int reported = 0;
+        bool undoing = false;  // the writer's last word: an undo was under way
         {
             ChildProcess writer({VELKARO_RECORDS_WRITER, path.toStdString(), std::to_string(bookings), "0"});
             ASSERT_EQ(writer.ReadLine(60s), "ready");
             writer.Send("go\n");
-            const auto take = [&reported](const std::string& line) {
+            const auto take = [&reported, &undoing](const std::string& line) {
+                undoing = line == "undoing";
                 if (line == "game") reported = 0;
                 if (line.rfind("booked ", 0) == 0) reported = std::stoi(line.substr(7));
             };
@@ -347,7 +350,7 @@ TEST(RecordsFaults, AWriterKilledMidWriteLeavesTheFileWhole) {
         const auto saved = SavedGameOfRecord(*record);
         ASSERT_TRUE(saved) << "the unfinished game can be resumed";
         const int made = BookingsMade(*saved);
-        EXPECT_GE(made, reported);
+        EXPECT_GE(made, undoing ? reported - 1 : reported);
         EXPECT_LE(made, reported + 1);
         ASSERT_TRUE(store.Discard(*id));
     }

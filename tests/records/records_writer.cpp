@@ -5,9 +5,9 @@
 //       Opens the records in FILE, prints "ready", waits for a line on standard input, then plays
 //       GAMES games of two seats under the Swedish rules (0: until killed; -1: the first booking of
 //       one game, then it waits, the game unfinished, until a second line or its end) at random from SEED,
-//       recording every step. At the start of each game it prints "game"; after each booking or undo is written it
-//       prints "booked N", N the bookings of the game so far; at the end "done". A failed write is printed on standard
-//       error and ends the program with status 1.
+//       recording every step. At the start of each game it prints "game"; just before an undo, "undoing"; after
+//       each booking or undo is written, "booked N", N the bookings of the game so far; at the end "done". A
+//       failed write is printed on standard error and ends the program with status 1.
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     const long games = std::atol(argv[3]);
     velkaro::testing::RandomTable table(velkaro::RuleSet::Swedish, 2, static_cast<std::uint32_t>(std::atol(argv[2])));
     table.recorder = &recorder;
+    // A kill may come after an undo is written and before it is reported: said beforehand.
+    table.beforeUndo = [] { std::cout << "undoing" << std::endl; };
     if (games < 0) {
         table.NewGame();
         std::cout << "game" << std::endl;
