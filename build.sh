@@ -121,10 +121,11 @@ case "${1:-}" in
       # Computing the whole Triple policy on every core takes minutes under ThreadSanitizer;
       # the fixture velkaro_tables runs the same threads, once, for the tests of this build (the
       # Triple table, and the American table and spread whose threads are the chance's own).
-      # The master's games against experts compute the Triple spreads on two threads (minutes
-      # under ThreadSanitizer).
+      # The master's games against experts, and the test of a whole Triple card's spread against
+      # played cards, compute the Triple spreads on two threads (minutes under ThreadSanitizer);
+      # both run in the other builds.
       run_tests build-tsan -L "^($(IFS='|'; echo "${whole[*]}"))\$" \
-        -E '^(CommandLineProgress\.NothingWhenEveryTripleFileIsCached|ComputerGames\.MasterSeatsFinishGamesAgainstExperts)$'
+        -E '^(CommandLineProgress\.NothingWhenEveryTripleFileIsCached|ComputerGames\.MasterSeatsFinishGamesAgainstExperts|ChanceToWin\.TripleCardSpreadAgreesWithPlayedCards)$'
     fi
     if $computer; then
       run_tests build-tsan -L '^window_tests$' -R '^ComputerTest\.'
